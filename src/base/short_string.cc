@@ -1,0 +1,29 @@
+// Byte strings as the file formats hold them: cut to a width, compared in upper case.
+#include "base/short_string.h"
+
+namespace wrf {
+
+std::string CutTo(std::string_view text, std::size_t width) {
+  return std::string(text.substr(0, width));
+}
+
+unsigned char UpperChar(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(UpperChar(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+bool StartsWithUpper(std::string_view text, std::string_view upperPrefix) {
+  if (text.size() < upperPrefix.size()) return false;
+  for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
+    if (UpperChar(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upperPrefix[i]))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace wrf

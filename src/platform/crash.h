@@ -1,0 +1,53 @@
+// Run-time errors: every end that is not orderly passes through one path that
+// restores the terminal, lets the program report, and prints the runtime line.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace wrf {
+
+// Error numbers of the run-time library.
+inline constexpr int kRuntimeRangeError = 201;
+inline constexpr int kRuntimeHeapOverflow = 203;
+inline constexpr int kRuntimeGeneralFault = 216;
+inline constexpr int kRuntimeAbnormalEnd = 255;
+
+// An unchecked I/O error, a range or heap error, raised where it happened.
+class RuntimeError : public std::runtime_error {
+ public:
+  RuntimeError(int number, std::uint32_t address);
+  int number() const { return number_; }
+  // Where it was raised, as the 16:16 error address (0 when unknown).
+  std::uint32_t address() const { return address_; }
+
+ private:
+  int number_;
+  std::uint32_t address_;
+};
+
+// Raises a run-time error whose address is the caller's.
+[[noreturn]] void RaiseRuntimeError(int number);
+
+struct CrashInfo {
+  int number = 0;
+  std::uint32_t address = 0;  // segment << 16 | offset; 0 for an abnormal end
+};
+
+// "Runtime error N at SSSS:OOOO." as the run-time library prints it.
+std::string RuntimeErrorLine(const CrashInfo& info);
+
+// Called first on every crash, to give the user's terminal back.
+void SetTerminalResetHook(std::function<void()> hook);
+// The program's own report (none when unset or switched off).
+void SetCrashReport(std::function<void(const CrashInfo&)> report);
+void SwitchOffCrashReport();
+
+// Runs a program's main: an orderly end (ProgramExit) gives its code; a
+// run-time error, an uncaught exception or a fatal signal resets the terminal,
+// runs the report, prints the runtime line and gives the error number.
+int RunProgramMain(const std::function<void()>& body);
+
+}  // namespace wrf

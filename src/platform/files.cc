@@ -1,0 +1,508 @@
+// DOS file services on a Unix file system: names, text and byte files, safe replacement.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "base/short_string.h"
+
+namespace wrf::files {
+namespace {
+
+constexpr std::size_t kBufferSize = 8192;
+constexpr unsigned char kCtrlZ = 0x1A;
+
+FaultHook& Hook() {
+  static FaultHook hook;
+  return hook;
+}
+
+bool Injected(Operation op) {
+  if (Hook() && Hook()(op)) {
+    errno = EIO;
+    return true;
+  }
+  return false;
+}
+
+// Every system call that can change a user's file passes through these, so
+// tests can make any one of them fail.
+int SysOpen(const std::string& path, int flags, mode_t mode = 0) {
+  if (Injected(Operation::kOpen)) return -1;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool SysWriteAll(int fd, const char* data, std::size_t size) {
+  if (Injected(Operation::kWrite)) return false;
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool SysClose(int fd) {
+  bool injected = Injected(Operation::kClose);
+  int saved = errno;
+  bool closed = ::close(fd) == 0;
+  if (injected) errno = saved;
+  return closed && !injected;
+}
+
+bool SysFsync(int fd) {
+  if (Injected(Operation::kFsync)) return false;
+  return ::fsync(fd) == 0;
+}
+
+bool SysRename(const std::string& from, const std::string& to) {
+  if (Injected(Operation::kRename)) return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string Slashed(std::string_view dosName) {
+  std::string path(dosName);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+bool IsNullDevice(std::string_view dosName) {
+  std::string upper = UpperCase(dosName);
+  return upper == "NUL" || upper.starts_with("NUL.");
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `directory` whose name equals `name` without regard to case.
+std::string FindCaseInsensitive(const std::string& directory, const std::string& name) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return {};
+  std::string wanted = UpperCase(name);
+  std::string found;
+  while (dirent* entry = ::readdir(dir)) {
+    if (UpperCase(entry->d_name) == wanted) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A unique name beside `path`, opened exclusively.
+int CreateUniqueBeside(const std::string& path, std::string_view tag, std::string* name) {
+  static std::mt19937_64 generator{std::random_device{}() ^ static_cast<unsigned>(::getpid())};
+  std::string directory = DirectoryOf(path);
+  std::string base = BaseNameOf(path);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
+    std::string candidate = directory + "/." + base + "." + std::string(tag) + "-" + suffix;
+    int fd = SysOpen(candidate, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+      *name = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void SyncDirectoryOf(const std::string& path) {
+  int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  SysFsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+ErrorCode ErrorFromErrno(int err) {
+  switch (err) {
+    case 0: return kOk;
+    case ENOENT: return kFileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kPathNotFound;
+    case EMFILE: case ENFILE: return kTooManyOpenFiles;
+    case EACCES: case EPERM: case EISDIR: case EROFS: case ETXTBSY: case EEXIST: return kAccessDenied;
+    case EBADF: return kFileNotOpen;
+    case ENOSPC: case EDQUOT: case EFBIG: return kDiskWriteError;
+    default: return kDiskReadError;
+  }
+}
+
+std::string ResolvePath(std::string_view dosName) {
+  if (IsNullDevice(dosName)) return "/dev/null";
+  std::string path = Slashed(dosName);
+  if (path.empty() || PathExists(path)) return path;
+
+  // Walk the components, replacing each missing one by its case-blind twin.
+  std::string resolved = path.starts_with('/') ? "/" : "";
+  std::size_t pos = resolved.size();
+  while (pos <= path.size()) {
+    std::size_t slash = path.find('/', pos);
+    std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
+    if (part.empty()) continue;
+    std::string candidate = resolved + part;
+    if (part != "." && part != ".." && !PathExists(candidate)) {
+      std::string twin = FindCaseInsensitive(resolved.empty() ? "." : resolved, part);
+      if (!twin.empty()) candidate = resolved + twin;
+    }
+    resolved = candidate;
+    if (pos <= path.size()) resolved += '/';
+  }
+  return resolved;
+}
+
+bool Exists(std::string_view name) {
+  struct stat st;
+  return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0;
+}
+
+bool IsDirectory(std::string_view name) {
+  struct stat st;
+  return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+ErrorCode Remove(std::string_view name) {
+  return ::unlink(ResolvePath(name).c_str()) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+std::vector<DirectoryEntry> ListDirectory(std::string_view directory, ErrorCode* error) {
+  std::vector<DirectoryEntry> entries;
+  std::string path = ResolvePath(directory.empty() ? std::string_view(".") : directory);
+  DIR* dir = ::opendir(path.c_str());
+  if (error) *error = dir ? kOk : ErrorFromErrno(errno);
+  if (dir == nullptr) return entries;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    bool isDirectory = ::stat((path + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    entries.push_back({name, isDirectory});
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+LineEnd DetectLineEnd(std::string_view name) {
+  ByteFile file;
+  if (file.Open(name, ByteFile::Mode::kRead) != kOk) return LineEnd::kCrLf;
+  char chunk[4096];
+  std::size_t got = 0;
+  bool afterCr = false;
+  while (file.Read(chunk, sizeof chunk, &got) == kOk && got > 0) {
+    for (std::size_t i = 0; i < got; ++i) {
+      if (afterCr) return LineEnd::kCrLf;
+      if (chunk[i] == '\r') afterCr = true;
+      else if (chunk[i] == '\n') return LineEnd::kLf;
+    }
+  }
+  return LineEnd::kCrLf;
+}
+
+// ---- TextReader
+
+TextReader::~TextReader() { Close(); }
+
+ErrorCode TextReader::Open(std::string_view name) {
+  Close();
+  std::string path = ResolvePath(name);
+  if (IsDirectory(name)) return error_ = kAccessDenied;
+  fd_ = SysOpen(path, O_RDONLY);
+  if (fd_ < 0) return error_ = ErrorFromErrno(errno);
+  buffer_.resize(kBufferSize);
+  bufferPos_ = bufferLen_ = 0;
+  offset_ = lineStart_ = 0;
+  ended_ = false;
+  error_ = kOk;
+  return kOk;
+}
+
+int TextReader::PeekByte() {
+  if (ended_) return -1;
+  if (bufferPos_ == bufferLen_) {
+    ssize_t n;
+    do {
+      n = ::read(fd_, buffer_.data(), buffer_.size());
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) error_ = kDiskReadError;
+    if (n <= 0) {
+      ended_ = true;
+      return -1;
+    }
+    bufferPos_ = 0;
+    bufferLen_ = static_cast<std::size_t>(n);
+  }
+  if (buffer_[bufferPos_] == kCtrlZ) {
+    ended_ = true;
+    return -1;
+  }
+  return buffer_[bufferPos_];
+}
+
+int TextReader::NextByte() {
+  int c = PeekByte();
+  if (c >= 0) {
+    ++bufferPos_;
+    ++offset_;
+  }
+  return c;
+}
+
+bool TextReader::ReadLine(std::string& line) {
+  line.clear();
+  if (fd_ < 0 || PeekByte() < 0) return false;
+  lineStart_ = offset_;
+  for (;;) {
+    int c = NextByte();
+    if (c < 0 || c == '\n') break;
+    if (c == '\r') {
+      if (PeekByte() == '\n') NextByte();
+      break;
+    }
+    if (line.size() < kShortStringMax) line.push_back(static_cast<char>(c));
+  }
+  return error_ == kOk;
+}
+
+void TextReader::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+// ---- TextWriter
+
+TextWriter::~TextWriter() { Close(); }
+
+void TextWriter::Attach(int fd, LineEnd end) {
+  fd_ = fd;
+  lineEnd_ = end;
+  buffer_.clear();
+  error_ = kOk;
+}
+
+ErrorCode TextWriter::Create(std::string_view name, LineEnd end) {
+  Close();
+  if (IsDirectory(name)) return error_ = kAccessDenied;
+  int fd = SysOpen(ResolvePath(name), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) return error_ = ErrorFromErrno(errno);
+  Attach(fd, end);
+  return kOk;
+}
+
+ErrorCode TextWriter::Append(std::string_view name) {
+  Close();
+  if (IsDirectory(name)) return error_ = kAccessDenied;
+  std::string path = ResolvePath(name);
+  LineEnd end = DetectLineEnd(name);
+  int fd = SysOpen(path, O_RDWR | O_CREAT, 0666);
+  if (fd < 0) return error_ = ErrorFromErrno(errno);
+  off_t size = ::lseek(fd, 0, SEEK_END);
+  if (size > 0) {
+    unsigned char last = 0;
+    if (::pread(fd, &last, 1, size - 1) == 1 && last == kCtrlZ) {
+      if (::ftruncate(fd, size - 1) != 0) {
+        ::close(fd);
+        return error_ = ErrorFromErrno(errno);
+      }
+      ::lseek(fd, 0, SEEK_END);
+    }
+  }
+  Attach(fd, end);
+  return kOk;
+}
+
+void TextWriter::Write(std::string_view bytes) {
+  if (fd_ < 0) {
+    if (error_ == kOk) error_ = kFileNotOpen;
+    return;
+  }
+  buffer_.append(bytes);
+  if (buffer_.size() >= kBufferSize) Flush();
+}
+
+void TextWriter::WriteLine(std::string_view text) {
+  Write(text);
+  Write(lineEnd_ == LineEnd::kCrLf ? "\r\n" : "\n");
+}
+
+ErrorCode TextWriter::Flush() {
+  if (fd_ < 0) return error_ == kOk ? kFileNotOpen : error_;
+  if (!buffer_.empty() && error_ == kOk && !SysWriteAll(fd_, buffer_.data(), buffer_.size()))
+    error_ = kDiskWriteError;
+  buffer_.clear();
+  return error_;
+}
+
+ErrorCode TextWriter::Close() {
+  if (fd_ < 0) return error_;
+  Flush();
+  if (!SysClose(fd_) && error_ == kOk) error_ = kDiskWriteError;
+  fd_ = -1;
+  return error_;
+}
+
+// ---- ByteFile
+
+ByteFile::~ByteFile() { Close(); }
+
+ErrorCode ByteFile::Open(std::string_view name, Mode mode) {
+  Close();
+  if (IsDirectory(name)) return kAccessDenied;
+  int flags = mode == Mode::kRead ? O_RDONLY : mode == Mode::kReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
+  fd_ = SysOpen(ResolvePath(name), flags, 0666);
+  return fd_ < 0 ? ErrorFromErrno(errno) : kOk;
+}
+
+ErrorCode ByteFile::Read(void* data, std::size_t size, std::size_t* got) {
+  *got = 0;
+  if (fd_ < 0) return kFileNotOpen;
+  ssize_t n;
+  do {
+    n = ::read(fd_, data, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return kDiskReadError;
+  *got = static_cast<std::size_t>(n);
+  return kOk;
+}
+
+ErrorCode ByteFile::Write(const void* data, std::size_t size) {
+  if (fd_ < 0) return kFileNotOpen;
+  return SysWriteAll(fd_, static_cast<const char*>(data), size) ? kOk : kDiskWriteError;
+}
+
+ErrorCode ByteFile::Seek(std::uint64_t offset) {
+  if (fd_ < 0) return kFileNotOpen;
+  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? ErrorFromErrno(errno) : kOk;
+}
+
+ErrorCode ByteFile::Size(std::uint64_t* size) {
+  struct stat st;
+  if (fd_ < 0) return kFileNotOpen;
+  if (::fstat(fd_, &st) != 0) return ErrorFromErrno(errno);
+  *size = static_cast<std::uint64_t>(st.st_size);
+  return kOk;
+}
+
+ErrorCode ByteFile::Truncate(std::uint64_t size) {
+  if (fd_ < 0) return kFileNotOpen;
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
+ErrorCode ByteFile::Close() {
+  if (fd_ < 0) return kOk;
+  bool closed = SysClose(fd_);
+  fd_ = -1;
+  return closed ? kOk : kDiskWriteError;
+}
+
+// ---- Replacement
+
+Replacement::~Replacement() { Abandon(); }
+
+ErrorCode Replacement::Begin(std::string_view target, Links links) {
+  return Begin(target, DetectLineEnd(target), links);
+}
+
+ErrorCode Replacement::Begin(std::string_view target, LineEnd end, Links links) {
+  Abandon();
+  if (IsDirectory(target)) return kAccessDenied;
+  target_ = ResolvePath(target);
+  if (links == Links::kFollow) {
+    char real[PATH_MAX];
+    struct stat st;
+    if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(target_.c_str(), real))
+      target_ = real;
+  }
+  int fd = CreateUniqueBeside(target_, "new", &temporary_);
+  if (fd < 0) {
+    temporary_.clear();
+    return ErrorFromErrno(errno);
+  }
+  writer_.Attach(fd, end);
+  return kOk;
+}
+
+ErrorCode Replacement::Commit() {
+  if (temporary_.empty()) return kFileNotOpen;
+  ErrorCode error = writer_.Flush();
+  if (error == kOk && !SysFsync(writer_.fd_)) error = kDiskWriteError;
+  struct stat st;
+  mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~[] {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+  }());
+  if (error == kOk && ::fchmod(writer_.fd_, mode) != 0) error = ErrorFromErrno(errno);
+  ErrorCode closed = writer_.Close();
+  if (error == kOk) error = closed;
+  if (error == kOk && !SysRename(temporary_, target_)) error = ErrorFromErrno(errno);
+  if (error != kOk) {
+    Abandon();
+    return error;
+  }
+  temporary_.clear();
+  SyncDirectoryOf(target_);
+  return kOk;
+}
+
+void Replacement::Abandon() {
+  if (writer_.IsOpen()) writer_.Close();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+ErrorCode CreateWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer,
+                         std::string* name) {
+  int fd = CreateUniqueBeside(ResolvePath(besidePath), tag, name);
+  if (fd < 0) return ErrorFromErrno(errno);
+  writer.Close();
+  writer.Attach(fd, DetectLineEnd(besidePath));
+  return kOk;
+}
+
+void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+
+}  // namespace wrf::files

@@ -1,0 +1,34 @@
+// The free-heap figure that every "bytes free" test and text uses.
+#pragma once
+
+#include <cstdint>
+
+namespace wrf {
+
+class Memory {
+ public:
+  virtual ~Memory() = default;
+  virtual std::uint64_t FreeHeap() = 0;
+};
+
+// What the system says is available to this process.
+class SystemMemory : public Memory {
+ public:
+  std::uint64_t FreeHeap() override;
+};
+
+// A figure that tests set; it can be made to shrink with every call.
+class FakeMemory : public Memory {
+ public:
+  explicit FakeMemory(std::uint64_t free) : free_(free) {}
+  std::uint64_t FreeHeap() override;
+  void Set(std::uint64_t free) { free_ = free; }
+  // Each FreeHeap call after the first lowers the figure by `step`.
+  void ShrinkEachCall(std::uint64_t step) { step_ = step; }
+
+ private:
+  std::uint64_t free_;
+  std::uint64_t step_ = 0;
+};
+
+}  // namespace wrf

@@ -1,0 +1,108 @@
+// Runs a built program as a child process and collects what it printed.
+#include "testing/program_runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace wrf::testing {
+
+std::vector<std::string> ProgramResult::Lines() const {
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : output) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string BuiltProgram(const std::string& name) {
+#ifdef WRF_BIN_DIR
+  return std::string(WRF_BIN_DIR) + "/" + name;
+#else
+  return name;
+#endif
+}
+
+ProgramResult Run(const ProgramRun& run) {
+  std::string path = run.program.find('/') == std::string::npos ? BuiltProgram(run.program) : run.program;
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    // The child must not find a terminal through these, nor a configuration by accident.
+    if (std::strncmp(*e, "WRFCFG=", 7) == 0) continue;
+    env.emplace_back(*e);
+  }
+  for (const auto& extra : run.environment) env.push_back(extra);
+
+  int in[2], out[2];
+  if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    ::setsid();  // no controlling terminal: /dev/tty cannot be opened
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    if (!run.directory.empty() && ::chdir(run.directory.c_str()) != 0) ::_exit(126);
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const auto& a : run.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    ::execve(path.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  ProgramResult result;
+  std::size_t inputSent = 0;
+  if (run.input.empty()) {
+    ::close(in[1]);
+    in[1] = -1;
+  }
+  ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+  if (in[1] >= 0) ::fcntl(in[1], F_SETFL, O_NONBLOCK);
+  for (;;) {
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+    int n = ::poll(fds, in[1] >= 0 ? 2 : 1, 30000);
+    if (n <= 0) break;
+    if (fds[0].revents) {
+      char buffer[4096];
+      ssize_t got = ::read(out[0], buffer, sizeof buffer);
+      if (got > 0) result.output.append(buffer, static_cast<std::size_t>(got));
+      else if (got == 0 || errno != EAGAIN) break;
+    }
+    if (in[1] >= 0 && fds[1].revents) {
+      ssize_t sent = ::write(in[1], run.input.data() + inputSent, run.input.size() - inputSent);
+      if (sent > 0) inputSent += static_cast<std::size_t>(sent);
+      if (sent < 0 || inputSent == run.input.size()) {
+        ::close(in[1]);
+        in[1] = -1;
+      }
+    }
+  }
+  if (in[1] >= 0) ::close(in[1]);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+}  // namespace wrf::testing

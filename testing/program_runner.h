@@ -1,0 +1,30 @@
+// Runs a built program as a child process and collects what it printed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wrf::testing {
+
+struct ProgramResult {
+  int exitCode = -1;   // -1 when the program was ended by a signal
+  std::string output;  // standard output and standard error, interleaved
+  // The output split at line ends (CR LF or LF), without them.
+  std::vector<std::string> Lines() const;
+};
+
+struct ProgramRun {
+  std::string program;  // a name in WRF_BIN_DIR, or a path
+  std::vector<std::string> arguments;
+  std::vector<std::string> environment;  // extra NAME=VALUE entries
+  std::string input;                     // bytes for standard input
+  std::string directory;                 // working directory; empty for the current one
+};
+
+// Runs without a terminal: standard input is a pipe, output is captured.
+ProgramResult Run(const ProgramRun& run);
+
+// The full path of a program built into WRF_BIN_DIR.
+std::string BuiltProgram(const std::string& name);
+
+}  // namespace wrf::testing

@@ -1,0 +1,33 @@
+// A fresh temporary directory for one test, with helpers to put and read whole files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wrf::testing {
+
+// Creates a directory under $TMPDIR, makes it the current directory while the
+// object lives, and removes it with all it holds afterwards.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+
+  const std::string& path() const { return path_; }
+  // `name` relative to the directory.
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Names in a directory other than "." and "..", sorted.
+std::string ListNames(const std::string& directory);
+
+}  // namespace wrf::testing
