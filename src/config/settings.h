@@ -1,0 +1,76 @@
+// The one record of the main program's options, filled from WRENFLD.CFG and then the switches.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wrf {
+
+// The five sound events, in this order in every field, keyword and table.
+enum SoundEventIndex { kSoundError = 0, kSoundComment, kSoundSave, kSoundRead, kSoundHelp, kSoundEventCount };
+
+// One SUGGESTKEYWORD or ECHOIDFILE line.
+struct TaglinesRule {
+  std::string items;         // <= 100, comma-separated, upper case
+  std::string taglinesFile;  // <= 70, upper case
+};
+
+// One TEXTMACRO line.
+struct TextMacro {
+  std::string name;   // <= 50, upper case, "_" made a blank
+  std::string value;  // <= 50, "_" made a blank
+};
+
+inline constexpr char kBannerCustomLine[] = "___ Wrenfold v1.58";
+
+struct Settings {
+  std::array<std::string, 10> altLists;  // slots 1-10 at indexes 0-9, each <= 70
+  std::string taglinesFile;              // <= 255
+  bool taglinesFileBySpec = false;
+  bool explodeWindows = false;
+  bool shadowWindows = false;
+  std::array<std::uint8_t, 256> xlatTable = IdentityTable();
+  bool checkTaglines = true;
+  std::uint16_t soundBlasterPort = 0;
+  std::uint8_t soundBlasterVector = 0;
+  std::array<std::string, kSoundEventCount> vocFiles;  // each <= 50
+  std::array<std::string, kSoundEventCount> tunes;     // each <= 255
+  std::string titleTag = "Choose:";
+  std::string titleExpand = "Expand";
+  std::string titleError = "ERROR";
+  std::string titleNotify = "NOTIFY";
+  std::string titleHelp = "Help:";
+  std::string titleSearch = "Search tagline-text:";
+  std::string moreMessage = "<m>";  // <= 10
+  int moreMessageColumn = 70;       // 73 - length of moreMessage, set after reading
+  bool hebrewFilter = false;
+  char hebrewFilterChar = 'O';
+  bool checkTearline = false;
+  std::string userName;                      // <= 70
+  std::vector<TaglinesRule> keywordRules;    // at most 30
+  std::vector<TaglinesRule> echoIdRules;     // at most 200
+  std::uint16_t swapMethods = 0x207;
+  std::uint16_t swapThreshold = 0xFFFF;
+  std::string signatureFile;  // <= 70
+  std::string quoteFile;      // <= 70
+  std::uint16_t screenBlankerSeconds = 0;
+  std::string externalEditor;  // <= 50
+  std::string password;        // <= 30
+  bool macroQuote = false;
+  bool countersEnabled = true;
+  bool encodingEnabled = true;
+  char inputChar = static_cast<char>(0xB0);
+  std::vector<TextMacro> textMacros;  // at most 30
+  std::string customLine = kBannerCustomLine;  // <= 70
+  std::string configDirectory;                  // <= 70, with its closing separator
+
+  static constexpr std::array<std::uint8_t, 256> IdentityTable() {
+    std::array<std::uint8_t, 256> table{};
+    for (int i = 0; i < 256; ++i) table[i] = static_cast<std::uint8_t>(i);
+    return table;
+  }
+};
+
+}  // namespace wrf

@@ -1,0 +1,67 @@
+// What the run's steps need from the screen: notices, errors, questions, prompts and the end.
+// In quiet mode these are console lines; otherwise the dialog windows draw them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wrf {
+
+enum class SoundEvent { kError, kComment, kSave, kRead, kHelp };
+
+// A small window that stays open while a step works: (left, 10)-(right, 14),
+// or one console line in quiet mode.
+struct NoticeSpec {
+  int left = 20;
+  int right = 50;
+  std::string_view text;         // written after an empty line
+  std::string_view consoleText;  // the quiet-mode line
+};
+
+// A question window: its lines, answered by one of `answers` (upper case).
+struct QuestionSpec {
+  int left, top, right, bottom;
+  std::vector<std::string> lines;
+  std::string_view answers;
+  bool resetIdle = true;
+};
+
+// A one-line text entry window (1, 12)-(78, 14) unless told otherwise.
+struct PromptSpec {
+  std::string_view title;
+  std::string_view hint;  // on the bottom frame line; empty for none
+  std::string text;       // the field's starting text
+  int maxLength = 74;
+  std::string_view allowed;        // characters the field takes
+  bool upperCase = true;           // forced upper case
+  std::string_view pickerMask;     // F3 opens the file picker with this default; empty: no F3
+  int left = 1, top = 12, right = 78, bottom = 14;
+};
+
+struct PromptAnswer {
+  bool accepted = false;  // Enter; false for Esc
+  std::string text;
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+  virtual bool quiet() const = 0;
+  // A console line; shown only in quiet mode, where no window stands in for it.
+  virtual void QuietLine(std::string_view text) = 0;
+
+  virtual void OpenNotice(const NoticeSpec& notice) = 0;
+  virtual void CloseNotice() = 0;
+  // Shows the message and waits; in quiet mode it ends the run.
+  virtual void ErrorBox(std::string_view message) = 0;
+  // Restores the screen and ends the run with "Aborted." ("Maintenance ended.").
+  [[noreturn]] virtual void FatalExit() = 0;
+  virtual char Ask(const QuestionSpec& question) = 0;
+  virtual PromptAnswer Prompt(const PromptSpec& prompt) = 0;
+  virtual void PlayEventSound(SoundEvent event) = 0;
+  virtual void HideCursor() = 0;
+  virtual void ResetIdle() = 0;
+};
+
+}  // namespace wrf

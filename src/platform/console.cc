@@ -1,0 +1,13 @@
+// Console output while the full screen is not taken: the user's terminal (standard output).
+#include "platform/console.h"
+
+#include <cstdio>
+
+namespace wrf {
+
+void StdoutConsole::Write(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace wrf

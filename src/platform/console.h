@@ -1,0 +1,34 @@
+// Console output while the full screen is not taken: the user's terminal (standard output).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wrf {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  virtual void Write(std::string_view text) = 0;
+  void WriteLine(std::string_view text = {}) {
+    Write(text);
+    Write("\n");
+  }
+};
+
+class StdoutConsole : public Console {
+ public:
+  void Write(std::string_view text) override;
+};
+
+// Keeps what was written, for tests.
+class CapturedConsole : public Console {
+ public:
+  void Write(std::string_view text) override { text_.append(text); }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace wrf
