@@ -11,7 +11,7 @@
 namespace wrf {
 namespace {
 
-constexpr std::array<std::string_view, 22> kUsageLines = {
+constexpr std::string_view kUsageLines[] = {
     "Usage:",
     "WRENFLD filename.ext [/R] [/Q] [/C] [/I] [/G] [/S] [/N] [/O] [/D] [/EEchoID+|-]",
     "        [/Tfilename.ext] [/Ufilename.ext]",

@@ -48,6 +48,7 @@ TEST(CommandLine, Refusals) {
       {{"/M", "/D"}, "/I and /D cannot used both by the same time!"},
       {{"/m", "/s"}, "/I and /S cannot used both by the same time!"},
       {{"msg.txt", "/Efido+", "/x", "/e"}, "/EEchoID must end with + or - !"},
+      {{"msg.txt", "/E" + std::string(45, 'a') + "+"}, "/EEchoID must end with + or - !"},
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.parameters);
@@ -98,9 +99,9 @@ TEST(CommandLine, SwitchesTakeEffect) {
        },
        "flag switches"},
       {{"m", "/Rx"}, [](const Parsed& p) { return !p.options.autoRandom; }, "/Rx is valid but is not /R"},
-      {{"m", "/E" + std::string(50, 'a') + "+"},
-       [](const Parsed& p) { return p.options.echoId == std::string(39, 'A') && !p.options.echoCheck; },
-       "the echo argument is cut to 40 before its sign is taken"},
+      {{"m", "/E" + std::string(39, 'a') + "+"},
+       [](const Parsed& p) { return p.options.echoId == std::string(39, 'A') && p.options.echoCheck; },
+       "an echo id of 39 characters and its sign fit"},
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.parameters);
