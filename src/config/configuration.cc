@@ -244,8 +244,8 @@ constexpr Keyword kKeywords[] = {
 void ApplyLine(std::string_view line, Reading& reading) {
   if (!line.empty() && line[0] == ';') return;
   const std::string key = UpperCase(FirstWord(line));
-  const auto keyword = std::find_if(std::begin(kKeywords), std::end(kKeywords),
-                                    [&](const Keyword& k) { return k.name == key; });
+  const auto keyword =
+      std::find_if(std::begin(kKeywords), std::end(kKeywords), [&](const Keyword& k) { return k.name == key; });
   if (keyword == std::end(kKeywords)) return;
   ConfigLine parts{SecondWord(line), ThirdWord(line), RestOfLine(line), 0, 0};
   parts.number2 = ReadNumber(parts.word2);

@@ -19,7 +19,8 @@ namespace wrf {
 void PrintTo(const Settings& s, std::ostream* out) {
   auto text = [&](const char* name, const std::string& value) { *out << "\n  " << name << " \"" << value << '"'; };
   auto flag = [&](const char* name, auto value) { *out << "\n  " << name << " " << static_cast<long>(value); };
-  for (std::size_t i = 0; i < s.altLists.size(); ++i) text(("altLists[" + std::to_string(i) + "]").c_str(), s.altLists[i]);
+  for (std::size_t i = 0; i < s.altLists.size(); ++i)
+    text(("altLists[" + std::to_string(i) + "]").c_str(), s.altLists[i]);
   text("taglinesFile", s.taglinesFile);
   flag("taglinesFileBySpec", s.taglinesFileBySpec);
   flag("explodeWindows", s.explodeWindows);
@@ -83,8 +84,7 @@ TEST(LineSplitting, Words) {
       {" KEY a", "", "KEY", "a", "KEY a"},
       {"KEY ", "KEY", "", "", ""},
       {"", "", "", "", ""},
-      {"KEY " + longWord + " " + longWord, "KEY", std::string(70, 'w'), std::string(70, 'w'),
-       std::string(70, 'w')},
+      {"KEY " + longWord + " " + longWord, "KEY", std::string(70, 'w'), std::string(70, 'w'), std::string(70, 'w')},
       {longWord, std::string(70, 'w'), "", "", ""},
   };
   for (const Case& c : cases) {
@@ -174,15 +174,19 @@ TEST_F(ConfigurationTest, KeywordEffects) {
          s.soundBlasterPort = 0;
          s.soundBlasterVector = 15;
        }},
-      {"sound blaster vector wraps", "SOUNDBLASTER 240 250", [](Settings& s) {
+      {"sound blaster vector wraps", "SOUNDBLASTER 240 250",
+       [](Settings& s) {
          s.soundBlasterPort = 0x240;
          s.soundBlasterVector = 2;
        }},
       {"voc files", "VOC_ERROR e.voc\r\nVOC_COMMENT c.voc\r\nVOC_SAVE s.voc\r\nVOC_READ r.voc\r\nVOC_HELP h.voc",
-       [](Settings& s) { s.vocFiles = {"E.VOC", "C.VOC", "S.VOC", "R.VOC", "H.VOC"}; }},
+       [](Settings& s) {
+         s.vocFiles = {"E.VOC", "C.VOC", "S.VOC", "R.VOC", "H.VOC"};
+       }},
       {"voc file cut to 50", "VOC_SAVE " + x70, [](Settings& s) { s.vocFiles[kSoundSave] = std::string(50, 'X'); }},
-      {"titles", "TITLE_TAG Pick one:\r\nTITLE_EXPAND Full text\r\nTITLE_ERROR Oops\r\nTITLE_NOTIFY Note\r\n"
-                 "TITLE_HELP Hints\r\nTITLE_SEARCH Find:",
+      {"titles",
+       "TITLE_TAG Pick one:\r\nTITLE_EXPAND Full text\r\nTITLE_ERROR Oops\r\nTITLE_NOTIFY Note\r\n"
+       "TITLE_HELP Hints\r\nTITLE_SEARCH Find:",
        [](Settings& s) {
          s.titleTag = "Pick one:";
          s.titleExpand = "Full text";
@@ -192,23 +196,29 @@ TEST_F(ConfigurationTest, KeywordEffects) {
          s.titleSearch = "Find:";
        }},
       {"title cut to 25", "TITLE_TAG " + x70, [](Settings& s) { s.titleTag = std::string(25, 'x'); }},
-      {"more message cut to 10", "MOREMESSAGE [more text here]",
-       [](Settings& s) { s.moreMessage = "[more text"; }},
+      {"more message cut to 10", "MOREMESSAGE [more text here]", [](Settings& s) { s.moreMessage = "[more text"; }},
       {"hebfilter alone", "HEBFILTER", [](Settings& s) { s.hebrewFilter = true; }},
-      {"hebfilter with a character", "HEBFILTER x", [](Settings& s) {
+      {"hebfilter with a character", "HEBFILTER x",
+       [](Settings& s) {
          s.hebrewFilter = true;
          s.hebrewFilterChar = 'x';
        }},
-      {"hebfilter takes the first character", "HEBFILTER #!", [](Settings& s) {
+      {"hebfilter takes the first character", "HEBFILTER #!",
+       [](Settings& s) {
          s.hebrewFilter = true;
          s.hebrewFilterChar = '#';
        }},
       {"check tearline", "CHECKTEARLINE", [](Settings& s) { s.checkTearline = true; }},
-      {"user name keeps case and blanks", "USERNAME Robin  Q. Tester", [](Settings& s) { s.userName = "Robin  Q. Tester"; }},
+      {"user name keeps case and blanks", "USERNAME Robin  Q. Tester",
+       [](Settings& s) { s.userName = "Robin  Q. Tester"; }},
       {"suggest keyword", "SUGGESTKEYWORD star_trek,linux trek.tag",
-       [](Settings& s) { s.keywordRules = {{"STAR TREK,LINUX", "TREK.TAG"}}; }},
+       [](Settings& s) {
+         s.keywordRules = {{"STAR TREK,LINUX", "TREK.TAG"}};
+       }},
       {"echo id file keeps underscores", "ECHOIDFILE fido_chat,dos chat.tag",
-       [](Settings& s) { s.echoIdRules = {{"FIDO_CHAT,DOS", "CHAT.TAG"}}; }},
+       [](Settings& s) {
+         s.echoIdRules = {{"FIDO_CHAT,DOS", "CHAT.TAG"}};
+       }},
       {"swap methods", "NOEMSSWAP", [](Settings& s) { s.swapMethods = 0x206; }},
       {"no xms swap", "NOXMSSWAP", [](Settings& s) { s.swapMethods = 0x205; }},
       {"no file swap", "NOFILESWAP", [](Settings& s) { s.swapMethods = 0x203; }},
@@ -229,15 +239,20 @@ TEST_F(ConfigurationTest, KeywordEffects) {
       {"input char alone is a blank", "INPUTCHAR", [](Settings& s) { s.inputChar = ' '; }},
       {"input char", "INPUTCHAR #", [](Settings& s) { s.inputChar = '#'; }},
       {"text macro", "TEXTMACRO best_regards Yours_truly",
-       [](Settings& s) { s.textMacros = {{"BEST REGARDS", "Yours truly"}}; }},
-      {"text macro cut to 50", "TEXTMACRO " + x70 + " " + x70,
-       [](Settings& s) { s.textMacros = {{std::string(50, 'X'), std::string(50, 'x')}}; }},
-      {"tunes", "TUNE_ERROR L8 C\r\nTUNE_COMMENT D\r\nTUNE_SAVE E\r\nTUNE_READ F\r\nTUNE_HELP G A",
-       [](Settings& s) { s.tunes = {"L8 C", "D", "E", "F", "G A"}; }},
-      {"custom line glued to the banner", "CUSTOMLINE Hi", [](Settings& s) { s.customLine = "___ Wrenfold v1.58Hi"; }},
-      {"custom line after a second blank", "CUSTOMLINE  * Hi", [](Settings& s) {
-         s.customLine = "___ Wrenfold v1.58 * Hi";
+       [](Settings& s) {
+         s.textMacros = {{"BEST REGARDS", "Yours truly"}};
        }},
+      {"text macro cut to 50", "TEXTMACRO " + x70 + " " + x70,
+       [](Settings& s) {
+         s.textMacros = {{std::string(50, 'X'), std::string(50, 'x')}};
+       }},
+      {"tunes", "TUNE_ERROR L8 C\r\nTUNE_COMMENT D\r\nTUNE_SAVE E\r\nTUNE_READ F\r\nTUNE_HELP G A",
+       [](Settings& s) {
+         s.tunes = {"L8 C", "D", "E", "F", "G A"};
+       }},
+      {"custom line glued to the banner", "CUSTOMLINE Hi", [](Settings& s) { s.customLine = "___ Wrenfold v1.58Hi"; }},
+      {"custom line after a second blank", "CUSTOMLINE  * Hi",
+       [](Settings& s) { s.customLine = "___ Wrenfold v1.58 * Hi"; }},
       {"custom line cut to 70", "CUSTOMLINE " + x70,
        [](Settings& s) { s.customLine = "___ Wrenfold v1.58" + std::string(52, 'x'); }},
   };
@@ -253,8 +268,12 @@ TEST_F(ConfigurationTest, BadLines) {
       {"misspelt keyword", "EXPLODEWINDOW", [](Settings&) {}},
       {"arguments after a flag keyword", "CHECKTEARLINE please", [](Settings& s) { s.checkTearline = true; }},
       {"missing argument clears", "DEFAULTTAGFILE a.tag\r\nDEFAULTTAGFILE", [](Settings&) {}},
-      {"missing arguments of a rule", "SUGGESTKEYWORD", [](Settings& s) { s.keywordRules = {{"", ""}}; }},
-      {"line of 300 bytes", "USERNAME " + std::string(291, 'n'), [](Settings& s) { s.userName = std::string(70, 'n'); }},
+      {"missing arguments of a rule", "SUGGESTKEYWORD",
+       [](Settings& s) {
+         s.keywordRules = {{"", ""}};
+       }},
+      {"line of 300 bytes", "USERNAME " + std::string(291, 'n'),
+       [](Settings& s) { s.userName = std::string(70, 'n'); }},
       {"rest of a 300-byte line is skipped", std::string(300, 'k') + "\r\nSHADEWIN",
        [](Settings& s) { s.shadowWindows = true; }},
       {"binary bytes", "\x00\xff\x01 \x02\r\nUSERNAME \x01\xfe\x00z"s,
@@ -273,8 +292,8 @@ TEST_F(ConfigurationTest, TaglinesFileBySpec) {
   };
   const Case cases[] = {
       {"base name matches", "FILESPECFILE reply.* Reply.Tag", "REPLY.MSG", "Reply.Tag", true},
-      {"directory and extension of the spec ignored", "FILESPECFILE C:\\X\\REP*.TXT r.tag", "mail/reply.msg",
-       "r.tag", true},
+      {"directory and extension of the spec ignored", "FILESPECFILE C:\\X\\REP*.TXT r.tag", "mail/reply.msg", "r.tag",
+       true},
       {"a lone star matches any message", "FILESPECFILE *.ZZZ any.tag", "whatever.msg", "any.tag", true},
       {"no match", "FILESPECFILE news* n.tag", "reply.msg", "", false},
       {"last matching line wins over DEFAULTTAGFILE",
@@ -304,16 +323,15 @@ TEST_F(ConfigurationTest, SignatureAndQuotePriorities) {
        "Chat.sig", ""},
       {"echo sign before SIGNFILE wins", "ECHOIDSIGN Fido.Chat chat.sig\r\nSIGNFILE plain.sig", "FIDO.CHAT", "m.msg",
        "chat.sig", ""},
-      {"echo sign of another area", "ECHOIDSIGN other x.sig\r\nSIGNFILE plain.sig", "FIDO.CHAT", "m.msg",
-       "plain.sig", ""},
-      {"empty echo id matches an empty word", "SIGNFILE plain.sig\r\nECHOIDSIGN  x.sig", "", "m.msg", "", ""},
-      {"empty echo id matches no other word", "ECHOIDSIGN a y.sig\r\nSIGNFILE plain.sig", "", "m.msg", "plain.sig",
+      {"echo sign of another area", "ECHOIDSIGN other x.sig\r\nSIGNFILE plain.sig", "FIDO.CHAT", "m.msg", "plain.sig",
        ""},
+      {"empty echo id matches an empty word", "SIGNFILE plain.sig\r\nECHOIDSIGN  x.sig", "", "m.msg", "", ""},
+      {"empty echo id matches no other word", "ECHOIDSIGN a y.sig\r\nSIGNFILE plain.sig", "", "m.msg", "plain.sig", ""},
       {"file-spec sign", "SIGNFILE plain.sig\r\nFILESPECSIGN rep* Rep.sig", "", "reply.msg", "Rep.sig", ""},
-      {"last matching line wins", "FILESPECSIGN * one.sig\r\nECHOIDSIGN AREA two.sig", "AREA", "reply.msg",
-       "two.sig", ""},
-      {"echo quote and file-spec quote as written", "QUOTEFILE plain.q\r\nECHOIDQUOTE area Area.q", "AREA", "m.msg",
-       "", "Area.q"},
+      {"last matching line wins", "FILESPECSIGN * one.sig\r\nECHOIDSIGN AREA two.sig", "AREA", "reply.msg", "two.sig",
+       ""},
+      {"echo quote and file-spec quote as written", "QUOTEFILE plain.q\r\nECHOIDQUOTE area Area.q", "AREA", "m.msg", "",
+       "Area.q"},
       {"file-spec quote", "FILESPECQUOTE m* Mq.txt\r\nQUOTEFILE late.q", "", "m.msg", "", "Mq.txt"},
   };
   for (const Case& c : cases) {
@@ -438,10 +456,14 @@ TEST_F(LocateTest, Places) {
       {"WRFCFG in upper case", {{"WRFCFG", "/etc/wrf/my.cfg"}, {"HOME", dir / "home"}}, true, "/ETC/WRF/MY.CFG"},
       {"beside the program", {{"HOME", dir / "home"}}, true, dir / "bin/WRENFLD.CFG"},
       {"empty WRFCFG counts as unset", {{"WRFCFG", ""}}, true, dir / "bin/WRENFLD.CFG"},
-      {"XDG_CONFIG_HOME", {{"XDG_CONFIG_HOME", dir / "xdg"}, {"HOME", dir / "home"}}, false,
+      {"XDG_CONFIG_HOME",
+       {{"XDG_CONFIG_HOME", dir / "xdg"}, {"HOME", dir / "home"}},
+       false,
        dir / "xdg/wrenfold/WRENFLD.CFG"},
       {"~/.config without XDG_CONFIG_HOME", {{"HOME", dir / "home"}}, false, dir / "home/.config/wrenfold/WRENFLD.CFG"},
-      {"relative XDG_CONFIG_HOME ignored", {{"XDG_CONFIG_HOME", "xdg"}, {"HOME", dir / "home"}}, false,
+      {"relative XDG_CONFIG_HOME ignored",
+       {{"XDG_CONFIG_HOME", "xdg"}, {"HOME", dir / "home"}},
+       false,
        dir / "home/.config/wrenfold/WRENFLD.CFG"},
       {"no home at all: beside the program", {}, false, dir / "bin/WRENFLD.CFG"},
   };
@@ -465,8 +487,10 @@ TEST_F(LocateTest, ReadsTheFileFoundAndRemembersItsDirectory) {
   std::filesystem::create_directories(dir / "Other Place");
   std::filesystem::create_directories(dir / "xdg/wrenfold");
   const Case cases[] = {
-      {"WRFCFG names a file in another directory, written in lower case", dir / "Other Place/My.Cfg",
-       {{"WRFCFG", dir / "Other Place/My.Cfg"}}, dir / "Other Place/"},
+      {"WRFCFG names a file in another directory, written in lower case",
+       dir / "Other Place/My.Cfg",
+       {{"WRFCFG", dir / "Other Place/My.Cfg"}},
+       dir / "Other Place/"},
       {"beside the program, any case", dir / "bin/Wrenfld.cfg", {}, dir / "bin/"},
       {"XDG directory", dir / "xdg/wrenfold/WRENFLD.CFG", {{"XDG_CONFIG_HOME", dir / "xdg"}}, dir / "xdg/wrenfold/"},
   };
