@@ -10,6 +10,7 @@
 
 #include "base/short_string.h"
 #include "platform/exit.h"
+#include "platform/files.h"
 #include "testing/fake_ui.h"
 #include "testing/temp_dir.h"
 
@@ -540,6 +541,27 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
     EXPECT_EQ(ui.events, (std::vector<std::string>{"ErrorBox " + c.message, "FatalExit"})) << c.name;
     EXPECT_EQ(settings, Settings{}) << c.name << ": nothing was read";
   }
+}
+
+TEST(SampleConfiguration, ReadsAsItsCommentsSay) {
+  const std::string examples = WRF_EXAMPLES_DIR;
+  FakeUi ui;
+  Random random(1);
+  FakeMemory memory(1u << 20);
+  ConfigurationPlaces beside{[](std::string_view) { return std::string(); }, examples + "/wrenfld"};
+  Settings settings;
+  ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, beside});
+  EXPECT_TRUE(ui.events.empty());
+  EXPECT_EQ(settings.taglinesFile, "TAGLINES.TAG");
+  EXPECT_EQ(settings.altLists[0], "MORE.TAG");
+  EXPECT_EQ(settings.userName, "Robin Tester");
+  EXPECT_EQ(settings.customLine, "___ Wrenfold v1.58 + written offline");
+  EXPECT_EQ(settings.signatureFile, "") << "left for the user to switch on";
+  EXPECT_FALSE(settings.checkTearline);
+  EXPECT_TRUE(settings.textMacros.empty());
+  EXPECT_EQ(settings.configDirectory, examples + "/");
+  for (const std::string& file : {settings.taglinesFile, settings.altLists[0]})
+    EXPECT_TRUE(files::Exists(settings.configDirectory + file)) << file << " is in the examples";
 }
 
 }  // namespace
