@@ -164,9 +164,7 @@ std::string SqueezeSpaces(std::string_view text) {
   return result;
 }
 
-std::string CenterText(std::string_view text) {
-  return TrimRight(CenterIn(TrimRight(TrimLeft(text)), kTaglineWidth));
-}
+std::string CenterText(std::string_view text) { return TrimRight(CenterIn(TrimRight(TrimLeft(text)), kTaglineWidth)); }
 
 std::string ApplyTransform(int number, std::string_view text, const TransformTools& tools) {
   if (number < 1 || number > kTransformCount) return std::string(text);
