@@ -175,7 +175,7 @@ TEST_F(ExpandTextMacrosTest, UnquotedLinesOnlyAndTheNotice) {
   EXPECT_EQ(ReadFile(dir / "reply.msg"),
             "by the way, hello.\r\nAB> btw quoted\r\n" + std::string(20, ' ') + "> by the way far\r\n");
   EXPECT_EQ(ui.events,
-            (std::vector<std::string>{"OpenNotice      Checking for macros...    ", "CloseNotice", "HideCursor"}));
+            (std::vector<std::string>{"notice:     Checking for macros...    ", "close-notice", "hide-cursor"}));
   EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << "no work file is left";
 }
 
@@ -196,7 +196,7 @@ TEST_F(ExpandTextMacrosTest, QuietModeWritesTheConsoleText) {
   FakeUi quiet(true);
   WriteFile(dir / "reply.msg", "btw\r\n");
   ExpandTextMacros("reply.msg", settings, options, quiet);
-  EXPECT_EQ(quiet.events.front(), "OpenNotice Checking for macros.");
+  EXPECT_EQ(quiet.consoleLines.front(), "Checking for macros.");
 }
 
 TEST_F(ExpandTextMacrosTest, StepsThatDoNothing) {
@@ -221,7 +221,7 @@ TEST_F(ExpandTextMacrosTest, StepsThatDoNothing) {
 
 TEST_F(ExpandTextMacrosTest, MissingMessageIsSkippedWithoutAWord) {
   ExpandTextMacros("missing.msg", settings, options, ui);
-  EXPECT_EQ(ui.events, (std::vector<std::string>{"OpenNotice      Checking for macros...    ", "CloseNotice"}));
+  EXPECT_EQ(ui.events, (std::vector<std::string>{"notice:     Checking for macros...    ", "close-notice"}));
   EXPECT_EQ(testing::ListNames(dir.path()), "");
 }
 
@@ -231,7 +231,7 @@ TEST_F(ExpandTextMacrosTest, NoRoomForTheNewCopyLeavesTheMessage) {
   files::SetFaultHook([&](files::Operation op) { return op == files::Operation::kOpen && ++opens >= 2; });
   ExpandTextMacros("reply.msg", settings, options, ui);
   EXPECT_EQ(ReadFile(dir / "reply.msg"), "btw\r\n");
-  EXPECT_EQ(ui.events.back(), "CloseNotice");
+  EXPECT_EQ(ui.events.back(), "close-notice");
 }
 
 TEST_F(ExpandTextMacrosTest, FailedReplacementIsARuntimeErrorAndTheMessageStaysWhole) {
