@@ -109,7 +109,9 @@ TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
     auto result = scene.Wrenfld(c.arguments);
     EXPECT_EQ(result.exitCode, 0) << c.name;
     EXPECT_EQ(Scene::Lines(result), WithBanner(c.lines)) << c.name;
-    if (!c.message.empty()) EXPECT_EQ(scene.Get("REPLY.MSG"), c.messageAfter) << c.name;
+    if (!c.message.empty()) {
+      EXPECT_EQ(scene.Get("REPLY.MSG"), c.messageAfter) << c.name;
+    }
     EXPECT_FALSE(testing::FileExists(scene.dir() / "REPORT.ERR")) << c.name;
   }
 }
