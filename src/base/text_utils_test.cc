@@ -83,8 +83,8 @@ TEST(Padding, TrimPadAndCenter) {
 
 TEST(CaseMapping, OnlyAsciiLetters) {
   const std::string mixed = "Ab\x8e\xe1z[";
-  EXPECT_EQ(LowerCaseText(mixed), "ab\x8e\xe1z[");
-  EXPECT_EQ(UpperCaseText(mixed), "AB\x8e\xe1Z[");
+  EXPECT_EQ(LowerCase(mixed), "ab\x8e\xe1z[");
+  EXPECT_EQ(UpperCase(mixed), "AB\x8e\xe1Z[");
 }
 
 TEST(OnOffText, KeepsTheTrailingBlank) {

@@ -63,7 +63,7 @@ TEST(Transforms, MixedCaseKeepsLettersAndMixesCase) {
   for (std::uint32_t seed : {1u, 2u, 3u}) {
     Random random(seed);
     std::string mixed = MixedCaseText(text, random);
-    EXPECT_EQ(LowerCaseText(mixed), LowerCaseText(text)) << "seed " << seed;
+    EXPECT_EQ(LowerCase(mixed), LowerCase(text)) << "seed " << seed;
     EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
     EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
     Random again(seed);
@@ -160,8 +160,8 @@ TEST(Transforms, NumberedInKeyOrder) {
     std::string expected;
   };
   const Row rows[] = {
-      {1, LowerCaseText(text)},
-      {2, UpperCaseText(text)},
+      {1, LowerCase(text)},
+      {2, UpperCase(text)},
       {3, GreekText(text)},
       {5, FlipText(text)},
       {6, RemoveSpaces(text)},
