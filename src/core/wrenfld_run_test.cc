@@ -54,6 +54,20 @@ void ExpectQuietRun(const char* name, const QuietRun& run, const std::string& me
   EXPECT_EQ(scene.Changes(), messageAfter == run.message ? Lines{} : Lines{"~REPLY.MSG"}) << name;
 }
 
+// A run of the one-tagline file "The quip" over a message.
+struct MessageCase {
+  const char* name;
+  std::string configuration;
+  std::string message;
+  Lines arguments;
+  std::string messageAfter;
+  Lines console;
+};
+
+void ExpectMessageCase(const MessageCase& c) {
+  ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, c.arguments}, c.messageAfter, c.console);
+}
+
 TEST(WrenfldQuietRun, AwkwardTaglinesFiles) {
   const std::string comments3999 = Repeated("[COMMENT]not to be chosen\r\n", 3999);
   struct Case {
@@ -154,36 +168,28 @@ TEST(WrenfldQuietRun, ReadOnlyMessageIsWholeAfterTheRun) {
 
 TEST(WrenfldQuietRun, TearlineBlockGoesBelowTheTagline) {
   const std::string checking = kConfiguration + "CHECKTEARLINE\r\n";
-  const Lines moved = testing::kQuietWrittenAboveTearline;
+  const Lines& moved = testing::kQuietWrittenAboveTearline;
   const Lines notFound = Concat({kQuietLoad, {"Searching tearline.", "Writing..", "Done."}});
   // With CHECKTEARLINE an empty line follows the custom line.
   const std::string q = AppendedBlock({"The quip"}) + "\r\n";
   const std::string qLf = AppendedBlock({"The quip"}, "\n") + "\n";
-  struct Case {
-    const char* name;
-    std::string configuration;
-    std::string message;
-    std::string messageAfter;
-    Lines console;
-  };
-  const Case cases[] = {
-      {"the last line is a tearline", checking, "text\r\n--- Reader 1.0\r\n", "text\r\n" + q + "--- Reader 1.0\r\n",
-       moved},
-      {"tearline and origin, LF ends", checking, "text\n--- Reader\n * Origin: a place (1:2/3)\n",
+  const MessageCase cases[] = {
+      {"the last line is a tearline", checking, "text\r\n--- Reader 1.0\r\n", {},
+       "text\r\n" + q + "--- Reader 1.0\r\n", moved},
+      {"tearline and origin, LF ends", checking, "text\n--- Reader\n * Origin: a place (1:2/3)\n", {},
        "text\n" + qLf + "--- Reader\n * Origin: a place (1:2/3)\n", moved},
-      {"three dashes alone, no final line end", checking, "text\r\n---", "text\r\n" + q + "---", moved},
-      {"the first of two tearlines", checking, "text\r\n-!- one\r\nmiddle\r\n--- two\r\n",
+      {"three dashes alone, no final line end", checking, "text\r\n---", {}, "text\r\n" + q + "---", moved},
+      {"the first of two tearlines", checking, "text\r\n-!- one\r\nmiddle\r\n--- two\r\n", {},
        "text\r\n" + q + "-!- one\r\nmiddle\r\n--- two\r\n", moved},
-      {"after a 300-byte line", checking, std::string(300, 'A') + "\n--- t\n",
+      {"after a 300-byte line", checking, std::string(300, 'A') + "\n--- t\n", {},
        std::string(300, 'A') + "\n" + qLf + "--- t\n", moved},
-      {"lookalikes are no tearlines", checking, "text\r\n-- sig\r\n---x\r\n", "text\r\n-- sig\r\n---x\r\n" + q,
-       notFound},
-      {"no tearline: the empty line still follows", checking, "text\r\n", "text\r\n" + q, notFound},
-      {"without CHECKTEARLINE the block goes last", kConfiguration, "text\r\n--- Reader\r\n",
+      {"lookalikes are no tearlines", checking, "text\r\n-- sig\r\n---x\r\n", {},
+       "text\r\n-- sig\r\n---x\r\n" + q, notFound},
+      {"no tearline: the empty line still follows", checking, "text\r\n", {}, "text\r\n" + q, notFound},
+      {"without CHECKTEARLINE the block goes last", kConfiguration, "text\r\n--- Reader\r\n", {},
        "text\r\n--- Reader\r\n" + AppendedBlock({"The quip"}), kQuietWritten},
   };
-  for (const Case& c : cases)
-    ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, {}}, c.messageAfter, c.console);
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
 }
 
 TEST(WrenfldQuietRun, TaglineLayout) {
@@ -213,15 +219,7 @@ TEST(WrenfldQuietRun, MessagePreparation) {
   const Lines deleting = Concat({{"Deleting existing taglines.."}, kQuietWritten});
   const Lines aborted = {"Aborted."};
   const std::string longLine = std::string(100000, 'A') + "\n";
-  struct Case {
-    const char* name;
-    std::string configuration;
-    std::string message;
-    Lines arguments;
-    std::string messageAfter;
-    Lines console;
-  };
-  const Case cases[] = {
+  const MessageCase cases[] = {
       {"/D cuts from a tagline in the middle", kConfiguration, "top\r\n... old quip\r\nbelow\r\n--- tear\r\n",
        {"/D"}, "top\r\n" + q, deleting},
       {"/d cuts from the first of two", kConfiguration, "top\n... one\nmid\n... two\n", {"/d"},
@@ -240,8 +238,7 @@ TEST(WrenfldQuietRun, MessagePreparation) {
       {"@quit@ in lower case", "DEFAULTTAGFILE @quit@\r\n", kHello, {}, kHello, {"Done."}},
       {"/T@quit@ over DEFAULTTAGFILE", kConfiguration, kHello, {"/T@quit@"}, kHello, {"Done."}},
   };
-  for (const Case& c : cases)
-    ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, c.arguments}, c.messageAfter, c.console);
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
 }
 
 TEST(WrenfldQuietRun, MaintenanceWritesNothing) {
