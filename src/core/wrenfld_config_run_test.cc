@@ -275,6 +275,9 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
       {"an alternate list",
        {{"WRENFLD.CFG", "ALTLIST 5 alt/x.tag\r\n"}, {"Alt/", ""}, {"Alt/X.Tag", "from Alt\r\n"}, {"REPLY.MSG", kHello}},
        {"REPLY.MSG", "/Q", "/G"}, "from Alt"},
+      {"a message in a subdirectory, DOS separator",
+       {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n"}, {"T.TAG", "from T\r\n"}, {"Mail/", ""}, {"Mail/Reply.Msg", kHello}},
+       {"mail\\reply.msg", "/Q"}, "from T"},
       {"/T", {{"WRENFLD.CFG", ""}, {"cmd.Tag", "from cmd\r\n"}, {"REPLY.MSG", kHello}},
        {"REPLY.MSG", "/Q", "/Tcmd.tag"}, "from cmd"},
   };
