@@ -96,6 +96,18 @@ TEST(WrenfldConfiguredRun, SettingsShapeTheReply) {
   }
 }
 
+// Text macros go over every line of the message; a line longer than 255 bytes
+// must come through whole, as it does when no macro is set.
+TEST(WrenfldConfiguredRun, TextMacrosKeepLongLinesWhole) {
+  const std::string longLine = std::string(300, 'x') + "\r\n";
+  ExpectRun("a long line beside a macro",
+            {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\nTEXTMACRO btw by_the_way\r\n"},
+             {"T.TAG", "The quip\r\n"},
+             {"REPLY.MSG", longLine + "btw\r\n"}},
+            {"REPLY.MSG", "/Q"}, "REPLY.MSG", longLine + "by the way\r\n" + Appended("The quip"),
+            Concat({{"Checking for macros."}, kQuietWritten}));
+}
+
 // Today's date as "@D@" gives it: 05-Mar-94.
 std::string TodayText() {
   static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -192,6 +192,19 @@ TEST(WrenfldQuietRun, TearlineBlockGoesBelowTheTagline) {
   for (const MessageCase& c : cases) ExpectMessageCase(c);
 }
 
+// A message that the run cuts to nothing before the tagline is written still
+// ends up with the line ends it had.
+TEST(WrenfldQuietRun, MessageCutToNothingKeepsItsLineEnds) {
+  const std::string qLf = AppendedBlock({"The quip"}, "\n");
+  const MessageCase cases[] = {
+      {"the tearline is the first line", kConfiguration + "CHECKTEARLINE\r\n", "--- Reader\n * Origin: here\n", {},
+       qLf + "\n--- Reader\n * Origin: here\n", testing::kQuietWrittenAboveTearline},
+      {"/D and the tagline is the first line", kConfiguration, "... old quip\nmore\n", {"/D"}, qLf,
+       Concat({{"Deleting existing taglines.."}, kQuietWritten})},
+  };
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
+}
+
 TEST(WrenfldQuietRun, TaglineLayout) {
   struct Case {
     const char* name;
