@@ -1,20 +1,16 @@
 // wrfupd: appends the descriptions of the options added in version 1.58 to WRENFLD.CFG of the current directory.
 #include "config/updater/setup_updater.h"
 
-#include <algorithm>
 #include <array>
-#include <cstdint>
-#include <vector>
 
 #include "platform/crash.h"
+#include "platform/files.h"
+#include "platform/safe_append.h"
 
 namespace wrf {
 namespace {
 
 constexpr std::string_view kConfigName = "WRENFLD.CFG";
-constexpr unsigned char kEndMark = 0x1A;
-constexpr std::uint64_t kEndMarkWindow = 128;
-constexpr std::size_t kCopyChunk = 10240;
 
 // ";" and a single horizontal box line of 72 characters.
 constexpr std::array<char, 73> kRule = [] {
@@ -67,53 +63,12 @@ std::string RenderLine(const BlockLine& line) {
   return std::string(line.text);
 }
 
-// Where new text begins: the first end mark among the last 128 bytes, else the end.
-files::ErrorCode FindAppendOffset(files::ByteFile& file, std::uint64_t* offset) {
-  std::uint64_t size = 0;
-  if (files::ErrorCode error = file.Size(&size); error != files::kOk) return error;
-  std::uint64_t windowStart = size - std::min(size, kEndMarkWindow);
-  std::array<unsigned char, kEndMarkWindow> window{};
-  std::size_t got = 0;
-  if (files::ErrorCode error = file.Seek(windowStart); error != files::kOk) return error;
-  if (files::ErrorCode error = file.Read(window.data(), window.size(), &got); error != files::kOk) return error;
-  auto mark = std::find(window.begin(), window.begin() + got, kEndMark);
-  *offset = windowStart + static_cast<std::uint64_t>(mark - window.begin());
-  return file.Seek(0);
-}
-
-// Copies the first `length` bytes of `in` to `out`.
-files::ErrorCode CopyPrefix(files::ByteFile& in, std::uint64_t length, files::TextWriter& out) {
-  std::vector<char> chunk(kCopyChunk);
-  while (length > 0) {
-    std::size_t got = 0;
-    std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, chunk.size()));
-    if (files::ErrorCode error = in.Read(chunk.data(), wanted, &got); error != files::kOk) return error;
-    if (got == 0) break;
-    out.Write(std::string_view(chunk.data(), got));
-    length -= got;
-  }
-  return out.error();
-}
-
 }  // namespace
 
 std::string SetupUpdateBlock() {
   std::string block;
   for (const BlockLine& line : kBlock) block += RenderLine(line) + "\r\n";
   return block;
-}
-
-files::ErrorCode EndMarkAppender::Open(std::string_view name) {
-  if (files::ErrorCode error = old_.Open(name, files::ByteFile::Mode::kRead); error != files::kOk) return error;
-  if (files::ErrorCode error = FindAppendOffset(old_, &keep_); error != files::kOk) return error;
-  return updated_.Begin(name);
-}
-
-files::ErrorCode EndMarkAppender::Finish(std::string_view text) {
-  if (files::ErrorCode error = CopyPrefix(old_, keep_, updated_.out()); error != files::kOk) return error;
-  old_.Close();
-  updated_.out().Write(text);
-  return updated_.Commit();
 }
 
 void RunSetupUpdater(Console& console, ConsoleInput& input) {
@@ -144,13 +99,14 @@ void RunSetupUpdater(Console& console, ConsoleInput& input) {
   }
   console.WriteLine("OK");
   console.Write("Updating...");
-  EndMarkAppender appender;
-  if (appender.Open(kConfigName) != files::kOk) {
+  files::SafeAppend config;
+  if (config.Begin(kConfigName) != files::kOk) {
     console.WriteLine("ERROR");
     console.WriteLine("Cannot append WRENFLD.CFG!");
     return;
   }
-  if (files::ErrorCode error = appender.Finish(SetupUpdateBlock()); error != files::kOk) RaiseRuntimeError(error);
+  config.out().Write(SetupUpdateBlock());
+  if (files::ErrorCode error = config.Commit(); error != files::kOk) RaiseRuntimeError(error);
   console.WriteLine("OK");
   console.WriteLine("WRENFLD.CFG is updated.");
 }

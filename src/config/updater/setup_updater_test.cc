@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/crash.h"
+#include "platform/files.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -50,45 +51,6 @@ TEST(SetupUpdateBlock, FifteenLinesToTheByte) {
   EXPECT_EQ(lengths[1], 71u);
   EXPECT_EQ(lengths[9], 71u);
   for (std::size_t length : lengths) EXPECT_LE(length, 80u);
-}
-
-TEST(EndMarkAppender, WhereTheNewTextBegins) {
-  struct Case {
-    const char* name;
-    std::string old;
-    std::string kept;
-  };
-  const std::string far = "a\r\n\x1a" + std::string(200, 'z');
-  const std::vector<Case> cases = {
-      {"after the last line", "KEY 1\r\n", "KEY 1\r\n"},
-      {"glued to a last line without end", "KEY 1", "KEY 1"},
-      {"over a closing Ctrl-Z", "KEY 1\r\n\x1a", "KEY 1\r\n"},
-      {"over a Ctrl-Z and what follows it", "KEY 1\r\n\x1agarbage" + std::string(100, 'g'), "KEY 1\r\n"},
-      {"first of two Ctrl-Z", "K\r\n\x1a\x1a", "K\r\n"},
-      {"Ctrl-Z beyond the last 128 bytes stays", far, far},
-      {"empty file", "", ""},
-      {"LF file keeps its lines", "A\nB\n", "A\nB\n"},
-  };
-  for (const Case& c : cases) {
-    TempDir dir;
-    WriteFile(dir / "WRENFLD.CFG", c.old);
-    EndMarkAppender appender;
-    ASSERT_EQ(appender.Open("WRENFLD.CFG"), files::kOk) << c.name;
-    ASSERT_EQ(appender.Finish("NEW\r\n"), files::kOk) << c.name;
-    EXPECT_EQ(ReadFile(dir / "WRENFLD.CFG"), c.kept + "NEW\r\n") << c.name;
-  }
-}
-
-TEST(EndMarkAppender, FailedWriteLeavesTheFileAsItWas) {
-  TempDir dir;
-  WriteFile(dir / "WRENFLD.CFG", "KEY 1\r\n");
-  EndMarkAppender appender;
-  ASSERT_EQ(appender.Open("WRENFLD.CFG"), files::kOk);
-  files::SetFaultHook([](files::Operation op) { return op == files::Operation::kRename; });
-  EXPECT_NE(appender.Finish("NEW\r\n"), files::kOk);
-  files::SetFaultHook(nullptr);
-  EXPECT_EQ(ReadFile(dir / "WRENFLD.CFG"), "KEY 1\r\n");
-  EXPECT_EQ(wrf::testing::ListNames(dir.path()), "WRENFLD.CFG");
 }
 
 const std::string kIntro =
