@@ -5,7 +5,7 @@
 
 #include "platform/crash.h"
 #include "platform/files.h"
-#include "platform/safe_append.h"
+#include "platform/safe_output.h"
 
 namespace wrf {
 namespace {
@@ -99,8 +99,8 @@ void RunSetupUpdater(Console& console, ConsoleInput& input) {
   }
   console.WriteLine("OK");
   console.Write("Updating...");
-  files::SafeAppend config;
-  if (config.Begin(kConfigName) != files::kOk) {
+  files::SafeOutput config;
+  if (config.Append(kConfigName) != files::kOk) {
     console.WriteLine("ERROR");
     console.WriteLine("Cannot append WRENFLD.CFG!");
     return;

@@ -1,5 +1,5 @@
-// Where appended text lands, and that a failure leaves the file as it was.
-#include "platform/safe_append.h"
+// Where appended text lands, a file written anew, and that a failure leaves the file as it was.
+#include "platform/safe_output.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using wrf::testing::ReadFile;
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 
-TEST(SafeAppend, WhereTheNewTextBegins) {
+TEST(SafeOutput, WhereTheNewTextBegins) {
   struct Case {
     const char* name;
     std::string old;
@@ -36,8 +36,8 @@ TEST(SafeAppend, WhereTheNewTextBegins) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteFile(dir / "F.TXT", c.old);
-    SafeAppend append;
-    ASSERT_EQ(append.Begin("F.TXT"), kOk) << c.name;
+    SafeOutput append;
+    ASSERT_EQ(append.Append("F.TXT"), kOk) << c.name;
     EXPECT_EQ(append.endsInsideLine(), c.insideLine) << c.name;
     append.out().WriteLine("NEW");
     ASSERT_EQ(append.Commit(), kOk) << c.name;
@@ -45,21 +45,33 @@ TEST(SafeAppend, WhereTheNewTextBegins) {
   }
 }
 
-TEST(SafeAppend, FailuresLeaveTheFileAsItWas) {
+TEST(SafeOutput, FailuresLeaveTheFileAsItWas) {
   TempDir dir;
-  SafeAppend missing;
-  EXPECT_EQ(missing.Begin("MISSING.TXT"), kFileNotFound);
+  SafeOutput missing;
+  EXPECT_EQ(missing.Append("MISSING.TXT"), kFileNotFound);
   EXPECT_EQ(ListNames(dir.path()), "");
 
   WriteFile(dir / "F.TXT", "KEY 1\r\n");
-  SafeAppend append;
-  ASSERT_EQ(append.Begin("F.TXT"), kOk);
+  SafeOutput append;
+  ASSERT_EQ(append.Append("F.TXT"), kOk);
   append.out().WriteLine("NEW");
   SetFaultHook([](Operation op) { return op == Operation::kRename; });
   EXPECT_NE(append.Commit(), kOk);
   SetFaultHook(nullptr);
   EXPECT_EQ(ReadFile(dir / "F.TXT"), "KEY 1\r\n");
   EXPECT_EQ(ListNames(dir.path()), "F.TXT");
+}
+
+TEST(SafeOutput, CreateReplacesAnyOldContentWithCrLfLines) {
+  TempDir dir;
+  WriteFile(dir / "OLD.TXT", "old\nlines\n");
+  for (const char* name : {"OLD.TXT", "NEW.TXT"}) {
+    SafeOutput output;
+    ASSERT_EQ(output.Create(name), kOk) << name;
+    output.out().WriteLine("one");
+    ASSERT_EQ(output.Commit(), kOk) << name;
+    EXPECT_EQ(ReadFile(dir / name), "one\r\n") << name;
+  }
 }
 
 }  // namespace

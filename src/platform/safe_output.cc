@@ -1,5 +1,5 @@
-// Appending to an existing user file as DOS text files are appended to, but through a Replacement.
-#include "platform/safe_append.h"
+// Writing a user's text file anew or appending to it, through a Replacement so it changes only whole.
+#include "platform/safe_output.h"
 
 #include <algorithm>
 #include <array>
@@ -28,7 +28,7 @@ ErrorCode FindAppendOffset(ByteFile& file, std::uint64_t* offset) {
 
 }  // namespace
 
-ErrorCode SafeAppend::Begin(std::string_view name) {
+ErrorCode SafeOutput::Append(std::string_view name) {
   ByteFile old;
   if (ErrorCode error = old.Open(name, ByteFile::Mode::kRead); error != kOk) return error;
   std::uint64_t keep = 0;
@@ -51,6 +51,11 @@ ErrorCode SafeAppend::Begin(std::string_view name) {
   }
   endsInsideLine_ = last != '\n' && last != '\r';
   return kOk;
+}
+
+ErrorCode SafeOutput::Create(std::string_view name) {
+  endsInsideLine_ = false;
+  return replacement_.Begin(name, LineEnd::kCrLf);
 }
 
 }  // namespace wrf::files
