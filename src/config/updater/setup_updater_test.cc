@@ -2,6 +2,8 @@
 #include "config/updater/setup_updater.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -94,6 +96,17 @@ TEST(RunSetupUpdater, Dialogue) {
     }
     EXPECT_EQ(c.config == Config::kNone, !FileExists(dir / name)) << c.name;
   }
+}
+
+TEST(RunSetupUpdater, UnreadableFileCannotBeAppended) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  WriteFile(dir / "WRENFLD.CFG", "OLD\r\n");
+  ::chmod((dir / "WRENFLD.CFG").c_str(), 0);
+  CapturedConsole console;
+  ScriptedInput input("y");
+  RunSetupUpdater(console, input);
+  EXPECT_TRUE(console.text().ends_with("Updating...ERROR\nCannot append WRENFLD.CFG!\n")) << console.text();
 }
 
 TEST(RunSetupUpdater, TwiceAppendsTwice) {

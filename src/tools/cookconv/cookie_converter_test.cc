@@ -2,6 +2,8 @@
 #include "tools/cookconv/cookie_converter.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -126,6 +128,17 @@ TEST(RunCookieConverter, ErrorTexts) {
   for (const Case& c : cases) EXPECT_EQ(Convert(c.arguments, c.keys), kBanner + c.console) << c.arguments[0];
   EXPECT_EQ(ReadFile(dir / "KEEP.TAG"), "Old\r\n");
   EXPECT_FALSE(FileExists(dir / "NEW.TAG"));
+}
+
+TEST(RunCookieConverter, UnreadableInputAndUnwritableDirectory) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  TempDir dir;
+  WriteFile(dir / "LOCKED.CKE", "x\r\n");
+  ::chmod((dir / "LOCKED.CKE").c_str(), 0);
+  EXPECT_EQ(Convert({"locked", "t"}), kBanner + " Error: Cannot open LOCKED.CKE\n\n");
+  ::chmod((dir / "LOCKED.CKE").c_str(), 0600);
+  ::chmod(dir.path().c_str(), 0500);
+  EXPECT_EQ(Convert({"locked", "t"}), kBanner + " Error: Cannot write T.TAG\n\n");
 }
 
 TEST(RunCookieConverter, FailedCloseIsReportedAndChangesNothing) {
