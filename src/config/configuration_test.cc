@@ -538,7 +538,8 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
     EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where}),
                  ProgramExit)
         << c.name;
-    EXPECT_EQ(ui.events, (std::vector<std::string>{"error:" + c.message, "fatal"})) << c.name;
+    EXPECT_EQ(ui.errors, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_TRUE(ui.fatalExit) << c.name;
     EXPECT_EQ(settings, Settings{}) << c.name << ": nothing was read";
   }
 }
