@@ -22,8 +22,8 @@ using BlockTransform = std::string (*)(std::string_view block, char previous, co
 // By status value. Only blanks to dashes looks at the byte before the block.
 constexpr std::array<BlockTransform, kMessageStatusCount> kStatusTransforms = {
     [](std::string_view b, char, const Settings&, Random&) { return std::string(b); },
-    [](std::string_view b, char, const Settings&, Random&) { return UpperCaseText(b); },
-    [](std::string_view b, char, const Settings&, Random&) { return LowerCaseText(b); },
+    [](std::string_view b, char, const Settings&, Random&) { return UpperCase(b); },
+    [](std::string_view b, char, const Settings&, Random&) { return LowerCase(b); },
     [](std::string_view b, char, const Settings&, Random&) { return GreekText(b); },
     [](std::string_view b, char, const Settings&, Random& random) { return MixedCaseText(b, random); },
     [](std::string_view b, char, const Settings& s, Random&) { return XlatText(b, s.xlatTable); },
