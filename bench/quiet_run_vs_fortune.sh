@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Whole-process timing: a quiet wrenfld run on a 4000-line taglines file beside fortune picking
+# one quote from the same 4000 quotes (strfile-indexed). Needs hyperfine and the fortunes package.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+wrenfld=${WRENFLD:-$here/build/bin/wrenfld}
+fortune=$(command -v fortune || echo /usr/games/fortune)
+work=$(mktemp -d "${TMPDIR:-/tmp}/wrf-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# The first 4000 quotes of the fortunes files, once as a fortune file, once as taglines.
+python3 - "$work" <<'PY'
+import glob, os, sys
+work = sys.argv[1]
+quotes = []
+for path in sorted(glob.glob('/usr/share/games/fortunes/*')):
+    if os.path.splitext(path)[1] in ('.dat', '.u8') or os.path.isdir(path):
+        continue
+    text = open(path, 'rb').read().decode('latin-1')
+    for quote in text.split('\n%\n'):
+        quote = quote.strip('%\n')
+        if quote.strip():
+            quotes.append(quote)
+quotes = quotes[:4000]
+assert len(quotes) == 4000, len(quotes)
+with open(os.path.join(work, 'quotes'), 'w', encoding='latin-1') as f:
+    f.write('\n%\n'.join(quotes) + '\n%\n')
+with open(os.path.join(work, 'BIG.TAG'), 'w', encoding='latin-1', newline='') as f:
+    for quote in quotes:
+        line = '<>'.join(l.strip() for l in quote.split('\n'))
+        # Keep every quote distinct and one line long, as the taglines file wants it.
+        f.write(('<COOKIE>' + line)[:255] + '\r\n')
+PY
+strfile -s "$work/quotes" "$work/quotes.dat"
+printf 'Hello,\r\n\r\nA reply to time.\r\n' > "$work/REPLY.ORIG"
+printf 'DEFAULTTAGFILE BIG.TAG\r\nDISABLECOUNTERS\r\n' > "$work/WRENFLD.CFG"
+
+cd "$work"
+export WRFCFG="$work/WRENFLD.CFG"
+hyperfine --warmup 5 --runs 50 --export-markdown "$work/result.md" \
+  --prepare "cp REPLY.ORIG REPLY.MSG" -n "wrenfld /Q" "$wrenfld REPLY.MSG /Q /TBIG.TAG" \
+  -n "fortune" "$fortune $work/quotes"
+cat "$work/result.md"
+/usr/bin/time -f "wrenfld /Q: max RSS %M KB" "$wrenfld" REPLY.MSG /Q /TBIG.TAG >/dev/null
