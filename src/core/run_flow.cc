@@ -6,6 +6,7 @@
 #include "core/macros.h"
 #include "core/message_steps.h"
 #include "core/random_choice.h"
+#include "encoding/message_encoding.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -94,6 +95,7 @@ void WrenfoldRun::PrepareMessage() {
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, ui());
   ExpandTextMacros(message, run_.settings, options, ui());
   if (options.randomAltList) ChooseAltList();
+  if (!options.importMode && run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
 }
 
 void WrenfoldRun::ChooseAltList() {

@@ -20,7 +20,16 @@ using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 using Events = std::vector<std::string>;
 
-const std::string kNotice = "notice 18-52 [     Searching for encoding...    ] [Searching for encoding.]";
+const std::string kNotice = "notice:     Searching for encoding...    ";
+
+// The notice window of the step, and its console line in quiet mode.
+void ExpectSearchingNotice(const FakeUi& ui, const std::string& name) {
+  ASSERT_EQ(ui.notices.size(), 1u) << name;
+  EXPECT_EQ(ui.notices[0].left, 18) << name;
+  EXPECT_EQ(ui.notices[0].right, 52) << name;
+  EXPECT_EQ(ui.notices[0].consoleText, "Searching for encoding.") << name;
+  EXPECT_EQ(ui.openNotices, 0) << name;
+}
 
 TEST(EncodeMarkedFiles, MessagesAndTheirResult) {
   struct Case {
@@ -48,7 +57,8 @@ TEST(EncodeMarkedFiles, MessagesAndTheirResult) {
     FakeUi ui;
     EncodeMarkedFiles("REPLY.MSG", ui);
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), c.result) << c.name;
-    EXPECT_EQ(ui.events(), (Events{kNotice, "close notice"})) << c.name;
+    EXPECT_EQ(ui.events, (Events{kNotice, "close-notice", "hide-cursor"})) << c.name;
+    ExpectSearchingNotice(ui, c.name);
     EXPECT_EQ(ListNames(dir.path()), "REPLY.MSG a.txt empty.dat sub") << c.name;
   }
 }
@@ -69,8 +79,8 @@ TEST(EncodeMarkedFiles, FileThatCannotBeOpenedLeavesTheWholeMessage) {
     FakeUi ui;
     EncodeMarkedFiles("REPLY.MSG", ui);
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), text) << c.name;
-    EXPECT_EQ(ui.events(), (Events{kNotice, "error [Cannot open file for encoding! Skipped.]", "close notice"}))
-        << c.name;
+    EXPECT_EQ(ui.events, (Events{kNotice, "error:Cannot open file for encoding! Skipped.", "close-notice", "hide-cursor"})) << c.name;
+    ExpectSearchingNotice(ui, c.name);
     EXPECT_EQ(ListNames(dir.path()), "REPLY.MSG a.txt sub") << c.name;
   }
 }
@@ -80,6 +90,7 @@ TEST(EncodeMarkedFiles, QuietModeErrorEndsTheRunWithTheMessageWhole) {
   WriteFile(dir / "REPLY.MSG", "WRF-BIN missing.txt\r\n");
   FakeUi ui(true);
   EXPECT_THROW(EncodeMarkedFiles("REPLY.MSG", ui), ProgramExit);
+  EXPECT_EQ(ui.consoleLines, (Events{"Searching for encoding.", "Cannot open file for encoding! Skipped."}));
   EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "WRF-BIN missing.txt\r\n");
   EXPECT_EQ(ListNames(dir.path()), "REPLY.MSG");
 }
