@@ -53,6 +53,14 @@ void UseUtf8Locale() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// ncurses keeps the parameter strings it has expanded (tiparm) in a tree
+// until the program ends; that is its cache, not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:tsearch\n"; }
+// And the note on used suppressions would land on the user's terminal.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 NcursesDisplay::NcursesDisplay(const Video& video) : video_(video), escapeDelay_(EscapeDelayFromEnvironment()) {
   if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
     inputFd_ = STDIN_FILENO;
