@@ -27,12 +27,17 @@ int MillisecondsLeft(Clock::time_point deadline) {
 }
 
 // The child's whole environment: the terminal's settings, and what the
-// sanitizers and the shell's basics need; nothing else leaks in.
+// sanitizers and the shell's basics need; nothing else leaks in. An extra
+// entry replaces one of these with the same name.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
   std::vector<std::string> environment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "ESCDELAY=25"};
   for (const char* name : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
-  environment.insert(environment.end(), extra.begin(), extra.end());
+  for (const std::string& entry : extra) {
+    std::string name = entry.substr(0, entry.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
+    environment.push_back(entry);
+  }
   return environment;
 }
 

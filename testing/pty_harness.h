@@ -26,7 +26,7 @@ struct PtyRun {
   std::vector<std::string> arguments;
   int columns = 80;
   int rows = 25;
-  std::vector<std::string> environment;  // extra NAME=VALUE entries
+  std::vector<std::string> environment;  // NAME=VALUE entries, added or replacing the terminal's
   std::string userScreen;                // what the terminal shows before the program starts
   bool stdinFromNull = false;            // standard input is /dev/null, not the terminal
   std::string stdoutFile;                // standard output goes to this file, not the terminal

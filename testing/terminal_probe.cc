@@ -1,11 +1,12 @@
 // A test program that takes the terminal through the real display, keyboard and mouse.
 //
-//   wrf_terminal_probe [--bar] [--cursor=STYLE] [--quit=HH[,HH]] [--fail=HH[,HH]]
+//   wrf_terminal_probe [--bar] [--cursor=STYLE] [--quit=HH[,HH]] [--fail=HH[,HH]] [--suspend=HH[,HH]]
 //
 // It paints every glyph and colour, shows the DOS code of each key read and
 // the mouse state, and ends on the quit key (Alt-X unless told). The fail key
-// raises a run-time error. With --bar it shows a list whose highlight bar Up
-// and Down move, and nothing else changes.
+// raises a run-time error. The suspend key gives the terminal back, as for a
+// program run from here, until the next key is read. With --bar it shows a
+// list whose highlight bar Up and Down move, and nothing else changes.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +26,7 @@ struct Options {
   int cursorStyle = 1;
   std::string quitKey = std::string("\0\x2D", 2);  // Alt-X
   std::string failKey;
+  std::string suspendKey;
 };
 
 // "00,3B" as the bytes 00h 3Bh.
@@ -43,6 +45,7 @@ Options ReadOptions(int argc, char** argv) {
     else if (arg.starts_with("--cursor=")) options.cursorStyle = std::atoi(argv[i] + 9);
     else if (arg.starts_with("--quit=")) options.quitKey = HexKey(arg.substr(7));
     else if (arg.starts_with("--fail=")) options.failKey = HexKey(arg.substr(7));
+    else if (arg.starts_with("--suspend=")) options.suspendKey = HexKey(arg.substr(10));
   }
   return options;
 }
@@ -141,6 +144,14 @@ void Run(const Options& options) {
       if (key[0] == 0) key.push_back(static_cast<char>(keyboard.ReadKey()));
       if (key == options.quitKey) break;
       if (key == options.failKey) RaiseRuntimeError(kRuntimeRangeError);
+      if (key == options.suspendKey) {
+        display.Suspend();
+        std::printf("Outside the full screen; type a line to go back.\n");
+        std::fflush(stdout);
+        keyboard.ReadKey();
+        display.Resume();
+        continue;
+      }
       if (options.bar) {
         int next = key == std::string("\0\x50", 2) ? bar + 1 : key == std::string("\0\x48", 2) ? bar - 1 : bar;
         if (next >= 0 && next < kBarRows && next != bar) {

@@ -76,6 +76,30 @@ TEST(NcursesDisplay, DosColoursBecomeAnsiColours) {
   EXPECT_EQ(blink.background, 0);
 }
 
+TEST(NcursesDisplay, EightColourTerminalsShowBrightColoursAsBold) {
+  PtyRun run;
+  run.environment = {"TERM=xterm"};
+  auto terminal = StartProbe(run);
+  struct Case {
+    int foreground, background;
+    int ansiForeground, ansiBackground;
+    bool bold;
+  };
+  const Case cases[] = {
+      {7, 0, 7, 0, false},   // grey on black: the terminal's first pair
+      {15, 1, 7, 4, true},   // white on blue
+      {12, 3, 1, 6, true},   // light red on cyan
+      {1, 7, 4, 7, false},   // blue on grey
+      {8, 0, 0, 0, true},    // dark grey on black
+  };
+  for (const Case& c : cases) {
+    testing::TerminalCell cell = terminal->Cell(9 + 2 * c.foreground, 12 + c.background);
+    EXPECT_EQ(cell.foreground, c.ansiForeground) << "fg " << c.foreground << " bg " << c.background;
+    EXPECT_EQ(cell.background, c.ansiBackground) << "fg " << c.foreground << " bg " << c.background;
+    EXPECT_EQ(cell.bold, c.bold) << "fg " << c.foreground << " bg " << c.background;
+  }
+}
+
 TEST(NcursesDisplay, CursorPositionAndShape) {
   struct Case {
     const char* style;
@@ -131,6 +155,26 @@ TEST(NcursesDisplay, GivesTheUserScreenBackAtTheEnd) {
   EXPECT_EQ(terminal->Row(4).substr(0, 25), "Probe ended after 0 keys.");
 }
 
+TEST(NcursesDisplay, SuspendGivesTheTerminalBackAndResumeRepaintsAll) {
+  PtyRun run;
+  run.userScreen = "user$ probe\r\n";
+  run.arguments = {"--suspend=00,3B"};
+  auto terminal = StartProbe(run);
+  terminal->Send("\x1bOP");
+  ASSERT_TRUE(terminal->WaitForText("Outside the full screen")) << terminal->Screen();
+  EXPECT_FALSE(terminal->altScreen());
+  EXPECT_EQ(terminal->mouseMode(), VTERM_PROP_MOUSE_NONE);
+  EXPECT_TRUE(terminal->Shows("user$ probe"));
+
+  terminal->Send("z\r");  // the terminal is in line mode again: the line comes when Enter ends it
+  ASSERT_TRUE(terminal->WaitForText(kPainted)) << terminal->Screen();
+  terminal->Settle(50);
+  EXPECT_TRUE(terminal->altScreen());
+  EXPECT_EQ(terminal->mouseMode(), VTERM_PROP_MOUSE_DRAG);
+  EXPECT_EQ(terminal->Cell(9 + 2 * 1, 3).text, Glyph(0x01)) << "everything is painted again";
+  EXPECT_EQ(terminal->Cell(9 + 2 * 1, 12).foreground, 4) << "in its colours";
+}
+
 TEST(NcursesDisplay, EveryCrashGivesTheUserScreenBack) {
   struct Case {
     const char* name;
@@ -182,6 +226,7 @@ TEST(NcursesDisplay, LargerTerminalGetsTheScreenCentred) {
   run.rows = 31;
   PtyHarness terminal(testing::BuiltProgram("wrf_terminal_probe"), run);
   ASSERT_TRUE(terminal.WaitForText(kPainted));
+  terminal.Settle(50);
   // 10 columns and 3 rows beside and above the screen.
   EXPECT_EQ(terminal.Row(4).substr(0, 35), std::string(12, ' ') + "Wrenfold terminal probe");
   EXPECT_EQ(terminal.Cell(11, 4).background, 4) << "the title bar starts at the screen's first column";

@@ -53,7 +53,10 @@ void ExpectCodes(PtyHarness& terminal, const std::vector<Typed>& cases) {
     int before = KeysShown(terminal);
     c.type(terminal);
     std::string shown = "Key " + std::to_string(before + 1) + ": " + c.codes + " ";
-    EXPECT_TRUE(terminal.WaitForText(shown, 3000)) << c.name << " (" << c.codes << ") shows " << terminal.Row(23);
+    // Seen once, and still there when the row is wholly drawn.
+    bool seen = terminal.WaitForText(shown, 3000);
+    terminal.Settle(10);
+    EXPECT_TRUE(seen && terminal.Shows(shown)) << c.name << " (" << c.codes << ") shows " << terminal.Row(23);
   }
 }
 
