@@ -98,6 +98,7 @@ void PaintProbe(Video& video) {
   Write(video, 3, 24, "No mouse press yet", 0x07);
   FillRow(video, 25, 0x70);
   Write(video, 3, 25, "Keys show their DOS codes", 0x70);
+  video.At(80, 25) = {0xDB, 0x74};  // the last cell, where a terminal would scroll
 }
 
 constexpr int kBarFirstRow = 4;

@@ -88,9 +88,15 @@ bool NcursesDisplay::Start() {
   int out = ::fcntl(outputFd_, F_DUPFD_CLOEXEC, 3);
   in_ = in >= 0 ? ::fdopen(in, "r") : nullptr;
   out_ = out >= 0 ? ::fdopen(out, "w") : nullptr;
-  if (!in_ || !out_) return false;
-  screen_ = newterm(nullptr, out_, in_);
-  if (!screen_) return false;
+  if (in_ && out_) screen_ = newterm(nullptr, out_, in_);  // null for a TERM without a description
+  if (!screen_) {
+    if (in_) std::fclose(in_);
+    else if (in >= 0) ::close(in);
+    if (out_) std::fclose(out_);
+    else if (out >= 0) ::close(out);
+    in_ = out_ = nullptr;
+    return false;
+  }
   raw();
   noecho();
   nonl();
@@ -110,7 +116,7 @@ void NcursesDisplay::SetUpColours() {
   int colourCount = colours ? COLORS : 0;
   bool sixteen = colourCount >= 16;
   int combinations = sixteen ? 128 : 64;
-  // With no pair to spare, pair 0 (the terminal's own colours) stands for grey on black.
+  // With no pair to spare, pair 0, which ncurses keeps as white on black, stands for grey on black.
   bool pairZeroIsGreyOnBlack = COLOR_PAIRS <= combinations;
   for (int attribute = 0; attribute < 128; ++attribute) {
     TerminalColours tc = ColoursOf(static_cast<std::uint8_t>(attribute), colourCount);
@@ -139,11 +145,11 @@ bool NcursesDisplay::Resume() {
   clearok(curscr, TRUE);
   shownValid_ = false;
   noticeShown_ = false;
-  cursorVisible_ = cursorShape_ = cursorColumn_ = cursorRow_ = -1;
+  cursorLevel_ = cursorShape_ = cursorColumn_ = cursorRow_ = -1;
   resize_.Take();
   ApplyTerminalSize();
-  if (mouseWanted_) SendMouseModes(true);
   Flush();
+  if (mouseWanted_) SendMouseModes(true);
   return true;
 }
 
@@ -192,7 +198,7 @@ void NcursesDisplay::ApplyTerminalSize() {
   clearok(curscr, TRUE);
   shownValid_ = false;
   noticeShown_ = false;
-  cursorVisible_ = cursorColumn_ = cursorRow_ = -1;
+  cursorLevel_ = cursorColumn_ = cursorRow_ = -1;
 }
 
 void NcursesDisplay::ShowSizeNotice() {
@@ -218,12 +224,13 @@ void NcursesDisplay::Put(int index, const Cell& cell) {
 bool NcursesDisplay::UpdateCursor(std::string& shapeChange) {
   int column = video_.cursorColumn(), row = video_.cursorRow(), style = video_.cursorStyle();
   bool onScreen = column >= 1 && column <= Video::kColumns && row >= 1 && row <= Video::kScreenRows;
-  int visible = style != 0 && onScreen ? 1 : 0;
+  bool visible = style != 0 && onScreen;
+  // Without DECSCUSR, the terminal's "very visible" cursor stands in for the block.
+  int level = !visible ? 0 : setCursorShape_ || style == 1 ? 1 : 2;
   bool changed = false;
-  if (visible != cursorVisible_) {
-    // Without DECSCUSR, the terminal's "very visible" cursor stands in for the block.
-    curs_set(visible ? (setCursorShape_ || style == 1 ? 1 : 2) : 0);
-    cursorVisible_ = visible;
+  if (level != cursorLevel_) {
+    curs_set(level);
+    cursorLevel_ = level;
     cursorShape_ = -1;
     changed = true;
   }
@@ -267,7 +274,7 @@ void NcursesDisplay::Flush() {
   std::string shapeChange;
   changed |= UpdateCursor(shapeChange);
   if (changed) {
-    if (cursorVisible_ == 1) wmove(stdscr, originRow_ + cursorRow_ - 1, originColumn_ + cursorColumn_ - 1);
+    if (cursorLevel_ > 0) wmove(stdscr, originRow_ + cursorRow_ - 1, originColumn_ + cursorColumn_ - 1);
     wrefresh(stdscr);
   }
   if (!shapeChange.empty()) Send(shapeChange);

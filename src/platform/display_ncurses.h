@@ -86,7 +86,7 @@ class NcursesDisplay : public Display {
   PointerCell pointer_;
 
   // The cursor as last sent: -1 unknown.
-  int cursorVisible_ = -1;
+  int cursorLevel_ = -1;  // as given to curs_set
   int cursorShape_ = -1;
   int cursorColumn_ = -1;
   int cursorRow_ = -1;

@@ -41,6 +41,10 @@ TEST(NcursesDisplay, EveryByteShowsItsGlyph) {
     int column = 9 + 2 * (c % 32), row = 3 + c / 32;
     EXPECT_EQ(terminal->Cell(column, row).text, Glyph(static_cast<unsigned char>(c))) << "byte " << c;
   }
+  testing::TerminalCell corner = terminal->Cell(80, 25);
+  EXPECT_EQ(corner.text, Glyph(0xDB)) << "the bottom right cell is drawn without scrolling";
+  EXPECT_EQ(corner.foreground, 1);
+  EXPECT_EQ(terminal->Row(1).substr(0, 25), "  Wrenfold terminal probe") << "nothing scrolled";
 }
 
 TEST(NcursesDisplay, ControlBytesInCellsShowAsGlyphsAndDoNothing) {
