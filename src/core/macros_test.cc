@@ -6,6 +6,7 @@
 #include "platform/crash.h"
 #include "platform/files.h"
 #include "testing/fake_ui.h"
+#include "testing/file_faults.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -176,6 +177,9 @@ TEST_F(ExpandTextMacrosTest, UnquotedLinesOnlyAndTheNotice) {
             "by the way, hello.\r\nAB> btw quoted\r\n" + std::string(20, ' ') + "> by the way far\r\n");
   EXPECT_EQ(ui.events,
             (std::vector<std::string>{"notice:     Checking for macros...    ", "close-notice", "hide-cursor"}));
+  ASSERT_EQ(ui.notices.size(), 1u);
+  EXPECT_EQ(ui.notices[0].left, 18);
+  EXPECT_EQ(ui.notices[0].right, 52);
   EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << "no work file is left";
 }
 
@@ -196,7 +200,7 @@ TEST_F(ExpandTextMacrosTest, QuietModeWritesTheConsoleText) {
   FakeUi quiet(true);
   WriteFile(dir / "reply.msg", "btw\r\n");
   ExpandTextMacros("reply.msg", settings, options, quiet);
-  EXPECT_EQ(quiet.consoleLines.front(), "Checking for macros.");
+  EXPECT_EQ(quiet.consoleLines, std::vector<std::string>{"Checking for macros."});
 }
 
 TEST_F(ExpandTextMacrosTest, StepsThatDoNothing) {
@@ -234,12 +238,33 @@ TEST_F(ExpandTextMacrosTest, NoRoomForTheNewCopyLeavesTheMessage) {
   EXPECT_EQ(ui.events.back(), "close-notice");
 }
 
-TEST_F(ExpandTextMacrosTest, FailedReplacementIsARuntimeErrorAndTheMessageStaysWhole) {
-  WriteFile(dir / "reply.msg", "btw\r\n");
-  files::SetFaultHook([](files::Operation op) { return op == files::Operation::kRename; });
-  EXPECT_THROW(ExpandTextMacros("reply.msg", settings, options, ui), RuntimeError);
-  EXPECT_EQ(ReadFile(dir / "reply.msg"), "btw\r\n");
-  EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg");
+TEST_F(ExpandTextMacrosTest, AFailureAtAnyFileStepLeavesTheMessageWhole) {
+  const std::string before = "btw\r\n", after = "by the way\r\n";
+  WriteFile(dir / "reply.msg", before);
+  const int operations = testing::CountFileOperations([&] { ExpandTextMacros("reply.msg", settings, options, ui); });
+  ASSERT_EQ(ReadFile(dir / "reply.msg"), after);
+  int runtimeErrors = 0;
+  for (int failAt = 1; failAt <= operations; ++failAt) {
+    WriteFile(dir / "reply.msg", before);
+    FakeUi stepUi;
+    bool raised = false;
+    {
+      testing::FileFault fault(failAt, false);
+      try {
+        ExpandTextMacros("reply.msg", settings, options, stepUi);
+      } catch (const RuntimeError&) {
+        raised = true;
+      }
+    }
+    const std::string now = ReadFile(dir / "reply.msg");
+    EXPECT_TRUE(now == before || now == after) << "failing operation " << failAt << " left: " << now;
+    if (now == before && !raised) {
+      EXPECT_EQ(stepUi.events.back(), "close-notice") << "failing operation " << failAt << ": skipped quietly";
+    }
+    EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << "failing operation " << failAt;
+    runtimeErrors += raised;
+  }
+  EXPECT_GT(runtimeErrors, 0) << "a failed write or rename is not passed over in silence";
 }
 
 }  // namespace

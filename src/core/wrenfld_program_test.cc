@@ -40,6 +40,9 @@ class Scene {
 
 const std::vector<std::string> kBannerLines = {"", "Wrenfold version 1.58. Taglines for the replies you write.", ""};
 
+// The console line of the encoding step, which every run with a message shows.
+const char kEncoding[] = "Searching for encoding.";
+
 std::vector<std::string> WithBanner(std::vector<std::string> lines) {
   lines.insert(lines.begin(), kBannerLines.begin(), kBannerLines.end());
   return lines;
@@ -74,7 +77,7 @@ TEST(WrenfldProgram, QuietRunAppendsTaglineAndCustomLineKeepingLineEnds) {
   auto result = scene.Wrenfld({"REPLY.MSG", "/Q"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(scene.Get("REPLY.MSG"), "Hi,\nthanks.\n\n... The only quip in the box.\n___ Wrenfold v1.58\n");
-  EXPECT_EQ(Scene::Lines(result), WithBanner({"Reading..", "Writing..", "Done."}));
+  EXPECT_EQ(Scene::Lines(result), WithBanner({kEncoding, "Reading..", "Writing..", "Done."}));
   EXPECT_EQ(testing::ListNames(scene.dir().path()), "ONE.TAG REPLY.MSG WRENFLD.CFG WRFCOUNT.DAT");
 }
 
@@ -93,13 +96,13 @@ TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
       {"abort marker", "x\r\n", "keep\r\nwrf-abort please\r\ngone\r\n", {"REPLY.MSG", "/Q"}, {"Aborted."},
        "keep\r\n"},
       {"tagline already there", "x\r\n", "text\r\n... an old one\r\n", {"REPLY.MSG", "/Q"},
-       {"Reading..", "Tagline was already detected. Skipping.", "Aborted."}, "text\r\n... an old one\r\n"},
+       {kEncoding, "Reading..", "Tagline was already detected. Skipping.", "Aborted."}, "text\r\n... an old one\r\n"},
       {"no taglines", "; only a comment\r\n", message, {"REPLY.MSG", "/Q"},
-       {"Reading..", "No taglines were found!", "Aborted."}, message},
-      {"quit file", "x\r\n", message, {"REPLY.MSG", "/Q", "/T@QUIT@"}, {"Done."}, message},
+       {kEncoding, "Reading..", "No taglines were found!", "Aborted."}, message},
+      {"quit file", "x\r\n", message, {"REPLY.MSG", "/Q", "/T@QUIT@"}, {kEncoding, "Done."}, message},
       {"maintenance", "x\r\n", message, {"/M", "/Q"}, {"Reading..", "Maintenance ended."}, message},
       {"missing taglines file", "", message, {"REPLY.MSG", "/Q", "/TNONE.TAG"},
-       {"Reading..", "Error loading NONE.TAG", "Aborted."}, message},
+       {kEncoding, "Reading..", "Error loading NONE.TAG", "Aborted."}, message},
   };
   for (const Case& c : cases) {
     Scene scene;
