@@ -290,7 +290,8 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
        {{"WRENFLD.CFG", "ALTLIST 5 alt/x.tag\r\n"}, {"Alt/", ""}, {"Alt/X.Tag", "from Alt\r\n"}, {"REPLY.MSG", kHello}},
        {"REPLY.MSG", "/Q", "/G"}, "from Alt"},
       {"a message in a subdirectory, DOS separator",
-       {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n"}, {"T.TAG", "from T\r\n"}, {"Mail/", ""}, {"Mail/Reply.Msg", kHello}},
+       {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n"}, {"T.TAG", "from T\r\n"}, {"Mail/", ""},
+        {"Mail/Reply.Msg", kHello}},
        {"mail\\reply.msg", "/Q"}, "from T"},
       {"/T", {{"WRENFLD.CFG", ""}, {"cmd.Tag", "from cmd\r\n"}, {"REPLY.MSG", kHello}},
        {"REPLY.MSG", "/Q", "/Tcmd.tag"}, "from cmd"},
@@ -302,7 +303,8 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
 
 TEST(WrenfldConfiguredRun, TaglineAlreadyInTheMessage) {
   const std::string message = "text\r\n... an old quip\r\n";
-  const TextLines skipped = Concat({kQuietPrepare, kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
+  const TextLines skipped =
+      Concat({kQuietPrepare, kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
   struct Case {
     const char* name;
     std::string configuration;

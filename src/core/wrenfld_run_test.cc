@@ -24,7 +24,8 @@ using testing::WrenfldScene;
 
 const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
 const std::string kHello = "Hello\r\n";
-const TextLines kAbortedFull = Concat({kQuietPrepare, kQuietLoad, {"No memory to load all taglines. Some might be lost.", "Aborted."}});
+const TextLines kAbortedFull =
+    Concat({kQuietPrepare, kQuietLoad, {"No memory to load all taglines. Some might be lost.", "Aborted."}});
 const TextLines kAbortedEmpty = Concat({kQuietPrepare, kQuietLoad, {"No taglines were found!", "Aborted."}});
 
 std::string Repeated(const std::string& line, int times) {
@@ -122,8 +123,8 @@ TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {
     if (c.directory) scene.MakeDirectory("T.TAG");
     auto result = scene.Run({"REPLY.MSG", "/Q"});
     EXPECT_EQ(result.exitCode, 0) << c.name;
-    EXPECT_EQ(ConsoleLines(result), WithBanner(Concat({kQuietPrepare, kQuietLoad, {"Error loading " + c.taglinesFile, "Aborted."}})))
-        << c.name;
+    TextLines console = Concat({kQuietPrepare, kQuietLoad, {"Error loading " + c.taglinesFile, "Aborted."}});
+    EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
 }
@@ -232,6 +233,7 @@ TEST(WrenfldQuietRun, MessagePreparation) {
   const std::string q = AppendedBlock({"The quip"});
   const TextLines deleting = Concat({{"Deleting existing taglines.."}, kQuietWritten});
   const TextLines aborted = {"Aborted."};
+  const TextLines quit = Concat({kQuietPrepare, {"Done."}});
   const std::string longLine = std::string(100000, 'A') + "\n";
   const MessageCase cases[] = {
       {"/D cuts from a tagline in the middle", kConfiguration, "top\r\n... old quip\r\nbelow\r\n--- tear\r\n",
@@ -248,9 +250,9 @@ TEST(WrenfldQuietRun, MessagePreparation) {
        kQuietWritten},
       {"the abort marker comes before /D", kConfiguration, "a\r\n... old\r\nWRF-ABORT\r\n", {"/D"},
        "a\r\n... old\r\n", aborted},
-      {"@QUIT@ from DEFAULTTAGFILE", "DEFAULTTAGFILE @QUIT@\r\n", kHello, {}, kHello, {"Searching for encoding.", "Done."}},
-      {"@quit@ in lower case", "DEFAULTTAGFILE @quit@\r\n", kHello, {}, kHello, {"Searching for encoding.", "Done."}},
-      {"/T@quit@ over DEFAULTTAGFILE", kConfiguration, kHello, {"/T@quit@"}, kHello, {"Searching for encoding.", "Done."}},
+      {"@QUIT@ from DEFAULTTAGFILE", "DEFAULTTAGFILE @QUIT@\r\n", kHello, {}, kHello, quit},
+      {"@quit@ in lower case", "DEFAULTTAGFILE @quit@\r\n", kHello, {}, kHello, quit},
+      {"/T@quit@ over DEFAULTTAGFILE", kConfiguration, kHello, {"/T@quit@"}, kHello, quit},
   };
   for (const MessageCase& c : cases) ExpectMessageCase(c);
 }
