@@ -152,7 +152,8 @@ TEST(WrenfldConfiguredRun, NameAndDateMacrosInTheTagline) {
 }
 
 TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
-  const Files taglinesFiles = {{"DEF.TAG", "from DEF\r\n"}, {"NAMED.TAG", "from NAMED\r\n"}, {"CMD.TAG", "from CMD\r\n"}};
+  const Files taglinesFiles = {
+      {"DEF.TAG", "from DEF\r\n"}, {"NAMED.TAG", "from NAMED\r\n"}, {"CMD.TAG", "from CMD\r\n"}};
   struct Case {
     const char* name;
     std::string configuration;
@@ -168,8 +169,8 @@ TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
        "from CMD"},
       {"a matching FILESPECFILE wins over /T", "DEFAULTTAGFILE DEF.TAG\r\n" + byName, "REPLY.MSG", {"/TCMD.TAG"},
        "from NAMED"},
-      {"a FILESPECFILE that does not match leaves /T", "DEFAULTTAGFILE DEF.TAG\r\n" + byName, "OTHER.MSG", {"/TCMD.TAG"},
-       "from CMD"},
+      {"a FILESPECFILE that does not match leaves /T", "DEFAULTTAGFILE DEF.TAG\r\n" + byName, "OTHER.MSG",
+       {"/TCMD.TAG"}, "from CMD"},
       {"a later DEFAULTTAGFILE after a match, and /T still ignored", byName + "DEFAULTTAGFILE DEF.TAG\r\n",
        "REPLY.MSG", {"/TCMD.TAG"}, "from DEF"},
       {"a lone * as the name matches any message", "FILESPECFILE *.XYZ NAMED.TAG\r\n", "OTHER.MSG", {}, "from NAMED"},
