@@ -316,14 +316,20 @@ bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   line.clear();
   if (fd_ < 0 || PeekByte() < 0) return false;
   lineStart_ = offset_;
-  for (;;) {
-    int c = NextByte();
-    if (c < 0 || c == '\n') break;
-    if (c == '\r') {
-      if (PeekByte() == '\n') NextByte();
-      break;
-    }
-    if (line.size() < limit) line.push_back(static_cast<char>(c));
+  // Whole runs of the buffer at a time: taglines files are read this way on every start.
+  while (PeekByte() >= 0) {
+    const unsigned char* begin = buffer_.data() + bufferPos_;
+    const unsigned char* end = buffer_.data() + bufferLen_;
+    const unsigned char* stop = begin;
+    while (stop < end && *stop != '\n' && *stop != '\r' && *stop != kCtrlZ) ++stop;
+    std::size_t run = static_cast<std::size_t>(stop - begin);
+    if (line.size() < limit) line.append(reinterpret_cast<const char*>(begin), std::min(run, limit - line.size()));
+    bufferPos_ += run;
+    offset_ += run;
+    if (stop == end) continue;  // the line goes on in the next buffer
+    int c = NextByte();         // the line end; a Ctrl-Z stays and ends the file
+    if (c == '\r' && PeekByte() == '\n') NextByte();
+    break;
   }
   return error_ == kOk;
 }
