@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -21,6 +22,13 @@ namespace {
 
 constexpr std::size_t kBufferSize = 8192;
 constexpr unsigned char kCtrlZ = 0x1A;
+
+// The bytes at which a text line's run of ordinary bytes stops.
+constexpr std::array<bool, 256> kEndsARun = [] {
+  std::array<bool, 256> ends{};
+  ends['\n'] = ends['\r'] = ends[kCtrlZ] = true;
+  return ends;
+}();
 
 FaultHook& Hook() {
   static FaultHook hook;
@@ -321,7 +329,7 @@ bool TextReader::ReadLine(std::string& line, std::size_t limit) {
     const unsigned char* begin = buffer_.data() + bufferPos_;
     const unsigned char* end = buffer_.data() + bufferLen_;
     const unsigned char* stop = begin;
-    while (stop < end && *stop != '\n' && *stop != '\r' && *stop != kCtrlZ) ++stop;
+    while (stop < end && !kEndsARun[*stop]) ++stop;
     std::size_t run = static_cast<std::size_t>(stop - begin);
     if (line.size() < limit) line.append(reinterpret_cast<const char*>(begin), std::min(run, limit - line.size()));
     bufferPos_ += run;
