@@ -173,6 +173,28 @@ TEST(Replacement, EveryFailingOperationLeavesTheOldFileWhole) {
   }
 }
 
+TEST(Replacement, ATargetWhoseLineEndCannotBeReadIsNotBegun) {
+  TempDir dir;
+  WriteFile(dir / "msg", "lf\n");
+  SetFaultHook([](Operation op) { return op == Operation::kOpen; });
+  Replacement replacement;
+  EXPECT_NE(replacement.Begin("msg"), kOk) << "else the rewrite would silently switch to CR LF";
+  SetFaultHook(nullptr);
+  EXPECT_EQ(wrf::testing::ListNames(dir.path()), "msg");
+}
+
+TEST(TextWriter, SyncReportsAFailedFsync) {
+  TempDir dir;
+  TextWriter writer;
+  ASSERT_EQ(writer.Create("f"), kOk);
+  writer.WriteLine("x");
+  SetFaultHook([](Operation op) { return op == Operation::kFsync; });
+  EXPECT_EQ(writer.Sync(), kDiskWriteError);
+  SetFaultHook(nullptr);
+  EXPECT_EQ(writer.Close(), kDiskWriteError);
+  EXPECT_EQ(ReadFile(dir / "f"), "x\r\n") << "the bytes were written before the sync";
+}
+
 TEST(WorkFiles, TwoRunsNeverShareOne) {
   TempDir dir;
   WriteFile(dir / "msg", "a\n");
