@@ -11,11 +11,21 @@ unsigned char UpperChar(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(UpperChar(static_cast<unsigned char>(c)));
-  return upper;
+namespace {
+std::string EachByte(std::string_view text, unsigned char (*change)(unsigned char)) {
+  std::string changed(text);
+  for (char& c : changed) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+  return changed;
 }
+}  // namespace
+
+std::string UpperCase(std::string_view text) { return EachByte(text, UpperChar); }
+
+unsigned char LowerChar(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerCase(std::string_view text) { return EachByte(text, LowerChar); }
 
 bool StartsWithUpper(std::string_view text, std::string_view upperPrefix) {
   if (text.size() < upperPrefix.size()) return false;

@@ -16,6 +16,9 @@ std::string CutTo(std::string_view text, std::size_t width = kShortStringMax);
 // a-z become A-Z; every other byte stays.
 unsigned char UpperChar(unsigned char c);
 std::string UpperCase(std::string_view text);
+// A-Z become a-z; every other byte stays.
+unsigned char LowerChar(unsigned char c);
+std::string LowerCase(std::string_view text);
 
 // True when `text` begins with `upperPrefix`, comparing `text` in upper case.
 // `upperPrefix` must already be in upper case.

@@ -16,6 +16,10 @@ TEST(ShortString, UpperCaseTouchesOnlyAsciiLetters) {
   EXPECT_EQ(UpperCase("abz{`@AZ\x81\xe1"), "ABZ{`@AZ\x81\xe1");
 }
 
+TEST(ShortString, LowerCaseTouchesOnlyAsciiLetters) {
+  EXPECT_EQ(LowerCase("ABZ[@az\x8e\x90"), "abz[@az\x8e\x90");
+}
+
 TEST(ShortString, StartsWithUpper) {
   struct Case { const char* text; const char* prefix; bool expected; };
   const Case cases[] = {

@@ -10,7 +10,7 @@ class Console {
  public:
   virtual ~Console() = default;
   virtual void Write(std::string_view text) = 0;
-  void WriteLine(std::string_view text = {}) {
+  virtual void WriteLine(std::string_view text = {}) {
     Write(text);
     Write("\n");
   }
