@@ -105,4 +105,14 @@ ProgramResult Run(const ProgramRun& run) {
   return result;
 }
 
+ProgramResult RunIn(const std::string& directory, const std::string& program,
+                    const std::vector<std::string>& arguments, const std::string& input) {
+  ProgramRun run;
+  run.program = program;
+  run.arguments = arguments;
+  run.input = input;
+  run.directory = directory;
+  return Run(run);
+}
+
 }  // namespace wrf::testing

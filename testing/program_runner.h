@@ -23,6 +23,9 @@ struct ProgramRun {
 
 // Runs without a terminal: standard input is a pipe, output is captured.
 ProgramResult Run(const ProgramRun& run);
+// Run of `program` with `arguments` in `directory`, fed `input`.
+ProgramResult RunIn(const std::string& directory, const std::string& program,
+                    const std::vector<std::string>& arguments = {}, const std::string& input = {});
 
 // The full path of a program built into WRF_BIN_DIR.
 std::string BuiltProgram(const std::string& name);

@@ -1,0 +1,61 @@
+// Small text helpers shared across the programs: replacing, counting, fields, padding, numbers, dates.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/short_string.h"
+#include "platform/clock.h"
+
+namespace wrf {
+
+// Every occurrence of `find` replaced by `replacement`, found case-sensitively
+// from the left. Inserted text is never searched again, so a replacement that
+// holds `find`, or forms it with its neighbours, cannot make this run for
+// ever. The result is cut to 255 bytes. An empty `find` changes nothing.
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+
+// How often `find` can be deleted from `text`, first occurrence first; an
+// occurrence that a deletion forms counts too ("<<>>" holds "<>" twice).
+std::uint8_t CountOccurrences(std::string_view find, std::string_view text);
+
+std::string RemoveAll(std::string_view text, char c);
+
+// The n-th field (1-based) of `text` split at `delimiter`; empty when there
+// are fewer fields; the whole text when the delimiter does not occur.
+std::string NthField(std::string_view text, char delimiter, std::uint8_t n);
+
+std::string TrimLeft(std::string_view text);
+std::string TrimRight(std::string_view text);
+// Blanks appended up to `width`, then cut to `width`.
+std::string PadRight(std::string_view text, std::size_t width);
+// Blanks put in front up to `width`, then cut to `width` (the end goes).
+std::string PadLeft(std::string_view text, std::size_t width);
+// A shorter text gets (width - length) / 2 blanks in front; then PadRight.
+std::string CenterIn(std::string_view text, std::size_t width);
+
+unsigned char LowerChar(unsigned char c);
+std::string LowerCaseText(std::string_view text);
+inline std::string UpperCaseText(std::string_view text) { return UpperCase(text); }
+
+// "ON " (with its trailing blank) or "OFF".
+std::string OnOffText(bool on);
+
+std::string DecimalText(std::int32_t value);
+// Optional sign and decimal digits, 32 bits; anything else or an overflow gives 0.
+std::int32_t DecimalValue(std::string_view text);
+// As DecimalValue, and also "$" followed by hexadecimal digits (either case),
+// up to 32 bits, taken as a signed value.
+std::int32_t ReadNumber(std::string_view text);
+
+// The clock's texts: "09:07", "09:07:05", "05-03-94", "05-Mar-94", "94", "Sat", "Mar".
+std::string TimeText(const DateTime& now);
+std::string LongTimeText(const DateTime& now);
+std::string DateText(const DateTime& now);
+std::string DateTextWithMonth(const DateTime& now);
+std::string YearText(const DateTime& now);
+std::string DayName(const DateTime& now);
+std::string MonthName(const DateTime& now);
+
+}  // namespace wrf

@@ -1,0 +1,54 @@
+// The stand-alone encoder: one file into an encoded block of its own, NAME.WFD in the current directory.
+#include "encoding/encoder.h"
+
+#include "config/path_ops.h"
+#include "encoding/encoded_block.h"
+#include "platform/crash.h"
+#include "platform/files.h"
+
+namespace wrf {
+namespace {
+
+constexpr std::size_t kReadChunk = 10240;
+
+}  // namespace
+
+void EncodeFile(std::string_view name, Console& console) {
+  std::string outputName = PathName(name) + ".WFD";
+  files::TextWriter out;
+  if (out.Create(outputName) != files::kOk) {
+    console.WriteLine("Error opening file for output.");
+    return;
+  }
+  console.WriteLine("Output: " + outputName);
+  files::ByteFile in;
+  if (in.Open(name, files::ByteFile::Mode::kRead) != files::kOk) {
+    console.WriteLine("Error opening file for input.");
+    return;
+  }
+  switch (WriteEncodedBlock(in, PathNameExt(name), kReadChunk, out)) {
+    case BlockResult::kReadError:
+      console.WriteLine("Error reading input file.");
+      return;
+    case BlockResult::kWriteError:
+      console.WriteLine("Error writing output file.");
+      return;
+    case BlockResult::kOk:
+      break;
+  }
+  in.Close();
+  if (files::ErrorCode error = out.Close(); error != files::kOk) RaiseRuntimeError(error);
+}
+
+void RunEncoder(const std::vector<std::string>& arguments, Console& console) {
+  console.WriteLine();
+  console.WriteLine("Wrenfold encryptor. Version 1.58, 1994");
+  console.WriteLine();
+  if (arguments.empty()) {
+    console.WriteLine("Usage: WRFENC <filename.ext>");
+    return;
+  }
+  EncodeFile(arguments[0], console);
+}
+
+}  // namespace wrf
