@@ -122,10 +122,6 @@ std::string CenterIn(std::string_view text, std::size_t width) {
   return PadRight(std::string(lead, ' ') + std::string(text), width);
 }
 
-unsigned char LowerChar(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 std::string LowerCaseText(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(LowerChar(static_cast<unsigned char>(c)));

@@ -35,7 +35,7 @@ std::string PadLeft(std::string_view text, std::size_t width);
 // A shorter text gets (width - length) / 2 blanks in front; then PadRight.
 std::string CenterIn(std::string_view text, std::size_t width);
 
-unsigned char LowerChar(unsigned char c);
+// LowerChar comes with short_string.h.
 std::string LowerCaseText(std::string_view text);
 inline std::string UpperCaseText(std::string_view text) { return UpperCase(text); }
 
