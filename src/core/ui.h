@@ -2,6 +2,7 @@
 // In quiet mode these are console lines; otherwise the dialog windows draw them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,13 +36,18 @@ struct PromptSpec {
   int maxLength = 74;
   std::string_view allowed;        // characters the field takes
   bool upperCase = true;           // forced upper case
+  bool takesF9 = false, takesF10 = false;  // these keys also end the entry and take the text
   std::string_view pickerMask;     // F3 opens the file picker with this default; empty: no F3
   int left = 1, top = 12, right = 78, bottom = 14;
 };
 
+// The key that ended an accepted entry.
+enum class PromptKey : std::uint8_t { kEnter, kF9, kF10 };
+
 struct PromptAnswer {
-  bool accepted = false;  // Enter; false for Esc
+  bool accepted = false;  // Enter (or a key the prompt takes besides); false for Esc
   std::string text;
+  PromptKey key = PromptKey::kEnter;
 };
 
 class Ui {
