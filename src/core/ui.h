@@ -37,6 +37,7 @@ struct PromptSpec {
   bool upperCase = true;           // forced upper case
   std::string_view pickerMask;     // F3 opens the file picker with this default; empty: no F3
   int left = 1, top = 12, right = 78, bottom = 14;
+  int hintColumn = 3;  // the hint's first column on the bottom frame line
 };
 
 struct PromptAnswer {
