@@ -39,6 +39,7 @@ struct PromptSpec {
   bool takesF9 = false, takesF10 = false;  // these keys also end the entry and take the text
   std::string_view pickerMask;     // F3 opens the file picker with this default; empty: no F3
   int left = 1, top = 12, right = 78, bottom = 14;
+  int hintColumn = 3;  // the hint's first column on the bottom frame line
 };
 
 // The key that ended an accepted entry.
