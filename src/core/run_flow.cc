@@ -3,8 +3,10 @@
 
 #include "core/command_line.h"
 #include "core/console_ui.h"
+#include "core/macros.h"
 #include "core/message_steps.h"
 #include "core/random_choice.h"
+#include "encoding/message_encoding.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -44,10 +46,14 @@ class WrenfoldRun {
 // Macro expansion and usage counting as the tagline writer needs them.
 class RunTaglineWriting : public TaglineWriting {
  public:
-  explicit RunTaglineWriting(RunRecords&) {}
-  std::string ExpandTagline(std::string_view stored) override { return std::string(stored); }
-  std::string ExpandMacros(std::string_view text) override { return std::string(text); }
+  RunTaglineWriting(const RunRecords& run, Clock& clock)
+      : sources_{run.settings, run.options, run.info, run.state, clock} {}
+  std::string ExpandTagline(std::string_view stored) override { return wrf::ExpandTagline(stored, sources_); }
+  std::string ExpandMacros(std::string_view text) override { return wrf::ExpandMacros(text, sources_); }
   void CountUsage(std::string_view) override {}
+
+ private:
+  MacroSources sources_;
 };
 
 void WrenfoldRun::Run() {
@@ -87,7 +93,9 @@ void WrenfoldRun::PrepareMessage() {
   }
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, ui());
+  ExpandTextMacros(message, run_.settings, options, ui());
   if (options.randomAltList) ChooseAltList();
+  if (!options.importMode && run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
 }
 
 void WrenfoldRun::ChooseAltList() {
@@ -171,7 +179,7 @@ void WrenfoldRun::WriteChosenTagline() {
   const RunOptions& options = run_.options;
   bool tearline = run_.settings.checkTearline && !options.importMode;
   if (tearline) CutTearline(options.messageFile, run_.state, ui());
-  RunTaglineWriting writing(run_);
+  RunTaglineWriting writing(run_, services_.clock);
   WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
 }
