@@ -1,4 +1,4 @@
-// The help window of the selector: its three fixed pages and the paging loop.
+// The three fixed pages of the selector's help window.
 #pragma once
 
 #include <array>
@@ -59,13 +59,7 @@ inline constexpr std::array<std::string_view, 13> kHelpPage3 = {
     "    Alt-Z - Change zinger string",
 };
 
-// Page 1 to 3.
-constexpr std::span<const std::string_view> HelpPage(int page) {
-  switch (page) {
-    case 1: return kHelpPage1;
-    case 2: return kHelpPage2;
-    default: return kHelpPage3;
-  }
-}
+inline constexpr std::array<std::span<const std::string_view>, kHelpPageCount> kHelpPages = {kHelpPage1, kHelpPage2,
+                                                                                      kHelpPage3};
 
 }  // namespace wrf
