@@ -30,14 +30,14 @@ struct QuestionSpec {
 
 // A one-line text entry window (1, 12)-(78, 14) unless told otherwise.
 struct PromptSpec {
-  std::string_view title;
-  std::string_view hint;  // on the bottom frame line; empty for none
-  std::string text;       // the field's starting text
+  std::string_view title{};
+  std::string_view hint{};  // on the bottom frame line; empty for none
+  std::string text{};       // the field's starting text
   int maxLength = 74;
-  std::string_view allowed;        // characters the field takes
+  std::string_view allowed{};      // characters the field takes
   bool upperCase = true;           // forced upper case
   bool takesF9 = false, takesF10 = false;  // these keys also end the entry and take the text
-  std::string_view pickerMask;     // F3 opens the file picker with this default; empty: no F3
+  std::string_view pickerMask{};   // F3 opens the file picker with this default; empty: no F3
   int left = 1, top = 12, right = 78, bottom = 14;
   int hintColumn = 3;  // the hint's first column on the bottom frame line
 };

@@ -6,7 +6,7 @@
 
 namespace wrf::testing {
 namespace {
-constexpr std::uint64_t kIdlePollsBeforeGivingUp = 1'000'000;
+constexpr std::uint64_t kIdlePollsBeforeGivingUp = 100'000;
 }
 
 WaitingKeyboard& WaitingKeyboard::Type(std::string_view keys) {
