@@ -24,6 +24,7 @@ PromptSpec TagPrompt(std::string_view hint, std::string text) {
   prompt.allowed = kAllCharacters;
   prompt.upperCase = false;
   prompt.takesF10 = true;
+  prompt.hintColumn = 4;
   return prompt;
 }
 

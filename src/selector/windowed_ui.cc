@@ -12,6 +12,7 @@ namespace {
 constexpr int kNoticeTop = 10;
 constexpr int kNoticeBottom = 14;
 constexpr int kExitF3 = kExitF1 + 2;
+constexpr int kExitF9 = kExitF1 + 8;
 
 }  // namespace
 
@@ -72,6 +73,8 @@ PromptAnswer WindowedUi::Prompt(const PromptSpec& prompt) {
 
   const bool picker = !prompt.pickerMask.empty();
   editor_.settings().exitEnabled[kExitF3] = picker;
+  editor_.settings().exitEnabled[kExitF9] = prompt.takesF9;
+  editor_.settings().exitEnabled[kExitF10] = prompt.takesF10;
   const int caseMode = prompt.upperCase ? kCaseUpper : kCaseAsTyped;
   std::string field = prompt.text;
   for (;;) {
@@ -83,8 +86,14 @@ PromptAnswer WindowedUi::Prompt(const PromptSpec& prompt) {
     if (!chosen.empty()) field = chosen;
   }
   editor_.settings().exitEnabled[kExitF3] = false;
+  editor_.settings().exitEnabled[kExitF9] = false;
+  editor_.settings().exitEnabled[kExitF10] = false;
 
-  PromptAnswer answer{editor_.lineInputExit() == kExitEnter, field};
+  const std::uint8_t exit = editor_.lineInputExit();
+  PromptAnswer answer{exit != kExitEsc, field,
+                      exit == kExitF9    ? PromptKey::kF9
+                      : exit == kExitF10 ? PromptKey::kF10
+                                         : PromptKey::kEnter};
   dialogs_.CloseWindow();
   dialogs_.HideCursor();
   dialogs_.ResetIdle();

@@ -199,6 +199,32 @@ TEST(WindowedUi, PromptsEditInTheirWindowWithTheHintOnTheFrame) {
   }
 }
 
+TEST(WindowedUi, F9AndF10EndOnlyThePromptsThatTakeThem) {
+  struct Case {
+    const char* name;
+    bool takesF9, takesF10;
+    unsigned char key;
+    PromptKey expected;
+  };
+  const Case cases[] = {
+      {"F10 taken", false, true, scan::kF10, PromptKey::kF10},
+      {"F9 taken", true, true, scan::kF10 - 1, PromptKey::kF9},
+      {"F9 not taken: the edit goes on to Enter", false, true, scan::kF10 - 1, PromptKey::kEnter},
+      {"F10 not taken", false, false, scan::kF10, PromptKey::kEnter},
+  };
+  for (const Case& c : cases) {
+    WindowedRig rig;
+    const PromptSpec prompt{.title = "Enter tag:", .upperCase = false, .takesF9 = c.takesF9, .takesF10 = c.takesF10};
+    rig.keyboard.Type("new").Extended(c.key).Type("\r");
+    PromptAnswer answer = rig.ui.Prompt(prompt);
+    EXPECT_TRUE(answer.accepted) << c.name;
+    EXPECT_EQ(answer.text, "new") << c.name;
+    EXPECT_EQ(answer.key, c.expected) << c.name;
+    EXPECT_FALSE(rig.editor.settings().exitEnabled[19]) << c.name;
+    EXPECT_FALSE(rig.editor.settings().exitEnabled[20]) << c.name;
+  }
+}
+
 TEST(WindowedUi, F3OpensThePickerOnlyWhenThePromptHasAMask) {
   testing::TempDir dir;
   testing::WriteFile(dir / "jokes.tag", "");
