@@ -7,8 +7,8 @@ namespace {
 constexpr int kUnitsPerCell = 8;
 }
 
-FakeMouse& FakeMouse::Press(int column, int row, int polls) {
-  for (int i = 0; i < polls; ++i) script_.push_back({1, (column - 1) * kUnitsPerCell, (row - 1) * kUnitsPerCell});
+FakeMouse& FakeMouse::Press(int column, int row, int polls, int buttons) {
+  for (int i = 0; i < polls; ++i) script_.push_back({buttons, (column - 1) * kUnitsPerCell, (row - 1) * kUnitsPerCell});
   return *this;
 }
 

@@ -11,9 +11,9 @@ class FakeMouse : public MouseDevice {
  public:
   explicit FakeMouse(bool present = true) : present_(present) {}
 
-  // The left button is down at the 1-based cell for the next `polls` button
-  // reads; after them it is up and the pointer stays there.
-  FakeMouse& Press(int column, int row, int polls = 1);
+  // The left button (or `buttons`) is down at the 1-based cell for the next
+  // `polls` button reads; after them it is up and the pointer stays there.
+  FakeMouse& Press(int column, int row, int polls = 1, int buttons = 1);
   // The button is up for the next `polls` reads.
   FakeMouse& Pause(int polls);
 

@@ -103,6 +103,9 @@ class Selector {
   // The ways out.
   Outcome Choose(int index);
   Outcome SwitchTo(const std::string& fileName);
+  // Another taglines file (or the same one changed) is to be loaded; a
+  // tagline added before with F9 is not the choice.
+  Outcome LoadAgain();
   Outcome Leave();
 
   // Keys with an action of their own.
@@ -355,7 +358,12 @@ Outcome Selector::SwitchTo(const std::string& fileName) {
     return Outcome::kStay;
   }
   c_.settings.taglinesFile = fileName;
+  return LoadAgain();
+}
+
+Outcome Selector::LoadAgain() {
   c_.state.runAgain = true;
+  c_.state.chosenIndex = 0;
   c_.dialogs.CloseWindow();
   return Outcome::kReturn;
 }
@@ -401,10 +409,7 @@ Outcome Selector::Keywords() {
     return Outcome::kStay;
   }
   if (!c_.hooks.keywordSearch) return Outcome::kStay;
-  if (c_.hooks.keywordSearch()) {
-    c_.dialogs.CloseWindow();
-    return Outcome::kReturn;
-  }
+  if (c_.hooks.keywordSearch()) return LoadAgain();
   c_.ui.ErrorBox("No keywords were found in text!");
   return Outcome::kStay;
 }
@@ -414,11 +419,7 @@ Outcome Selector::EchoIds() {
     c_.ui.ErrorBox("No EchoIDs are defined!");
     return Outcome::kStay;
   }
-  if (c_.hooks.echoIdSearch && c_.hooks.echoIdSearch()) {
-    c_.dialogs.CloseWindow();
-    return Outcome::kReturn;
-  }
-  return Outcome::kStay;
+  return c_.hooks.echoIdSearch && c_.hooks.echoIdSearch() ? LoadAgain() : Outcome::kStay;
 }
 
 Outcome Selector::RandomChoice() {
@@ -432,8 +433,7 @@ Outcome Selector::RandomChoice() {
 
 Outcome Selector::ExternalEditor() {
   if (!c_.hooks.runExternalEditor || !c_.hooks.runExternalEditor()) return Outcome::kStay;
-  c_.state.runAgain = true;
-  c_.dialogs.CloseWindow();
+  LoadAgain();
   c_.dialogs.HideCursor();
   return Outcome::kReturn;
 }
