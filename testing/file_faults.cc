@@ -23,6 +23,21 @@ FileFault::FileFault(int failAt, bool fromThenOn) {
   });
 }
 
+FileFault::FileFault(Every every) {
+  files::SetFaultHook([period = every.period, count = 0](files::Operation) mutable { return ++count % period == 0; });
+}
+
 FileFault::~FileFault() { files::SetFaultHook(nullptr); }
+
+std::vector<FaultPattern> FaultPatterns(int operations) {
+  std::vector<FaultPattern> patterns;
+  for (int n = 1; n <= operations; ++n) {
+    const std::string at = std::to_string(n);
+    patterns.push_back({"once at " + at, [n] { return std::make_unique<FileFault>(n, false); }});
+    patterns.push_back({"from " + at + " on", [n] { return std::make_unique<FileFault>(n, true); }});
+    patterns.push_back({"every " + at, [n] { return std::make_unique<FileFault>(FileFault::Every{n}); }});
+  }
+  return patterns;
+}
 
 }  // namespace wrf::testing

@@ -17,6 +17,7 @@ namespace {
 constexpr NoticeSpec kSearchingNotice{20, 50, "   Searching Tearline...", "Searching tearline."};
 constexpr NoticeSpec kAddingNotice{20, 50, "   Adding text after tear...", "Adding text after tearline."};
 constexpr NoticeSpec kWritingNotice{20, 50, "          Writing...", "Writing.."};
+// The text users know, although the work file has a unique name of its own.
 constexpr std::string_view kWorkFileError = "Cannot write temportal file TEMP.WRF !";
 constexpr std::string_view kBreak = "<>";
 
@@ -71,7 +72,7 @@ class WorkFile {
   std::string name;
 };
 
-// The breaks of a stored text: removing the first "<>" may join two more.
+// The breaks of a stored text: removing one "<>" may join its neighbours into another.
 std::size_t CountBreaks(std::string text) {
   std::size_t count = 0;
   for (std::size_t at = text.find(kBreak); at != std::string::npos; at = text.find(kBreak, at == 0 ? 0 : at - 1)) {

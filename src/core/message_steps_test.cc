@@ -9,6 +9,7 @@
 
 #include "platform/crash.h"
 #include "platform/exit.h"
+#include "platform/files.h"
 #include "testing/fake_ui.h"
 #include "testing/file_faults.h"
 #include "testing/temp_dir.h"
@@ -143,7 +144,7 @@ TEST(MessageHasTagline, Cases) {
       {"indented", " ... Quip\r\n", false},
       {"only the prefix", "... ", true},
       {"after a long line", std::string(1000, 'a') + "\n... q\n", true},
-      {"inside a long line past 255", std::string(300, 'a') + "... q\n", false},
+      {"the skipped rest of a long line is no line of its own", std::string(255, 'a') + "... q\n", false},
       {"empty", "", false},
   };
   TempDir dir;
@@ -232,6 +233,39 @@ TEST(CutTearline, MissingMessage) {
   EXPECT_EQ(ListNames(dir.path()), "");
 }
 
+TEST(CutTearline, EachFailureHasItsMessageAndLeavesTheMessageWhole) {
+  struct Case {
+    const char* name;
+    files::Operation kind;
+    int nth;  // the nth operation of that kind fails
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"message cannot be opened", files::Operation::kOpen, 1, "Cannot open m !"},
+      {"work file cannot be created", files::Operation::kOpen, 2, "Cannot write temportal file TEMP.WRF !"},
+      // (the third open only looks at the message's line end for the work file)
+      {"message cannot be read for the block", files::Operation::kOpen, 4, "Cannot read m !"},
+      {"block cannot be written", files::Operation::kWrite, 1, "Cannot write temportal file TEMP.WRF !"},
+      {"block cannot be synced", files::Operation::kFsync, 1, "Cannot write temportal file TEMP.WRF !"},
+      {"message cannot be replaced", files::Operation::kRename, 1, "Cannot truncate m"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "m", "a\r\n--- t\r\n");
+    RunState state;
+    FakeUi ui;
+    int seen = 0;
+    files::SetFaultHook([&](files::Operation op) { return op == c.kind && ++seen == c.nth; });
+    CutTearline("m", state, ui);
+    files::SetFaultHook(nullptr);
+    EXPECT_EQ(ui.errors, std::vector<std::string>{c.error}) << c.name;
+    EXPECT_EQ(ReadFile(dir / "m"), "a\r\n--- t\r\n") << c.name;
+    EXPECT_EQ(ListNames(dir.path()), "m") << c.name;
+    EXPECT_EQ(state.tearlineFile, "") << c.name;
+    EXPECT_EQ(ui.openNotices, 0) << c.name;
+  }
+}
+
 TEST(RestoreTearline, NothingWhenNothingWasCut) {
   TempDir dir;
   WriteFile(dir / "m", "a\r\n");
@@ -252,6 +286,18 @@ TEST(RestoreTearline, AMissingMessageLeavesTheBlockInItsWorkFile) {
   RestoreTearline("m", state, ui);
   EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot open m !"});
   EXPECT_EQ(ReadFile(state.tearlineFile), "--- t\r\n");
+}
+
+TEST(RestoreTearline, AMissingWorkFileIsReported) {
+  TempDir dir;
+  WriteFile(dir / "m", "a\r\n");
+  RunState state;
+  state.tearlineFile = dir / ".m.tear-gone";
+  FakeUi ui;
+  RestoreTearline("m", state, ui);
+  EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot read " + state.tearlineFile + " !"});
+  EXPECT_EQ(ReadFile(dir / "m"), "a\r\n");
+  EXPECT_EQ(ListNames(dir.path()), "m");
 }
 
 struct TaglineCase {
@@ -378,7 +424,7 @@ TEST(WriteTagline, NothingForTheNullDeviceOrWithoutAChoice) {
   }
 }
 
-TEST(MessageSteps, TearlineRoadWithSignatureSpace) {
+TEST(MessageSteps, CutWriteRestoreEndsWithTheTearlineBlock) {
   TempDir dir;
   WriteFile(dir / "m", "Dear Al,\r\nSee you.\r\n--- Reader 2.1\r\n");
   TaglineList list = ListOf({{"Quip.", TaglineKind::kNormal}});

@@ -3,6 +3,7 @@
 
 #include "base/short_string.h"
 #include "config/path_ops.h"
+#include "core/notice_scope.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
 #include "platform/files.h"
@@ -27,7 +28,7 @@ void CheckBlock(BlockResult result) {
 }  // namespace
 
 void EncodeMarkedFiles(std::string_view messageFile, Ui& ui) {
-  ui.OpenNotice(kSearchingNotice);
+  NoticeScope notice(ui, kSearchingNotice);
   files::TextReader message;
   CheckIo(message.Open(messageFile));
   files::Replacement work;
@@ -46,7 +47,6 @@ void EncodeMarkedFiles(std::string_view messageFile, Ui& ui) {
       work.Abandon();
       message.Close();
       ui.ErrorBox("Cannot open file for encoding! Skipped.");
-      ui.CloseNotice();
       return;
     }
     CheckBlock(WriteEncodedBlock(carried, PathNameExt(name), kReadChunk, work.out()));
@@ -56,7 +56,6 @@ void EncodeMarkedFiles(std::string_view messageFile, Ui& ui) {
   message.Close();
   // Without a marker the message is left byte for byte as it was.
   if (encodedAny) CheckIo(work.Commit());
-  ui.CloseNotice();
 }
 
 }  // namespace wrf

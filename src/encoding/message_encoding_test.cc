@@ -57,7 +57,7 @@ TEST(EncodeMarkedFiles, MessagesAndTheirResult) {
     FakeUi ui;
     EncodeMarkedFiles("REPLY.MSG", ui);
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), c.result) << c.name;
-    EXPECT_EQ(ui.events, (Events{kNotice, "close-notice"})) << c.name;
+    EXPECT_EQ(ui.events, (Events{kNotice, "close-notice", "hide-cursor"})) << c.name;
     ExpectSearchingNotice(ui, c.name);
     EXPECT_EQ(ListNames(dir.path()), "REPLY.MSG a.txt empty.dat sub") << c.name;
   }
@@ -79,7 +79,7 @@ TEST(EncodeMarkedFiles, FileThatCannotBeOpenedLeavesTheWholeMessage) {
     FakeUi ui;
     EncodeMarkedFiles("REPLY.MSG", ui);
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), text) << c.name;
-    EXPECT_EQ(ui.events, (Events{kNotice, "error:Cannot open file for encoding! Skipped.", "close-notice"})) << c.name;
+    EXPECT_EQ(ui.events, (Events{kNotice, "error:Cannot open file for encoding! Skipped.", "close-notice", "hide-cursor"})) << c.name;
     ExpectSearchingNotice(ui, c.name);
     EXPECT_EQ(ListNames(dir.path()), "REPLY.MSG a.txt sub") << c.name;
   }

@@ -496,8 +496,10 @@ ErrorCode Replacement::Commit() {
   if (temporary_.empty()) return kFileNotOpen;
   ErrorCode error = writer_.Flush();
   if (error == kOk && !SysFsync(writer_.fd_)) error = kDiskWriteError;
+  // A regular target hands its mode on; a new file, or a link being replaced,
+  // gets the mode a newly created file would (never the bits of a link's target).
   struct stat st;
-  mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~[] {
+  mode_t mode = ::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : (0666 & ~[] {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;

@@ -125,6 +125,7 @@ TEST(Replacement, SymbolicLinksFollowedOrReplaced) {
   TempDir dir;
   std::filesystem::create_directory(dir / "real");
   WriteFile(dir / "real/target", "x\r\n");
+  std::filesystem::permissions(dir / "real/target", std::filesystem::perms(0755));
   std::filesystem::create_symlink("real/target", dir / "link");
   {
     Replacement replacement;
@@ -142,6 +143,9 @@ TEST(Replacement, SymbolicLinksFollowedOrReplaced) {
   }
   EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
   EXPECT_EQ(ReadFile(dir / "link"), "replaced\r\n");
+  EXPECT_EQ(std::filesystem::status(dir / "link").permissions() & std::filesystem::perms::owner_exec,
+            std::filesystem::perms::none)
+      << "the replaced link does not take the executable bits of its old target";
   EXPECT_EQ(ReadFile(dir / "real/target"), "followed\r\n");
 }
 
