@@ -19,7 +19,7 @@ PromptSpec FileNamePrompt(std::string_view title, std::string_view start) {
   prompt.title = title;
   prompt.text = CutTo(start, kFileNameMax);
   prompt.maxLength = kFileNameMax;
-  prompt.allowed = kFileNameCharacters;
+  prompt.allowed = kNewNameCharacters;
   prompt.upperCase = true;
   return prompt;
 }
@@ -27,7 +27,7 @@ PromptSpec FileNamePrompt(std::string_view title, std::string_view start) {
 PromptSpec PickerPrompt(std::string_view title, std::string_view start, std::string_view mask) {
   PromptSpec prompt = FileNamePrompt(title, start);
   prompt.hint = kPickerHint;
-  prompt.allowed = kFileMaskCharacters;
+  prompt.allowed = kFileNameCharacters;
   prompt.pickerMask = mask;
   return prompt;
 }

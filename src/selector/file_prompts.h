@@ -1,6 +1,7 @@
 // The selector's prompts for another taglines file, a new taglines file, the signature file and the zinger text.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,15 @@
 
 namespace wrf {
 
-// What a file name may be typed of (compared in upper case).
-inline constexpr std::string_view kFileNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$#&@!%()-_{}'~^:\\.`";
-// Names of files that exist may also be masks.
-inline constexpr std::string_view kFileMaskCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$#&@!%()-_{}'~^:\\.`*?";
+// The name of a file still to be made (and the zinger) may not hold the mask characters.
+inline constexpr std::array<char, kFileNameCharacters.size() - 2> kNewNameBytes = [] {
+  std::array<char, kFileNameCharacters.size() - 2> bytes{};
+  std::size_t n = 0;
+  for (char c : kFileNameCharacters)
+    if (c != '*' && c != '?') bytes[n++] = c;
+  return bytes;
+}();
+inline constexpr std::string_view kNewNameCharacters(kNewNameBytes.data(), kNewNameBytes.size());
 
 // The two lines a new taglines file starts with.
 inline constexpr std::string_view kNewFileHeader[] = {"; Wrenfold v1.58 taglines file.",
