@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "config/path_ops.h"
 #include "platform/scan_codes.h"
 #include "selector/dialog_rig.h"
 #include "selector/windowed_ui.h"
@@ -165,6 +166,16 @@ TEST(Selector, Layout) {
   EXPECT_EQ(rig.state.chosenIndex, 0);
   EXPECT_FALSE(rig.state.runAgain);
   EXPECT_EQ(rig.windows.count(), 0);
+}
+
+TEST(Selector, TheHighlightShowsTheMoreMessageToo) {
+  SelectorRig rig;
+  rig.list.entries = {{"Short", N}, {std::string(75, 'L'), N}};
+  rig.Key(scan::kDown).Snapshot().Type("\x1b");
+  rig.Run();
+  EXPECT_EQ(rig.Line(0, 2), Shown(std::string(70, 'L') + "<m>"));
+  EXPECT_EQ(rig.LineColours(0, 2), std::string(70, 'h') + "nnn" + "h");
+  EXPECT_EQ(rig.LineColours(0, 1), Colours('k', 74, 'k'));
 }
 
 TEST(Selector, PageDownWithThirtyFromTwenty) {
@@ -386,6 +397,109 @@ TEST(Selector, WaysOfHandingBack) {
       EXPECT_EQ(sounds, (std::vector<SoundEvent>{SoundEvent::kComment})) << c.name;
     }
   }
+}
+
+// What the error box says at this point of the script, after the key that opened it.
+struct ErrorRow {
+  std::string text;
+  void After(SelectorRig& rig) {
+    rig.Wait(2).Do([this, &rig] { text = ScreenText(rig.video, {1, 11, 80, 11})[0]; }).Dismiss();
+  }
+};
+
+TEST(Selector, CommandsOfOtherParts) {
+  struct Case {
+    const char* name;
+    unsigned char key;
+    bool importMode, rules, hookAnswer;
+    const char* error;  // "" for none
+    bool returns;
+  };
+  const Case cases[] = {
+      {"F6 in import mode does nothing", 0x40, true, true, true, "", false},
+      {"F6 without keyword rules", 0x40, false, false, true, "No keywords are defined!", false},
+      {"F6 finding nothing", 0x40, false, true, false, "No keywords were found in text!", false},
+      {"F6 finding a file", 0x40, false, true, true, "", true},
+      {"F7 without EchoID rules", 0x41, false, false, true, "No EchoIDs are defined!", false},
+      {"F7 finding nothing says nothing", 0x41, false, true, false, "", false},
+      {"F7 finding a file", 0x41, false, true, true, "", true},
+      {"F9 with the file unchanged", 0x43, false, true, false, "", false},
+      {"F9 with the file changed", 0x43, false, true, true, "", true},
+  };
+  for (const Case& c : cases) {
+    SelectorRig rig;
+    rig.Numbered(2);
+    rig.options.importMode = c.importMode;
+    if (c.rules) {
+      rig.settings.keywordRules.push_back({"MOON", "MOON.TAG"});
+      rig.settings.echoIdRules.push_back({"ASTRO", "MOON.TAG"});
+    }
+    int calls = 0;
+    auto hook = [&] {
+      ++calls;
+      if (c.hookAnswer) rig.state.runAgain = true;
+      return c.hookAnswer;
+    };
+    rig.context.hooks = {hook, hook, hook, {}, {}, {}};
+    rig.Key(c.key);
+    ErrorRow error;
+    if (*c.error != '\0') error.After(rig);
+    if (!c.returns) rig.Type("\x1b");
+    rig.Run();
+    EXPECT_NE(error.text.find(c.error), std::string::npos) << c.name << ": " << error.text;
+    EXPECT_EQ(calls, c.importMode || !c.rules ? 0 : 1) << c.name;
+    EXPECT_EQ(rig.state.runAgain, c.returns) << c.name;
+    EXPECT_EQ(rig.keyboard.pending(), 0u) << c.name;
+  }
+}
+
+TEST(Selector, ShellAndGameHooks) {
+  SelectorRig rig;
+  rig.Numbered(2);
+  std::vector<std::string> called;
+  rig.context.hooks.dosShell = [&] { called.push_back("shell"); };
+  rig.context.hooks.hangman = [&] { called.push_back("game"); };
+  rig.Key(0x20).Key(0x22).Type("\x1b");
+  rig.Run();
+  EXPECT_EQ(called, (std::vector<std::string>{"shell", "game"}));
+
+  SelectorRig unwired;  // nothing happens until they are wired
+  unwired.Numbered(2);
+  unwired.Key(0x20).Key(0x22).Type("\x1b");
+  unwired.Run();
+  EXPECT_EQ(unwired.keyboard.pending(), 0u);
+}
+
+TEST(Selector, NewFileIsCreatedAndLoaded) {
+  testing::TempDir dir;
+  SelectorRig rig;
+  rig.Numbered(2);
+  rig.Key(0x31).Type(std::string(12, '\b') + "FRESH.TAG\r");
+  rig.Run();
+  EXPECT_EQ(rig.settings.taglinesFile, "FRESH.TAG");
+  EXPECT_TRUE(rig.state.runAgain);
+  EXPECT_EQ(testing::ReadFile(dir / "FRESH.TAG"),
+            "; Wrenfold v1.58 taglines file.\r\n[COMMENT]Created with Wrenfold\r\n");
+}
+
+TEST(Selector, LoadAFilePickedWithF3) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "puns.tag", "A pun\r\n");
+  SelectorRig rig;
+  rig.Numbered(2);
+  rig.Key(kAltL).Type(std::string(12, '\b')).Key(kF3).Key(scan::kDown).Type("\r\r");  // past ".."
+  rig.Run();
+  EXPECT_EQ(rig.settings.taglinesFile, ExpandPath(dir.path() + "/") + "PUNS.TAG");
+  EXPECT_TRUE(rig.state.runAgain);
+}
+
+TEST(Selector, SignatureAndZingerPrompts) {
+  SelectorRig rig;
+  rig.Numbered(2);
+  rig.Key(0x1F).Type("my.sig\r").Key(0x2C).Type("zing it\r").Type("\x1b");
+  rig.Run();
+  EXPECT_EQ(rig.settings.signatureFile, "MY.SIG");
+  EXPECT_EQ(rig.state.zinger, "zingit");  // a blank cannot be typed there
 }
 
 TEST(Selector, QuitNameOpensNothing) {
