@@ -97,6 +97,18 @@ TEST(WrenfldConfiguredRun, SettingsShapeTheReply) {
   }
 }
 
+// Text macros go over every line of the message; a line longer than 255 bytes
+// must come through whole, as it does when no macro is set.
+TEST(WrenfldConfiguredRun, TextMacrosKeepLongLinesWhole) {
+  const std::string longLine = std::string(300, 'x') + "\r\n";
+  ExpectRun("a long line beside a macro",
+            {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\nTEXTMACRO btw by_the_way\r\n"},
+             {"T.TAG", "The quip\r\n"},
+             {"REPLY.MSG", longLine + "btw\r\n"}},
+            {"REPLY.MSG", "/Q"}, "REPLY.MSG", longLine + "by the way\r\n" + Appended("The quip"),
+            Concat({{"Checking for macros."}, kQuietWritten}));
+}
+
 // Today's date as "@D@" gives it: 05-Mar-94.
 std::string TodayText() {
   static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -140,7 +152,8 @@ TEST(WrenfldConfiguredRun, NameAndDateMacrosInTheTagline) {
 }
 
 TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
-  const Files taglinesFiles = {{"DEF.TAG", "from DEF\r\n"}, {"SPEC.TAG", "from SPEC\r\n"}, {"CMD.TAG", "from CMD\r\n"}};
+  const Files taglinesFiles = {
+      {"DEF.TAG", "from DEF\r\n"}, {"NAMED.TAG", "from NAMED\r\n"}, {"CMD.TAG", "from CMD\r\n"}};
   struct Case {
     const char* name;
     std::string configuration;
@@ -148,19 +161,19 @@ TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
     TextLines switches;
     std::string chosen;
   };
-  const std::string spec = "FILESPECFILE C:\\MAIL\\REP*.TXT SPEC.TAG\r\n";
+  const std::string byName = "FILESPECFILE C:\\MAIL\\REP*.TXT NAMED.TAG\r\n";
   const Case cases[] = {
       {"DEFAULTTAGFILE", "DEFAULTTAGFILE DEF.TAG\r\n", "REPLY.MSG", {}, "from DEF"},
       {"/T wins over DEFAULTTAGFILE", "DEFAULTTAGFILE DEF.TAG\r\n", "REPLY.MSG", {"/TCMD.TAG"}, "from CMD"},
       {"the last /T wins, in any case", "DEFAULTTAGFILE DEF.TAG\r\n", "REPLY.MSG", {"/TDEF.TAG", "/tcmd.tag"},
        "from CMD"},
-      {"a matching FILESPECFILE wins over /T", "DEFAULTTAGFILE DEF.TAG\r\n" + spec, "REPLY.MSG", {"/TCMD.TAG"},
-       "from SPEC"},
-      {"a FILESPECFILE that does not match leaves /T", "DEFAULTTAGFILE DEF.TAG\r\n" + spec, "OTHER.MSG", {"/TCMD.TAG"},
-       "from CMD"},
-      {"a later DEFAULTTAGFILE after a match, and /T still ignored", spec + "DEFAULTTAGFILE DEF.TAG\r\n",
+      {"a matching FILESPECFILE wins over /T", "DEFAULTTAGFILE DEF.TAG\r\n" + byName, "REPLY.MSG", {"/TCMD.TAG"},
+       "from NAMED"},
+      {"a FILESPECFILE that does not match leaves /T", "DEFAULTTAGFILE DEF.TAG\r\n" + byName, "OTHER.MSG",
+       {"/TCMD.TAG"}, "from CMD"},
+      {"a later DEFAULTTAGFILE after a match, and /T still ignored", byName + "DEFAULTTAGFILE DEF.TAG\r\n",
        "REPLY.MSG", {"/TCMD.TAG"}, "from DEF"},
-      {"a lone * in the spec matches any message", "FILESPECFILE *.XYZ SPEC.TAG\r\n", "OTHER.MSG", {}, "from SPEC"},
+      {"a lone * as the name matches any message", "FILESPECFILE *.XYZ NAMED.TAG\r\n", "OTHER.MSG", {}, "from NAMED"},
   };
   for (const Case& c : cases) {
     ExpectRun(c.name, Plus(taglinesFiles, {{"WRENFLD.CFG", c.configuration}, {c.message, kHello}}),
@@ -277,6 +290,10 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
       {"an alternate list",
        {{"WRENFLD.CFG", "ALTLIST 5 alt/x.tag\r\n"}, {"Alt/", ""}, {"Alt/X.Tag", "from Alt\r\n"}, {"REPLY.MSG", kHello}},
        {"REPLY.MSG", "/Q", "/G"}, "from Alt"},
+      {"a message in a subdirectory, DOS separator",
+       {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n"}, {"T.TAG", "from T\r\n"}, {"Mail/", ""},
+        {"Mail/Reply.Msg", kHello}},
+       {"mail\\reply.msg", "/Q"}, "from T"},
       {"/T", {{"WRENFLD.CFG", ""}, {"cmd.Tag", "from cmd\r\n"}, {"REPLY.MSG", kHello}},
        {"REPLY.MSG", "/Q", "/Tcmd.tag"}, "from cmd"},
   };
@@ -287,7 +304,8 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
 
 TEST(WrenfldConfiguredRun, TaglineAlreadyInTheMessage) {
   const std::string message = "text\r\n... an old quip\r\n";
-  const TextLines skipped = Concat({kQuietPrepare, kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
+  const TextLines skipped =
+      Concat({kQuietPrepare, kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
   struct Case {
     const char* name;
     std::string configuration;

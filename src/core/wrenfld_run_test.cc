@@ -24,7 +24,8 @@ using testing::WrenfldScene;
 
 const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
 const std::string kHello = "Hello\r\n";
-const TextLines kAbortedFull = Concat({kQuietPrepare, kQuietLoad, {"No memory to load all taglines. Some might be lost.", "Aborted."}});
+const TextLines kAbortedFull =
+    Concat({kQuietPrepare, kQuietLoad, {"No memory to load all taglines. Some might be lost.", "Aborted."}});
 const TextLines kAbortedEmpty = Concat({kQuietPrepare, kQuietLoad, {"No taglines were found!", "Aborted."}});
 
 std::string Repeated(const std::string& line, int times) {
@@ -53,6 +54,20 @@ void ExpectQuietRun(const char* name, const QuietRun& run, const std::string& me
   EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << name;
   EXPECT_EQ(scene.Get("REPLY.MSG"), messageAfter) << name;
   EXPECT_EQ(scene.Changes(), messageAfter == run.message ? TextLines{} : TextLines{"~REPLY.MSG"}) << name;
+}
+
+// A run of the one-tagline file "The quip" over a message.
+struct MessageCase {
+  const char* name;
+  std::string configuration;
+  std::string message;
+  TextLines arguments;
+  std::string messageAfter;
+  TextLines console;
+};
+
+void ExpectMessageCase(const MessageCase& c) {
+  ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, c.arguments}, c.messageAfter, c.console);
 }
 
 TEST(WrenfldQuietRun, AwkwardTaglinesFiles) {
@@ -108,8 +123,8 @@ TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {
     if (c.directory) scene.MakeDirectory("T.TAG");
     auto result = scene.Run({"REPLY.MSG", "/Q"});
     EXPECT_EQ(result.exitCode, 0) << c.name;
-    EXPECT_EQ(ConsoleLines(result), WithBanner(Concat({kQuietPrepare, kQuietLoad, {"Error loading " + c.taglinesFile, "Aborted."}})))
-        << c.name;
+    TextLines console = Concat({kQuietPrepare, kQuietLoad, {"Error loading " + c.taglinesFile, "Aborted."}});
+    EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
 }
@@ -155,36 +170,41 @@ TEST(WrenfldQuietRun, ReadOnlyMessageIsWholeAfterTheRun) {
 
 TEST(WrenfldQuietRun, TearlineBlockGoesBelowTheTagline) {
   const std::string checking = kConfiguration + "CHECKTEARLINE\r\n";
-  const TextLines moved = testing::kQuietWrittenAboveTearline;
+  const TextLines& moved = testing::kQuietWrittenAboveTearline;
   const TextLines notFound = Concat({kQuietPrepare, kQuietLoad, {"Searching tearline.", "Writing..", "Done."}});
   // With CHECKTEARLINE an empty line follows the custom line.
   const std::string q = AppendedBlock({"The quip"}) + "\r\n";
   const std::string qLf = AppendedBlock({"The quip"}, "\n") + "\n";
-  struct Case {
-    const char* name;
-    std::string configuration;
-    std::string message;
-    std::string messageAfter;
-    TextLines console;
-  };
-  const Case cases[] = {
-      {"the last line is a tearline", checking, "text\r\n--- Reader 1.0\r\n", "text\r\n" + q + "--- Reader 1.0\r\n",
-       moved},
-      {"tearline and origin, LF ends", checking, "text\n--- Reader\n * Origin: a place (1:2/3)\n",
+  const MessageCase cases[] = {
+      {"the last line is a tearline", checking, "text\r\n--- Reader 1.0\r\n", {},
+       "text\r\n" + q + "--- Reader 1.0\r\n", moved},
+      {"tearline and origin, LF ends", checking, "text\n--- Reader\n * Origin: a place (1:2/3)\n", {},
        "text\n" + qLf + "--- Reader\n * Origin: a place (1:2/3)\n", moved},
-      {"three dashes alone, no final line end", checking, "text\r\n---", "text\r\n" + q + "---", moved},
-      {"the first of two tearlines", checking, "text\r\n-!- one\r\nmiddle\r\n--- two\r\n",
+      {"three dashes alone, no final line end", checking, "text\r\n---", {}, "text\r\n" + q + "---", moved},
+      {"the first of two tearlines", checking, "text\r\n-!- one\r\nmiddle\r\n--- two\r\n", {},
        "text\r\n" + q + "-!- one\r\nmiddle\r\n--- two\r\n", moved},
-      {"after a 300-byte line", checking, std::string(300, 'A') + "\n--- t\n",
+      {"after a 300-byte line", checking, std::string(300, 'A') + "\n--- t\n", {},
        std::string(300, 'A') + "\n" + qLf + "--- t\n", moved},
-      {"lookalikes are no tearlines", checking, "text\r\n-- sig\r\n---x\r\n", "text\r\n-- sig\r\n---x\r\n" + q,
-       notFound},
-      {"no tearline: the empty line still follows", checking, "text\r\n", "text\r\n" + q, notFound},
-      {"without CHECKTEARLINE the block goes last", kConfiguration, "text\r\n--- Reader\r\n",
+      {"lookalikes are no tearlines", checking, "text\r\n-- sig\r\n---x\r\n", {},
+       "text\r\n-- sig\r\n---x\r\n" + q, notFound},
+      {"no tearline: the empty line still follows", checking, "text\r\n", {}, "text\r\n" + q, notFound},
+      {"without CHECKTEARLINE the block goes last", kConfiguration, "text\r\n--- Reader\r\n", {},
        "text\r\n--- Reader\r\n" + AppendedBlock({"The quip"}), kQuietWritten},
   };
-  for (const Case& c : cases)
-    ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, {}}, c.messageAfter, c.console);
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
+}
+
+// A message that the run cuts to nothing before the tagline is written still
+// ends up with the line ends it had.
+TEST(WrenfldQuietRun, MessageCutToNothingKeepsItsLineEnds) {
+  const std::string qLf = AppendedBlock({"The quip"}, "\n");
+  const MessageCase cases[] = {
+      {"the tearline is the first line", kConfiguration + "CHECKTEARLINE\r\n", "--- Reader\n * Origin: here\n", {},
+       qLf + "\n--- Reader\n * Origin: here\n", testing::kQuietWrittenAboveTearline},
+      {"/D and the tagline is the first line", kConfiguration, "... old quip\nmore\n", {"/D"}, qLf,
+       Concat({{"Deleting existing taglines.."}, kQuietWritten})},
+  };
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
 }
 
 TEST(WrenfldQuietRun, TaglineLayout) {
@@ -213,16 +233,9 @@ TEST(WrenfldQuietRun, MessagePreparation) {
   const std::string q = AppendedBlock({"The quip"});
   const TextLines deleting = Concat({{"Deleting existing taglines.."}, kQuietWritten});
   const TextLines aborted = {"Aborted."};
+  const TextLines quit = Concat({kQuietPrepare, {"Done."}});
   const std::string longLine = std::string(100000, 'A') + "\n";
-  struct Case {
-    const char* name;
-    std::string configuration;
-    std::string message;
-    TextLines arguments;
-    std::string messageAfter;
-    TextLines console;
-  };
-  const Case cases[] = {
+  const MessageCase cases[] = {
       {"/D cuts from a tagline in the middle", kConfiguration, "top\r\n... old quip\r\nbelow\r\n--- tear\r\n",
        {"/D"}, "top\r\n" + q, deleting},
       {"/d cuts from the first of two", kConfiguration, "top\n... one\nmid\n... two\n", {"/d"},
@@ -237,12 +250,11 @@ TEST(WrenfldQuietRun, MessagePreparation) {
        kQuietWritten},
       {"the abort marker comes before /D", kConfiguration, "a\r\n... old\r\nWRF-ABORT\r\n", {"/D"},
        "a\r\n... old\r\n", aborted},
-      {"@QUIT@ from DEFAULTTAGFILE", "DEFAULTTAGFILE @QUIT@\r\n", kHello, {}, kHello, {"Searching for encoding.", "Done."}},
-      {"@quit@ in lower case", "DEFAULTTAGFILE @quit@\r\n", kHello, {}, kHello, {"Searching for encoding.", "Done."}},
-      {"/T@quit@ over DEFAULTTAGFILE", kConfiguration, kHello, {"/T@quit@"}, kHello, {"Searching for encoding.", "Done."}},
+      {"@QUIT@ from DEFAULTTAGFILE", "DEFAULTTAGFILE @QUIT@\r\n", kHello, {}, kHello, quit},
+      {"@quit@ in lower case", "DEFAULTTAGFILE @quit@\r\n", kHello, {}, kHello, quit},
+      {"/T@quit@ over DEFAULTTAGFILE", kConfiguration, kHello, {"/T@quit@"}, kHello, quit},
   };
-  for (const Case& c : cases)
-    ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, c.arguments}, c.messageAfter, c.console);
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
 }
 
 TEST(WrenfldQuietRun, MaintenanceWritesNothing) {

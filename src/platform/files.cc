@@ -228,10 +228,10 @@ std::vector<DirectoryEntry> ListDirectory(std::string_view directory, ErrorCode*
 
 namespace {
 
-// The line end of a file, CR LF for one that is not there; an error only when
-// the file is there but cannot be read.
-ErrorCode ReadLineEnd(std::string_view name, LineEnd* end) {
-  *end = LineEnd::kCrLf;
+}  // namespace
+
+ErrorCode ReadLineEnd(std::string_view name, LineEnd* end, LineEnd whenNone) {
+  *end = whenNone;
   ByteFile file;
   ErrorCode error = file.Open(name, ByteFile::Mode::kRead);
   if (error == kFileNotFound || error == kPathNotFound) return kOk;
@@ -241,7 +241,10 @@ ErrorCode ReadLineEnd(std::string_view name, LineEnd* end) {
   bool afterCr = false;
   while ((error = file.Read(chunk, sizeof chunk, &got)) == kOk && got > 0) {
     for (std::size_t i = 0; i < got; ++i) {
-      if (afterCr) return kOk;
+      if (afterCr) {
+        *end = LineEnd::kCrLf;
+        return kOk;
+      }
       if (chunk[i] == '\r') {
         afterCr = true;
       } else if (chunk[i] == '\n') {
@@ -250,14 +253,13 @@ ErrorCode ReadLineEnd(std::string_view name, LineEnd* end) {
       }
     }
   }
+  if (afterCr) *end = LineEnd::kCrLf;
   return error;
 }
 
-}  // namespace
-
-LineEnd DetectLineEnd(std::string_view name) {
+LineEnd DetectLineEnd(std::string_view name, LineEnd whenNone) {
   LineEnd end;
-  ReadLineEnd(name, &end);
+  ReadLineEnd(name, &end, whenNone);
   return end;
 }
 
@@ -310,7 +312,7 @@ int TextReader::NextByte() {
   return c;
 }
 
-bool TextReader::ReadLine(std::string& line) {
+bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   line.clear();
   if (fd_ < 0 || PeekByte() < 0) return false;
   lineStart_ = offset_;
@@ -321,7 +323,7 @@ bool TextReader::ReadLine(std::string& line) {
       if (PeekByte() == '\n') NextByte();
       break;
     }
-    if (line.size() < kShortStringMax) line.push_back(static_cast<char>(c));
+    if (line.size() < limit) line.push_back(static_cast<char>(c));
   }
   return error_ == kOk;
 }

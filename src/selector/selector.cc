@@ -112,7 +112,7 @@ class Selector {
   Outcome Help();
   Outcome Save();
   Outcome Keep();
-  Outcome NextStatus();
+  Outcome NextMessageStatus();
   Outcome ToggleTearline();
   Outcome Keywords();
   Outcome EchoIds();
@@ -291,7 +291,7 @@ Outcome Selector::Dispatch(unsigned char key) {
       {code::kF1, &Selector::Help},
       {code::kF2, &Selector::Save},
       {code::kF3, &Selector::Keep},
-      {code::kF4, &Selector::NextStatus},
+      {code::kF4, &Selector::NextMessageStatus},
       {code::kF5, &Selector::ToggleTearline},
       {code::kF6, &Selector::Keywords},
       {code::kF7, &Selector::EchoIds},
@@ -391,7 +391,7 @@ Outcome Selector::Keep() {
   return Outcome::kStay;
 }
 
-Outcome Selector::NextStatus() {
+Outcome Selector::NextMessageStatus() {
   std::uint8_t& status = c_.state.messageStatus;
   status = static_cast<std::uint8_t>((status + 1) % kMessageStatusCount);
   return Outcome::kStay;
