@@ -64,7 +64,9 @@ void ShowHelp(Dialogs& dialogs, std::string_view messageFile) {
   dialogs.HideCursor();
   Crt& crt = dialogs.devices().crt;
   crt.TextColor(kWhite);
-  dialogs.WriteAt(8, kHelpWindow.bottom, " " + std::string(messageFile) + " ", kWhite, kBlue);
+  std::string name(1, ' ');
+  name.append(messageFile).push_back(' ');
+  dialogs.WriteAt(8, kHelpWindow.bottom, name, kWhite, kBlue);
   DrawHelpPage(dialogs, 1);
   int page = 1, shown = 1;
   dialogs.WriteAt(67, kHelpWindow.bottom, "[PgDn]", kWhite, kBlue);
