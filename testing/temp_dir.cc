@@ -42,6 +42,12 @@ void WriteFile(const std::string& path, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+std::string Lines(const std::vector<std::string_view>& lines, std::string_view end) {
+  std::string bytes;
+  for (std::string_view line : lines) (bytes += line) += end;
+  return bytes;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return "<missing " + path + ">";

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wrf::testing {
 
@@ -25,6 +26,8 @@ class TempDir {
 };
 
 void WriteFile(const std::string& path, std::string_view bytes);
+// The bytes of a text file holding `lines`, each followed by `end`.
+std::string Lines(const std::vector<std::string_view>& lines, std::string_view end = "\r\n");
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // Names in a directory other than "." and "..", sorted.

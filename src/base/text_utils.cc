@@ -8,7 +8,7 @@ namespace wrf {
 namespace {
 
 constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 std::string TwoDigits(int value) {
@@ -34,9 +34,9 @@ std::int32_t ParseInteger(std::string_view text, bool acceptHex) {
   if (hex) ++i;
   if (i == text.size()) return 0;
   const std::uint64_t base = hex ? 16 : 10;
-  const std::uint64_t limit = hex ? 0xFFFFFFFFull
-                                  : (negative ? 0x80000000ull : static_cast<std::uint64_t>(
-                                                                    std::numeric_limits<std::int32_t>::max()));
+  const std::uint64_t limit =
+      hex ? 0xFFFFFFFFull
+          : (negative ? 0x80000000ull : static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()));
   std::uint64_t magnitude = 0;
   for (; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -50,13 +50,15 @@ std::int32_t ParseInteger(std::string_view text, bool acceptHex) {
   return static_cast<std::int32_t>(bits);
 }
 
-}  // namespace
-
-std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
+// Replaces, in `text`, the occurrences of `find` found in `searched` (the
+// text itself, or a copy of the same length with letters mapped). Inserted
+// text is never searched, so this always ends.
+std::string ReplaceFound(std::string_view text, std::string_view searched, std::string_view find,
+                         std::string_view replacement) {
   if (find.empty()) return CutTo(text);
   std::string result;
   std::size_t pos = 0;
-  for (std::size_t hit = text.find(find); hit != std::string_view::npos; hit = text.find(find, pos)) {
+  for (std::size_t hit = searched.find(find); hit != std::string_view::npos; hit = searched.find(find, pos)) {
     result.append(text.substr(pos, hit - pos));
     result.append(replacement);
     pos = hit + find.size();
@@ -64,6 +66,16 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
   }
   result.append(text.substr(pos));
   return CutTo(result);
+}
+
+}  // namespace
+
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
+  return ReplaceFound(text, text, find, replacement);
+}
+
+std::string ReplaceAllIgnoringCase(std::string_view text, std::string_view find, std::string_view replacement) {
+  return ReplaceFound(text, UpperCase(text), UpperCase(find), replacement);
 }
 
 std::uint8_t CountOccurrences(std::string_view find, std::string_view text) {
@@ -120,12 +132,6 @@ std::string PadLeft(std::string_view text, std::size_t width) {
 std::string CenterIn(std::string_view text, std::size_t width) {
   std::size_t lead = text.size() < width ? (width - text.size()) / 2 : 0;
   return PadRight(std::string(lead, ' ') + std::string(text), width);
-}
-
-std::string LowerCaseText(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(LowerChar(static_cast<unsigned char>(c)));
-  return lower;
 }
 
 std::string OnOffText(bool on) { return on ? "ON " : "OFF"; }

@@ -15,6 +15,9 @@ namespace wrf {
 // holds `find`, or forms it with its neighbours, cannot make this run for
 // ever. The result is cut to 255 bytes. An empty `find` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+// The same with letters compared in upper case, so "btw", "Btw" and "BTW" all
+// match; the text outside the occurrences keeps its case.
+std::string ReplaceAllIgnoringCase(std::string_view text, std::string_view find, std::string_view replacement);
 
 // How often `find` can be deleted from `text`, first occurrence first; an
 // occurrence that a deletion forms counts too ("<<>>" holds "<>" twice).
@@ -35,9 +38,6 @@ std::string PadLeft(std::string_view text, std::size_t width);
 // A shorter text gets (width - length) / 2 blanks in front; then PadRight.
 std::string CenterIn(std::string_view text, std::size_t width);
 
-// LowerChar comes with short_string.h.
-std::string LowerCaseText(std::string_view text);
-inline std::string UpperCaseText(std::string_view text) { return UpperCase(text); }
 
 // "ON " (with its trailing blank) or "OFF".
 std::string OnOffText(bool on);

@@ -21,11 +21,25 @@ TEST(ReplaceAll, Cases) {
       {"replacement holds find", "@NAME@!", "@NAME@", "<@NAME@>", "<@NAME@>!"},
       {"replacement forms find on its left", "aab", "ab", "b", "ab"},
       {"reversed line-break marks", "><><", "><", "<>", "<><>"},
-      {"cut to 255", std::string(250, 'x') + "@D@", "@D@", "05-Mar-94",
-       std::string(250, 'x') + "05-Ma"},
+      {"cut to 255", std::string(250, 'x') + "@D@", "@D@", "05-Mar-94", std::string(250, 'x') + "05-Ma"},
       {"huge growth stays bounded", std::string(255, 'a'), "a", "bbbb", std::string(255, 'b')},
   };
   for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.find, c.replacement), c.expected) << c.name;
+}
+
+TEST(ReplaceAllIgnoringCase, Cases) {
+  struct Case {
+    const char* name;
+    std::string text, find, replacement, expected;
+  };
+  const Case cases[] = {
+      {"every spelling", "btw, Btw and BTW", "BTW", "by the way", "by the way, by the way and by the way"},
+      {"inside a longer word", "xbtwx", "btw", "-", "x-x"},
+      {"rest keeps its case", "Hello bTw World", "BTW", "X", "Hello X World"},
+      {"value holds the name in another case", "hi Hi", "HI", "hi", "hi hi"},
+      {"high bytes compare exactly", "\x8e\x84", "\x84", "a", "\x8e\x61"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplaceAllIgnoringCase(c.text, c.find, c.replacement), c.expected) << c.name;
 }
 
 TEST(CountOccurrences, CountsWhatDeletionsForm) {
@@ -46,8 +60,8 @@ TEST(NthField, Cases) {
     std::string expected;
   };
   const Case cases[] = {
-      {"a,b,c", 1, "a"}, {"a,b,c", 2, "b"}, {"a,b,c", 3, "c"}, {"a,b,c", 4, ""},
-      {"whole", 1, "whole"}, {"whole", 2, ""}, {"a,,c", 2, ""}, {",x", 1, ""}, {"a,b,c", 0, "a"},
+      {"a,b,c", 1, "a"}, {"a,b,c", 2, "b"}, {"a,b,c", 3, "c"}, {"a,b,c", 4, ""},  {"whole", 1, "whole"},
+      {"whole", 2, ""},  {"a,,c", 2, ""},   {",x", 1, ""},     {"a,b,c", 0, "a"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(NthField(c.text, ',', static_cast<std::uint8_t>(c.n)), c.expected) << c.text << " field " << c.n;
@@ -69,8 +83,8 @@ TEST(Padding, TrimPadAndCenter) {
 
 TEST(CaseMapping, OnlyAsciiLetters) {
   const std::string mixed = "Ab\x8e\xe1z[";
-  EXPECT_EQ(LowerCaseText(mixed), "ab\x8e\xe1z[");
-  EXPECT_EQ(UpperCaseText(mixed), "AB\x8e\xe1Z[");
+  EXPECT_EQ(LowerCase(mixed), "ab\x8e\xe1z[");
+  EXPECT_EQ(UpperCase(mixed), "AB\x8e\xe1Z[");
 }
 
 TEST(OnOffText, KeepsTheTrailingBlank) {

@@ -15,12 +15,14 @@ enum SoundEventIndex { kSoundError = 0, kSoundComment, kSoundSave, kSoundRead, k
 struct TaglinesRule {
   std::string items;         // <= 100, comma-separated, upper case
   std::string taglinesFile;  // <= 70, upper case
+  bool operator==(const TaglinesRule&) const = default;
 };
 
 // One TEXTMACRO line.
 struct TextMacro {
   std::string name;   // <= 50, upper case, "_" made a blank
   std::string value;  // <= 50, "_" made a blank
+  bool operator==(const TextMacro&) const = default;
 };
 
 inline constexpr char kBannerCustomLine[] = "___ Wrenfold v1.58";
@@ -64,7 +66,9 @@ struct Settings {
   char inputChar = static_cast<char>(0xB0);
   std::vector<TextMacro> textMacros;  // at most 30
   std::string customLine = kBannerCustomLine;  // <= 70
-  std::string configDirectory;                  // <= 70, with its closing separator
+  std::string configDirectory;                  // with its closing separator; empty for the current one
+
+  bool operator==(const Settings&) const = default;
 
   static constexpr std::array<std::uint8_t, 256> IdentityTable() {
     std::array<std::uint8_t, 256> table{};

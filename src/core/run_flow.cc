@@ -3,8 +3,14 @@
 
 #include "core/command_line.h"
 #include "core/console_ui.h"
+#include "core/echo_keywords.h"
+#include "core/macros.h"
+#include "core/message_filter.h"
 #include "core/message_steps.h"
 #include "core/random_choice.h"
+#include "core/signature_quote.h"
+#include "core/usage_counters.h"
+#include "encoding/message_encoding.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -32,6 +38,7 @@ class WrenfoldRun {
   void RunSelector();
   void WriteChosenTagline();
   void FreeMemoryLine();
+  MacroExpander Expander();
   [[noreturn]] void End();
 
   const std::vector<std::string>& parameters_;
@@ -44,10 +51,15 @@ class WrenfoldRun {
 // Macro expansion and usage counting as the tagline writer needs them.
 class RunTaglineWriting : public TaglineWriting {
  public:
-  explicit RunTaglineWriting(RunRecords&) {}
-  std::string ExpandTagline(std::string_view stored) override { return std::string(stored); }
-  std::string ExpandMacros(std::string_view text) override { return std::string(text); }
-  void CountUsage(std::string_view) override {}
+  RunTaglineWriting(const RunRecords& run, Clock& clock)
+      : settings_(run.settings), sources_{run.settings, run.options, run.info, run.state, clock} {}
+  std::string ExpandTagline(std::string_view stored) override { return wrf::ExpandTagline(stored, sources_); }
+  std::string ExpandMacros(std::string_view text) override { return wrf::ExpandMacros(text, sources_); }
+  void CountUsage(std::string_view stored) override { wrf::CountUsage(stored, settings_); }
+
+ private:
+  const Settings& settings_;
+  MacroSources sources_;
 };
 
 void WrenfoldRun::Run() {
@@ -86,8 +98,22 @@ void WrenfoldRun::PrepareMessage() {
     ui().FatalExit();
   }
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
+  if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, ui());
+  ExpandTextMacros(message, run_.settings, options, ui());
   if (options.randomAltList) ChooseAltList();
+  if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
+  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
+  if (!options.importMode) {
+    InsertQuoteHeader(message, run_.settings, options, run_.info, Expander(), ui());
+    if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
+  }
+}
+
+MacroExpander WrenfoldRun::Expander() {
+  return [this](std::string_view text) {
+    return ExpandMacros(text, {run_.settings, run_.options, run_.info, run_.state, services_.clock});
+  };
 }
 
 void WrenfoldRun::ChooseAltList() {
@@ -164,6 +190,8 @@ void WrenfoldRun::RunStep() {
   } else {
     RunSelector();
   }
+  if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0))
+    FilterMessage(options.messageFile, options, state, settings, {services_.random, services_.console, ui()});
   if (state.chosenIndex != 0) WriteChosenTagline();
 }
 
@@ -171,7 +199,8 @@ void WrenfoldRun::WriteChosenTagline() {
   const RunOptions& options = run_.options;
   bool tearline = run_.settings.checkTearline && !options.importMode;
   if (tearline) CutTearline(options.messageFile, run_.state, ui());
-  RunTaglineWriting writing(run_);
+  WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
+  RunTaglineWriting writing(run_, services_.clock);
   WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
 }

@@ -2,6 +2,8 @@
 #include "encoding/decoder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -163,6 +165,15 @@ TEST_F(DecodeDir, UnusableInputOrOutputIsARuntimeError) {
     }
   }
   EXPECT_EQ(inside(), "dirblock.txt folder");
+}
+
+TEST_F(DecodeDir, UnreadableInputIsARuntimeError) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  WriteFile(work("locked.txt"), "WRENFLDBIN x\nG\n");
+  ::chmod(work("locked.txt").c_str(), 0);
+  CapturedConsole console;
+  EXPECT_THROW(DecodeFile("locked.txt", console), RuntimeError);
+  EXPECT_EQ(inside(), "locked.txt");
 }
 
 TEST(RunDecoder, BannerAndUsage) {

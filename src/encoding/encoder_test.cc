@@ -80,6 +80,7 @@ TEST(EncodeFile, UnreadableInputAndUnwritableDirectory) {
   WriteFile(dir / "secret.txt", "x");
   ::chmod((dir / "secret.txt").c_str(), 0);
   EXPECT_EQ(Encode("secret.txt"), "Output: secret.WFD\nError opening file for input.\n");
+  std::filesystem::remove(dir / "secret.WFD");
   ::chmod(dir.path().c_str(), 0500);
   EXPECT_EQ(Encode("secret.txt"), "Error opening file for output.\n");
 }

@@ -6,7 +6,8 @@
 namespace wrf {
 
 void StdoutConsole::Write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  // An empty view may carry no buffer at all, which fwrite must not be given.
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
 

@@ -84,11 +84,6 @@ std::string Slashed(std::string_view dosName) {
   return path;
 }
 
-bool IsNullDevice(std::string_view dosName) {
-  std::string upper = UpperCase(dosName);
-  return upper == "NUL" || upper.starts_with("NUL.");
-}
-
 bool PathExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
@@ -164,6 +159,11 @@ ErrorCode ErrorFromErrno(int err) {
   }
 }
 
+bool IsNullDevice(std::string_view dosName) {
+  std::string upper = UpperCase(dosName);
+  return upper == "NUL" || upper.starts_with("NUL.");
+}
+
 std::string ResolvePath(std::string_view dosName) {
   if (IsNullDevice(dosName)) return "/dev/null";
   std::string path = Slashed(dosName);
@@ -226,20 +226,39 @@ std::vector<DirectoryEntry> ListDirectory(std::string_view directory, ErrorCode*
   return entries;
 }
 
-LineEnd DetectLineEnd(std::string_view name) {
+namespace {
+
+// The line end of a file, CR LF for one that is not there; an error only when
+// the file is there but cannot be read.
+ErrorCode ReadLineEnd(std::string_view name, LineEnd* end) {
+  *end = LineEnd::kCrLf;
   ByteFile file;
-  if (file.Open(name, ByteFile::Mode::kRead) != kOk) return LineEnd::kCrLf;
+  ErrorCode error = file.Open(name, ByteFile::Mode::kRead);
+  if (error == kFileNotFound || error == kPathNotFound) return kOk;
+  if (error != kOk) return error;
   char chunk[4096];
   std::size_t got = 0;
   bool afterCr = false;
-  while (file.Read(chunk, sizeof chunk, &got) == kOk && got > 0) {
+  while ((error = file.Read(chunk, sizeof chunk, &got)) == kOk && got > 0) {
     for (std::size_t i = 0; i < got; ++i) {
-      if (afterCr) return LineEnd::kCrLf;
-      if (chunk[i] == '\r') afterCr = true;
-      else if (chunk[i] == '\n') return LineEnd::kLf;
+      if (afterCr) return kOk;
+      if (chunk[i] == '\r') {
+        afterCr = true;
+      } else if (chunk[i] == '\n') {
+        *end = LineEnd::kLf;
+        return kOk;
+      }
     }
   }
-  return LineEnd::kCrLf;
+  return error;
+}
+
+}  // namespace
+
+LineEnd DetectLineEnd(std::string_view name) {
+  LineEnd end;
+  ReadLineEnd(name, &end);
+  return end;
 }
 
 // ---- TextReader
@@ -376,6 +395,11 @@ ErrorCode TextWriter::Flush() {
   return error_;
 }
 
+ErrorCode TextWriter::Sync() {
+  if (Flush() == kOk && !SysFsync(fd_)) error_ = kDiskWriteError;
+  return error_;
+}
+
 ErrorCode TextWriter::Close() {
   if (fd_ < 0) return error_;
   Flush();
@@ -443,7 +467,10 @@ ErrorCode ByteFile::Close() {
 Replacement::~Replacement() { Abandon(); }
 
 ErrorCode Replacement::Begin(std::string_view target, Links links) {
-  return Begin(target, DetectLineEnd(target), links);
+  // A target whose line end cannot be read must not silently get CR LF.
+  LineEnd end;
+  if (ErrorCode error = ReadLineEnd(target, &end); error != kOk) return error;
+  return Begin(target, end, links);
 }
 
 ErrorCode Replacement::Begin(std::string_view target, LineEnd end, Links links) {
@@ -469,8 +496,10 @@ ErrorCode Replacement::Commit() {
   if (temporary_.empty()) return kFileNotOpen;
   ErrorCode error = writer_.Flush();
   if (error == kOk && !SysFsync(writer_.fd_)) error = kDiskWriteError;
+  // A regular target hands its mode on; a new file, or a link being replaced,
+  // gets the mode a newly created file would (never the bits of a link's target).
   struct stat st;
-  mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~[] {
+  mode_t mode = ::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : (0666 & ~[] {
     mode_t mask = ::umask(0);
     ::umask(mask);
     return mask;

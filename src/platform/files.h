@@ -28,6 +28,9 @@ ErrorCode ErrorFromErrno(int err);
 // entry that matches it case-insensitively.
 std::string ResolvePath(std::string_view dosName);
 
+// "NUL" (or "NUL.ext"), in any case: the null device.
+bool IsNullDevice(std::string_view dosName);
+
 // True for any entry: files, directories and hidden files alike.
 bool Exists(std::string_view name);
 bool IsDirectory(std::string_view name);
@@ -97,6 +100,8 @@ class TextWriter {
   void WriteLine(std::string_view text = {});
   // Pushes the buffer to the file; used before fsync.
   ErrorCode Flush();
+  // Flush, then have the system put the file on disk.
+  ErrorCode Sync();
   // The first error of any write, the flush or the close.
   ErrorCode Close();
   ErrorCode error() const { return error_; }

@@ -125,6 +125,7 @@ TEST(Replacement, SymbolicLinksFollowedOrReplaced) {
   TempDir dir;
   std::filesystem::create_directory(dir / "real");
   WriteFile(dir / "real/target", "x\r\n");
+  std::filesystem::permissions(dir / "real/target", std::filesystem::perms(0755));
   std::filesystem::create_symlink("real/target", dir / "link");
   {
     Replacement replacement;
@@ -142,6 +143,9 @@ TEST(Replacement, SymbolicLinksFollowedOrReplaced) {
   }
   EXPECT_FALSE(std::filesystem::is_symlink(dir / "link"));
   EXPECT_EQ(ReadFile(dir / "link"), "replaced\r\n");
+  EXPECT_EQ(std::filesystem::status(dir / "link").permissions() & std::filesystem::perms::owner_exec,
+            std::filesystem::perms::none)
+      << "the replaced link does not take the executable bits of its old target";
   EXPECT_EQ(ReadFile(dir / "real/target"), "followed\r\n");
 }
 
@@ -171,6 +175,28 @@ TEST(Replacement, EveryFailingOperationLeavesTheOldFileWhole) {
       EXPECT_EQ(wrf::testing::ListNames(dir.path()), "msg") << "no work file is left";
     }
   }
+}
+
+TEST(Replacement, ATargetWhoseLineEndCannotBeReadIsNotBegun) {
+  TempDir dir;
+  WriteFile(dir / "msg", "lf\n");
+  SetFaultHook([](Operation op) { return op == Operation::kOpen; });
+  Replacement replacement;
+  EXPECT_NE(replacement.Begin("msg"), kOk) << "else the rewrite would silently switch to CR LF";
+  SetFaultHook(nullptr);
+  EXPECT_EQ(wrf::testing::ListNames(dir.path()), "msg");
+}
+
+TEST(TextWriter, SyncReportsAFailedFsync) {
+  TempDir dir;
+  TextWriter writer;
+  ASSERT_EQ(writer.Create("f"), kOk);
+  writer.WriteLine("x");
+  SetFaultHook([](Operation op) { return op == Operation::kFsync; });
+  EXPECT_EQ(writer.Sync(), kDiskWriteError);
+  SetFaultHook(nullptr);
+  EXPECT_EQ(writer.Close(), kDiskWriteError);
+  EXPECT_EQ(ReadFile(dir / "f"), "x\r\n") << "the bytes were written before the sync";
 }
 
 TEST(WorkFiles, TwoRunsNeverShareOne) {

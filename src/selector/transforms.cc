@@ -34,8 +34,8 @@ using TransformFunction = std::string (*)(std::string_view, const TransformTools
 
 // In the order of the keys: Alt-F1 ... Alt-F10, Ctrl-F1 ... Ctrl-F7.
 constexpr std::array<TransformFunction, kTransformCount> kTransforms = {
-    [](std::string_view t, const TransformTools&) { return LowerCaseText(t); },
-    [](std::string_view t, const TransformTools&) { return UpperCaseText(t); },
+    [](std::string_view t, const TransformTools&) { return LowerCase(t); },
+    [](std::string_view t, const TransformTools&) { return UpperCase(t); },
     [](std::string_view t, const TransformTools&) { return GreekText(t); },
     [](std::string_view t, const TransformTools& tools) { return MixedCaseText(t, tools.random); },
     [](std::string_view t, const TransformTools&) { return FlipText(t); },
@@ -65,7 +65,7 @@ std::string GreekText(std::string_view text) {
 }
 
 std::string MixedCaseText(std::string_view text, Random& random) {
-  std::string result = LowerCaseText(text);
+  std::string result = LowerCase(text);
   for (char& c : result)
     if (random.Below(2) == 1) c = static_cast<char>(UpperChar(static_cast<unsigned char>(c)));
   return result;
@@ -143,7 +143,7 @@ std::string Rot13Text(std::string_view text) {
 }
 
 std::string CapitalWords(std::string_view text) {
-  std::string result = LowerCaseText(text);
+  std::string result = LowerCase(text);
   for (std::size_t i = 0; i < result.size(); ++i) {
     if (i == 0 || result[i - 1] == ' ') result[i] = static_cast<char>(UpperChar(At(result, i)));
   }
@@ -164,9 +164,7 @@ std::string SqueezeSpaces(std::string_view text) {
   return result;
 }
 
-std::string CenterText(std::string_view text) {
-  return TrimRight(CenterIn(TrimRight(TrimLeft(text)), kTaglineWidth));
-}
+std::string CenterText(std::string_view text) { return TrimRight(CenterIn(TrimRight(TrimLeft(text)), kTaglineWidth)); }
 
 std::string ApplyTransform(int number, std::string_view text, const TransformTools& tools) {
   if (number < 1 || number > kTransformCount) return std::string(text);

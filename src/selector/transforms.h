@@ -23,15 +23,15 @@ class CharSet {
 };
 
 // Code page 437 look-alikes of A to Z.
-inline constexpr std::array<unsigned char, 26> GreekTable = {
-    0xE0, 0xE1, 0x9B, 0x29, 0xE4, 0x9F, 0x47, 0xD7, 0xAD, 0xF5, 0x4B, 0xC0, 0x4D,
-    0xEF, 0x30, 0x50, 0x51, 0xE2, 0x24, 0xE7, 0xE6, 0x56, 0x57, 0x58, 0x9D, 0x5A};
+inline constexpr std::array<unsigned char, 26> GreekTable = {0xE0, 0xE1, 0x9B, 0x29, 0xE4, 0x9F, 0x47, 0xD7, 0xAD,
+                                                             0xF5, 0x4B, 0xC0, 0x4D, 0xEF, 0x30, 0x50, 0x51, 0xE2,
+                                                             0x24, 0xE7, 0xE6, 0x56, 0x57, 0x58, 0x9D, 0x5A};
 
 // Characters that pot luck leaves where they stand.
 inline constexpr CharSet PotLuckKeep(" !\"%'()+,-.0123456789<>?@[]_");
 
 // What a word becomes when garbage is added, in drawing order.
-inline constexpr std::array<unsigned char, 12> GarbageCharacters = {'!', '#', '$', '%', '&', '^',
+inline constexpr std::array<unsigned char, 12> GarbageCharacters = {'!', '#', '$',  '%', '&', '^',
                                                                     '@', '?', 0xA8, ')', '*', 0xAD};
 
 // Characters after which a blank stays a blank when blanks become dashes.

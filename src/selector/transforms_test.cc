@@ -20,7 +20,7 @@ TEST(Transforms, FixedResults) {
   };
   const Case cases[] = {
       {"greek", GreekText, "Hello", "\xD7\xE4\xC0\xC0\x30"},
-      {"greek keeps digits and punctuation", GreekText, "b2, z!", "\xE1" "2, Z!"},
+      {"greek keeps digits and punctuation", GreekText, "b2, z!", "\xE1\x32, Z!"},
       {"flip", FlipText, "abc", "cba"},
       {"flip keeps a line-break mark", FlipText, "one<>two", "owt<>eno"},
       {"flip keeps two marks in a row", FlipText, "a<><>b", "b<><>a"},
@@ -55,7 +55,7 @@ TEST(Transforms, XlatUsesTheTable) {
   XlatTable table = Settings::IdentityTable();
   table['A'] = 'B';
   table[0x8E] = 'A';
-  EXPECT_EQ(XlatText("AA\x8e" "a", table), "BBAa");
+  EXPECT_EQ(XlatText("AA\x8e\x61", table), "BBAa");
 }
 
 TEST(Transforms, MixedCaseKeepsLettersAndMixesCase) {
@@ -63,7 +63,7 @@ TEST(Transforms, MixedCaseKeepsLettersAndMixesCase) {
   for (std::uint32_t seed : {1u, 2u, 3u}) {
     Random random(seed);
     std::string mixed = MixedCaseText(text, random);
-    EXPECT_EQ(LowerCaseText(mixed), LowerCaseText(text)) << "seed " << seed;
+    EXPECT_EQ(LowerCase(mixed), LowerCase(text)) << "seed " << seed;
     EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](char c) { return c >= 'A' && c <= 'Z'; }));
     EXPECT_TRUE(std::any_of(mixed.begin(), mixed.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
     Random again(seed);
@@ -160,11 +160,21 @@ TEST(Transforms, NumberedInKeyOrder) {
     std::string expected;
   };
   const Row rows[] = {
-      {1, LowerCaseText(text)},  {2, UpperCaseText(text)},  {3, GreekText(text)},
-      {5, FlipText(text)},       {6, RemoveSpaces(text)},   {7, XlatText(text, table)},
-      {8, RemoveVowels(text)},   {11, Rot13Text(text)},     {12, CapitalWords(text)},
-      {13, SpacesToDashes(text)}, {14, SqueezeSpaces(text)}, {15, PadLeft(text, 75)},
-      {16, TrimLeft(text)},      {17, CenterText(text)},    {0, text},
+      {1, LowerCase(text)},
+      {2, UpperCase(text)},
+      {3, GreekText(text)},
+      {5, FlipText(text)},
+      {6, RemoveSpaces(text)},
+      {7, XlatText(text, table)},
+      {8, RemoveVowels(text)},
+      {11, Rot13Text(text)},
+      {12, CapitalWords(text)},
+      {13, SpacesToDashes(text)},
+      {14, SqueezeSpaces(text)},
+      {15, PadLeft(text, 75)},
+      {16, TrimLeft(text)},
+      {17, CenterText(text)},
+      {0, text},
       {18, text},
   };
   for (const Row& row : rows) EXPECT_EQ(ApplyTransform(row.number, text, tools), row.expected) << row.number;
@@ -172,7 +182,7 @@ TEST(Transforms, NumberedInKeyOrder) {
     Random direct(42);
     Random viaTable(42);
     TransformTools seeded{table, viaTable};
-    std::string expected = number == 4 ? MixedCaseText(text, direct)
+    std::string expected = number == 4   ? MixedCaseText(text, direct)
                            : number == 9 ? PotLuckText(text, direct)
                                          : AddGarbage(text, direct);
     EXPECT_EQ(ApplyTransform(number, text, seeded), expected) << number;

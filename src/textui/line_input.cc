@@ -142,9 +142,14 @@ void LineEditor::LineInput(std::string& result, std::string_view initial, std::s
                            int startPosition, int maxLength, int caseMode) {
   lineInputExit_ = 0;
   maxLength = std::clamp(maxLength, 0, static_cast<int>(kShortStringMax));
-  Field field{std::string(initial), 0,        std::string(initial), allowed, maxLength, caseMode,
-              crt_.WhereX(),        crt_.WhereY()};
-  field.position = std::clamp(startPosition, 1, Length(field.text) + 1);
+  Field field{.text = std::string(initial),
+              .position = std::clamp(startPosition, 1, Length(initial) + 1),
+              .original = std::string(initial),
+              .allowed = allowed,
+              .maxLength = maxLength,
+              .caseMode = caseMode,
+              .column = crt_.WhereX(),
+              .row = crt_.WhereY()};
   const std::uint8_t callerAttribute = crt_.textAttr();
   crt_.TextColor(settings_.foreground);
   crt_.TextBackground(settings_.background);

@@ -281,6 +281,19 @@ TEST_F(WindowStackTest, ExplodingEndsOnTheSameScreenAsOpeningDirectly) {
   EXPECT_GT(display.frames().size(), 1u);
 }
 
+TEST_F(WindowStackTest, EachExplodeStepCastsItsOwnShadow) {
+  Push(26, 5, 55, 15, "", 1, true, true);
+  ASSERT_FALSE(display.frames().empty());
+  // The first step's frame is (38, 8)-(43, 12).
+  const Video::Page& first = display.frames()[0].page;
+  auto attribute = [&first](int column, int row) { return first[(row - 1) * 80 + column - 1].attribute; };
+  EXPECT_EQ(attribute(40, 13), kShadowAttribute);
+  EXPECT_EQ(attribute(45, 13), kShadowAttribute);
+  EXPECT_EQ(attribute(44, 9), kShadowAttribute);
+  EXPECT_EQ(attribute(39, 13), 0x07);
+  EXPECT_EQ(attribute(44, 8), 0x07);
+}
+
 TEST_F(WindowStackTest, ShadowDarkensAttributesOnly) {
   FillScreen();
   const Video::Page before = video.page();

@@ -1,0 +1,124 @@
+// Loading and writing back a taglines file of up to 4000 taglines, as the program does it.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <type_traits>
+
+#include "core/taglines.h"
+#include "platform/files.h"
+
+namespace wrf {
+namespace {
+
+class SilentUi : public Ui {
+ public:
+  bool quiet() const override { return true; }
+  void QuietLine(std::string_view) override {}
+  void OpenNotice(const NoticeSpec&) override {}
+  void CloseNotice() override {}
+  void ErrorBox(std::string_view) override {}
+  [[noreturn]] void FatalExit() override { std::abort(); }
+  char Ask(const QuestionSpec&) override { return 'N'; }
+  PromptAnswer Prompt(const PromptSpec&) override { return {}; }
+  void PlayEventSound(SoundEvent) override {}
+  void HideCursor() override {}
+  void ResetIdle() override {}
+};
+
+// A directory of its own for the files of one benchmark, removed afterwards.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/wrf-bench-XXXXXX";
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchDirectory() { std::filesystem::remove_all(path_); }
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+// `taglines` distinct taglines of about 60 bytes, with a comment line every 100 lines.
+// With `allSame`, every tagline repeats the first, so all but one are duplicates.
+void WriteSampleFile(const std::string& name, int taglines, bool allSame = false) {
+  files::TextWriter out;
+  out.Create(name);
+  out.WriteLine("; Wrenfold v1.58 taglines file.");
+  for (int i = 1; i <= taglines; ++i) {
+    if (i % 100 == 0) out.WriteLine(";");
+    out.WriteLine("Tagline number " + std::to_string(allSame ? 1 : i) + ": a quip about cats, coffee, and code.");
+  }
+  out.Close();
+}
+
+template <typename MemoryKind>
+MemoryKind MakeMemory() {
+  if constexpr (std::is_same_v<MemoryKind, FakeMemory>) {
+    return FakeMemory(1 << 30);
+  } else {
+    return MemoryKind();
+  }
+}
+
+template <typename MemoryKind>
+void BM_ReadTaglines(benchmark::State& bench) {
+  ScratchDirectory dir;
+  std::string name = dir / "BENCH.TAG";
+  WriteSampleFile(name, static_cast<int>(bench.range(0)));
+  SilentUi ui;
+  MemoryKind memory = MakeMemory<MemoryKind>();
+  TaglineList list;
+  RunState state;
+  for (auto _ : bench) {
+    ReadTaglines(name, list, state, ui, memory);
+    benchmark::DoNotOptimize(list.entries.data());
+  }
+  if (state.loadError != 0 || list.count() != static_cast<std::size_t>(bench.range(0)))
+    bench.SkipWithError("the load did not give every tagline");
+  bench.SetComplexityN(bench.range(0));
+  bench.SetItemsProcessed(bench.iterations() * bench.range(0));
+}
+
+// The free-heap figure the program asks for before every line, and a fixed one
+// that shows what that question costs.
+BENCHMARK_TEMPLATE(BM_ReadTaglines, SystemMemory)
+    ->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadTaglines, FakeMemory)
+    ->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadTaglinesAllDuplicates(benchmark::State& bench) {
+  ScratchDirectory dir;
+  std::string name = dir / "SAME.TAG";
+  WriteSampleFile(name, 4000, true);
+  SilentUi ui;
+  SystemMemory memory;
+  TaglineList list;
+  RunState state;
+  for (auto _ : bench) ReadTaglines(name, list, state, ui, memory);
+  if (!state.duplicatesFound || list.count() != 1) bench.SkipWithError("duplicates were not dropped");
+}
+BENCHMARK(BM_ReadTaglinesAllDuplicates)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteTaglines(benchmark::State& bench) {
+  ScratchDirectory dir;
+  std::string name = dir / "BENCH.TAG";
+  WriteSampleFile(name, 4000);
+  SilentUi ui;
+  SystemMemory memory;
+  TaglineList list;
+  RunState state;
+  ReadTaglines(name, list, state, ui, memory);
+  for (auto _ : bench) WriteTaglines(name, list, state, ui);
+  if (state.loadError != 0) bench.SkipWithError("the write-back failed");
+  bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(name)));
+}
+BENCHMARK(BM_WriteTaglines)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace wrf
+
+BENCHMARK_MAIN();

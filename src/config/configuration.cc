@@ -1,0 +1,336 @@
+// WRENFLD.CFG: where it is found, how its lines split, and what each keyword does to Settings.
+#include "config/configuration.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/short_string.h"
+#include "base/text_utils.h"
+#include "config/path_ops.h"
+#include "platform/crash.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+
+namespace wrf {
+namespace {
+
+// Rules and macros are not added while this little heap or less is free.
+constexpr std::uint64_t kHeapKeptFree = 1000;
+constexpr std::size_t kKeywordRulesMax = 30;
+constexpr std::size_t kEchoIdRulesMax = 200;
+constexpr std::size_t kTextMacrosMax = 30;
+constexpr std::size_t kRandomFilesMax = 20;
+
+constexpr std::size_t kTitleMax = 25;
+constexpr std::size_t kMoreMessageMax = 10;
+constexpr std::size_t kVocFileMax = 50;
+constexpr std::size_t kEditorMax = 50;
+constexpr std::size_t kPasswordMax = 30;
+constexpr std::size_t kMacroFieldMax = 50;
+constexpr std::size_t kCustomLineMax = 70;
+
+// The parts of one line that the keywords use; the words keep their case.
+struct ConfigLine {
+  std::string word2;
+  std::string word3;
+  std::string rest;
+  std::int32_t number2 = 0;
+  std::int32_t number3 = 0;
+};
+
+// What lives while the file is read.
+struct Reading {
+  Settings& settings;
+  const RunOptions& options;
+  Memory& memory;
+  std::vector<std::string> randomSignatures;
+  std::vector<std::string> randomQuotes;
+  bool signatureChosen = false;
+  bool quoteChosen = false;
+
+  bool HasRoom(std::size_t count, std::size_t limit) { return count < limit && memory.FreeHeap() > kHeapKeptFree; }
+  // Only the base names count: the spec's directory and extension play no part.
+  bool MatchesMessage(std::string_view spec) const {
+    return FileSpecMatch(PathName(spec), PathName(options.messageFile));
+  }
+  bool MatchesEcho(std::string_view id) const { return UpperCase(options.echoId) == UpperCase(id); }
+};
+
+std::string BlanksForUnderscores(std::string text) {
+  std::replace(text.begin(), text.end(), '_', ' ');
+  return text;
+}
+
+using KeywordEffect = void (*)(const ConfigLine&, Reading&);
+
+struct Keyword {
+  std::string_view name;
+  KeywordEffect effect;
+};
+
+template <bool Settings::*field, bool value>
+void SetFlag(const ConfigLine&, Reading& r) {
+  r.settings.*field = value;
+}
+
+template <std::string Settings::*field, std::size_t width>
+void SetRest(const ConfigLine& l, Reading& r) {
+  r.settings.*field = CutTo(l.rest, width);
+}
+
+template <SoundEventIndex event>
+void SetVocFile(const ConfigLine& l, Reading& r) {
+  r.settings.vocFiles[event] = CutTo(UpperCase(l.word2), kVocFileMax);
+}
+
+template <SoundEventIndex event>
+void SetTune(const ConfigLine& l, Reading& r) {
+  r.settings.tunes[event] = l.rest;
+}
+
+template <int bit>
+void ClearSwapMethod(const ConfigLine&, Reading& r) {
+  r.settings.swapMethods = static_cast<std::uint16_t>(r.settings.swapMethods & ~(1u << bit));
+}
+
+void AltList(const ConfigLine& l, Reading& r) {
+  auto slot = static_cast<std::uint16_t>(l.number2);
+  if (slot > 9 || l.word3.empty()) return;
+  r.settings.altLists[slot == 0 ? 9 : slot - 1] = UpperCase(l.word3);
+}
+
+void XlatChar(const ConfigLine& l, Reading& r) {
+  if (l.word2.empty() || l.word3.empty()) return;
+  if (l.number2 < 0 || l.number2 > 255) return;  // the table has no such entry
+  r.settings.xlatTable[static_cast<std::size_t>(l.number2)] = static_cast<std::uint8_t>(l.number3);
+}
+
+// The port is written in hexadecimal without a prefix; the card itself is
+// started later, by the sound unit.
+void SoundBlaster(const ConfigLine& l, Reading& r) {
+  r.settings.soundBlasterPort = static_cast<std::uint16_t>(ReadNumber("$" + l.word2));
+  r.settings.soundBlasterVector = static_cast<std::uint8_t>(static_cast<std::uint32_t>(l.number3) + 8);
+}
+
+void HebFilter(const ConfigLine& l, Reading& r) {
+  r.settings.hebrewFilter = true;
+  r.settings.hebrewFilterChar = l.word2.empty() ? 'O' : l.word2[0];
+}
+
+void SuggestKeyword(const ConfigLine& l, Reading& r) {
+  if (!r.HasRoom(r.settings.keywordRules.size(), kKeywordRulesMax)) return;
+  r.settings.keywordRules.push_back({BlanksForUnderscores(UpperCase(l.word2)), UpperCase(l.word3)});
+}
+
+void EchoIdFile(const ConfigLine& l, Reading& r) {
+  if (!r.HasRoom(r.settings.echoIdRules.size(), kEchoIdRulesMax)) return;
+  r.settings.echoIdRules.push_back({UpperCase(l.word2), UpperCase(l.word3)});
+}
+
+void FileSpecFile(const ConfigLine& l, Reading& r) {
+  if (!r.MatchesMessage(l.word2)) return;
+  r.settings.taglinesFile = l.word3;
+  r.settings.taglinesFileBySpec = true;
+}
+
+// A SIGNFILE or QUOTEFILE line only fills an empty field; a matching echo or
+// file-spec line sets it wherever it stands and rules out the random pick.
+void SignFile(const ConfigLine& l, Reading& r) {
+  if (r.settings.signatureFile.empty()) r.settings.signatureFile = l.word2;
+}
+
+void EchoIdSign(const ConfigLine& l, Reading& r) {
+  if (!r.MatchesEcho(l.word2)) return;
+  r.settings.signatureFile = l.word3;
+  r.signatureChosen = true;
+}
+
+void FileSpecSign(const ConfigLine& l, Reading& r) {
+  if (!r.MatchesMessage(l.word2)) return;
+  r.settings.signatureFile = l.word3;
+  r.signatureChosen = true;
+}
+
+void QuoteFile(const ConfigLine& l, Reading& r) {
+  if (r.settings.quoteFile.empty()) r.settings.quoteFile = UpperCase(l.word2);
+}
+
+void EchoIdQuote(const ConfigLine& l, Reading& r) {
+  if (!r.MatchesEcho(l.word2)) return;
+  r.settings.quoteFile = l.word3;
+  r.quoteChosen = true;
+}
+
+void FileSpecQuote(const ConfigLine& l, Reading& r) {
+  if (!r.MatchesMessage(l.word2)) return;
+  r.settings.quoteFile = l.word3;
+  r.quoteChosen = true;
+}
+
+void TextMacroLine(const ConfigLine& l, Reading& r) {
+  if (!r.HasRoom(r.settings.textMacros.size(), kTextMacrosMax)) return;
+  r.settings.textMacros.push_back({CutTo(BlanksForUnderscores(UpperCase(l.word2)), kMacroFieldMax),
+                                   CutTo(BlanksForUnderscores(l.word3), kMacroFieldMax)});
+}
+
+void RandomQuoteFile(const ConfigLine& l, Reading& r) {
+  if (r.randomQuotes.size() < kRandomFilesMax) r.randomQuotes.push_back(l.word2);
+}
+
+void RandomSignFile(const ConfigLine& l, Reading& r) {
+  if (r.randomSignatures.size() < kRandomFilesMax) r.randomSignatures.push_back(l.word2);
+}
+
+// The text is glued to the fixed banner: a separating blank is written as a second blank.
+void CustomLine(const ConfigLine& l, Reading& r) {
+  r.settings.customLine = CutTo(std::string(kBannerCustomLine) + l.rest, kCustomLineMax);
+}
+
+constexpr Keyword kKeywords[] = {
+    {"ALTLIST", AltList},
+    {"DEFAULTTAGFILE", [](const ConfigLine& l, Reading& r) { r.settings.taglinesFile = UpperCase(l.word2); }},
+    {"EXPLODEWIN", SetFlag<&Settings::explodeWindows, true>},
+    {"SHADEWIN", SetFlag<&Settings::shadowWindows, true>},
+    {"XLATCHAR", XlatChar},
+    {"NOTAGLINECHECK", SetFlag<&Settings::checkTaglines, false>},
+    {"SOUNDBLASTER", SoundBlaster},
+    {"VOC_ERROR", SetVocFile<kSoundError>},
+    {"VOC_COMMENT", SetVocFile<kSoundComment>},
+    {"VOC_SAVE", SetVocFile<kSoundSave>},
+    {"VOC_READ", SetVocFile<kSoundRead>},
+    {"VOC_HELP", SetVocFile<kSoundHelp>},
+    {"TITLE_TAG", SetRest<&Settings::titleTag, kTitleMax>},
+    {"TITLE_EXPAND", SetRest<&Settings::titleExpand, kTitleMax>},
+    {"TITLE_ERROR", SetRest<&Settings::titleError, kTitleMax>},
+    {"TITLE_NOTIFY", SetRest<&Settings::titleNotify, kTitleMax>},
+    {"TITLE_HELP", SetRest<&Settings::titleHelp, kTitleMax>},
+    {"TITLE_SEARCH", SetRest<&Settings::titleSearch, kTitleMax>},
+    {"MOREMESSAGE", SetRest<&Settings::moreMessage, kMoreMessageMax>},
+    {"HEBFILTER", HebFilter},
+    {"CHECKTEARLINE", SetFlag<&Settings::checkTearline, true>},
+    {"USERNAME", SetRest<&Settings::userName, kConfigWordMax>},
+    {"SUGGESTKEYWORD", SuggestKeyword},
+    {"ECHOIDFILE", EchoIdFile},
+    {"FILESPECFILE", FileSpecFile},
+    {"NOEMSSWAP", ClearSwapMethod<0>},
+    {"NOXMSSWAP", ClearSwapMethod<1>},
+    {"NOFILESWAP", ClearSwapMethod<2>},
+    {"NOSWAP", [](const ConfigLine&, Reading& r) { r.settings.swapThreshold = 0; }},
+    {"SIGNFILE", SignFile},
+    {"ECHOIDSIGN", EchoIdSign},
+    {"FILESPECSIGN", FileSpecSign},
+    {"QUOTEFILE", QuoteFile},
+    {"FILESPECQUOTE", FileSpecQuote},
+    {"ECHOIDQUOTE", EchoIdQuote},
+    {"SCREENBLANKER",
+     [](const ConfigLine& l, Reading& r) { r.settings.screenBlankerSeconds = static_cast<std::uint16_t>(l.number2); }},
+    {"EXTRNEDITOR", [](const ConfigLine& l, Reading& r) { r.settings.externalEditor = CutTo(l.word2, kEditorMax); }},
+    {"PASSWORD", SetRest<&Settings::password, kPasswordMax>},
+    {"MACROQUOTE", SetFlag<&Settings::macroQuote, true>},
+    {"DISABLECOUNTERS", SetFlag<&Settings::countersEnabled, false>},
+    {"DISABLEENCODING", SetFlag<&Settings::encodingEnabled, false>},
+    {"INPUTCHAR", [](const ConfigLine& l, Reading& r) { r.settings.inputChar = l.rest.empty() ? ' ' : l.rest[0]; }},
+    {"TEXTMACRO", TextMacroLine},
+    {"RANDOMQUOTEFILE", RandomQuoteFile},
+    {"RANDOMSIGNFILE", RandomSignFile},
+    {"TUNE_ERROR", SetTune<kSoundError>},
+    {"TUNE_COMMENT", SetTune<kSoundComment>},
+    {"TUNE_SAVE", SetTune<kSoundSave>},
+    {"TUNE_READ", SetTune<kSoundRead>},
+    {"TUNE_HELP", SetTune<kSoundHelp>},
+    {"CUSTOMLINE", CustomLine},
+};
+
+void ApplyLine(std::string_view line, Reading& reading) {
+  if (!line.empty() && line[0] == ';') return;
+  const std::string key = UpperCase(FirstWord(line));
+  const auto keyword =
+      std::find_if(std::begin(kKeywords), std::end(kKeywords), [&](const Keyword& k) { return k.name == key; });
+  if (keyword == std::end(kKeywords)) return;
+  ConfigLine parts{SecondWord(line), ThirdWord(line), RestOfLine(line), 0, 0};
+  parts.number2 = ReadNumber(parts.word2);
+  parts.number3 = ReadNumber(parts.word3);
+  keyword->effect(parts, reading);
+}
+
+void PickAtRandom(const std::vector<std::string>& candidates, std::string& field, Random& random) {
+  if (!candidates.empty()) field = candidates[random.Below(static_cast<std::uint32_t>(candidates.size()))];
+}
+
+std::string DirectoryWithSeparator(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Between the blank that ends word `index` - 1 and the next one; npos when
+// that blank does not exist. Word 0 starts the line.
+std::string_view WordAt(std::string_view line, int index) {
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    std::size_t blank = line.find(' ', start);
+    if (blank == std::string_view::npos) return {};
+    start = blank + 1;
+  }
+  std::size_t end = line.find(' ', start);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
+}  // namespace
+
+std::string FirstWord(std::string_view line) { return CutTo(WordAt(line, 0), kConfigWordMax); }
+
+std::string SecondWord(std::string_view line) { return CutTo(WordAt(line, 1), kConfigWordMax); }
+
+std::string ThirdWord(std::string_view line) {
+  if (WordAt(line, 1).empty()) return {};
+  return CutTo(WordAt(line, 2), kConfigWordMax);
+}
+
+std::string RestOfLine(std::string_view line) {
+  std::size_t blank = line.find(' ');
+  return blank == std::string_view::npos ? std::string() : CutTo(line.substr(blank + 1), kConfigWordMax);
+}
+
+ConfigurationPlaces SystemConfigurationPlaces() { return {EnvironmentVariable, RunningProgramPath()}; }
+
+std::string LocateConfiguration(std::string_view fileName, const ConfigurationPlaces& places) {
+  if (std::string named = places.environment("WRFCFG"); !named.empty()) return UpperCase(named);
+
+  std::string beside = std::string(fileName);
+  if (!places.programPath.empty()) {
+    beside = DirectoryWithSeparator(places.programPath) + beside;
+    if (files::Exists(beside)) return beside;
+  }
+  // Only an absolute XDG_CONFIG_HOME counts; otherwise ~/.config.
+  std::string configHome = places.environment("XDG_CONFIG_HOME");
+  if (!configHome.starts_with('/')) {
+    std::string home = places.environment("HOME");
+    configHome = home.empty() ? std::string() : home + "/.config";
+  }
+  if (configHome.empty()) return beside;
+  return configHome + "/wrenfold/" + std::string(fileName);
+}
+
+void ReadConfiguration(std::string_view fileName, const RunOptions& options, Settings& settings,
+                       const ConfigurationServices& services) {
+  const std::string path = LocateConfiguration(fileName, services.places);
+  files::TextReader reader;
+  if (reader.Open(path) != files::kOk) {
+    services.ui.ErrorBox("Cannot open " + path + "!");
+    services.ui.FatalExit();
+  }
+  settings.configDirectory = DirectoryWithSeparator(files::ResolvePath(path));
+
+  Reading reading{settings, options, services.memory, {}, {}, false, false};
+  std::string line;
+  while (reader.ReadLine(line)) ApplyLine(line, reading);
+  if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
+  reader.Close();
+
+  if (options.randomSignature && !reading.signatureChosen)
+    PickAtRandom(reading.randomSignatures, settings.signatureFile, services.random);
+  if (options.randomQuote && !reading.quoteChosen)
+    PickAtRandom(reading.randomQuotes, settings.quoteFile, services.random);
+}
+
+}  // namespace wrf

@@ -1,0 +1,62 @@
+// WRENFLD.CFG: where it is found, how its lines split, and what each keyword does to Settings.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "config/settings.h"
+#include "core/run_state.h"
+#include "core/ui.h"
+#include "platform/memory.h"
+#include "platform/random.h"
+
+namespace wrf {
+
+inline constexpr char kConfigurationFileName[] = "WRENFLD.CFG";
+
+// Every word of a configuration line is cut to this many bytes.
+inline constexpr std::size_t kConfigWordMax = 70;
+
+// Only the blank separates words; a tab is part of a word.
+// The text before the first blank (all of it when there is none).
+std::string FirstWord(std::string_view line);
+// Between the first and the second blank; empty without a blank, or after two in a row.
+std::string SecondWord(std::string_view line);
+// Between the second and the third blank; empty when SecondWord is empty.
+std::string ThirdWord(std::string_view line);
+// Everything after the first blank.
+std::string RestOfLine(std::string_view line);
+
+// An environment variable's value; empty when it is not set.
+using EnvironmentLookup = std::function<std::string(std::string_view name)>;
+
+// What locating the configuration file looks at.
+struct ConfigurationPlaces {
+  EnvironmentLookup environment;
+  std::string programPath;  // the running program's full path; empty when unknown
+};
+
+// The process's own environment and program path.
+ConfigurationPlaces SystemConfigurationPlaces();
+
+// The path to open: "WRFCFG" in upper case when it is set; else `fileName`
+// beside the program when it exists there; else
+// $XDG_CONFIG_HOME/wrenfold/`fileName` (~/.config when that is unset).
+std::string LocateConfiguration(std::string_view fileName, const ConfigurationPlaces& places);
+
+struct ConfigurationServices {
+  Ui& ui;
+  Random& random;  // the random signature and quote picks
+  Memory& memory;  // rules and macros are dropped while the heap is low
+  const ConfigurationPlaces& places;
+};
+
+// Locates and reads the configuration file into `settings`. `options` gives
+// the message file, echo identifier and /N and /O flags that some keywords
+// depend on. A file that cannot be opened ends the run ("Cannot open " +
+// path + "!", then FatalExit); a read error is a run-time error.
+void ReadConfiguration(std::string_view fileName, const RunOptions& options, Settings& settings,
+                       const ConfigurationServices& services);
+
+}  // namespace wrf

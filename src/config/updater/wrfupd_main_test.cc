@@ -1,0 +1,68 @@
+// The built wrfupd answered through standard input in a temporary directory.
+#include <gtest/gtest.h>
+
+#include "testing/program_runner.h"
+#include "testing/temp_dir.h"
+
+namespace wrf {
+namespace {
+
+using wrf::testing::ReadFile;
+using wrf::testing::RunIn;
+using wrf::testing::TempDir;
+using wrf::testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+const Lines kIntro = {"",
+                      "Wrenfold setup update from version 1.52 to 1.58.",
+                      "",
+                      "This program will update WRENFLD.CFG in the current directory",
+                      "and add the new setup options that were added since ver 1.52.",
+                      "Don't run this program more than once on the same setup file!",
+                      ""};
+
+Lines With(Lines lines, const Lines& tail) {
+  lines.insert(lines.end(), tail.begin(), tail.end());
+  return lines;
+}
+
+TEST(WrfupdProgram, UpdatesTheFileOfTheCurrentDirectory) {
+  TempDir dir;
+  WriteFile(dir / "WRENFLD.CFG", "DEFAULTTAGFILE A.TAG\r\n\x1a");
+  auto result = RunIn(dir.path(), "wrfupd", {}, "y\n");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Lines(), With(kIntro, {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... OK",
+                                          "Updating...OK", "WRENFLD.CFG is updated."}));
+  std::string cfg = ReadFile(dir / "WRENFLD.CFG");
+  EXPECT_TRUE(cfg.starts_with("DEFAULTTAGFILE A.TAG\r\n;\xC4\xC4")) << cfg.substr(0, 40);
+  EXPECT_TRUE(cfg.ends_with(";INPUTCHAR\r\n;" + std::string(72, '\xC4') + "\r\n"));
+  EXPECT_EQ(cfg.find('\x1a'), std::string::npos);
+}
+
+TEST(WrfupdProgram, AnswersAndMissingFile) {
+  struct Case {
+    const char* name;
+    bool withFile;
+    const char* input;
+    Lines tail;
+  };
+  const Case cases[] = {
+      {"no", true, "N", {"Continue [Y/N] ? No", "Then why did you run it? :)"}},
+      {"missing", false, "Y",
+       {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... ERROR", "Cannot found WRENFLD.CFG in current directory!"}},
+      {"no answer", true, "", {"Continue [Y/N] ? "}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.withFile) WriteFile(dir / "WRENFLD.CFG", "X\r\n");
+    auto result = RunIn(dir.path(), "wrfupd", {}, c.input);
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.Lines(), With(kIntro, c.tail)) << c.name;
+    if (c.withFile) {
+      EXPECT_EQ(ReadFile(dir / "WRENFLD.CFG"), "X\r\n") << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace wrf

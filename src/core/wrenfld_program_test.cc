@@ -1,0 +1,123 @@
+// The built wrenfld run in a fresh directory on small fixture files, as a mail reader starts it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/program_runner.h"
+#include "testing/temp_dir.h"
+
+namespace wrf {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+// A fresh directory with the files of one run.
+class Scene {
+ public:
+  // Runs wrenfld with WRENFLD.CFG of this directory.
+  testing::ProgramResult Wrenfld(std::vector<std::string> arguments, std::vector<std::string> environment = {}) {
+    environment.push_back("WRFCFG=" + dir_ / "WRENFLD.CFG");
+    return testing::Run({"wrenfld", std::move(arguments), std::move(environment), "", dir_.path()});
+  }
+  void Put(const std::string& name, const std::string& bytes) { WriteFile(dir_ / name, bytes); }
+  std::string Get(const std::string& name) { return ReadFile(dir_ / name); }
+  // The console lines without the "Free mem:" lines, whose figure varies.
+  static std::vector<std::string> Lines(const testing::ProgramResult& result) {
+    std::vector<std::string> lines;
+    for (const std::string& line : result.Lines())
+      if (!line.starts_with("Free mem: ")) lines.push_back(line);
+    return lines;
+  }
+
+  const TempDir& dir() const { return dir_; }
+
+ private:
+  TempDir dir_;
+};
+
+const std::vector<std::string> kBannerLines = {"", "Wrenfold version 1.58. Taglines for the replies you write.", ""};
+
+// The console line of the encoding step, which every run with a message shows.
+const char kEncoding[] = "Searching for encoding.";
+
+std::vector<std::string> WithBanner(std::vector<std::string> lines) {
+  lines.insert(lines.begin(), kBannerLines.begin(), kBannerLines.end());
+  return lines;
+}
+
+TEST(WrenfldProgram, UsageAndRefusalsEndWithExitCodeZeroAndNoReport) {
+  Scene scene;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string lastLine;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"msg.txt", "/x"}, "Invalid switch(es)"},
+      {{"msg.txt", "/Eabc"}, "/EEchoID must end with + or - !"},
+      {{"msg.txt", "/I", "/S"}, "/I and /S cannot used both by the same time!"},
+  };
+  for (const Case& c : cases) {
+    auto result = scene.Wrenfld(c.arguments);
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_FALSE(result.Lines().empty());
+    EXPECT_EQ(result.Lines().back(), c.lastLine);
+    EXPECT_FALSE(testing::FileExists(scene.dir() / "REPORT.ERR"));
+  }
+}
+
+TEST(WrenfldProgram, QuietRunAppendsTaglineAndCustomLineKeepingLineEnds) {
+  Scene scene;
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\r\n");
+  scene.Put("ONE.TAG", "; one tagline only\r\nThe only quip in the box.\r\n");
+  scene.Put("REPLY.MSG", "Hi,\nthanks.\n");
+  auto result = scene.Wrenfld({"REPLY.MSG", "/Q"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(scene.Get("REPLY.MSG"), "Hi,\nthanks.\n\n... The only quip in the box.\n___ Wrenfold v1.58\n");
+  EXPECT_EQ(Scene::Lines(result), WithBanner({kEncoding, "Reading..", "Writing..", "Done."}));
+  EXPECT_EQ(testing::ListNames(scene.dir().path()), "ONE.TAG REPLY.MSG WRENFLD.CFG WRFCOUNT.DAT");
+}
+
+TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
+  struct Case {
+    const char* name;
+    std::string taglines;
+    std::string message;
+    std::vector<std::string> arguments;
+    std::vector<std::string> lines;
+    std::string messageAfter;
+  };
+  const std::string message = "Hello\r\n";
+  const Case cases[] = {
+      {"missing message", "x\r\n", "", {"NOSUCH.MSG", "/Q"}, {"Cannot open message file, NOSUCH.MSG", "Aborted."}, ""},
+      {"abort marker", "x\r\n", "keep\r\nwrf-abort please\r\ngone\r\n", {"REPLY.MSG", "/Q"}, {"Aborted."},
+       "keep\r\n"},
+      {"tagline already there", "x\r\n", "text\r\n... an old one\r\n", {"REPLY.MSG", "/Q"},
+       {kEncoding, "Reading..", "Tagline was already detected. Skipping.", "Aborted."}, "text\r\n... an old one\r\n"},
+      {"no taglines", "; only a comment\r\n", message, {"REPLY.MSG", "/Q"},
+       {kEncoding, "Reading..", "No taglines were found!", "Aborted."}, message},
+      {"quit file", "x\r\n", message, {"REPLY.MSG", "/Q", "/T@QUIT@"}, {kEncoding, "Done."}, message},
+      {"maintenance", "x\r\n", message, {"/M", "/Q"}, {"Reading..", "Maintenance ended."}, message},
+      {"missing taglines file", "", message, {"REPLY.MSG", "/Q", "/TNONE.TAG"},
+       {kEncoding, "Reading..", "Error loading NONE.TAG", "Aborted."}, message},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n");
+    if (!c.taglines.empty()) scene.Put("T.TAG", c.taglines);
+    if (!c.message.empty()) scene.Put("REPLY.MSG", c.message);
+    auto result = scene.Wrenfld(c.arguments);
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(Scene::Lines(result), WithBanner(c.lines)) << c.name;
+    if (!c.message.empty()) {
+      EXPECT_EQ(scene.Get("REPLY.MSG"), c.messageAfter) << c.name;
+    }
+    EXPECT_FALSE(testing::FileExists(scene.dir() / "REPORT.ERR")) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace wrf
