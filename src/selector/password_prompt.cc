@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "selector/password_check.h"
+#include "config/password_check.h"
 
 namespace wrf {
 namespace {
