@@ -1,14 +1,14 @@
-// A display for tests that keeps a copy of the visible screen and the cursor at every flush.
+// A headless display that also keeps a copy of the visible screen and the cursor at every flush.
 #pragma once
 
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display_headless.h"
 #include "platform/video.h"
 
 namespace wrf::testing {
 
-class RecordingDisplay : public Display {
+class RecordingDisplay : public HeadlessDisplay {
  public:
   struct Frame {
     Video::Page page;
@@ -17,11 +17,12 @@ class RecordingDisplay : public Display {
     int cursorStyle;
   };
 
-  explicit RecordingDisplay(const Video& video) : video_(video) {}
+  // Active from the start, with no frame recorded yet.
+  explicit RecordingDisplay(const Video& video) : HeadlessDisplay(video), video_(video) {
+    Resume();
+    Forget();
+  }
 
-  void Resume() override { active_ = true; }
-  void Suspend() override { active_ = false; }
-  bool active() const override { return active_; }
   void Flush() override;
 
   const std::vector<Frame>& frames() const { return frames_; }
@@ -29,7 +30,6 @@ class RecordingDisplay : public Display {
 
  private:
   const Video& video_;
-  bool active_ = true;
   std::vector<Frame> frames_;
 };
 

@@ -1,6 +1,8 @@
 // A keyboard for tests that hands out a script of keys, extended keys as 0 and their scan code.
 #include "testing/scripted_keyboard.h"
 
+#include <gtest/gtest.h>
+
 namespace wrf::testing {
 
 ScriptedKeyboard& ScriptedKeyboard::Type(std::string_view keys) {
@@ -14,8 +16,28 @@ ScriptedKeyboard& ScriptedKeyboard::Extended(unsigned char scanCode) {
   return *this;
 }
 
+void ScriptedKeyboard::Flush() {
+  if (display_) display_->Flush();
+}
+
+bool ScriptedKeyboard::KeyPressed() {
+  if (!keys_.empty()) return true;
+  Flush();
+  if (++idlePolls_ >= kIdlePollLimit) {
+    idlePolls_ = 0;
+    ADD_FAILURE() << "the code under test keeps polling for a key the script does not have";
+    throw KeyScriptEnded{};
+  }
+  return false;
+}
+
 unsigned char ScriptedKeyboard::ReadKey() {
-  if (keys_.empty()) throw KeyScriptEnded();
+  idlePolls_ = 0;
+  if (keys_.empty()) {
+    Flush();
+    ADD_FAILURE() << "the code under test waits for a key, but the scripted keys are used up";
+    throw KeyScriptEnded{};
+  }
   unsigned char key = keys_.front();
   keys_.pop_front();
   return key;

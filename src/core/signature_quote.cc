@@ -32,7 +32,6 @@ constexpr std::array<QuoteField, 5> kQuoteFields = {{
     {&MessageInfo::quoteDate, 20},
 }};
 
-constexpr std::string_view kFileNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$#&@!%()-_{}`'~^:\\.*?";
 constexpr std::size_t kSignatureNameWidth = 70;
 constexpr std::size_t kSignatureFieldWidth = 74;
 

@@ -401,8 +401,8 @@ TEST(AskForSignatureFile, QuestionAndPromptWindows) {
   EXPECT_EQ(prompt.maxLength, 74);
   EXPECT_TRUE(prompt.upperCase);
   EXPECT_EQ(prompt.pickerMask, "*.SIG");
-  for (char c : std::string_view("AZ09$#&@!%()-_{}`'~^:\\.*?")) EXPECT_NE(prompt.allowed.find(c), std::string::npos) << c;
-  for (char c : std::string_view(" /;,+=\"<>|")) EXPECT_EQ(prompt.allowed.find(c), std::string::npos) << c;
+  for (char c : std::string_view("AZ09$#&@!%()-_{}`'~^:\\.*?/")) EXPECT_NE(prompt.allowed.find(c), std::string::npos) << c;
+  for (char c : std::string_view(" ;,+=\"<>|")) EXPECT_EQ(prompt.allowed.find(c), std::string::npos) << c;
   EXPECT_EQ(ui.events.back(), "hide-cursor");
 }
 

@@ -223,7 +223,7 @@ void ReenterTaglinesFile(Settings& settings, Ui& ui) {
   prompt.hint = " Re-enter taglines filename, [ESC] to abort program, [F3] for files table.";
   prompt.text = CutTo(settings.taglinesFile, 74);
   prompt.maxLength = 74;
-  prompt.allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$#&@!%()-_{}`'~^:\\.*?";
+  prompt.allowed = kFileNameCharacters;
   prompt.upperCase = true;
   prompt.pickerMask = "*.TAG";
   PromptAnswer answer = ui.Prompt(prompt);

@@ -485,8 +485,8 @@ TEST(ReenterTaglinesFile, EnterTakesTheNameEscEndsTheRun) {
   EXPECT_TRUE(p.upperCase);
   EXPECT_EQ(p.pickerMask, "*.TAG");
   EXPECT_EQ(std::vector<int>({p.left, p.top, p.right, p.bottom}), std::vector<int>({1, 12, 78, 14}));
-  for (char c : std::string_view("AZ09$#&@!%()-_{}`'~^:\\.*?")) EXPECT_NE(p.allowed.find(c), std::string::npos) << c;
-  for (char c : std::string_view(" /;,+=")) EXPECT_EQ(p.allowed.find(c), std::string::npos) << c;
+  for (char c : std::string_view("AZ09$#&@!%()-_{}`'~^:\\.*?/")) EXPECT_NE(p.allowed.find(c), std::string::npos) << c;
+  for (char c : std::string_view(" ;,+=")) EXPECT_EQ(p.allowed.find(c), std::string::npos) << c;
 
   ui.PromptNext({true, ""});
   ReenterTaglinesFile(settings, ui);

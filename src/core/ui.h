@@ -27,6 +27,11 @@ struct QuestionSpec {
   bool resetIdle = true;
 };
 
+// What a file-name field takes: the DOS name characters, and "/" because
+// that is how paths are written here.
+inline constexpr std::string_view kFileNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$#&@!%()-_{}`'~^:\\.*?/";
+
 // A one-line text entry window (1, 12)-(78, 14) unless told otherwise.
 struct PromptSpec {
   std::string_view title{};

@@ -1,0 +1,102 @@
+// Measures the terminal side through a pseudo-terminal: bytes sent for a first paint and for
+// moving a highlight bar, and the CPU a program uses while it polls for a key.
+//
+//   wrf_terminal_bench [idle seconds, default 10]
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "testing/pty_harness.h"
+
+namespace {
+
+using wrf::testing::PtyHarness;
+using wrf::testing::PtyRun;
+
+const std::string kProbe = std::string(WRF_BIN_DIR) + "/wrf_terminal_probe";
+
+// CPU time of a process in seconds: from schedstat (nanoseconds) where the kernel has it, else from stat.
+double CpuSeconds(pid_t pid) {
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  unsigned long long runNs = 0;
+  if (schedstat >> runNs) return runNs / 1e9;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::size_t end = line.rfind(')');
+  std::vector<std::string> fields;
+  std::size_t at = end + 2;
+  while (at < line.size()) {
+    std::size_t space = line.find(' ', at);
+    fields.push_back(line.substr(at, space - at));
+    if (space == std::string::npos) break;
+    at = space + 1;
+  }
+  // utime and stime are the 14th and 15th fields; fields[0] is the 3rd.
+  return (std::stod(fields[11]) + std::stod(fields[12])) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+bool Fail(const char* what, const PtyHarness& terminal) {
+  std::fprintf(stderr, "%s\n%s", what, terminal.Screen().c_str());
+  return false;
+}
+
+bool MeasurePaintAndBar() {
+  PtyRun run;
+  run.arguments = {"--bar"};
+  PtyHarness terminal(kProbe, run);
+  if (!terminal.WaitForText("Up and Down move the bar")) return Fail("no bar screen", terminal);
+  terminal.Settle(100);
+  std::printf("first paint, list screen (80 x 25, 20 full rows of text): %zu bytes\n", terminal.bytesReceived());
+
+  std::vector<std::size_t> moves;
+  for (int line = 1; line < 18; ++line) {
+    terminal.ResetByteCount();
+    terminal.Send("\x1b[B");
+    int row = 4 + line;
+    if (!terminal.WaitFor([&] { return terminal.Cell(40, row).background == 2 && terminal.Cell(40, row - 1).background == 6; }))
+      return Fail("the bar did not move", terminal);
+    terminal.Settle(30);
+    moves.push_back(terminal.bytesReceived());
+  }
+  std::size_t total = std::accumulate(moves.begin(), moves.end(), std::size_t{0});
+  std::printf("highlight bar one line down (two 80-column rows redrawn), %zu moves: min %zu, mean %zu, max %zu bytes\n",
+              moves.size(), *std::min_element(moves.begin(), moves.end()), total / moves.size(),
+              *std::max_element(moves.begin(), moves.end()));
+  return true;
+}
+
+bool MeasureGlyphPaint() {
+  PtyHarness terminal(kProbe);
+  if (!terminal.WaitForText("Keys show their DOS codes")) return Fail("no probe screen", terminal);
+  terminal.Settle(100);
+  std::printf("first paint, glyph screen (all 256 glyphs, 128 colour pairs): %zu bytes\n", terminal.bytesReceived());
+  return true;
+}
+
+bool MeasureIdleCpu(int seconds) {
+  PtyHarness terminal(kProbe);
+  if (!terminal.WaitForText("Keys show their DOS codes")) return Fail("no probe screen", terminal);
+  terminal.Settle(200);
+  double before = CpuSeconds(terminal.pid());
+  ::poll(nullptr, 0, seconds * 1000);
+  double used = CpuSeconds(terminal.pid()) - before;
+  std::printf("polling for a key and the mouse for %d s: %.3f s of CPU, %.3f %% of a core\n", seconds, used,
+              100.0 * used / seconds);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
+  bool ok = MeasurePaintAndBar() && MeasureGlyphPaint() && MeasureIdleCpu(seconds);
+  return ok ? 0 : 1;
+}

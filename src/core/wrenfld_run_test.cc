@@ -1,0 +1,275 @@
+// Quiet runs of the built wrenfld on awkward taglines files and messages, each in a fresh directory.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/wrenfld_scene.h"
+
+namespace wrf {
+namespace {
+
+using namespace std::string_literals;
+using testing::AppendedBlock;
+using testing::Concat;
+using testing::ConsoleLines;
+using testing::kQuietLoad;
+using testing::kQuietWritten;
+using testing::Lines;
+using testing::WithBanner;
+using testing::WrenfldScene;
+
+const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
+const std::string kHello = "Hello\r\n";
+const Lines kAbortedFull = Concat({kQuietLoad, {"No memory to load all taglines. Some might be lost.", "Aborted."}});
+const Lines kAbortedEmpty = Concat({kQuietLoad, {"No taglines were found!", "Aborted."}});
+
+std::string Repeated(const std::string& line, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += line;
+  return all;
+}
+
+// One quiet run in a fresh directory holding WRENFLD.CFG, T.TAG and REPLY.MSG.
+struct QuietRun {
+  std::string configuration;
+  std::string taglines;
+  std::string message;
+  Lines arguments;  // after "REPLY.MSG /Q"
+};
+
+// Runs in a fresh directory and checks the reply byte for byte, the console,
+// and that nothing but the reply changed (no work file left, no crash report).
+void ExpectQuietRun(const char* name, const QuietRun& run, const std::string& messageAfter, const Lines& console) {
+  WrenfldScene scene;
+  scene.Put("WRENFLD.CFG", run.configuration);
+  scene.Put("T.TAG", run.taglines);
+  scene.Put("REPLY.MSG", run.message);
+  auto result = scene.Run(Concat({{"REPLY.MSG", "/Q"}, run.arguments}));
+  EXPECT_EQ(result.exitCode, 0) << name;
+  EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << name;
+  EXPECT_EQ(scene.Get("REPLY.MSG"), messageAfter) << name;
+  EXPECT_EQ(scene.Changes(), messageAfter == run.message ? Lines{} : Lines{"~REPLY.MSG"}) << name;
+}
+
+TEST(WrenfldQuietRun, AwkwardTaglinesFiles) {
+  const std::string comments3999 = Repeated("[COMMENT]not to be chosen\r\n", 3999);
+  struct Case {
+    const char* name;
+    std::string taglines;
+    Lines written;  // the tagline lines appended to "Hello"; none when the run ends without
+    Lines console;
+  };
+  const Case cases[] = {
+      {"binary bytes and NUL are kept", "; odd bytes\r\nab\0cd\x01\x7f\xff\xfe ef\r\n"s,
+       {"ab\0cd\x01\x7f\xff\xfe ef"s}, kQuietWritten},
+      {"Ctrl-Z ends the file", "The quip\r\n\x1a[MERGE]never read\r\n", {"The quip"}, kQuietWritten},
+      {"a 300-byte line keeps 255 and its rest is skipped",
+       std::string(254, 'A') + "BCDEFG" + std::string(40, 'H') + "\r\n[MERGE]next line\r\n",
+       {std::string(254, 'A') + "B", "next line"}, kQuietWritten},
+      {"a 100,000-byte line keeps 255", std::string(100000, 'x') + "\r\n[MERGE]after it\r\n",
+       {std::string(255, 'x'), "after it"}, kQuietWritten},
+      {"CR line ends", "; first\rThe quip\r[merge]and more\r", {"The quip", "and more"}, kQuietWritten},
+      {"mixed line ends", "; a\nThe quip\r\n[MERGE]two\r[MERGE]three\n", {"The quip", "two", "three"},
+       kQuietWritten},
+      {"no final line end", "; a\r\nThe quip", {"The quip"}, kQuietWritten},
+      {"4000 entries fill the list", "The quip\r\n" + comments3999, {"The quip"}, kQuietWritten},
+      {"a dropped duplicate takes no slot", "The quip\r\n" + comments3999 + "The quip\r\n", {"The quip"},
+       kQuietWritten},
+      {"4001 entries", "The quip\r\n" + comments3999 + "[COMMENT]one too many\r\n", {}, kAbortedFull},
+      {"4001 comment lines", Repeated("; note\r\n", 4001) + "The quip\r\n", {}, kAbortedFull},
+      {"an empty file", "", {}, kAbortedEmpty},
+  };
+  for (const Case& c : cases) {
+    std::string after = c.written.empty() ? kHello : kHello + AppendedBlock(c.written);
+    ExpectQuietRun(c.name, {kConfiguration, c.taglines, kHello, {}}, after, c.console);
+  }
+}
+
+TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {
+  struct Case {
+    const char* name;
+    std::string taglinesFile;  // as DEFAULTTAGFILE names it
+    bool directory;            // T.TAG is a directory
+  };
+  const Case cases[] = {
+      {"missing", "NONE.TAG", false},
+      {"a directory", "T.TAG", true},
+      {"in a missing directory", "NOWHERE\\T.TAG", false},
+      {"below a file", "REPLY.MSG\\T.TAG", false},
+  };
+  for (const Case& c : cases) {
+    WrenfldScene scene;
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE " + c.taglinesFile + "\r\n");
+    scene.Put("REPLY.MSG", kHello);
+    if (c.directory) scene.MakeDirectory("T.TAG");
+    auto result = scene.Run({"REPLY.MSG", "/Q"});
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(ConsoleLines(result), WithBanner(Concat({kQuietLoad, {"Error loading " + c.taglinesFile, "Aborted."}})))
+        << c.name;
+    EXPECT_EQ(scene.Changes(), Lines{}) << c.name;
+  }
+}
+
+TEST(WrenfldQuietRun, MessageShapes) {
+  const std::string q = AppendedBlock({"The quip"});
+  const std::string qLf = AppendedBlock({"The quip"}, "\n");
+  struct Case {
+    const char* name;
+    std::string message;
+    std::string messageAfter;
+  };
+  const Case cases[] = {
+      {"CR LF ends stay CR LF", "Hi,\r\nthanks.\r\n", "Hi,\r\nthanks.\r\n" + q},
+      {"LF ends stay LF", "Hi,\nthanks.\n", "Hi,\nthanks.\n" + qLf},
+      {"mixed ends: the first one counts", "Hi,\nthanks.\r\n", "Hi,\nthanks.\r\n" + qLf},
+      {"no final line end", "Hi,\r\nbye", "Hi,\r\nbye\r\n" + q},
+      {"LF ends, no final one", "Hi,\nbye", "Hi,\nbye\n" + qLf},
+      {"a closing Ctrl-Z is dropped", "Hi,\r\n\x1a", "Hi,\r\n" + q},
+      {"an empty message", "", q},
+      {"binary bytes and NUL", "a\0b\x80\xff\r\n"s, "a\0b\x80\xff\r\n"s + q},
+      {"a 100,000-byte line is kept whole", std::string(100000, 'q') + "\r\n", std::string(100000, 'q') + "\r\n" + q},
+  };
+  for (const Case& c : cases)
+    ExpectQuietRun(c.name, {kConfiguration, "The quip\r\n", c.message, {}}, c.messageAfter, kQuietWritten);
+}
+
+TEST(WrenfldQuietRun, ReadOnlyMessageIsWholeAfterTheRun) {
+  WrenfldScene scene;
+  scene.Put("WRENFLD.CFG", kConfiguration);
+  scene.Put("T.TAG", "The quip\r\n");
+  scene.Put("REPLY.MSG", kHello);
+  ASSERT_EQ(::chmod(scene.Path("REPLY.MSG").c_str(), 0444), 0);
+  auto result = scene.Run({"REPLY.MSG", "/Q"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(ConsoleLines(result), WithBanner(kQuietWritten));
+  EXPECT_EQ(scene.Get("REPLY.MSG"), kHello + AppendedBlock({"The quip"}));
+  struct stat st {};
+  ASSERT_EQ(::stat(scene.Path("REPLY.MSG").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(scene.Changes(), Lines{"~REPLY.MSG"});
+}
+
+TEST(WrenfldQuietRun, TearlineBlockGoesBelowTheTagline) {
+  const std::string checking = kConfiguration + "CHECKTEARLINE\r\n";
+  const Lines moved = testing::kQuietWrittenAboveTearline;
+  const Lines notFound = Concat({kQuietLoad, {"Searching tearline.", "Writing..", "Done."}});
+  // With CHECKTEARLINE an empty line follows the custom line.
+  const std::string q = AppendedBlock({"The quip"}) + "\r\n";
+  const std::string qLf = AppendedBlock({"The quip"}, "\n") + "\n";
+  struct Case {
+    const char* name;
+    std::string configuration;
+    std::string message;
+    std::string messageAfter;
+    Lines console;
+  };
+  const Case cases[] = {
+      {"the last line is a tearline", checking, "text\r\n--- Reader 1.0\r\n", "text\r\n" + q + "--- Reader 1.0\r\n",
+       moved},
+      {"tearline and origin, LF ends", checking, "text\n--- Reader\n * Origin: a place (1:2/3)\n",
+       "text\n" + qLf + "--- Reader\n * Origin: a place (1:2/3)\n", moved},
+      {"three dashes alone, no final line end", checking, "text\r\n---", "text\r\n" + q + "---", moved},
+      {"the first of two tearlines", checking, "text\r\n-!- one\r\nmiddle\r\n--- two\r\n",
+       "text\r\n" + q + "-!- one\r\nmiddle\r\n--- two\r\n", moved},
+      {"after a 300-byte line", checking, std::string(300, 'A') + "\n--- t\n",
+       std::string(300, 'A') + "\n" + qLf + "--- t\n", moved},
+      {"lookalikes are no tearlines", checking, "text\r\n-- sig\r\n---x\r\n", "text\r\n-- sig\r\n---x\r\n" + q,
+       notFound},
+      {"no tearline: the empty line still follows", checking, "text\r\n", "text\r\n" + q, notFound},
+      {"without CHECKTEARLINE the block goes last", kConfiguration, "text\r\n--- Reader\r\n",
+       "text\r\n--- Reader\r\n" + AppendedBlock({"The quip"}), kQuietWritten},
+  };
+  for (const Case& c : cases)
+    ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, {}}, c.messageAfter, c.console);
+}
+
+TEST(WrenfldQuietRun, TaglineLayout) {
+  struct Case {
+    const char* name;
+    std::string taglines;
+    Lines written;
+  };
+  const Case cases[] = {
+      {"two breaks, then the Merge entries that follow directly",
+       "first<>second<>third\r\n[MERGE]fourth<>fifth\r\n[merge] sixth\r\n[COMMENT]not part\r\n[MERGE]orphan\r\n",
+       {"first", "second", "third", "fourth", "fifth", " sixth"}},
+      {"breaks at both ends", "<>middle<>\r\n", {"", "middle", ""}},
+      {"a Merge entry before the chosen one is not part of it", "; c\r\n[MERGE]before\r\nThe quip\r\n[MERGE]last\r\n",
+       {"The quip", "last"}},
+      {"entry 300 with its Merge entry 301",
+       Repeated("[COMMENT]filler\r\n", 299) + "The quip\r\n[MERGE]its second line\r\n",
+       {"The quip", "its second line"}},
+      {"a cookie line with a break", "<cookie>The quip<>its end\r\n", {"The quip", "its end"}},
+  };
+  for (const Case& c : cases)
+    ExpectQuietRun(c.name, {kConfiguration, c.taglines, kHello, {}}, kHello + AppendedBlock(c.written), kQuietWritten);
+}
+
+TEST(WrenfldQuietRun, MessagePreparation) {
+  const std::string q = AppendedBlock({"The quip"});
+  const Lines deleting = Concat({{"Deleting existing taglines.."}, kQuietWritten});
+  const Lines aborted = {"Aborted."};
+  const std::string longLine = std::string(100000, 'A') + "\n";
+  struct Case {
+    const char* name;
+    std::string configuration;
+    std::string message;
+    Lines arguments;
+    std::string messageAfter;
+    Lines console;
+  };
+  const Case cases[] = {
+      {"/D cuts from a tagline in the middle", kConfiguration, "top\r\n... old quip\r\nbelow\r\n--- tear\r\n",
+       {"/D"}, "top\r\n" + q, deleting},
+      {"/d cuts from the first of two", kConfiguration, "top\n... one\nmid\n... two\n", {"/d"},
+       "top\n" + AppendedBlock({"The quip"}, "\n"), deleting},
+      {"/D leaves a message without a tagline line", kConfiguration, "top\r\n...no blank\r\n", {"/D"},
+       "top\r\n...no blank\r\n" + q, deleting},
+      {"abort marker in lower case", kConfiguration, "keep\r\nwrf-abort now\r\ngone\r\n", {}, "keep\r\n", aborted},
+      {"abort marker on the first line, mixed case", kConfiguration, "Wrf-Abort\r\nall gone\r\n", {}, "", aborted},
+      {"abort marker after a 100,000-byte line", kConfiguration, longLine + "WRF-ABORTED\nrest\n", {}, longLine,
+       aborted},
+      {"an indented marker is text", kConfiguration, "keep\r\n WRF-ABORT\r\n", {}, "keep\r\n WRF-ABORT\r\n" + q,
+       kQuietWritten},
+      {"the abort marker comes before /D", kConfiguration, "a\r\n... old\r\nWRF-ABORT\r\n", {"/D"},
+       "a\r\n... old\r\n", aborted},
+      {"@QUIT@ from DEFAULTTAGFILE", "DEFAULTTAGFILE @QUIT@\r\n", kHello, {}, kHello, {"Done."}},
+      {"@quit@ in lower case", "DEFAULTTAGFILE @quit@\r\n", kHello, {}, kHello, {"Done."}},
+      {"/T@quit@ over DEFAULTTAGFILE", kConfiguration, kHello, {"/T@quit@"}, kHello, {"Done."}},
+  };
+  for (const Case& c : cases)
+    ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, c.arguments}, c.messageAfter, c.console);
+}
+
+TEST(WrenfldQuietRun, MaintenanceWritesNothing) {
+  struct Case {
+    const char* name;
+    Lines arguments;
+    std::string taglines;
+    Lines console;
+  };
+  const Case cases[] = {
+      {"/M /Q", {"/M", "/Q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}})},
+      {"/m /q", {"/m", "/q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}})},
+      {"no taglines", {"/M", "/Q"}, "; none\r\n",
+       Concat({kQuietLoad, {"No taglines were found!", "Maintenance ended."}})},
+  };
+  for (const Case& c : cases) {
+    WrenfldScene scene;
+    scene.Put("WRENFLD.CFG", kConfiguration);
+    scene.Put("T.TAG", c.taglines);
+    scene.Put("REPLY.MSG", kHello);
+    auto result = scene.Run(c.arguments);
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(ConsoleLines(result), WithBanner(c.console)) << c.name;
+    EXPECT_EQ(scene.Changes(), Lines{}) << c.name;
+    // Nothing is written, so nothing is counted either.
+    EXPECT_FALSE(testing::FileExists(scene.Path(WrenfldScene::kCountersFile))) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace wrf

@@ -1,0 +1,39 @@
+// The DOS key codes the programs compare against: plain characters and the scan codes of extended keys.
+#pragma once
+
+namespace wrf::keys {
+
+// Characters as the BIOS delivers them.
+inline constexpr unsigned char kBackspace = 8;
+inline constexpr unsigned char kTab = 9;
+inline constexpr unsigned char kEnter = 13;
+inline constexpr unsigned char kEscape = 27;
+inline constexpr unsigned char kCtrlT = 20;
+inline constexpr unsigned char kCtrlU = 21;
+inline constexpr unsigned char kCtrlY = 25;
+
+// Scan codes of extended keys (they arrive after a 0).
+inline constexpr unsigned char kUp = 0x48;
+inline constexpr unsigned char kDown = 0x50;
+inline constexpr unsigned char kLeft = 0x4B;
+inline constexpr unsigned char kRight = 0x4D;
+inline constexpr unsigned char kHome = 0x47;
+inline constexpr unsigned char kEnd = 0x4F;
+inline constexpr unsigned char kPageUp = 0x49;
+inline constexpr unsigned char kPageDown = 0x51;
+inline constexpr unsigned char kInsert = 0x52;
+inline constexpr unsigned char kDelete = 0x53;
+inline constexpr unsigned char kCtrlLeft = 0x73;
+inline constexpr unsigned char kCtrlRight = 0x74;
+inline constexpr unsigned char kCtrlHome = 0x77;
+inline constexpr unsigned char kCtrlEnd = 0x75;
+inline constexpr unsigned char kCtrlPageUp = 0x84;
+inline constexpr unsigned char kCtrlPageDown = 0x76;
+inline constexpr unsigned char kF1 = 0x3B;  // F1 + n - 1 up to F10 (44h)
+inline constexpr unsigned char kShiftF1 = 0x54;
+inline constexpr unsigned char kCtrlF1 = 0x5E;
+inline constexpr unsigned char kAltF1 = 0x68;
+inline constexpr unsigned char kAlt1 = 0x78;  // Alt-1 ... Alt-9 follow, then Alt-0 (81h)
+inline constexpr unsigned char kAltEquals = 0x83;
+
+}  // namespace wrf::keys

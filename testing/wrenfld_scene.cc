@@ -1,0 +1,72 @@
+// A fresh directory holding the files of wrenfld runs, the runs themselves, and what they left behind.
+#include "testing/wrenfld_scene.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+namespace wrf::testing {
+
+Lines ConsoleLines(const ProgramResult& result) {
+  static const std::regex kFreeMemory("Free mem: [0-9]+ bytes\\.");
+  Lines lines = result.Lines();
+  for (std::string& line : lines)
+    if (std::regex_match(line, kFreeMemory)) line = "Free mem: N bytes.";
+  return lines;
+}
+
+Lines WithBanner(const Lines& lines) {
+  return Concat({{"", "Wrenfold version 1.58. Taglines for the replies you write.", ""}, lines});
+}
+
+Lines Concat(std::initializer_list<Lines> parts) {
+  Lines all;
+  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+std::string AppendedBlock(const Lines& taglineLines, const std::string& end, const std::string& customLine) {
+  std::string block = end;
+  for (const std::string& line : taglineLines) block += "... " + line + end;
+  return block + customLine + end;
+}
+
+ProgramResult WrenfldScene::Run(std::vector<std::string> arguments) {
+  return testing::Run({"wrenfld", std::move(arguments), {"WRFCFG=" + configuration_}, "", dir_.path()});
+}
+
+void WrenfldScene::Put(const std::string& name, const std::string& bytes) {
+  WriteFile(Path(name), bytes);
+  put_[name] = bytes;
+}
+
+void WrenfldScene::MakeDirectory(const std::string& name) {
+  std::filesystem::create_directory(Path(name));
+  put_[name] = std::nullopt;
+}
+
+std::string WrenfldScene::Get(const std::string& name) const { return ReadFile(Path(name)); }
+
+Lines WrenfldScene::Changes() const {
+  std::map<std::string, std::optional<std::string>> now;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
+    std::string name = entry.path().lexically_relative(dir_.path()).string();
+    if (name == kCountersFile) continue;
+    now[name] = entry.is_directory() ? std::nullopt : std::optional(ReadFile(entry.path().string()));
+  }
+  Lines changes;
+  for (const auto& [name, bytes] : now) {
+    auto before = put_.find(name);
+    if (before == put_.end())
+      changes.push_back("+" + name);
+    else if (before->second != bytes)
+      changes.push_back("~" + name);
+  }
+  for (const auto& [name, bytes] : put_)
+    if (!now.contains(name)) changes.push_back("-" + name);
+  std::sort(changes.begin(), changes.end(),
+            [](const std::string& a, const std::string& b) { return a.substr(1) < b.substr(1); });
+  return changes;
+}
+
+}  // namespace wrf::testing

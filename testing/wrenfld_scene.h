@@ -1,0 +1,68 @@
+// A fresh directory holding the files of wrenfld runs, the runs themselves, and what they left behind.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testing/program_runner.h"
+#include "testing/temp_dir.h"
+
+namespace wrf::testing {
+
+using Lines = std::vector<std::string>;
+
+// The console lines of a run with the free-memory figure written as "N", so
+// that they compare exactly.
+Lines ConsoleLines(const ProgramResult& result);
+
+// The lines a line-mode run opens with: an empty line, the banner, an empty line.
+Lines WithBanner(const Lines& lines);
+
+// What a quiet run prints while it loads a taglines file.
+inline const Lines kQuietLoad = {"Free mem: N bytes.", "Reading..", "Free mem: N bytes."};
+
+// `parts` one after the other.
+Lines Concat(std::initializer_list<Lines> parts);
+
+// What a quiet run that writes a tagline prints.
+inline const Lines kQuietWritten = Concat({kQuietLoad, {"Writing..", "Done."}});
+// The same when a tearline block was moved below the tagline.
+inline const Lines kQuietWrittenAboveTearline =
+    Concat({kQuietLoad, {"Searching tearline.", "Writing..", "Adding text after tearline.", "Done."}});
+
+inline constexpr const char* kDefaultCustomLine = "___ Wrenfold v1.58";
+
+// What a run appends to the message: an empty line, each tagline line after
+// "... ", the custom line; every line ending with `end`.
+std::string AppendedBlock(const Lines& taglineLines, const std::string& end = "\r\n",
+                          const std::string& customLine = kDefaultCustomLine);
+
+class WrenfldScene {
+ public:
+  // The usage counters file, which Changes() leaves out: counting has its own tests.
+  static constexpr const char* kCountersFile = "WRFCOUNT.DAT";
+
+  // Runs the built wrenfld in the directory with WRFCFG naming the
+  // configuration (WRENFLD.CFG of the directory unless SetConfiguration said otherwise).
+  ProgramResult Run(std::vector<std::string> arguments);
+
+  // `name` is relative to the directory; subdirectories must exist.
+  void Put(const std::string& name, const std::string& bytes);
+  void MakeDirectory(const std::string& name);
+  std::string Get(const std::string& name) const;
+  std::string Path(const std::string& name) const { return dir_ / name; }
+  void SetConfiguration(std::string path) { configuration_ = std::move(path); }
+
+  // Everything the runs did to the directory since the files were put, by
+  // relative name: "+NAME" added, "-NAME" gone, "~NAME" changed; sorted.
+  Lines Changes() const;
+
+ private:
+  TempDir dir_;
+  std::string configuration_ = dir_ / "WRENFLD.CFG";
+  std::map<std::string, std::optional<std::string>> put_;  // name -> bytes; none for a directory
+};
+
+}  // namespace wrf::testing
