@@ -37,8 +37,22 @@ printf 'DEFAULTTAGFILE BIG.TAG\r\nDISABLECOUNTERS\r\n' > "$work/WRENFLD.CFG"
 
 cd "$work"
 export WRFCFG="$work/WRENFLD.CFG"
-hyperfine --warmup 5 --runs 50 --export-markdown "$work/result.md" \
+
+# Time only runs that do the work: all 4000 taglines loaded, one written.
+cp REPLY.ORIG REPLY.MSG
+"$wrenfld" REPLY.MSG /Q /TBIG.TAG > run.out
+if ! grep -qx "Done." run.out || ! grep -q '^\.\.\. ' REPLY.MSG; then
+  echo "wrenfld did not write a tagline:" >&2
+  cat run.out >&2
+  exit 1
+fi
+"$fortune" "$work/quotes" | grep -q . || { echo "fortune printed nothing" >&2; exit 1; }
+
+# No shell between hyperfine and the programs: both take a few milliseconds.
+hyperfine -N --warmup 5 --runs 100 --export-markdown "$work/result.md" \
   --prepare "cp REPLY.ORIG REPLY.MSG" -n "wrenfld /Q" "$wrenfld REPLY.MSG /Q /TBIG.TAG" \
   -n "fortune" "$fortune $work/quotes"
 cat "$work/result.md"
+cp REPLY.ORIG REPLY.MSG
 /usr/bin/time -f "wrenfld /Q: max RSS %M KB" "$wrenfld" REPLY.MSG /Q /TBIG.TAG >/dev/null
+/usr/bin/time -f "fortune: max RSS %M KB" "$fortune" "$work/quotes" >/dev/null

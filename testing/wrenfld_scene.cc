@@ -7,25 +7,25 @@
 
 namespace wrf::testing {
 
-Lines ConsoleLines(const ProgramResult& result) {
+TextLines ConsoleLines(const ProgramResult& result) {
   static const std::regex kFreeMemory("Free mem: [0-9]+ bytes\\.");
-  Lines lines = result.Lines();
+  TextLines lines = result.Lines();
   for (std::string& line : lines)
     if (std::regex_match(line, kFreeMemory)) line = "Free mem: N bytes.";
   return lines;
 }
 
-Lines WithBanner(const Lines& lines) {
+TextLines WithBanner(const TextLines& lines) {
   return Concat({{"", "Wrenfold version 1.58. Taglines for the replies you write.", ""}, lines});
 }
 
-Lines Concat(std::initializer_list<Lines> parts) {
-  Lines all;
-  for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+TextLines Concat(std::initializer_list<TextLines> parts) {
+  TextLines all;
+  for (const TextLines& part : parts) all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
-std::string AppendedBlock(const Lines& taglineLines, const std::string& end, const std::string& customLine) {
+std::string AppendedBlock(const TextLines& taglineLines, const std::string& end, const std::string& customLine) {
   std::string block = end;
   for (const std::string& line : taglineLines) block += "... " + line + end;
   return block + customLine + end;
@@ -47,14 +47,14 @@ void WrenfldScene::MakeDirectory(const std::string& name) {
 
 std::string WrenfldScene::Get(const std::string& name) const { return ReadFile(Path(name)); }
 
-Lines WrenfldScene::Changes() const {
+TextLines WrenfldScene::Changes() const {
   std::map<std::string, std::optional<std::string>> now;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path())) {
     std::string name = entry.path().lexically_relative(dir_.path()).string();
     if (name == kCountersFile) continue;
     now[name] = entry.is_directory() ? std::nullopt : std::optional(ReadFile(entry.path().string()));
   }
-  Lines changes;
+  TextLines changes;
   for (const auto& [name, bytes] : now) {
     auto before = put_.find(name);
     if (before == put_.end())

@@ -11,32 +11,35 @@
 
 namespace wrf::testing {
 
-using Lines = std::vector<std::string>;
+using TextLines = std::vector<std::string>;
 
 // The console lines of a run with the free-memory figure written as "N", so
 // that they compare exactly.
-Lines ConsoleLines(const ProgramResult& result);
+TextLines ConsoleLines(const ProgramResult& result);
 
 // The lines a line-mode run opens with: an empty line, the banner, an empty line.
-Lines WithBanner(const Lines& lines);
+TextLines WithBanner(const TextLines& lines);
 
 // What a quiet run prints while it loads a taglines file.
-inline const Lines kQuietLoad = {"Free mem: N bytes.", "Reading..", "Free mem: N bytes."};
+inline const TextLines kQuietLoad = {"Free mem: N bytes.", "Reading..", "Free mem: N bytes."};
 
 // `parts` one after the other.
-Lines Concat(std::initializer_list<Lines> parts);
+TextLines Concat(std::initializer_list<TextLines> parts);
+
+// What a quiet run prints while it prepares a message it will not rewrite whole.
+inline const TextLines kQuietPrepare = {"Searching for encoding."};
 
 // What a quiet run that writes a tagline prints.
-inline const Lines kQuietWritten = Concat({kQuietLoad, {"Writing..", "Done."}});
+inline const TextLines kQuietWritten = Concat({kQuietPrepare, kQuietLoad, {"Writing..", "Done."}});
 // The same when a tearline block was moved below the tagline.
-inline const Lines kQuietWrittenAboveTearline =
-    Concat({kQuietLoad, {"Searching tearline.", "Writing..", "Adding text after tearline.", "Done."}});
+inline const TextLines kQuietWrittenAboveTearline =
+    Concat({kQuietPrepare, kQuietLoad, {"Searching tearline.", "Writing..", "Adding text after tearline.", "Done."}});
 
 inline constexpr const char* kDefaultCustomLine = "___ Wrenfold v1.58";
 
 // What a run appends to the message: an empty line, each tagline line after
 // "... ", the custom line; every line ending with `end`.
-std::string AppendedBlock(const Lines& taglineLines, const std::string& end = "\r\n",
+std::string AppendedBlock(const TextLines& taglineLines, const std::string& end = "\r\n",
                           const std::string& customLine = kDefaultCustomLine);
 
 class WrenfldScene {
@@ -57,7 +60,7 @@ class WrenfldScene {
 
   // Everything the runs did to the directory since the files were put, by
   // relative name: "+NAME" added, "-NAME" gone, "~NAME" changed; sorted.
-  Lines Changes() const;
+  TextLines Changes() const;
 
  private:
   TempDir dir_;

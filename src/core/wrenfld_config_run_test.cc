@@ -17,9 +17,10 @@ namespace {
 using testing::Concat;
 using testing::ConsoleLines;
 using testing::kQuietLoad;
+using testing::kQuietPrepare;
 using testing::kQuietWritten;
 using testing::kQuietWrittenAboveTearline;
-using testing::Lines;
+using testing::TextLines;
 using testing::WithBanner;
 using testing::WrenfldScene;
 
@@ -47,8 +48,8 @@ void PutAll(WrenfldScene& scene, const Files& files) {
 
 // Runs with `files` put in a fresh directory and checks the console, the
 // message `onDisk` byte for byte, and that nothing else changed.
-void ExpectRun(const char* name, const Files& files, const Lines& arguments, const std::string& onDisk,
-               const std::string& messageAfter, const Lines& console) {
+void ExpectRun(const char* name, const Files& files, const TextLines& arguments, const std::string& onDisk,
+               const std::string& messageAfter, const TextLines& console) {
   WrenfldScene scene;
   PutAll(scene, files);
   std::string before = scene.Get(onDisk);
@@ -56,7 +57,7 @@ void ExpectRun(const char* name, const Files& files, const Lines& arguments, con
   EXPECT_EQ(result.exitCode, 0) << name;
   EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << name;
   EXPECT_EQ(scene.Get(onDisk), messageAfter) << name;
-  EXPECT_EQ(scene.Changes(), messageAfter == before ? Lines{} : Lines{"~" + onDisk}) << name;
+  EXPECT_EQ(scene.Changes(), messageAfter == before ? TextLines{} : TextLines{"~" + onDisk}) << name;
 }
 
 TEST(WrenfldConfiguredRun, SettingsShapeTheReply) {
@@ -74,7 +75,7 @@ TEST(WrenfldConfiguredRun, SettingsShapeTheReply) {
       "BT> quoted btw stays\r\n"
       "12345678901234> by the way\r\n";
   const std::string tail = "\r\n--- Reader 2.0\r\n * Origin: far away\r\n";
-  const Lines console = Concat({{"Checking for macros."}, kQuietWrittenAboveTearline});
+  const TextLines console = Concat({{"Checking for macros."}, kQuietWrittenAboveTearline});
   struct Case {
     const char* name;
     std::string customLine;  // the configuration line
@@ -94,6 +95,18 @@ TEST(WrenfldConfiguredRun, SettingsShapeTheReply) {
               {"REPLY.MSG", "/Q"}, "REPLY.MSG",
               body + Appended("Quip by Ada King Lovelace (Ada/King Lovelace), not @name@", c.written) + tail, console);
   }
+}
+
+// Text macros go over every line of the message; a line longer than 255 bytes
+// must come through whole, as it does when no macro is set.
+TEST(WrenfldConfiguredRun, TextMacrosKeepLongLinesWhole) {
+  const std::string longLine = std::string(300, 'x') + "\r\n";
+  ExpectRun("a long line beside a macro",
+            {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\nTEXTMACRO btw by_the_way\r\n"},
+             {"T.TAG", "The quip\r\n"},
+             {"REPLY.MSG", longLine + "btw\r\n"}},
+            {"REPLY.MSG", "/Q"}, "REPLY.MSG", longLine + "by the way\r\n" + Appended("The quip"),
+            Concat({{"Checking for macros."}, kQuietWritten}));
 }
 
 // Today's date as "@D@" gives it: 05-Mar-94.
@@ -144,7 +157,7 @@ TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
     const char* name;
     std::string configuration;
     std::string message;
-    Lines switches;
+    TextLines switches;
     std::string chosen;
   };
   const std::string spec = "FILESPECFILE C:\\MAIL\\REP*.TXT SPEC.TAG\r\n";
@@ -169,13 +182,13 @@ TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
 
 TEST(WrenfldConfiguredRun, AlternateLists) {
   const Files taglinesFiles = {{"DEF.TAG", "from DEF\r\n"}, {"ALT.TAG", "from ALT\r\n"}, {"TEN.TAG", "from TEN\r\n"}};
-  const Lines noLists = {"No Alternate lists were declared!", "Aborted."};
+  const TextLines noLists = {"No Alternate lists were declared!", "Aborted."};
   struct Case {
     const char* name;
     std::string altLists;  // configuration lines
-    Lines switches;
+    TextLines switches;
     std::string messageAfter;
-    Lines console;
+    TextLines console;
   };
   const Case cases[] = {
       {"slot 3 alone", "ALTLIST 3 alt.tag\r\n", {"/G"}, kHello + Appended("from ALT"), kQuietWritten},
@@ -207,7 +220,8 @@ TEST(WrenfldConfiguredRun, ConfigurationInAnotherDirectory) {
   auto result = scene.Run({"REPLY.MSG", "/Q"});
   EXPECT_EQ(ConsoleLines(result), WithBanner(kQuietWritten));
   EXPECT_EQ(scene.Get("REPLY.MSG"), kHello + Appended("in the current directory"));
-  EXPECT_EQ(scene.Changes(), Lines{"~REPLY.MSG"});
+  EXPECT_EQ(scene.Changes(), (TextLines{"~REPLY.MSG", "+setup/WRFCOUNT.DAT"}))
+      << "the usage counts live beside the configuration";
 }
 
 TEST(WrenfldConfiguredRun, ConfigurationThatCannotBeOpened) {
@@ -226,8 +240,8 @@ TEST(WrenfldConfiguredRun, ConfigurationThatCannotBeOpened) {
     // Read before the banner is written.
     std::string upper = scene.Path(c.configuration);
     for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(ConsoleLines(result), (Lines{"Cannot open " + upper + "!", "Aborted."})) << c.name;
-    EXPECT_EQ(scene.Changes(), Lines{}) << c.name;
+    EXPECT_EQ(ConsoleLines(result), (TextLines{"Cannot open " + upper + "!", "Aborted."})) << c.name;
+    EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
 }
 
@@ -239,7 +253,7 @@ TEST(WrenfldConfiguredRun, KeywordSpelling) {
     const char* name;
     std::string configuration;
     std::string messageAfter;
-    Lines console;
+    TextLines console;
   };
   const Case cases[] = {
       {"upper case", "DEFAULTTAGFILE T.TAG\r\nCHECKTEARLINE\r\n", cut, kQuietWrittenAboveTearline},
@@ -261,7 +275,7 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
   struct Case {
     const char* name;
     Files files;  // the message last
-    Lines arguments;
+    TextLines arguments;
     std::string chosen;
   };
   const Case cases[] = {
@@ -275,6 +289,10 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
       {"an alternate list",
        {{"WRENFLD.CFG", "ALTLIST 5 alt/x.tag\r\n"}, {"Alt/", ""}, {"Alt/X.Tag", "from Alt\r\n"}, {"REPLY.MSG", kHello}},
        {"REPLY.MSG", "/Q", "/G"}, "from Alt"},
+      {"a message in a subdirectory, DOS separator",
+       {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n"}, {"T.TAG", "from T\r\n"}, {"Mail/", ""},
+        {"Mail/Reply.Msg", kHello}},
+       {"mail\\reply.msg", "/Q"}, "from T"},
       {"/T", {{"WRENFLD.CFG", ""}, {"cmd.Tag", "from cmd\r\n"}, {"REPLY.MSG", kHello}},
        {"REPLY.MSG", "/Q", "/Tcmd.tag"}, "from cmd"},
   };
@@ -285,13 +303,14 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
 
 TEST(WrenfldConfiguredRun, TaglineAlreadyInTheMessage) {
   const std::string message = "text\r\n... an old quip\r\n";
-  const Lines skipped = Concat({kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
+  const TextLines skipped =
+      Concat({kQuietPrepare, kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
   struct Case {
     const char* name;
     std::string configuration;
-    Lines switches;
+    TextLines switches;
     std::string messageAfter;
-    Lines console;
+    TextLines console;
   };
   const Case cases[] = {
       {"checked by default", "DEFAULTTAGFILE T.TAG\r\n", {}, message, skipped},

@@ -16,15 +16,17 @@ using testing::AppendedBlock;
 using testing::Concat;
 using testing::ConsoleLines;
 using testing::kQuietLoad;
+using testing::kQuietPrepare;
 using testing::kQuietWritten;
-using testing::Lines;
+using testing::TextLines;
 using testing::WithBanner;
 using testing::WrenfldScene;
 
 const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
 const std::string kHello = "Hello\r\n";
-const Lines kAbortedFull = Concat({kQuietLoad, {"No memory to load all taglines. Some might be lost.", "Aborted."}});
-const Lines kAbortedEmpty = Concat({kQuietLoad, {"No taglines were found!", "Aborted."}});
+const TextLines kAbortedFull =
+    Concat({kQuietPrepare, kQuietLoad, {"No memory to load all taglines. Some might be lost.", "Aborted."}});
+const TextLines kAbortedEmpty = Concat({kQuietPrepare, kQuietLoad, {"No taglines were found!", "Aborted."}});
 
 std::string Repeated(const std::string& line, int times) {
   std::string all;
@@ -37,12 +39,12 @@ struct QuietRun {
   std::string configuration;
   std::string taglines;
   std::string message;
-  Lines arguments;  // after "REPLY.MSG /Q"
+  TextLines arguments;  // after "REPLY.MSG /Q"
 };
 
 // Runs in a fresh directory and checks the reply byte for byte, the console,
 // and that nothing but the reply changed (no work file left, no crash report).
-void ExpectQuietRun(const char* name, const QuietRun& run, const std::string& messageAfter, const Lines& console) {
+void ExpectQuietRun(const char* name, const QuietRun& run, const std::string& messageAfter, const TextLines& console) {
   WrenfldScene scene;
   scene.Put("WRENFLD.CFG", run.configuration);
   scene.Put("T.TAG", run.taglines);
@@ -51,7 +53,21 @@ void ExpectQuietRun(const char* name, const QuietRun& run, const std::string& me
   EXPECT_EQ(result.exitCode, 0) << name;
   EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << name;
   EXPECT_EQ(scene.Get("REPLY.MSG"), messageAfter) << name;
-  EXPECT_EQ(scene.Changes(), messageAfter == run.message ? Lines{} : Lines{"~REPLY.MSG"}) << name;
+  EXPECT_EQ(scene.Changes(), messageAfter == run.message ? TextLines{} : TextLines{"~REPLY.MSG"}) << name;
+}
+
+// A run of the one-tagline file "The quip" over a message.
+struct MessageCase {
+  const char* name;
+  std::string configuration;
+  std::string message;
+  TextLines arguments;
+  std::string messageAfter;
+  TextLines console;
+};
+
+void ExpectMessageCase(const MessageCase& c) {
+  ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, c.arguments}, c.messageAfter, c.console);
 }
 
 TEST(WrenfldQuietRun, AwkwardTaglinesFiles) {
@@ -59,8 +75,8 @@ TEST(WrenfldQuietRun, AwkwardTaglinesFiles) {
   struct Case {
     const char* name;
     std::string taglines;
-    Lines written;  // the tagline lines appended to "Hello"; none when the run ends without
-    Lines console;
+    TextLines written;  // the tagline lines appended to "Hello"; none when the run ends without
+    TextLines console;
   };
   const Case cases[] = {
       {"binary bytes and NUL are kept", "; odd bytes\r\nab\0cd\x01\x7f\xff\xfe ef\r\n"s,
@@ -107,9 +123,9 @@ TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {
     if (c.directory) scene.MakeDirectory("T.TAG");
     auto result = scene.Run({"REPLY.MSG", "/Q"});
     EXPECT_EQ(result.exitCode, 0) << c.name;
-    EXPECT_EQ(ConsoleLines(result), WithBanner(Concat({kQuietLoad, {"Error loading " + c.taglinesFile, "Aborted."}})))
-        << c.name;
-    EXPECT_EQ(scene.Changes(), Lines{}) << c.name;
+    TextLines console = Concat({kQuietPrepare, kQuietLoad, {"Error loading " + c.taglinesFile, "Aborted."}});
+    EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << c.name;
+    EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
 }
 
@@ -149,48 +165,53 @@ TEST(WrenfldQuietRun, ReadOnlyMessageIsWholeAfterTheRun) {
   struct stat st {};
   ASSERT_EQ(::stat(scene.Path("REPLY.MSG").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0444u);
-  EXPECT_EQ(scene.Changes(), Lines{"~REPLY.MSG"});
+  EXPECT_EQ(scene.Changes(), TextLines{"~REPLY.MSG"});
 }
 
 TEST(WrenfldQuietRun, TearlineBlockGoesBelowTheTagline) {
   const std::string checking = kConfiguration + "CHECKTEARLINE\r\n";
-  const Lines moved = testing::kQuietWrittenAboveTearline;
-  const Lines notFound = Concat({kQuietLoad, {"Searching tearline.", "Writing..", "Done."}});
+  const TextLines& moved = testing::kQuietWrittenAboveTearline;
+  const TextLines notFound = Concat({kQuietPrepare, kQuietLoad, {"Searching tearline.", "Writing..", "Done."}});
   // With CHECKTEARLINE an empty line follows the custom line.
   const std::string q = AppendedBlock({"The quip"}) + "\r\n";
   const std::string qLf = AppendedBlock({"The quip"}, "\n") + "\n";
-  struct Case {
-    const char* name;
-    std::string configuration;
-    std::string message;
-    std::string messageAfter;
-    Lines console;
-  };
-  const Case cases[] = {
-      {"the last line is a tearline", checking, "text\r\n--- Reader 1.0\r\n", "text\r\n" + q + "--- Reader 1.0\r\n",
-       moved},
-      {"tearline and origin, LF ends", checking, "text\n--- Reader\n * Origin: a place (1:2/3)\n",
+  const MessageCase cases[] = {
+      {"the last line is a tearline", checking, "text\r\n--- Reader 1.0\r\n", {},
+       "text\r\n" + q + "--- Reader 1.0\r\n", moved},
+      {"tearline and origin, LF ends", checking, "text\n--- Reader\n * Origin: a place (1:2/3)\n", {},
        "text\n" + qLf + "--- Reader\n * Origin: a place (1:2/3)\n", moved},
-      {"three dashes alone, no final line end", checking, "text\r\n---", "text\r\n" + q + "---", moved},
-      {"the first of two tearlines", checking, "text\r\n-!- one\r\nmiddle\r\n--- two\r\n",
+      {"three dashes alone, no final line end", checking, "text\r\n---", {}, "text\r\n" + q + "---", moved},
+      {"the first of two tearlines", checking, "text\r\n-!- one\r\nmiddle\r\n--- two\r\n", {},
        "text\r\n" + q + "-!- one\r\nmiddle\r\n--- two\r\n", moved},
-      {"after a 300-byte line", checking, std::string(300, 'A') + "\n--- t\n",
+      {"after a 300-byte line", checking, std::string(300, 'A') + "\n--- t\n", {},
        std::string(300, 'A') + "\n" + qLf + "--- t\n", moved},
-      {"lookalikes are no tearlines", checking, "text\r\n-- sig\r\n---x\r\n", "text\r\n-- sig\r\n---x\r\n" + q,
-       notFound},
-      {"no tearline: the empty line still follows", checking, "text\r\n", "text\r\n" + q, notFound},
-      {"without CHECKTEARLINE the block goes last", kConfiguration, "text\r\n--- Reader\r\n",
+      {"lookalikes are no tearlines", checking, "text\r\n-- sig\r\n---x\r\n", {},
+       "text\r\n-- sig\r\n---x\r\n" + q, notFound},
+      {"no tearline: the empty line still follows", checking, "text\r\n", {}, "text\r\n" + q, notFound},
+      {"without CHECKTEARLINE the block goes last", kConfiguration, "text\r\n--- Reader\r\n", {},
        "text\r\n--- Reader\r\n" + AppendedBlock({"The quip"}), kQuietWritten},
   };
-  for (const Case& c : cases)
-    ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, {}}, c.messageAfter, c.console);
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
+}
+
+// A message that the run cuts to nothing before the tagline is written still
+// ends up with the line ends it had.
+TEST(WrenfldQuietRun, MessageCutToNothingKeepsItsLineEnds) {
+  const std::string qLf = AppendedBlock({"The quip"}, "\n");
+  const MessageCase cases[] = {
+      {"the tearline is the first line", kConfiguration + "CHECKTEARLINE\r\n", "--- Reader\n * Origin: here\n", {},
+       qLf + "\n--- Reader\n * Origin: here\n", testing::kQuietWrittenAboveTearline},
+      {"/D and the tagline is the first line", kConfiguration, "... old quip\nmore\n", {"/D"}, qLf,
+       Concat({{"Deleting existing taglines.."}, kQuietWritten})},
+  };
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
 }
 
 TEST(WrenfldQuietRun, TaglineLayout) {
   struct Case {
     const char* name;
     std::string taglines;
-    Lines written;
+    TextLines written;
   };
   const Case cases[] = {
       {"two breaks, then the Merge entries that follow directly",
@@ -210,18 +231,11 @@ TEST(WrenfldQuietRun, TaglineLayout) {
 
 TEST(WrenfldQuietRun, MessagePreparation) {
   const std::string q = AppendedBlock({"The quip"});
-  const Lines deleting = Concat({{"Deleting existing taglines.."}, kQuietWritten});
-  const Lines aborted = {"Aborted."};
+  const TextLines deleting = Concat({{"Deleting existing taglines.."}, kQuietWritten});
+  const TextLines aborted = {"Aborted."};
+  const TextLines quit = Concat({kQuietPrepare, {"Done."}});
   const std::string longLine = std::string(100000, 'A') + "\n";
-  struct Case {
-    const char* name;
-    std::string configuration;
-    std::string message;
-    Lines arguments;
-    std::string messageAfter;
-    Lines console;
-  };
-  const Case cases[] = {
+  const MessageCase cases[] = {
       {"/D cuts from a tagline in the middle", kConfiguration, "top\r\n... old quip\r\nbelow\r\n--- tear\r\n",
        {"/D"}, "top\r\n" + q, deleting},
       {"/d cuts from the first of two", kConfiguration, "top\n... one\nmid\n... two\n", {"/d"},
@@ -236,20 +250,19 @@ TEST(WrenfldQuietRun, MessagePreparation) {
        kQuietWritten},
       {"the abort marker comes before /D", kConfiguration, "a\r\n... old\r\nWRF-ABORT\r\n", {"/D"},
        "a\r\n... old\r\n", aborted},
-      {"@QUIT@ from DEFAULTTAGFILE", "DEFAULTTAGFILE @QUIT@\r\n", kHello, {}, kHello, {"Done."}},
-      {"@quit@ in lower case", "DEFAULTTAGFILE @quit@\r\n", kHello, {}, kHello, {"Done."}},
-      {"/T@quit@ over DEFAULTTAGFILE", kConfiguration, kHello, {"/T@quit@"}, kHello, {"Done."}},
+      {"@QUIT@ from DEFAULTTAGFILE", "DEFAULTTAGFILE @QUIT@\r\n", kHello, {}, kHello, quit},
+      {"@quit@ in lower case", "DEFAULTTAGFILE @quit@\r\n", kHello, {}, kHello, quit},
+      {"/T@quit@ over DEFAULTTAGFILE", kConfiguration, kHello, {"/T@quit@"}, kHello, quit},
   };
-  for (const Case& c : cases)
-    ExpectQuietRun(c.name, {c.configuration, "The quip\r\n", c.message, c.arguments}, c.messageAfter, c.console);
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
 }
 
 TEST(WrenfldQuietRun, MaintenanceWritesNothing) {
   struct Case {
     const char* name;
-    Lines arguments;
+    TextLines arguments;
     std::string taglines;
-    Lines console;
+    TextLines console;
   };
   const Case cases[] = {
       {"/M /Q", {"/M", "/Q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}})},
@@ -265,7 +278,7 @@ TEST(WrenfldQuietRun, MaintenanceWritesNothing) {
     auto result = scene.Run(c.arguments);
     EXPECT_EQ(result.exitCode, 0) << c.name;
     EXPECT_EQ(ConsoleLines(result), WithBanner(c.console)) << c.name;
-    EXPECT_EQ(scene.Changes(), Lines{}) << c.name;
+    EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
     // Nothing is written, so nothing is counted either.
     EXPECT_FALSE(testing::FileExists(scene.Path(WrenfldScene::kCountersFile))) << c.name;
   }
