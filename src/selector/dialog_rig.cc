@@ -39,6 +39,7 @@ void WaitingKeyboard::RunActions() {
 }
 
 bool WaitingKeyboard::KeyPressed() {
+  display_.Flush();
   RunActions();
   if (!script_.empty() && script_.front().kind == Kind::kKey) return true;
   clock_.AdvanceTicks(1);
@@ -51,6 +52,7 @@ bool WaitingKeyboard::KeyPressed() {
 }
 
 unsigned char WaitingKeyboard::ReadKey() {
+  display_.Flush();
   for (RunActions(); !script_.empty() && script_.front().kind == Kind::kPause; RunActions()) {
     clock_.AdvanceTicks(script_.front().ticks);
     script_.pop_front();

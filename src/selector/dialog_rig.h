@@ -15,10 +15,12 @@ namespace wrf::testing {
 
 // Keys, pauses and actions in script order. A poll that finds no key moves
 // the clock on one tick, as waiting for a key takes time; ReadKey sits out a
-// pause. An action runs when the program first looks past it.
+// pause. An action runs when the program first looks past it. Every look at
+// the keyboard flushes the display, so a test sees the screen as it stood
+// before each key.
 class WaitingKeyboard : public Keyboard {
  public:
-  explicit WaitingKeyboard(FakeClock& clock) : clock_(clock) {}
+  WaitingKeyboard(FakeClock& clock, Display& display) : clock_(clock), display_(display) {}
 
   WaitingKeyboard& Type(std::string_view keys);
   WaitingKeyboard& Extended(unsigned char scanCode);
@@ -45,6 +47,7 @@ class WaitingKeyboard : public Keyboard {
   };
   void RunActions();
   FakeClock& clock_;
+  Display& display_;
   std::deque<Step> script_;
   std::uint64_t idlePolls_ = 0;
 };
@@ -59,7 +62,7 @@ struct DialogRig {
   RecordingDisplay display{video};
   WindowStack windows{video, crt, memory, display};
   FakeClock clock;
-  WaitingKeyboard keyboard{clock};
+  WaitingKeyboard keyboard{clock, display};
   FakeMouse mouseDevice;
   MouseServices mouse{mouseDevice};
   Random random{7};

@@ -101,7 +101,6 @@ void Dialogs::ErrorBox(std::string_view message) {
   devices_.crt.TextColor(kYellow);
   devices_.crt.WriteGlyphs("  " + std::string(message));
   PlayEventSound(SoundEvent::kError);
-  Present();
   do {
     IdleTick();
   } while (!devices_.keyboard.KeyPressed() && devices_.mouse.MouseButtons() == 0);
@@ -153,13 +152,12 @@ void Dialogs::IdleTick() {
   if (since >= kClockSeconds) {
     lastClockUpdate_ = now;
     WriteAt(1, 1, TimeText(devices_.clock.Now()), kRed, kLightGrey);
-    Present();
   }
 }
 
 void Dialogs::ScreenBlanker() {
   PointerHidden pointer(devices_.mouse);
-  RunStarField(devices_.video, devices_.keyboard, devices_.clock, devices_.random, devices_.display);
+  RunStarField(devices_.video, devices_.keyboard, devices_.clock, devices_.random);
   lastActivity_ = devices_.clock.Ticks();
 }
 

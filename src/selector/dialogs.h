@@ -94,7 +94,8 @@ class Dialogs {
   void IdleTick();
   void ScreenBlanker();
 
-  // Sends what was drawn to the display; called before waiting for the user.
+  // Sends what was drawn to the display at once, for a screen that stays up
+  // while the program works (the keyboard sends it before every wait).
   void Present();
   // Waits (polling the keyboard, which takes in the mouse reports) until no
   // mouse button is down.

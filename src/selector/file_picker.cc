@@ -176,7 +176,6 @@ std::string Picker::Run() {
 
   for (bool done = false; !done;) {
     dialogs_.ResetIdle();
-    dialogs_.Present();
     MouseServices& mouse = devices_.mouse;
     Keyboard& keyboard = devices_.keyboard;
     const bool buttonDown = mouse.MouseButtons() != 0;

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "selector/password_check.h"
+#include "config/password_check.h"
 
 namespace wrf {
 namespace {
@@ -46,7 +46,6 @@ bool OneTry(Dialogs& dialogs, std::string_view password) {
   crt.Write("\r\n ");
   TypedPassword typed;
   for (;;) {
-    dialogs.Present();
     // An extended key comes as two keys, its 0 and its scan code, and each counts.
     unsigned char key = keyboard.ReadKey();
     if (key == kEnter) break;

@@ -1,10 +1,8 @@
 // Tests of the password lock: its window, the star echo, the tries and the end, with plain and hashed passwords.
 #include "selector/password_prompt.h"
 
-#include <crypt.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,13 +19,11 @@ using testing::ExitCodeOf;
 using testing::ScreenAttributes;
 using testing::ScreenText;
 
-std::string HashOf(const char* prefix, const char* phrase) {
-  char salt[CRYPT_GENSALT_OUTPUT_SIZE];
-  if (crypt_gensalt_rn(prefix, 0, nullptr, 0, salt, sizeof salt) == nullptr) return {};
-  auto work = std::make_unique<crypt_data>();
-  const char* hash = crypt_rn(phrase, salt, work.get(), sizeof(crypt_data));
-  return hash ? std::string(hash) : std::string();
-}
+// Hashes of "SECRET", made with mkpasswd -m yescrypt, sha512crypt and bcrypt.
+const std::string kYescrypt = "$y$j9T$DR3PloIHUHjJgakX4QBvO/$fykOzgm8ZcpQRotpb75eAfP8r8hrAo8AkYXgoZKAtv4";
+const std::string kSha512 =
+    "$6$cCRilB3Kq8EtNXg.$56Ikw9b6mlmAGbJ3cHfn07CuDdtTyYZD9V7tEhJMhbGFdXhMOO4.OrugYcL7P6VbJ2tsnx/BKh/Sp4V4//ObU0";
+const std::string kBcrypt = "$2b$05$lnJV5DmmbwVRR1XsH.u4uuCSZxqvRa3mt1GuFCV2RQVb6FpcXC.NO";
 
 struct LockRig : DialogRig {
   LockRig() {
@@ -93,10 +89,10 @@ TEST(PasswordPrompt, TriesAndTheirEnds) {
       {"backspace takes back a character", "SECRET", {"SECRTX\b\bET"}, true, 0},
       {"backspace with nothing typed", "SECRET", {"\b\bSECRET"}, true, 0},
       {"an extended key is two characters", "SECRET", {"SECRET", "", ""}, false, 3, {scan::kHome}},
-      {"yescrypt hash", HashOf("$y$", "SECRET"), {"secret"}, true, 0},
-      {"SHA-512 hash", HashOf("$6$", "SECRET"), {"nope", "SECRET"}, true, 1},
-      {"bcrypt hash", HashOf("$2b$", "SECRET"), {"Secret"}, true, 0},
-      {"a hash is not a password", HashOf("$y$", "SECRET"), {HashOf("$y$", "SECRET").substr(0, 30), "", ""}, false, 3},
+      {"yescrypt hash", kYescrypt, {"secret"}, true, 0},
+      {"SHA-512 hash", kSha512, {"nope", "SECRET"}, true, 1},
+      {"bcrypt hash", kBcrypt, {"Secret"}, true, 0},
+      {"a hash is not a password", kYescrypt, {kYescrypt.substr(0, 30), "", ""}, false, 3},
       {"a malformed hash opens for nothing", "$y$!!!$abc", {"$y$!!!$abc", "", ""}, false, 3},
   };
   for (const Case& c : cases) {

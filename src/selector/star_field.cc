@@ -24,7 +24,7 @@ void Draw(Video& video, const Star& star, std::uint8_t glyph) {
 
 }  // namespace
 
-void RunStarField(Video& video, Keyboard& keyboard, Clock& clock, Random& random, Display& display) {
+void RunStarField(Video& video, Keyboard& keyboard, Clock& clock, Random& random) {
   video.page(kStarPage).fill(Cell{0, 0});
   video.SetVisiblePage(kStarPage);
 
@@ -39,13 +39,12 @@ void RunStarField(Video& video, Keyboard& keyboard, Clock& clock, Random& random
       Draw(video, star, kStarGlyph);
       clock.Delay(1);
     }
-    display.Flush();
+    // The keyboard shows each pass as it looks for a key.
   } while (!keyboard.KeyPressed());
 
   // The key that ends the blanker does nothing else.
   while (keyboard.KeyPressed()) keyboard.ReadKey();
   video.SetVisiblePage(0);
-  display.Flush();
 }
 
 }  // namespace wrf

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "platform/clock.h"
-#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/random.h"
 #include "platform/video.h"
@@ -28,6 +27,6 @@ inline constexpr int kStarLastRow = 24;
 // Shows page 1 cleared to black with stars moving on it until a key is
 // waiting, throws away the waiting keys and shows page 0 again. Page 0 is
 // never written, so the screen comes back as it was.
-void RunStarField(Video& video, Keyboard& keyboard, Clock& clock, Random& random, Display& display);
+void RunStarField(Video& video, Keyboard& keyboard, Clock& clock, Random& random);
 
 }  // namespace wrf

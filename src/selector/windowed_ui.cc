@@ -48,7 +48,6 @@ char WindowedUi::Ask(const QuestionSpec& question) {
   char answer = 0;
   while (answer == 0) {
     dialogs_.IdleTick();
-    dialogs_.Present();
     unsigned char key = keyboard.ReadKey();
     // An extended key's scan code could pass for a letter (Right is "M", F7 is "A").
     if (key == 0) {

@@ -1,5 +1,5 @@
 // Whether a typed password opens the lock: the PASSWORD setting in plain text or as a crypt(3) hash.
-#include "selector/password_check.h"
+#include "config/password_check.h"
 
 #include <crypt.h>
 #include <string.h>

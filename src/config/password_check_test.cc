@@ -1,5 +1,5 @@
 // Tests of the password lock's check: plain passwords, each hash form, malformed hashes.
-#include "selector/password_check.h"
+#include "config/password_check.h"
 
 #include <crypt.h>
 #include <gtest/gtest.h>
