@@ -38,7 +38,6 @@ void WaitForKeyOrClick(Dialogs& dialogs) {
   Keyboard& keyboard = dialogs.devices().keyboard;
   MouseServices& mouse = dialogs.devices().mouse;
   dialogs.WaitForButtonsUp();
-  dialogs.Present();
   do {
     dialogs.IdleTick();
   } while (!keyboard.KeyPressed() && mouse.MouseButtons() == 0);

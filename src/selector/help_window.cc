@@ -19,7 +19,6 @@ enum class HelpInput { kNone, kPageUp, kPageDown, kEscape };
 HelpInput NextInput(Dialogs& dialogs, int& page) {
   Keyboard& keyboard = dialogs.devices().keyboard;
   MouseServices& mouse = dialogs.devices().mouse;
-  dialogs.Present();
   int buttons = 0;
   bool keyWaiting = false;
   do {

@@ -157,6 +157,8 @@ void Selector::Run() {
   OpenSelectorWindow(c_.dialogs, c_.settings);
   Redraw();
   KeepText();
+  // A random run reads no key, so nothing else would show the window.
+  if (c_.options.autoRandom) c_.dialogs.Present();
 
   for (;;) {
     c_.dialogs.IdleTick();
@@ -190,7 +192,6 @@ void Selector::Redraw() {
   DrawTaglineList(dialogs, view, at_.top);
   DrawHighlightedTagline(dialogs, view, at_.current, at_.row);
   dialogs.HideCursor();
-  dialogs.Present();
 }
 
 Input Selector::MouseInput(int buttons) {

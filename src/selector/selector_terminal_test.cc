@@ -47,9 +47,13 @@ TEST_F(SelectorTerminal, MoveByKeysAndMouseThenChoose) {
   auto terminal = Start();
   for (int i = 0; i < 3; ++i) terminal->SendKey(VTERM_KEY_DOWN);
   terminal->SendKey(VTERM_KEY_PAGEDOWN);  // tagline 21 on line 4: taglines 18 to 30 shown
-  ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Row(4).find("Tagline 18") != std::string::npos; }))
-      << terminal->Screen();
-  EXPECT_EQ(terminal->Cell(3, 7).background, 2) << "the highlight on tagline 21";
+  // Green (2) is the highlight's background: on tagline 21, list line 4.
+  ASSERT_TRUE(terminal->WaitFor([&] {
+    return terminal->Row(7).find("Tagline 21") != std::string::npos && terminal->Cell(3, 7).background == 2;
+  })) << terminal->Screen();
+  terminal->Settle();
+  EXPECT_NE(terminal->Row(4).find("Tagline 18"), std::string::npos);
+  EXPECT_NE(terminal->Row(16).find("Tagline 30"), std::string::npos);
   terminal->SendClick(20, 11);  // list line 8: tagline 25
   ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Cell(3, 11).background == 2; })) << terminal->Screen();
   EXPECT_NE(terminal->Cell(3, 7).background, 2);
