@@ -6,6 +6,7 @@
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
+#include "config/password_check.h"
 #include "config/path_ops.h"
 #include "platform/crash.h"
 #include "platform/environment.h"
@@ -36,6 +37,7 @@ struct ConfigLine {
   std::string rest;
   std::int32_t number2 = 0;
   std::int32_t number3 = 0;
+  std::string_view wholeRest;  // the rest before its cut
 };
 
 // What lives while the file is read.
@@ -76,6 +78,12 @@ void SetFlag(const ConfigLine&, Reading& r) {
 template <std::string Settings::*field, std::size_t width>
 void SetRest(const ConfigLine& l, Reading& r) {
   r.settings.*field = CutTo(l.rest, width);
+}
+
+// A plain password is cut to what can be typed; a hash is kept whole, as cutting would spoil it.
+void Password(const ConfigLine& l, Reading& r) {
+  bool plain = PasswordFormOf(l.rest) == PasswordForm::kPlain;
+  r.settings.password = plain ? CutTo(l.rest, kPasswordMax) : CutTo(l.wholeRest);
 }
 
 template <SoundEventIndex event>
@@ -225,7 +233,7 @@ constexpr Keyword kKeywords[] = {
     {"SCREENBLANKER",
      [](const ConfigLine& l, Reading& r) { r.settings.screenBlankerSeconds = static_cast<std::uint16_t>(l.number2); }},
     {"EXTRNEDITOR", [](const ConfigLine& l, Reading& r) { r.settings.externalEditor = CutTo(l.word2, kEditorMax); }},
-    {"PASSWORD", SetRest<&Settings::password, kPasswordMax>},
+    {"PASSWORD", Password},
     {"MACROQUOTE", SetFlag<&Settings::macroQuote, true>},
     {"DISABLECOUNTERS", SetFlag<&Settings::countersEnabled, false>},
     {"DISABLEENCODING", SetFlag<&Settings::encodingEnabled, false>},
@@ -247,7 +255,7 @@ void ApplyLine(std::string_view line, Reading& reading) {
   const auto keyword =
       std::find_if(std::begin(kKeywords), std::end(kKeywords), [&](const Keyword& k) { return k.name == key; });
   if (keyword == std::end(kKeywords)) return;
-  ConfigLine parts{SecondWord(line), ThirdWord(line), RestOfLine(line), 0, 0};
+  ConfigLine parts{SecondWord(line), ThirdWord(line), RestOfLine(line), 0, 0, WholeRestOfLine(line)};
   parts.number2 = ReadNumber(parts.word2);
   parts.number3 = ReadNumber(parts.word3);
   keyword->effect(parts, reading);
@@ -286,9 +294,11 @@ std::string ThirdWord(std::string_view line) {
   return CutTo(WordAt(line, 2), kConfigWordMax);
 }
 
-std::string RestOfLine(std::string_view line) {
+std::string RestOfLine(std::string_view line) { return CutTo(WholeRestOfLine(line), kConfigWordMax); }
+
+std::string_view WholeRestOfLine(std::string_view line) {
   std::size_t blank = line.find(' ');
-  return blank == std::string_view::npos ? std::string() : CutTo(line.substr(blank + 1), kConfigWordMax);
+  return blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
 }
 
 ConfigurationPlaces SystemConfigurationPlaces() { return {EnvironmentVariable, RunningProgramPath()}; }

@@ -27,6 +27,8 @@ std::string SecondWord(std::string_view line);
 std::string ThirdWord(std::string_view line);
 // Everything after the first blank.
 std::string RestOfLine(std::string_view line);
+// The same before the cut: a password hash is longer than 70 characters.
+std::string_view WholeRestOfLine(std::string_view line);
 
 // An environment variable's value; empty when it is not set.
 using EnvironmentLookup = std::function<std::string(std::string_view name)>;

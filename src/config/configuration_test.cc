@@ -231,6 +231,11 @@ TEST_F(ConfigurationTest, KeywordEffects) {
       {"external editor is one word", "EXTRNEDITOR vi -n", [](Settings& s) { s.externalEditor = "vi"; }},
       {"password keeps case, cut to 30", "PASSWORD Open Sesame and a very long tail",
        [](Settings& s) { s.password = "Open Sesame and a very long ta"; }},
+      {"a password hash is kept whole",
+       "PASSWORD $y$j9T$9Z9kvKdt08rlFQYLk1zp3.$FF5ZTquEhhhZGW5SypzxHbG9c1pgAJeOKdZKJXLxog8",
+       [](Settings& s) { s.password = "$y$j9T$9Z9kvKdt08rlFQYLk1zp3.$FF5ZTquEhhhZGW5SypzxHbG9c1pgAJeOKdZKJXLxog8"; }},
+      {"a malformed hash is kept whole too", "PASSWORD $6$not-a-valid-hash-but-long-enough-to-cut",
+       [](Settings& s) { s.password = "$6$not-a-valid-hash-but-long-enough-to-cut"; }},
       {"macro quote, counters, encoding", "MACROQUOTE\r\nDISABLECOUNTERS\r\nDISABLEENCODING",
        [](Settings& s) {
          s.macroQuote = true;

@@ -2,6 +2,7 @@
 // In quiet mode these are console lines; otherwise the dialog windows draw them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,19 +35,25 @@ inline constexpr std::string_view kFileNameCharacters =
 
 // A one-line text entry window (1, 12)-(78, 14) unless told otherwise.
 struct PromptSpec {
-  std::string_view title;
-  std::string_view hint;  // on the bottom frame line; empty for none
-  std::string text;       // the field's starting text
+  std::string_view title{};
+  std::string_view hint{};  // on the bottom frame line; empty for none
+  std::string text{};       // the field's starting text
   int maxLength = 74;
-  std::string_view allowed;        // characters the field takes
+  std::string_view allowed{};      // characters the field takes
   bool upperCase = true;           // forced upper case
-  std::string_view pickerMask;     // F3 opens the file picker with this default; empty: no F3
+  bool takesF9 = false, takesF10 = false;  // these keys also end the entry and take the text
+  std::string_view pickerMask{};   // F3 opens the file picker with this default; empty: no F3
   int left = 1, top = 12, right = 78, bottom = 14;
+  int hintColumn = 3;  // the hint's first column on the bottom frame line
 };
 
+// The key that ended an accepted entry.
+enum class PromptKey : std::uint8_t { kEnter, kF9, kF10 };
+
 struct PromptAnswer {
-  bool accepted = false;  // Enter; false for Esc
+  bool accepted = false;  // Enter (or a key the prompt takes besides); false for Esc
   std::string text;
+  PromptKey key = PromptKey::kEnter;
 };
 
 class Ui {

@@ -12,6 +12,10 @@ class Memory {
   virtual std::uint64_t FreeHeap() = 0;
 };
 
+// Above this much free heap the run takes its big file buffer and says so at start.
+inline constexpr std::uint64_t kPlentyOfMemoryBytes = 655360;
+inline bool PlentyOfMemory(Memory& memory) { return memory.FreeHeap() > kPlentyOfMemoryBytes; }
+
 // What the system says is available to this process. Asking is a system
 // call, and loops ask before every line they read, so an answer is kept for a
 // moment: free memory does not change meaningfully within it.

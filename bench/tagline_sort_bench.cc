@@ -1,0 +1,60 @@
+// Sorting 4000 taglines: the group sort of the selector beside the bubble passes it replaces.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "bench/sort_passes.h"
+#include "selector/tagline_sort.h"
+
+namespace wrf {
+namespace {
+
+constexpr int kTaglines = 4000;
+
+// Words in mixed case, one entry in eight a Merge entry, one in twenty a Comment.
+TaglineList FullList() {
+  std::mt19937 random(4000);
+  std::uniform_int_distribution<int> letter(0, 51), length(8, 60), kind(0, 39);
+  TaglineList list;
+  for (int i = 0; i < kTaglines; ++i) {
+    std::string text;
+    for (int j = length(random); j > 0; --j) {
+      int l = letter(random);
+      text += static_cast<char>(l < 26 ? 'a' + l : 'A' + l - 26);
+    }
+    int k = kind(random);
+    TaglineKind entryKind = k < 5 ? TaglineKind::kMerge : k < 7 ? TaglineKind::kComment : TaglineKind::kNormal;
+    list.entries.push_back({text, entryKind});
+  }
+  return list;
+}
+
+void BM_SortGroups(benchmark::State& state) {
+  const TaglineList unsorted = FullList();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TaglineList list = unsorted;
+    state.ResumeTiming();
+    SortGroups(list);
+    benchmark::DoNotOptimize(list.entries.data());
+  }
+}
+BENCHMARK(BM_SortGroups)->Unit(benchmark::kMillisecond);
+
+void BM_BubbleSortPasses(benchmark::State& state) {
+  const TaglineList unsorted = FullList();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TaglineList list = unsorted;
+    state.ResumeTiming();
+    bench::BubbleSortTaglines(list);
+    benchmark::DoNotOptimize(list.entries.data());
+  }
+}
+BENCHMARK(BM_BubbleSortPasses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace wrf
+
+BENCHMARK_MAIN();

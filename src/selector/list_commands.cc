@@ -1,0 +1,141 @@
+// The selector's commands on the tagline list: add, edit, delete, find, find again and sort.
+#include "selector/list_commands.h"
+
+#include <algorithm>
+
+#include "base/short_string.h"
+#include "core/notice_scope.h"
+#include "selector/tagline_sort.h"
+
+namespace wrf {
+namespace {
+
+constexpr std::string_view kTagPromptTitle = "Enter tag:";
+constexpr std::string_view kAddHint = " [ENTER] to use now, [F10] to message and file, [F9] only file ";
+constexpr std::string_view kEditHint = " [ENTER] to save only to memory, [F10] to save to memory and file ";
+constexpr NoticeSpec kSortingNotice{18, 52, "       Sorting taglines....        ", {}};
+
+PromptSpec TagPrompt(std::string_view hint, std::string text) {
+  PromptSpec prompt;
+  prompt.title = kTagPromptTitle;
+  prompt.hint = hint;
+  prompt.text = std::move(text);
+  prompt.maxLength = kTypedTextMax;
+  prompt.allowed = kAllCharacters;
+  prompt.upperCase = false;
+  prompt.takesF10 = true;
+  prompt.hintColumn = 4;
+  return prompt;
+}
+
+std::size_t Slot(int index) { return static_cast<std::size_t>(index) - 1; }
+
+bool Contains(std::string_view upperText, std::string_view upperFind) {
+  return upperText.find(upperFind) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool SaveTaglinesFile(ListCommandContext& context) {
+  const std::string& name = context.settings.taglinesFile;
+  WriteTaglines(name, context.list, context.state, context.ui);
+  if (context.state.loadError == 0) return true;
+  context.state.loadError = 0;
+  context.ui.ErrorBox("Cannot update " + name);
+  return false;
+}
+
+bool AddTagline(ListCommandContext& context) {
+  PromptSpec prompt = TagPrompt(kAddHint, "");
+  prompt.takesF9 = true;
+  PromptAnswer answer = context.ui.Prompt(prompt);
+  TaglineList& list = context.list;
+  // A full list refuses the tagline as silently as a low heap does.
+  if (!answer.accepted || answer.text.empty() || context.memory.FreeHeap() <= kAddHeapReserve ||
+      list.count() >= TaglineList::kSlots)
+    return false;
+  list.entries.push_back({answer.text, TaglineKind::kNormal});
+  context.state.chosenIndex = static_cast<std::uint16_t>(list.count());
+  if (answer.key != PromptKey::kEnter) SaveTaglinesFile(context);
+  return answer.key != PromptKey::kF9;
+}
+
+bool EditTagline(ListCommandContext& context, int index) {
+  if (index < 1 || static_cast<std::size_t>(index) > context.list.count()) return false;
+  Tagline& entry = context.list.entries[Slot(index)];
+  PromptAnswer answer = context.ui.Prompt(TagPrompt(kEditHint, CutTo(entry.text, kTypedTextMax)));
+  if (!answer.accepted) return false;
+  entry.text = answer.text;
+  if (answer.key == PromptKey::kF10) SaveTaglinesFile(context);
+  return true;
+}
+
+void RemoveTaglineAt(TaglineList& list, ListPosition& at) {
+  std::size_t count = list.count();
+  if (count == 0) return;
+  if (static_cast<std::size_t>(at.current) < count) {
+    list.entries.erase(list.entries.begin() + static_cast<std::ptrdiff_t>(Slot(at.current)));
+  } else {
+    list.entries.pop_back();
+    --at.current;
+    --at.row;
+  }
+  if (at.row == 0) {
+    at.top -= kPageStep;
+    at.row = kPageStep;
+  }
+}
+
+void DeleteTagline(ListCommandContext& context, ListPosition& at) {
+  TaglineList& list = context.list;
+  if (list.count() < 2) {
+    context.ui.ErrorBox("Only 1 tagline left! Cannot delete!");
+    return;
+  }
+  QuestionSpec question{18, 10, 61, 15,
+                        {"", "     Would you like to delete from: ", "  [F]ile & Memory  [M]emory   [A]bort ?"},
+                        "FMA"};
+  char answer = context.ui.Ask(question);
+  if (answer == 'A') return;
+  // The tagline goes with the Merge entries after it; a Merge entry that is
+  // the list's last entry stays.
+  do {
+    if (list.count() > 1) RemoveTaglineAt(list, at);
+  } while (TaglineKindAt(list, static_cast<std::size_t>(at.current)) == TaglineKind::kMerge && list.count() != 1 &&
+           static_cast<std::size_t>(at.current) != list.count());
+  if (answer == 'F') SaveTaglinesFile(context);
+}
+
+FindResult FindTagline(ListCommandContext& context, std::string& searchText, int from) {
+  if (static_cast<std::size_t>(from) == context.list.count()) return {};
+  PromptSpec prompt;
+  prompt.title = context.settings.titleSearch;
+  prompt.text = searchText;
+  prompt.maxLength = kTypedTextMax;
+  prompt.allowed = kAllCharacters;
+  prompt.upperCase = false;
+  PromptAnswer answer = context.ui.Prompt(prompt);
+  if (!answer.accepted) return {0, true};
+  searchText = answer.text;
+  return {FindNextTagline(context.list, searchText, from), false};
+}
+
+int FindNextTagline(const TaglineList& list, std::string_view searchText, int from) {
+  if (searchText.empty()) return 0;
+  std::string upperFind = UpperCase(searchText);
+  for (std::size_t i = static_cast<std::size_t>(std::max(from, 0)); i < list.count(); ++i)
+    if (Contains(UpperCase(list.entries[i].text), upperFind)) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+// The sort is over long before anyone could press Esc, so it always runs to
+// its end and the keys stay for the selector.
+void SortTaglines(TaglineList& list, Ui& ui) {
+  {
+    NoticeScope notice(ui, kSortingNotice);
+    SortGroups(list);
+  }
+  ui.ResetIdle();
+}
+
+}  // namespace wrf

@@ -1,0 +1,536 @@
+// The selector: the full-screen list of taglines, its keys and mouse, and the ways it hands a choice back.
+#include "selector/selector.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/random_choice.h"
+#include "platform/scan_codes.h"
+#include "selector/file_prompts.h"
+#include "selector/help_window.h"
+#include "selector/list_commands.h"
+#include "selector/list_position.h"
+#include "selector/selector_screen.h"
+
+namespace wrf {
+namespace {
+
+constexpr unsigned char kTab = 9, kEnter = 13, kEscape = 27;
+
+// Extended codes of the selector's own keys.
+namespace code {
+constexpr unsigned char kAltQ = 0x10, kAltE = 0x12, kAltR = 0x13, kAltT = 0x14, kAltY = 0x15, kAltU = 0x16;
+constexpr unsigned char kAltS = 0x1F, kAltD = 0x20, kAltF = 0x21, kAltG = 0x22, kAltL = 0x26;
+constexpr unsigned char kAltZ = 0x2C, kAltX = 0x2D, kAltN = 0x31;
+constexpr unsigned char kF1 = scan::kF1, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F;
+constexpr unsigned char kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = scan::kF10;
+constexpr unsigned char kCtrlF1 = 0x5E, kCtrlF7 = 0x64, kAltF1 = 0x68, kAltF10 = 0x71;
+constexpr unsigned char kAlt1 = 0x78, kAlt0 = 0x81, kAltEquals = 0x83;
+}  // namespace code
+
+// Keys after which the current tagline's kept text is put back before the
+// action and taken afresh after it: the moves, and the commands that move.
+constexpr std::array<unsigned char, 11> kKeptTextCodes = {
+    code::kAltQ,  code::kAltR, code::kAltT,  code::kAltF,  scan::kHome,      scan::kUp,
+    scan::kPgUp, scan::kEnd,  scan::kDown, scan::kPgDn, code::kAltEquals};
+
+// The ten alternate lists: Alt-1 is slot 1, Alt-0 slot 10.
+constexpr int AltListSlot(unsigned char key) { return key - code::kAlt1 + 1; }
+// Transform numbers in key order: Alt-F1 to Alt-F10, then Ctrl-F1 to Ctrl-F7.
+constexpr int TransformNumber(unsigned char key) {
+  if (key >= code::kAltF1 && key <= code::kAltF10) return key - code::kAltF1 + 1;
+  if (key >= code::kCtrlF1 && key <= code::kCtrlF7) return key - code::kCtrlF1 + 11;
+  return 0;
+}
+
+constexpr std::uint8_t kMessageStatusCount = 8;
+constexpr unsigned kArrowRepeatMilliseconds = 20;
+
+enum class Outcome { kStay, kReturn };
+
+struct Input {
+  enum class Kind { kNone, kListClick, kCharacter, kExtended, kScrollBar } kind = Kind::kNone;
+  unsigned char value = 0;  // the character or the extended code
+  int cell = 0;             // the scroll-bar cell
+
+  static constexpr Input Character(unsigned char c) { return {Kind::kCharacter, c, 0}; }
+  static constexpr Input Extended(unsigned char c) { return {Kind::kExtended, c, 0}; }
+};
+
+// Where the left button acts, in the order the places are tried.
+struct MouseRule {
+  int left, top, right, bottom;  // right 0: to the end of the shown file name
+  Input input;
+};
+constexpr std::array<MouseRule, 9> kMouseRules = {{
+    {kTearlineColumn, kStatusRow, 79, kStatusRow, Input::Extended(code::kF5)},
+    {kCloseBoxColumn, kCloseBoxRow, kCloseBoxColumn, kCloseBoxRow, Input::Character(kEscape)},
+    {2, kScrollTop, 2, kScrollTop + kScrollCells - 1, Input::Character(kTab)},
+    {kScrollColumn, kScrollTop, kScrollColumn, kScrollTop + kScrollCells - 1, {Input::Kind::kScrollBar, 0, 0}},
+    {kFileNameColumn, kStatusRow, 0, kStatusRow, Input::Extended(code::kAltL)},
+    {1, kStatusRow, 7, kStatusRow, Input::Extended(code::kF1)},
+    {kStatusLabelColumn, kStatusLabelRow, 80, kStatusLabelRow, Input::Extended(code::kF4)},
+    {kScrollColumn, kUpArrowRow, kScrollColumn, kUpArrowRow, Input::Extended(scan::kUp)},
+    {kScrollColumn, kDownArrowRow, kScrollColumn, kDownArrowRow, Input::Extended(scan::kDown)},
+}};
+constexpr int kLeftButton = 1, kRightButton = 2;
+
+class Selector {
+ public:
+  explicit Selector(SelectorContext& context)
+      : c_(context),
+        devices_(context.dialogs.devices()),
+        commands_{context.list, context.settings, context.state, context.ui, devices_.memory} {}
+
+  void Run();
+
+ private:
+  int count() const { return static_cast<int>(c_.list.count()); }
+  std::string TextOf(int index) const { return TaglineText(c_.list, static_cast<std::size_t>(index)); }
+  TaglineKind KindOf(int index) const { return TaglineKindAt(c_.list, static_cast<std::size_t>(index)); }
+  void PutBackKeptText();
+  void KeepText() { keptText_ = TextOf(at_.current); }
+  void Redraw();
+
+  Input MouseInput(int buttons);
+  Input KeyInput();
+  Outcome Handle(const Input& input);
+  Outcome Character(unsigned char c);
+  Outcome Extended(unsigned char key);
+  Outcome Dispatch(unsigned char key);
+  void AfterClick(const Input& input);
+
+  // The ways out.
+  Outcome Choose(int index);
+  Outcome SwitchTo(const std::string& fileName);
+  // Another taglines file (or the same one changed) is to be loaded; a
+  // tagline added before with F9 is not the choice.
+  Outcome LoadAgain();
+  Outcome Leave();
+
+  // Keys with an action of their own.
+  Outcome Help();
+  Outcome Save();
+  Outcome Keep();
+  Outcome NextMessageStatus();
+  Outcome ToggleTearline();
+  Outcome Keywords();
+  Outcome EchoIds();
+  Outcome RandomChoice();
+  Outcome ExternalEditor();
+  Outcome Add();
+  Outcome DosShell();
+  Outcome Edit();
+  Outcome Find();
+  Outcome FindNext();
+  Outcome Hangman();
+  Outcome LoadFile();
+  Outcome NewFile();
+  Outcome RandomWithConfirmation();
+  Outcome SignatureFile();
+  Outcome Sort();
+  Outcome MarkBlock();
+  Outcome ClearMarks();
+  Outcome Exit();
+  Outcome Zinger();
+  Outcome Delete();
+  Outcome Nothing() { return Outcome::kStay; }
+  Outcome AfterFind(const FindResult& found);
+
+  SelectorContext& c_;
+  const DialogDevices& devices_;
+  ListCommandContext commands_;
+  ListPosition at_;
+  std::string keptText_;
+  bool redraw_ = false;
+};
+
+void Selector::Run() {
+  RunState& state = c_.state;
+  if (c_.settings.taglinesFile == kQuitTaglinesFile) {
+    state.chosenIndex = 0;
+    state.runAgain = false;
+    return;
+  }
+  at_ = ListPosition{};
+  state.runAgain = false;
+  OpenSelectorWindow(c_.dialogs, c_.settings);
+  Redraw();
+  KeepText();
+  // A random run reads no key, so nothing else would show the window.
+  if (c_.options.autoRandom) c_.dialogs.Present();
+
+  for (;;) {
+    c_.dialogs.IdleTick();
+    const bool autoRandom = c_.options.autoRandom;
+    const int buttons = autoRandom ? 0 : devices_.mouse.MouseButtons();
+    Input input = autoRandom ? Input::Extended(code::kF8) : MouseInput(buttons);
+    bool keyWaiting = false;
+    if (input.kind == Input::Kind::kNone && !autoRandom) {
+      keyWaiting = devices_.keyboard.KeyPressed();
+      if (keyWaiting) input = KeyInput();
+    }
+    if (buttons != 0 || keyWaiting) c_.dialogs.ResetIdle();
+    if (Handle(input) == Outcome::kReturn) return;
+    if (redraw_) {
+      Redraw();
+      redraw_ = false;
+    }
+    if (buttons != 0) AfterClick(input);
+  }
+}
+
+void Selector::PutBackKeptText() {
+  if (at_.current >= 1 && at_.current <= count()) c_.list.entries[static_cast<std::size_t>(at_.current) - 1].text = keptText_;
+}
+
+void Selector::Redraw() {
+  Dialogs& dialogs = c_.dialogs;
+  SelectorView view{c_.list, c_.settings, c_.options, c_.state, c_.memory.marks};
+  DrawSelectorStatus(dialogs, view, ThumbCell(at_, count()));
+  DrawStatusLabel(dialogs, view);
+  DrawTaglineList(dialogs, view, at_.top);
+  DrawHighlightedTagline(dialogs, view, at_.current, at_.row);
+  dialogs.HideCursor();
+}
+
+Input Selector::MouseInput(int buttons) {
+  if (buttons == kRightButton) return Input::Extended(code::kF1);
+  if (buttons != kLeftButton) return {};
+  MouseServices& mouse = devices_.mouse;
+  for (const MouseRule& rule : kMouseRules) {
+    int right = rule.right != 0 ? rule.right
+                                : kFileNameColumn - 1 + static_cast<int>(ShownFileName(c_.settings.taglinesFile).size());
+    if (!mouse.MouseInArea(rule.left, rule.top, right, rule.bottom)) continue;
+    Input input = rule.input;
+    if (input.kind == Input::Kind::kScrollBar) input.cell = mouse.MouseY() / 8 + 1 - kScrollTop;
+    return input;
+  }
+  if (!mouse.MouseInArea(kListLeft, kListTop, kListRight, kListTop + kListLines - 1)) return {};
+  // The tagline left behind keeps whatever was done to it.
+  bool onCurrent = ClickListLine(at_, count(), mouse.MouseY() / 8 + 1 - (kListTop - 1));
+  redraw_ = true;
+  KeepText();
+  return onCurrent ? Input::Character(kEnter) : Input{Input::Kind::kListClick, 0, 0};
+}
+
+Input Selector::KeyInput() {
+  unsigned char key = devices_.keyboard.ReadKey();
+  if (key != 0) return Input::Character(key);
+  return Input::Extended(devices_.keyboard.ReadKey());
+}
+
+Outcome Selector::Handle(const Input& input) {
+  switch (input.kind) {
+    case Input::Kind::kCharacter:
+      return Character(input.value);
+    case Input::Kind::kExtended:
+      return Extended(input.value);
+    case Input::Kind::kScrollBar:
+      PutBackKeptText();
+      ScrollBarJump(at_, count(), input.cell);
+      KeepText();
+      KeepRowOnList(at_);
+      redraw_ = true;
+      return Outcome::kStay;
+    default:
+      return Outcome::kStay;
+  }
+}
+
+Outcome Selector::Character(unsigned char c) {
+  if (c == kTab) {
+    MacroSources macros{c_.settings, c_.options, c_.message, c_.state, devices_.clock};
+    ShowExpandWindow(c_.dialogs, c_.list, at_.current, macros, c_.hooks.usageCount);
+  } else if (c == kEscape) {
+    return Leave();
+  } else if (c == kEnter) {
+    switch (KindOf(at_.current)) {
+      case TaglineKind::kNormal:
+        return Choose(at_.current);
+      case TaglineKind::kAltList:
+        return SwitchTo(TextOf(at_.current));
+      case TaglineKind::kComment:
+      case TaglineKind::kMerge:
+        c_.ui.PlayEventSound(SoundEvent::kComment);
+        break;
+      default:
+        break;
+    }
+  }
+  return Outcome::kStay;
+}
+
+Outcome Selector::Extended(unsigned char key) {
+  const bool keeps = std::find(kKeptTextCodes.begin(), kKeptTextCodes.end(), key) != kKeptTextCodes.end();
+  if (keeps) PutBackKeptText();
+  if (Dispatch(key) == Outcome::kReturn) return Outcome::kReturn;
+  if (keeps) KeepText();
+  KeepRowOnList(at_);
+  redraw_ = true;
+  return Outcome::kStay;
+}
+
+Outcome Selector::Dispatch(unsigned char key) {
+  using Move = void (*)(ListPosition&, int);
+  struct MoveKey {
+    unsigned char key;
+    Move move;
+  };
+  static constexpr std::array<MoveKey, 6> kMoveKeys = {{{scan::kUp, MoveUp},
+                                                        {scan::kDown, MoveDown},
+                                                        {scan::kPgUp, MovePageUp},
+                                                        {scan::kPgDn, MovePageDown},
+                                                        {scan::kHome, MoveHome},
+                                                        {scan::kEnd, MoveEnd}}};
+  struct CommandKey {
+    unsigned char key;
+    Outcome (Selector::*action)();
+  };
+  static constexpr CommandKey kCommandKeys[] = {
+      {scan::kDel, &Selector::Delete},
+      {code::kF1, &Selector::Help},
+      {code::kF2, &Selector::Save},
+      {code::kF3, &Selector::Keep},
+      {code::kF4, &Selector::NextMessageStatus},
+      {code::kF5, &Selector::ToggleTearline},
+      {code::kF6, &Selector::Keywords},
+      {code::kF7, &Selector::EchoIds},
+      {code::kF8, &Selector::RandomChoice},
+      {code::kF9, &Selector::ExternalEditor},
+      {code::kF10, &Selector::Add},
+      {code::kAltD, &Selector::DosShell},
+      {code::kAltE, &Selector::Edit},
+      {code::kAltF, &Selector::Find},
+      {code::kAltG, &Selector::Hangman},
+      {code::kAltL, &Selector::LoadFile},
+      {code::kAltN, &Selector::NewFile},
+      {code::kAltQ, &Selector::FindNext},
+      {code::kAltR, &Selector::RandomWithConfirmation},
+      {code::kAltS, &Selector::SignatureFile},
+      {code::kAltT, &Selector::Sort},
+      {code::kAltU, &Selector::MarkBlock},
+      {code::kAltY, &Selector::ClearMarks},
+      {code::kAltX, &Selector::Exit},
+      {code::kAltZ, &Selector::Zinger},
+      // Its work is the kept text put back before it.
+      {code::kAltEquals, &Selector::Nothing},
+  };
+
+  for (const MoveKey& move : kMoveKeys) {
+    if (move.key != key) continue;
+    move.move(at_, count());
+    return Outcome::kStay;
+  }
+  for (const CommandKey& command : kCommandKeys)
+    if (command.key == key) return (this->*command.action)();
+  if (key >= code::kAlt1 && key <= code::kAlt0) {
+    const std::string& list = c_.settings.altLists[static_cast<std::size_t>(AltListSlot(key)) - 1];
+    return list.empty() ? Outcome::kStay : SwitchTo(list);
+  }
+  if (int number = TransformNumber(key); number != 0) {
+    TransformTools tools{c_.settings.xlatTable, devices_.random};
+    TransformTaglines(c_.list, c_.memory.marks, at_.current, number, tools);
+  }
+  return Outcome::kStay;
+}
+
+void Selector::AfterClick(const Input& input) {
+  MouseServices& mouse = devices_.mouse;
+  if (mouse.MouseButtons() == 0) return;
+  bool arrow = input.kind == Input::Kind::kExtended && (input.value == scan::kUp || input.value == scan::kDown);
+  // Holding the button on an arrow goes on scrolling.
+  if (arrow)
+    devices_.clock.Delay(kArrowRepeatMilliseconds);
+  else
+    c_.dialogs.WaitForButtonsUp();
+}
+
+Outcome Selector::Choose(int index) {
+  c_.state.runAgain = false;
+  c_.dialogs.CloseWindow();
+  c_.state.chosenIndex = static_cast<std::uint16_t>(index);
+  return Outcome::kReturn;
+}
+
+Outcome Selector::SwitchTo(const std::string& fileName) {
+  if (!c_.dialogs.FileExists(fileName)) {
+    c_.ui.ErrorBox("Cannot open " + fileName);
+    return Outcome::kStay;
+  }
+  c_.settings.taglinesFile = fileName;
+  return LoadAgain();
+}
+
+Outcome Selector::LoadAgain() {
+  c_.state.runAgain = true;
+  c_.state.chosenIndex = 0;
+  c_.dialogs.CloseWindow();
+  return Outcome::kReturn;
+}
+
+Outcome Selector::Leave() {
+  c_.state.runAgain = false;
+  c_.dialogs.CloseWindow();
+  c_.state.chosenIndex = 0;
+  return Outcome::kReturn;
+}
+
+Outcome Selector::Help() {
+  ShowHelp(c_.dialogs, c_.options.messageFile);
+  return Outcome::kStay;
+}
+
+Outcome Selector::Save() {
+  KeepText();
+  SaveTaglinesFile(commands_);
+  return Outcome::kStay;
+}
+
+Outcome Selector::Keep() {
+  KeepText();
+  return Outcome::kStay;
+}
+
+Outcome Selector::NextMessageStatus() {
+  std::uint8_t& status = c_.state.messageStatus;
+  status = static_cast<std::uint8_t>((status + 1) % kMessageStatusCount);
+  return Outcome::kStay;
+}
+
+Outcome Selector::ToggleTearline() {
+  c_.settings.checkTearline = !c_.settings.checkTearline;
+  return Outcome::kStay;
+}
+
+Outcome Selector::Keywords() {
+  if (c_.options.importMode) return Outcome::kStay;
+  if (c_.settings.keywordRules.empty()) {
+    c_.ui.ErrorBox("No keywords are defined!");
+    return Outcome::kStay;
+  }
+  if (!c_.hooks.keywordSearch) return Outcome::kStay;
+  if (c_.hooks.keywordSearch()) return LoadAgain();
+  c_.ui.ErrorBox("No keywords were found in text!");
+  return Outcome::kStay;
+}
+
+Outcome Selector::EchoIds() {
+  if (c_.settings.echoIdRules.empty()) {
+    c_.ui.ErrorBox("No EchoIDs are defined!");
+    return Outcome::kStay;
+  }
+  return c_.hooks.echoIdSearch && c_.hooks.echoIdSearch() ? LoadAgain() : Outcome::kStay;
+}
+
+Outcome Selector::RandomChoice() {
+  if (!HasNormalTagline(c_.list)) {
+    c_.ui.ErrorBox("No taglines were found!");
+    if (c_.options.autoRandom) c_.ui.FatalExit();
+    return Outcome::kStay;
+  }
+  return Choose(RandomNormalIndex(c_.list, devices_.random));
+}
+
+Outcome Selector::ExternalEditor() {
+  if (!c_.hooks.runExternalEditor || !c_.hooks.runExternalEditor()) return Outcome::kStay;
+  LoadAgain();
+  c_.dialogs.HideCursor();
+  return Outcome::kReturn;
+}
+
+Outcome Selector::Add() {
+  if (!AddTagline(commands_)) return Outcome::kStay;
+  c_.state.runAgain = false;
+  c_.dialogs.CloseWindow();
+  return Outcome::kReturn;
+}
+
+Outcome Selector::DosShell() {
+  if (c_.hooks.dosShell) c_.hooks.dosShell();
+  return Outcome::kStay;
+}
+
+Outcome Selector::Edit() {
+  if (EditTagline(commands_, at_.current)) KeepText();
+  return Outcome::kStay;
+}
+
+Outcome Selector::AfterFind(const FindResult& found) {
+  if (found.index != 0)
+    JumpTo(at_, count(), found.index);
+  else if (!found.escaped)
+    c_.ui.ErrorBox("Cannot found matching tagline!");
+  return Outcome::kStay;
+}
+
+Outcome Selector::Find() { return AfterFind(FindTagline(commands_, c_.memory.searchText, at_.current)); }
+
+Outcome Selector::FindNext() {
+  return AfterFind({FindNextTagline(c_.list, c_.memory.searchText, at_.current), false});
+}
+
+Outcome Selector::Hangman() {
+  if (c_.hooks.hangman) c_.hooks.hangman();
+  return Outcome::kStay;
+}
+
+Outcome Selector::LoadFile() {
+  std::string answer = LoadFilePrompt(c_.settings, c_.ui);
+  return answer.empty() ? Outcome::kStay : SwitchTo(answer);
+}
+
+Outcome Selector::NewFile() {
+  std::string answer = NewFilePrompt(c_.settings, c_.ui);
+  return answer.empty() ? Outcome::kStay : SwitchTo(answer);
+}
+
+Outcome Selector::RandomWithConfirmation() {
+  if (!HasNormalTagline(c_.list))
+    c_.ui.ErrorBox("No taglines were found!");
+  else
+    JumpTo(at_, count(), RandomNormalIndex(c_.list, devices_.random));
+  return Outcome::kStay;
+}
+
+Outcome Selector::SignatureFile() {
+  SignatureFilePrompt(c_.settings, c_.ui);
+  return Outcome::kStay;
+}
+
+Outcome Selector::Sort() {
+  SortTaglines(c_.list, c_.ui);
+  return Outcome::kStay;
+}
+
+Outcome Selector::MarkBlock() {
+  MarkBlockAt(c_.memory.marks, at_.current);
+  return Outcome::kStay;
+}
+
+Outcome Selector::ClearMarks() {
+  ClearBlock(c_.memory.marks);
+  return Outcome::kStay;
+}
+
+Outcome Selector::Exit() {
+  c_.dialogs.CloseWindow();
+  c_.dialogs.FatalExit();
+}
+
+Outcome Selector::Zinger() {
+  ZingerPrompt(c_.state, c_.ui);
+  return Outcome::kStay;
+}
+
+Outcome Selector::Delete() {
+  DeleteTagline(commands_, at_);
+  KeepText();
+  return Outcome::kStay;
+}
+
+}  // namespace
+
+void RunSelector(SelectorContext& context) { Selector(context).Run(); }
+
+}  // namespace wrf
