@@ -54,28 +54,28 @@ std::int32_t ParseInteger(std::string_view text, bool acceptHex) {
 // text itself, or a copy of the same length with letters mapped). Inserted
 // text is never searched, so this always ends.
 std::string ReplaceFound(std::string_view text, std::string_view searched, std::string_view find,
-                         std::string_view replacement) {
-  if (find.empty()) return CutTo(text);
+                         std::string_view replacement, std::size_t width) {
+  if (find.empty()) return CutTo(text, width);
   std::string result;
   std::size_t pos = 0;
   for (std::size_t hit = searched.find(find); hit != std::string_view::npos; hit = searched.find(find, pos)) {
     result.append(text.substr(pos, hit - pos));
     result.append(replacement);
     pos = hit + find.size();
-    if (result.size() >= kShortStringMax) break;
+    if (result.size() >= width) break;
   }
   result.append(text.substr(pos));
-  return CutTo(result);
+  return CutTo(result, width);
 }
 
 }  // namespace
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
-  return ReplaceFound(text, text, find, replacement);
+  return ReplaceFound(text, text, find, replacement, kShortStringMax);
 }
 
 std::string ReplaceAllIgnoringCase(std::string_view text, std::string_view find, std::string_view replacement) {
-  return ReplaceFound(text, UpperCase(text), UpperCase(find), replacement);
+  return ReplaceFound(text, UpperCase(text), UpperCase(find), replacement, std::string::npos);
 }
 
 std::uint8_t CountOccurrences(std::string_view find, std::string_view text) {

@@ -16,7 +16,8 @@ namespace wrf {
 // ever. The result is cut to 255 bytes. An empty `find` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
 // The same with letters compared in upper case, so "btw", "Btw" and "BTW" all
-// match; the text outside the occurrences keeps its case.
+// match; the text outside the occurrences keeps its case. For lines of a
+// message, which may be of any length, so the result is not cut.
 std::string ReplaceAllIgnoringCase(std::string_view text, std::string_view find, std::string_view replacement);
 
 // How often `find` can be deleted from `text`, first occurrence first; an

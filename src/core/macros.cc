@@ -98,7 +98,8 @@ void ExpandTextMacros(std::string_view messageFile, const Settings& settings, co
     return;
   }
   std::string line;
-  while (reader.ReadLine(line)) {
+  // A message line may be longer than any setting: it comes through whole.
+  while (reader.ReadLine(line, std::string::npos)) {
     if (!IsQuotedLine(line, settings)) ApplyTextMacros(line, settings.textMacros);
     replacement.out().WriteLine(line);
   }

@@ -149,7 +149,7 @@ TEST(ApplyTextMacros, Cases) {
       {"value holding its name", {{"AB", "xaby"}}, "ab AB", "xaby xaby"},
       {"a later macro sees an earlier value", {{"ONE", "two"}, {"TWO", "three"}}, "one", "three"},
       {"an empty name changes nothing", {{"", "boom"}}, "text", "text"},
-      {"cut to 255", {{"X", std::string(50, 'y')}}, std::string(10, 'X'), std::string(255, 'y')},
+      {"a message line grows past 255", {{"X", std::string(50, 'y')}}, std::string(10, 'X'), std::string(500, 'y')},
   };
   for (const Case& c : cases) {
     std::string line = c.line;
@@ -190,10 +190,10 @@ TEST_F(ExpandTextMacrosTest, QuotedLinesTooWithMacroQuote) {
   EXPECT_EQ(ReadFile(dir / "reply.msg"), "AB> by the way\n") << "LF line ends are kept";
 }
 
-TEST_F(ExpandTextMacrosTest, LongLinesKeep255) {
-  WriteFile(dir / "reply.msg", std::string(300, 'q') + "\r\nbtw\r\n");
+TEST_F(ExpandTextMacrosTest, LongLinesComeThroughWhole) {
+  WriteFile(dir / "reply.msg", std::string(300, 'q') + " btw\r\nbtw\r\n");
   ExpandTextMacros("reply.msg", settings, options, ui);
-  EXPECT_EQ(ReadFile(dir / "reply.msg"), std::string(255, 'q') + "\r\nby the way\r\n");
+  EXPECT_EQ(ReadFile(dir / "reply.msg"), std::string(300, 'q') + " by the way\r\nby the way\r\n");
 }
 
 TEST_F(ExpandTextMacrosTest, QuietModeWritesTheConsoleText) {

@@ -42,7 +42,7 @@ files::ErrorCode BeginRewriteKeeping(std::string_view name, std::uint64_t keep, 
   return error;
 }
 
-files::ErrorCode BeginAppending(std::string_view name, files::Replacement& replacement) {
+files::ErrorCode BeginAppending(std::string_view name, files::Replacement& replacement, files::LineEnd whenNone) {
   files::ByteFile file;
   files::ErrorCode error = file.Open(name, files::ByteFile::Mode::kRead);
   std::uint64_t size = 0;
@@ -54,7 +54,9 @@ files::ErrorCode BeginAppending(std::string_view name, files::Replacement& repla
     last = '\n';
     if (size > 0) error = ByteAt(file, size - 1, &last);
   }
-  if (error == files::kOk) error = replacement.Begin(name);
+  files::LineEnd end = whenNone;
+  if (error == files::kOk) error = files::ReadLineEnd(name, &end, whenNone);
+  if (error == files::kOk) error = replacement.Begin(name, end);
   if (error == files::kOk) error = CopyRange(file, 0, size, replacement.out());
   if (error != files::kOk) {
     replacement.Abandon();

@@ -12,8 +12,10 @@ namespace wrf {
 files::ErrorCode BeginRewriteKeeping(std::string_view name, std::uint64_t keep, files::Replacement& replacement);
 
 // Begins replacing `name` by all of it, ready for lines to be added: a closing
-// Ctrl-Z is dropped and a last line without its end gets one.
-files::ErrorCode BeginAppending(std::string_view name, files::Replacement& replacement);
+// Ctrl-Z is dropped and a last line without its end gets one. Lines take the
+// file's own line end, or `whenNone` when it has none yet (an emptied message).
+files::ErrorCode BeginAppending(std::string_view name, files::Replacement& replacement,
+                                files::LineEnd whenNone = files::LineEnd::kCrLf);
 
 // Copies the bytes of the file `from`, from `offset` to its end, to `to`. The
 // result is the error of opening or reading `from`; `to` keeps its own.

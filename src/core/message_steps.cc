@@ -163,7 +163,7 @@ void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   if (state.tearlineFile.empty()) return;
   NoticeScope notice(ui, kAddingNotice);
   files::Replacement replacement;
-  if (BeginAppending(messageFile, replacement) != files::kOk) {
+  if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk) {
     ui.ErrorBox("Cannot open " + std::string(messageFile) + " !");
     return;
   }
@@ -188,7 +188,8 @@ void WriteTagline(std::string_view messageFile, const TaglineList& list, const S
 
   files::Replacement replacement;
   bool anew = options.importMode && !state.signatureWritten;
-  files::ErrorCode error = anew ? replacement.Begin(messageFile) : BeginAppending(messageFile, replacement);
+  files::ErrorCode error =
+      anew ? replacement.Begin(messageFile) : BeginAppending(messageFile, replacement, state.messageLineEnd);
   if (error != files::kOk) RaiseRuntimeError(error);
   files::TextWriter& out = replacement.out();
   out.WriteLine();

@@ -97,6 +97,7 @@ void WrenfoldRun::PrepareMessage() {
     ui().ErrorBox("Cannot open message file, " + message);
     ui().FatalExit();
   }
+  run_.state.messageLineEnd = files::DetectLineEnd(message);
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, ui());

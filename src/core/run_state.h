@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 namespace wrf {
 
 struct RunOptions {
@@ -32,6 +34,9 @@ struct RunState {
   std::string zinger;  // <= 50
   // Where the tearline block waits between cutting and restoring; empty when none was cut.
   std::string tearlineFile;
+  // The message's line end as the run found it, for lines added after a step
+  // has emptied it.
+  files::LineEnd messageLineEnd = files::LineEnd::kCrLf;
 };
 
 }  // namespace wrf

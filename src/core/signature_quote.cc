@@ -80,7 +80,8 @@ void WriteSignature(std::string_view messageFile, const Settings& settings, cons
   files::Replacement replacement;
   if (!nullDevice) {
     files::ErrorCode error =
-        options.importMode ? replacement.Begin(messageFile) : BeginAppending(messageFile, replacement);
+        options.importMode ? replacement.Begin(messageFile)
+                           : BeginAppending(messageFile, replacement, state.messageLineEnd);
     if (error != files::kOk) RaiseRuntimeError(error);
   }
   files::TextReader signature;

@@ -152,7 +152,8 @@ TEST(WrenfldConfiguredRun, NameAndDateMacrosInTheTagline) {
 }
 
 TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
-  const Files taglinesFiles = {{"DEF.TAG", "from DEF\r\n"}, {"SPEC.TAG", "from SPEC\r\n"}, {"CMD.TAG", "from CMD\r\n"}};
+  const Files taglinesFiles = {
+      {"DEF.TAG", "from DEF\r\n"}, {"NAMED.TAG", "from NAMED\r\n"}, {"CMD.TAG", "from CMD\r\n"}};
   struct Case {
     const char* name;
     std::string configuration;
@@ -160,19 +161,19 @@ TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
     TextLines switches;
     std::string chosen;
   };
-  const std::string spec = "FILESPECFILE C:\\MAIL\\REP*.TXT SPEC.TAG\r\n";
+  const std::string byName = "FILESPECFILE C:\\MAIL\\REP*.TXT NAMED.TAG\r\n";
   const Case cases[] = {
       {"DEFAULTTAGFILE", "DEFAULTTAGFILE DEF.TAG\r\n", "REPLY.MSG", {}, "from DEF"},
       {"/T wins over DEFAULTTAGFILE", "DEFAULTTAGFILE DEF.TAG\r\n", "REPLY.MSG", {"/TCMD.TAG"}, "from CMD"},
       {"the last /T wins, in any case", "DEFAULTTAGFILE DEF.TAG\r\n", "REPLY.MSG", {"/TDEF.TAG", "/tcmd.tag"},
        "from CMD"},
-      {"a matching FILESPECFILE wins over /T", "DEFAULTTAGFILE DEF.TAG\r\n" + spec, "REPLY.MSG", {"/TCMD.TAG"},
-       "from SPEC"},
-      {"a FILESPECFILE that does not match leaves /T", "DEFAULTTAGFILE DEF.TAG\r\n" + spec, "OTHER.MSG", {"/TCMD.TAG"},
-       "from CMD"},
-      {"a later DEFAULTTAGFILE after a match, and /T still ignored", spec + "DEFAULTTAGFILE DEF.TAG\r\n",
+      {"a matching FILESPECFILE wins over /T", "DEFAULTTAGFILE DEF.TAG\r\n" + byName, "REPLY.MSG", {"/TCMD.TAG"},
+       "from NAMED"},
+      {"a FILESPECFILE that does not match leaves /T", "DEFAULTTAGFILE DEF.TAG\r\n" + byName, "OTHER.MSG",
+       {"/TCMD.TAG"}, "from CMD"},
+      {"a later DEFAULTTAGFILE after a match, and /T still ignored", byName + "DEFAULTTAGFILE DEF.TAG\r\n",
        "REPLY.MSG", {"/TCMD.TAG"}, "from DEF"},
-      {"a lone * in the spec matches any message", "FILESPECFILE *.XYZ SPEC.TAG\r\n", "OTHER.MSG", {}, "from SPEC"},
+      {"a lone * as the name matches any message", "FILESPECFILE *.XYZ NAMED.TAG\r\n", "OTHER.MSG", {}, "from NAMED"},
   };
   for (const Case& c : cases) {
     ExpectRun(c.name, Plus(taglinesFiles, {{"WRENFLD.CFG", c.configuration}, {c.message, kHello}}),

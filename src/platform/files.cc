@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -21,6 +22,13 @@ namespace {
 
 constexpr std::size_t kBufferSize = 8192;
 constexpr unsigned char kCtrlZ = 0x1A;
+
+// The bytes at which a text line's run of ordinary bytes stops.
+constexpr std::array<bool, 256> kEndsARun = [] {
+  std::array<bool, 256> ends{};
+  ends['\n'] = ends['\r'] = ends[kCtrlZ] = true;
+  return ends;
+}();
 
 FaultHook& Hook() {
   static FaultHook hook;
@@ -228,10 +236,10 @@ std::vector<DirectoryEntry> ListDirectory(std::string_view directory, ErrorCode*
 
 namespace {
 
-// The line end of a file, CR LF for one that is not there; an error only when
-// the file is there but cannot be read.
-ErrorCode ReadLineEnd(std::string_view name, LineEnd* end) {
-  *end = LineEnd::kCrLf;
+}  // namespace
+
+ErrorCode ReadLineEnd(std::string_view name, LineEnd* end, LineEnd whenNone) {
+  *end = whenNone;
   ByteFile file;
   ErrorCode error = file.Open(name, ByteFile::Mode::kRead);
   if (error == kFileNotFound || error == kPathNotFound) return kOk;
@@ -241,7 +249,10 @@ ErrorCode ReadLineEnd(std::string_view name, LineEnd* end) {
   bool afterCr = false;
   while ((error = file.Read(chunk, sizeof chunk, &got)) == kOk && got > 0) {
     for (std::size_t i = 0; i < got; ++i) {
-      if (afterCr) return kOk;
+      if (afterCr) {
+        *end = LineEnd::kCrLf;
+        return kOk;
+      }
       if (chunk[i] == '\r') {
         afterCr = true;
       } else if (chunk[i] == '\n') {
@@ -250,14 +261,13 @@ ErrorCode ReadLineEnd(std::string_view name, LineEnd* end) {
       }
     }
   }
+  if (afterCr) *end = LineEnd::kCrLf;
   return error;
 }
 
-}  // namespace
-
-LineEnd DetectLineEnd(std::string_view name) {
+LineEnd DetectLineEnd(std::string_view name, LineEnd whenNone) {
   LineEnd end;
-  ReadLineEnd(name, &end);
+  ReadLineEnd(name, &end, whenNone);
   return end;
 }
 
@@ -310,18 +320,24 @@ int TextReader::NextByte() {
   return c;
 }
 
-bool TextReader::ReadLine(std::string& line) {
+bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   line.clear();
   if (fd_ < 0 || PeekByte() < 0) return false;
   lineStart_ = offset_;
-  for (;;) {
-    int c = NextByte();
-    if (c < 0 || c == '\n') break;
-    if (c == '\r') {
-      if (PeekByte() == '\n') NextByte();
-      break;
-    }
-    if (line.size() < kShortStringMax) line.push_back(static_cast<char>(c));
+  // Whole runs of the buffer at a time: taglines files are read this way on every start.
+  while (PeekByte() >= 0) {
+    const unsigned char* begin = buffer_.data() + bufferPos_;
+    const unsigned char* end = buffer_.data() + bufferLen_;
+    const unsigned char* stop = begin;
+    while (stop < end && !kEndsARun[*stop]) ++stop;
+    std::size_t run = static_cast<std::size_t>(stop - begin);
+    if (line.size() < limit) line.append(reinterpret_cast<const char*>(begin), std::min(run, limit - line.size()));
+    bufferPos_ += run;
+    offset_ += run;
+    if (stop == end) continue;  // the line goes on in the next buffer
+    int c = NextByte();         // the line end; a Ctrl-Z stays and ends the file
+    if (c == '\r' && PeekByte() == '\n') NextByte();
+    break;
   }
   return error_ == kOk;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/short_string.h"
+
 namespace wrf::files {
 
 // 0 is success; other values are the DOS error numbers the programs report.
@@ -45,8 +47,11 @@ struct DirectoryEntry {
 std::vector<DirectoryEntry> ListDirectory(std::string_view directory, ErrorCode* error = nullptr);
 
 enum class LineEnd { kCrLf, kLf };
-// The line end an existing text file uses (its first one); CR LF when it has none.
-LineEnd DetectLineEnd(std::string_view name);
+// The line end a text file uses (its first one); `whenNone` when it is not
+// there or has none yet. An error only when the file is there but cannot be read.
+ErrorCode ReadLineEnd(std::string_view name, LineEnd* end, LineEnd whenNone = LineEnd::kCrLf);
+// The same, taking `whenNone` when the file cannot be read either.
+LineEnd DetectLineEnd(std::string_view name, LineEnd whenNone = LineEnd::kCrLf);
 
 // Reads a text file as lines of at most 255 bytes. CR LF, LF and a lone CR all
 // end a line; a Ctrl-Z ends the file.
@@ -59,9 +64,9 @@ class TextReader {
 
   ErrorCode Open(std::string_view name);
   bool IsOpen() const { return fd_ >= 0; }
-  // The next line without its end; the bytes past 255 are skipped. False at
-  // the end of the file or after a read error (see error()).
-  bool ReadLine(std::string& line);
+  // The next line without its end; the bytes past `limit` are skipped. False
+  // at the end of the file or after a read error (see error()).
+  bool ReadLine(std::string& line, std::size_t limit = kShortStringMax);
   // Byte offset at which the line last returned by ReadLine begins.
   std::uint64_t lineStart() const { return lineStart_; }
   ErrorCode error() const { return error_; }

@@ -6,9 +6,13 @@
 namespace wrf {
 
 std::uint64_t SystemMemory::FreeHeap() {
+  auto now = std::chrono::steady_clock::now();
+  if (asked_ && now - askedAt_ < kAnswerKept) return answer_;
   struct sysinfo info{};
-  if (sysinfo(&info) != 0) return 0;
-  return static_cast<std::uint64_t>(info.freeram + info.bufferram) * info.mem_unit;
+  answer_ = sysinfo(&info) == 0 ? static_cast<std::uint64_t>(info.freeram + info.bufferram) * info.mem_unit : 0;
+  askedAt_ = now;
+  asked_ = true;
+  return answer_;
 }
 
 std::uint64_t FakeMemory::FreeHeap() {

@@ -1,6 +1,7 @@
 // The free-heap figure that every "bytes free" test and text uses.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace wrf {
@@ -15,10 +16,18 @@ class Memory {
 inline constexpr std::uint64_t kPlentyOfMemoryBytes = 655360;
 inline bool PlentyOfMemory(Memory& memory) { return memory.FreeHeap() > kPlentyOfMemoryBytes; }
 
-// What the system says is available to this process.
+// What the system says is available to this process. Asking is a system
+// call, and loops ask before every line they read, so an answer is kept for a
+// moment: free memory does not change meaningfully within it.
 class SystemMemory : public Memory {
  public:
   std::uint64_t FreeHeap() override;
+
+ private:
+  static constexpr std::chrono::milliseconds kAnswerKept{50};
+  std::chrono::steady_clock::time_point askedAt_{};
+  std::uint64_t answer_ = 0;
+  bool asked_ = false;
 };
 
 // A figure that tests set; it can be made to shrink with every call.
