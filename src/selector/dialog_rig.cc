@@ -1,6 +1,8 @@
 // A headless machine for dialog tests: video, console, window stack, scripted keys and mouse, a clock that moves when told.
 #include "selector/dialog_rig.h"
 
+#include <gtest/gtest.h>
+
 #include "platform/exit.h"
 #include "testing/scripted_keyboard.h"
 
@@ -44,7 +46,10 @@ bool WaitingKeyboard::KeyPressed() {
   if (!script_.empty() && script_.front().kind == Kind::kKey) return true;
   clock_.AdvanceTicks(1);
   if (script_.empty()) {
-    if (++idlePolls_ > kIdlePollsBeforeGivingUp) throw KeyScriptEnded();
+    if (++idlePolls_ > kIdlePollsBeforeGivingUp) {
+      ADD_FAILURE() << "the code under test keeps polling for a key the script does not have";
+      throw KeyScriptEnded();
+    }
   } else if (--script_.front().ticks == 0) {
     script_.pop_front();
   }
@@ -57,7 +62,10 @@ unsigned char WaitingKeyboard::ReadKey() {
     clock_.AdvanceTicks(script_.front().ticks);
     script_.pop_front();
   }
-  if (script_.empty()) throw KeyScriptEnded();
+  if (script_.empty()) {
+    ADD_FAILURE() << "the code under test waits for a key, but the scripted keys are used up";
+    throw KeyScriptEnded();
+  }
   unsigned char key = script_.front().key;
   script_.pop_front();
   return key;

@@ -1,7 +1,6 @@
 // The "List:" window that the file-name prompts open with F3: browse directories, choose a file.
 #include "selector/file_picker.h"
 
-#include <optional>
 #include <vector>
 
 #include "base/short_string.h"

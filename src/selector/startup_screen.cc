@@ -1,6 +1,7 @@
 // The start of a run on the screen: the console lines, the mouse search and the program's background screen.
 #include "selector/startup_screen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/text_utils.h"
