@@ -170,10 +170,10 @@ void WrenfoldRun::RunSelector() {
   if (run_.settings.taglinesFile == kQuitTaglinesFile) {
     state.chosenIndex = 0;
     state.runAgain = false;
-  } else if (run_.options.autoRandom || !screen_) {
-    ChooseAtRandom(run_.list, run_.settings, state, ui(), services_.random);
+  } else if (screen_) {
+    screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
   } else {
-    screen_->RunSelector(run_);
+    ChooseAtRandom(run_.list, run_.settings, state, ui(), services_.random);
   }
 }
 

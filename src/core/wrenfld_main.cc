@@ -9,6 +9,7 @@
 #include "platform/crash.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "selector/terminal_screen.h"
 
 int main(int argc, char** argv) {
   // These outlive the run, so the crash report can still use them.
@@ -19,7 +20,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> parameters(argv + 1, argv + argc);
   return wrf::RunProgramMain([&] {
     wrf::InstallCrashReport(console, clock);
-    wrf::RunServices services{console, clock, random, memory, wrf::SystemConfigurationPlaces(), {}};
+    wrf::RunServices services{console, clock, random, memory, wrf::SystemConfigurationPlaces(),
+                              [&](wrf::RunRecords& run) {
+                                return wrf::MakeTerminalScreen(run, console, clock, random, memory);
+                              }};
     wrf::RunWrenfold(parameters, services);
   });
 }
