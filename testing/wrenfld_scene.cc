@@ -3,15 +3,25 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <regex>
 
 namespace wrf::testing {
 
+namespace {
+
+// "Free mem: " + decimal digits + " bytes."
+bool IsFreeMemoryLine(std::string_view line) {
+  constexpr std::string_view kHead = "Free mem: ", kTail = " bytes.";
+  if (line.size() <= kHead.size() + kTail.size() || !line.starts_with(kHead) || !line.ends_with(kTail)) return false;
+  std::string_view digits = line.substr(kHead.size(), line.size() - kHead.size() - kTail.size());
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 TextLines ConsoleLines(const ProgramResult& result) {
-  static const std::regex kFreeMemory("Free mem: [0-9]+ bytes\\.");
   TextLines lines = result.Lines();
   for (std::string& line : lines)
-    if (std::regex_match(line, kFreeMemory)) line = "Free mem: N bytes.";
+    if (IsFreeMemoryLine(line)) line = "Free mem: N bytes.";
   return lines;
 }
 
