@@ -16,17 +16,17 @@ function(wrf_program name)
   install(TARGETS ${name} RUNTIME DESTINATION bin)
 endfunction()
 
-# wrf_tests(name SOURCES ... [DEPS ...] [PROGRAMS ...]): a GoogleTest executable.
-# PROGRAMS are executables the tests start; they are built first and found
-# through WRF_BIN_DIR.
+# wrf_tests(name SOURCES ... [DEPS ...] [PROGRAMS ...] [DEFINITIONS ...]): a
+# GoogleTest executable. PROGRAMS are executables the tests start; they are
+# built first and found through WRF_BIN_DIR.
 function(wrf_tests name)
   if(NOT WRF_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROGRAMS;DEFINITIONS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} wrf_testing GTest::gtest_main GTest::gmock)
-  target_compile_definitions(${name} PRIVATE WRF_BIN_DIR="${PROJECT_BINARY_DIR}/bin")
+  target_compile_definitions(${name} PRIVATE WRF_BIN_DIR="${PROJECT_BINARY_DIR}/bin" ${ARG_DEFINITIONS})
   if(ARG_PROGRAMS)
     add_dependencies(${name} ${ARG_PROGRAMS})
   endif()
