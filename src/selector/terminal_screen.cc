@@ -69,7 +69,8 @@ void TerminalScreen::RunSelector(RunRecords& run) {
     return KeywordSearchKey(run.options.messageFile, run.options, run.settings, run.state, ui_);
   };
   hooks.echoIdSearch = [&] { return EchoIdSearchKey(run.options, run.settings, run.state, ui_); };
-  hooks.usageCount = [&](std::string_view text) { return UsageCount(text, run.settings); };
+  if (run.settings.countersEnabled)
+    hooks.usageCount = [&](std::string_view text) { return UsageCount(text, run.settings); };
   SelectorContext context{run.list, run.settings, run.options, run.state, run.info, dialogs_, ui_, memory_, hooks};
   wrf::RunSelector(context);
 }
