@@ -121,3 +121,50 @@ TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
 
 }  // namespace
 }  // namespace wrf
+
+namespace wrf {
+namespace {
+
+// A quiet run with a signature file, a quote header file and a reply that
+// opens with the quote marker line, with and without a tearline at its end.
+TEST(WrenfldProgram, SignatureQuoteHeaderAndTearline) {
+  const std::string marker = "WRF-QUOTE Alex Example~Robin Tester~Old readers~10:42~21 Dec 2026\n";
+  const std::string body = "> Do you still use it?\n\nEvery day.\n";
+  const std::string header = "On @QUOTEDATE@ at @QUOTETIME@, @FROMFIRST@ wrote to @TOFIRST@ about \"@SUBJECT@\":\n";
+  const std::string headerOut = "On 21 Dec 2026 at 10:42, Alex wrote to Robin about \"Old readers\":\n";
+  const std::string signature = "-- \nRobin, who still reads @SUBJECT@\n";
+  const std::string signatureOut = "-- \nRobin, who still reads Old readers\n";
+  const std::string tagline = "\n... The only quip in the box.\n___ Wrenfold v1.58\n";
+  struct Case {
+    const char* name;
+    std::string configurationExtra;
+    std::string messageTail;
+    std::string expected;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"no tearline", "", "", headerOut + body + signatureOut + tagline,
+       {kEncoding, "Reading..", "Writing..", "Done."}},
+      {"a tearline at the end", "CHECKTEARLINE\r\n", "--- Reader 2.1\n * Origin: here\n",
+       headerOut + body + signatureOut + tagline + "\n--- Reader 2.1\n * Origin: here\n",
+       {kEncoding, "Reading..", "Searching tearline.", "Writing..", "Adding text after tearline.", "Done."}},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\r\nSIGNFILE ROBIN.SIG\r\nQUOTEFILE QUOTE.HDR\r\nDISABLECOUNTERS\r\n" +
+                                 c.configurationExtra);
+    scene.Put("ONE.TAG", "The only quip in the box.\r\n");
+    scene.Put("robin.sig", signature);
+    scene.Put("quote.hdr", header);
+    scene.Put("REPLY.MSG", marker + body + c.messageTail);
+    auto result = scene.Wrenfld({"REPLY.MSG", "/Q"});
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(scene.Get("REPLY.MSG"), c.expected) << c.name;
+    EXPECT_EQ(Scene::Lines(result), WithBanner(c.lines)) << c.name;
+    EXPECT_EQ(testing::ListNames(scene.dir().path()), "ONE.TAG REPLY.MSG WRENFLD.CFG quote.hdr robin.sig")
+        << c.name << ": no work file is left";
+  }
+}
+
+}  // namespace
+}  // namespace wrf
