@@ -21,7 +21,10 @@ namespace {
 class WrenfoldRun {
  public:
   WrenfoldRun(const std::vector<std::string>& parameters, RunServices& services)
-      : parameters_(parameters), services_(services), consoleUi_(services.console, run_.options.maintenanceMode) {}
+      : parameters_(parameters),
+        services_(services),
+        consoleUi_(services.console, run_.options.maintenanceMode),
+        macros_{run_.settings, run_.options, run_.info, run_.state, services.clock} {}
 
   [[noreturn]] void Run();
 
@@ -45,21 +48,20 @@ class WrenfoldRun {
   RunServices& services_;
   RunRecords run_;
   ConsoleUi consoleUi_;
+  MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
 };
 
 // Macro expansion and usage counting as the tagline writer needs them.
 class RunTaglineWriting : public TaglineWriting {
  public:
-  RunTaglineWriting(const RunRecords& run, Clock& clock)
-      : settings_(run.settings), sources_{run.settings, run.options, run.info, run.state, clock} {}
+  explicit RunTaglineWriting(const MacroSources& sources) : sources_(sources) {}
   std::string ExpandTagline(std::string_view stored) override { return wrf::ExpandTagline(stored, sources_); }
   std::string ExpandMacros(std::string_view text) override { return wrf::ExpandMacros(text, sources_); }
-  void CountUsage(std::string_view stored) override { wrf::CountUsage(stored, settings_); }
+  void CountUsage(std::string_view stored) override { wrf::CountUsage(stored, sources_.settings); }
 
  private:
-  const Settings& settings_;
-  MacroSources sources_;
+  const MacroSources& sources_;
 };
 
 void WrenfoldRun::Run() {
@@ -112,9 +114,7 @@ void WrenfoldRun::PrepareMessage() {
 }
 
 MacroExpander WrenfoldRun::Expander() {
-  return [this](std::string_view text) {
-    return ExpandMacros(text, {run_.settings, run_.options, run_.info, run_.state, services_.clock});
-  };
+  return [this](std::string_view text) { return ExpandMacros(text, macros_); };
 }
 
 void WrenfoldRun::ChooseAltList() {
@@ -201,7 +201,7 @@ void WrenfoldRun::WriteChosenTagline() {
   bool tearline = run_.settings.checkTearline && !options.importMode;
   if (tearline) CutTearline(options.messageFile, run_.state, ui());
   WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
-  RunTaglineWriting writing(run_, services_.clock);
+  RunTaglineWriting writing(macros_);
   WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
 }
