@@ -1,6 +1,8 @@
 // One run of the main program: start, configuration, message preparation, the main loop, the end.
 #include "core/run_flow.h"
 
+#include <algorithm>
+
 #include "core/command_line.h"
 #include "core/console_ui.h"
 #include "core/echo_keywords.h"
@@ -119,9 +121,7 @@ MacroExpander WrenfoldRun::Expander() {
 
 void WrenfoldRun::ChooseAltList() {
   const auto& slots = run_.settings.altLists;
-  bool any = false;
-  for (const std::string& slot : slots) any = any || !slot.empty();
-  if (!any) {
+  if (std::all_of(slots.begin(), slots.end(), [](const std::string& slot) { return slot.empty(); })) {
     ui().ErrorBox("No Alternate lists were declared!");
     return;
   }
