@@ -51,9 +51,9 @@ struct Reading {
   bool quoteChosen = false;
 
   bool HasRoom(std::size_t count, std::size_t limit) { return count < limit && memory.FreeHeap() > kHeapKeptFree; }
-  // Only the base names count: the spec's directory and extension play no part.
-  bool MatchesMessage(std::string_view spec) const {
-    return FileSpecMatch(PathName(spec), PathName(options.messageFile));
+  // Only the base names count: the pattern's directory and extension play no part.
+  bool MatchesMessage(std::string_view pattern) const {
+    return FileSpecMatch(PathName(pattern), PathName(options.messageFile));
   }
   bool MatchesEcho(std::string_view id) const { return UpperCase(options.echoId) == UpperCase(id); }
 };
@@ -142,7 +142,7 @@ void FileSpecFile(const ConfigLine& l, Reading& r) {
 }
 
 // A SIGNFILE or QUOTEFILE line only fills an empty field; a matching echo or
-// file-spec line sets it wherever it stands and rules out the random pick.
+// FILESPEC line sets it wherever it stands and rules out the random pick.
 void SignFile(const ConfigLine& l, Reading& r) {
   if (r.settings.signatureFile.empty()) r.settings.signatureFile = l.word2;
 }

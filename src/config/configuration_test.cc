@@ -298,7 +298,7 @@ TEST_F(ConfigurationTest, TaglinesFileBySpec) {
   };
   const Case cases[] = {
       {"base name matches", "FILESPECFILE reply.* Reply.Tag", "REPLY.MSG", "Reply.Tag", true},
-      {"directory and extension of the spec ignored", "FILESPECFILE C:\\X\\REP*.TXT r.tag", "mail/reply.msg", "r.tag",
+      {"directory and extension of the pattern ignored", "FILESPECFILE C:\\X\\REP*.TXT r.tag", "mail/reply.msg", "r.tag",
        true},
       {"a lone star matches any message", "FILESPECFILE *.ZZZ any.tag", "whatever.msg", "any.tag", true},
       {"no match", "FILESPECFILE news* n.tag", "reply.msg", "", false},
@@ -333,12 +333,12 @@ TEST_F(ConfigurationTest, SignatureAndQuotePriorities) {
        ""},
       {"empty echo id matches an empty word", "SIGNFILE plain.sig\r\nECHOIDSIGN  x.sig", "", "m.msg", "", ""},
       {"empty echo id matches no other word", "ECHOIDSIGN a y.sig\r\nSIGNFILE plain.sig", "", "m.msg", "plain.sig", ""},
-      {"file-spec sign", "SIGNFILE plain.sig\r\nFILESPECSIGN rep* Rep.sig", "", "reply.msg", "Rep.sig", ""},
+      {"FILESPECSIGN", "SIGNFILE plain.sig\r\nFILESPECSIGN rep* Rep.sig", "", "reply.msg", "Rep.sig", ""},
       {"last matching line wins", "FILESPECSIGN * one.sig\r\nECHOIDSIGN AREA two.sig", "AREA", "reply.msg", "two.sig",
        ""},
-      {"echo quote and file-spec quote as written", "QUOTEFILE plain.q\r\nECHOIDQUOTE area Area.q", "AREA", "m.msg", "",
+      {"echo quote and FILESPECQUOTE as written", "QUOTEFILE plain.q\r\nECHOIDQUOTE area Area.q", "AREA", "m.msg", "",
        "Area.q"},
-      {"file-spec quote", "FILESPECQUOTE m* Mq.txt\r\nQUOTEFILE late.q", "", "m.msg", "", "Mq.txt"},
+      {"FILESPECQUOTE", "FILESPECQUOTE m* Mq.txt\r\nQUOTEFILE late.q", "", "m.msg", "", "Mq.txt"},
   };
   for (const Case& c : cases) {
     RunOptions options;

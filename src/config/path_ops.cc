@@ -132,8 +132,8 @@ bool WildcardMatch(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool FileSpecMatch(std::string_view spec, std::string_view target) {
-  std::string expandedSpec = ExpandPath(spec);
+bool FileSpecMatch(std::string_view pattern, std::string_view target) {
+  std::string expandedSpec = ExpandPath(pattern);
   std::string expandedTarget = ExpandPath(target);
   return WildcardMatch(PathName(expandedSpec), PathName(expandedTarget)) &&
          WildcardMatch(PathExtension(expandedSpec), PathExtension(expandedTarget)) &&

@@ -33,6 +33,6 @@ std::string ExpandPath(std::string_view path);
 bool WildcardMatch(std::string_view a, std::string_view b);
 
 // Names and extensions match as wildcards; expanded directories must be equal.
-bool FileSpecMatch(std::string_view spec, std::string_view target);
+bool FileSpecMatch(std::string_view pattern, std::string_view target);
 
 }  // namespace wrf

@@ -126,7 +126,7 @@ TEST(PathOps, FileSpecMatchComparesNamesExtensionsAndDirectories) {
   TempDir dir;
   std::filesystem::create_directory(dir / "other");
   struct Case {
-    std::string spec;
+    std::string pattern;
     std::string target;
     bool match;
   };
@@ -143,7 +143,7 @@ TEST(PathOps, FileSpecMatchComparesNamesExtensionsAndDirectories) {
       {"A.B.X", "A.B.Y", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FileSpecMatch(c.spec, c.target), c.match) << "[" << c.spec << "] [" << c.target << "]";
+    EXPECT_EQ(FileSpecMatch(c.pattern, c.target), c.match) << "[" << c.pattern << "] [" << c.target << "]";
 }
 
 }  // namespace

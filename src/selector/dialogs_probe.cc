@@ -24,7 +24,7 @@
 namespace wrf {
 namespace {
 
-void Run(const std::string& specification) {
+void Run(const std::string& searchPath) {
   Video video;
   StdoutConsole terminal;
   Crt crt(video, terminal);
@@ -42,7 +42,7 @@ void Run(const std::string& specification) {
 
   dialogs.SaveScreen();
   StartupScreen(dialogs, options);
-  std::string picked = FilePicker(dialogs, specification);
+  std::string picked = FilePicker(dialogs, searchPath);
   if (mouse.MousePresent()) mouse.HideMouse();
   dialogs.RestoreScreen();
   crt.WriteLine("Picked: " + picked);
@@ -52,6 +52,6 @@ void Run(const std::string& specification) {
 }  // namespace wrf
 
 int main(int argc, char** argv) {
-  std::string specification = argc > 1 ? argv[1] : "*.*";
-  return wrf::RunProgramMain([&] { wrf::Run(specification); });
+  std::string searchPath = argc > 1 ? argv[1] : "*.*";
+  return wrf::RunProgramMain([&] { wrf::Run(searchPath); });
 }

@@ -214,8 +214,8 @@ std::string Picker::Run() {
 
 }  // namespace
 
-std::string FilePicker(Dialogs& dialogs, std::string_view specification) {
-  std::string path = ExpandPath(UpperCase(specification));
+std::string FilePicker(Dialogs& dialogs, std::string_view searchPath) {
+  std::string path = ExpandPath(UpperCase(searchPath));
   std::string directory = path.substr(0, path.rfind('/') + 1);
   Picker picker(dialogs, directory, PathNameExt(path));
   if (picker.empty()) return {};
