@@ -120,6 +120,7 @@ void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state,
   state.duplicatesFound = false;
   list.entries.clear();
   list.comments.clear();
+  list.entries.reserve(TaglineList::kSlots);
 
   files::TextReader reader;
   if (files::ErrorCode error = reader.Open(fileName); error != files::kOk) {
@@ -152,8 +153,8 @@ void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state,
       state.loadError = kLoadOutOfMemory;
       return;
     }
-    if (classified.entry.kind == TaglineKind::kNormal) normalTexts.insert(classified.entry.text);
     list.entries.push_back(std::move(classified.entry));
+    if (list.entries.back().kind == TaglineKind::kNormal) normalTexts.insert(list.entries.back().text);
   }
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
 }

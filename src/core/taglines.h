@@ -51,7 +51,8 @@ inline constexpr std::uint16_t kLoadOutOfMemory = 1000;
 inline constexpr std::uint64_t kLoadHeapReserve = 8310;
 
 // The texts of the Normal entries loaded so far, which a new tagline must not repeat.
-using NormalTexts = std::unordered_set<std::string>;
+// Views of the entries' own texts: the entries are reserved up front, so they never move while a load runs.
+using NormalTexts = std::unordered_set<std::string_view>;
 
 // Strips a "<COOKIE>" prefix (any case) and answers false; otherwise true when
 // `line` equals, byte for byte, the text of a Normal entry already loaded.

@@ -24,11 +24,7 @@ constexpr std::size_t kBufferSize = 8192;
 constexpr unsigned char kCtrlZ = 0x1A;
 
 // The bytes at which a text line's run of ordinary bytes stops.
-constexpr std::array<bool, 256> kEndsARun = [] {
-  std::array<bool, 256> ends{};
-  ends['\n'] = ends['\r'] = ends[kCtrlZ] = true;
-  return ends;
-}();
+constexpr std::array<unsigned char, 3> kRunEnds = {'\n', '\r', kCtrlZ};
 
 FaultHook& Hook() {
   static FaultHook hook;
@@ -328,8 +324,11 @@ bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   while (PeekByte() >= 0) {
     const unsigned char* begin = buffer_.data() + bufferPos_;
     const unsigned char* end = buffer_.data() + bufferLen_;
-    const unsigned char* stop = begin;
-    while (stop < end && !kEndsARun[*stop]) ++stop;
+    // The earliest line-end byte; memchr scans far faster than a byte loop.
+    const unsigned char* stop = end;
+    for (unsigned char endByte : kRunEnds)
+      if (const void* hit = std::memchr(begin, endByte, static_cast<std::size_t>(stop - begin)))
+        stop = static_cast<const unsigned char*>(hit);
     std::size_t run = static_cast<std::size_t>(stop - begin);
     if (line.size() < limit) line.append(reinterpret_cast<const char*>(begin), std::min(run, limit - line.size()));
     bufferPos_ += run;
