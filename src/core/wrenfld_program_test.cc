@@ -168,3 +168,22 @@ TEST(WrenfldProgram, SignatureQuoteHeaderAndTearline) {
 
 }  // namespace
 }  // namespace wrf
+
+namespace wrf {
+namespace {
+
+// Started by a mail client without a terminal, a plain run has nowhere to show
+// the selector: it picks at random and says so in console lines, as /Q does.
+TEST(WrenfldProgram, PlainRunWithoutATerminalPicksAtRandom) {
+  Scene scene;
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\r\nDISABLECOUNTERS\r\n");
+  scene.Put("ONE.TAG", "The only quip in the box.\r\n");
+  scene.Put("REPLY.MSG", "Hi\r\n");
+  auto result = scene.Wrenfld({"REPLY.MSG"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(scene.Get("REPLY.MSG"), "Hi\r\n\r\n... The only quip in the box.\r\n___ Wrenfold v1.58\r\n");
+  EXPECT_EQ(Scene::Lines(result), WithBanner({kEncoding, "Reading..", "Writing..", "Done."}));
+}
+
+}  // namespace
+}  // namespace wrf
