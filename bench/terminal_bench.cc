@@ -1,5 +1,6 @@
 // Measures the terminal side through a pseudo-terminal: bytes sent for a first paint and for
-// moving a highlight bar, and the CPU a program uses while it polls for a key.
+// moving a highlight bar (in the probe and in wrenfld's selector), and the CPU a program uses
+// while it polls for a key.
 //
 //   wrf_terminal_bench [idle seconds, default 10]
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "testing/pty_harness.h"
+#include "testing/wrenfld_scene.h"
 
 namespace {
 
@@ -48,6 +50,13 @@ bool Fail(const char* what, const PtyHarness& terminal) {
   return false;
 }
 
+void PrintMoves(const char* what, const std::vector<std::size_t>& moves) {
+  std::size_t total = std::accumulate(moves.begin(), moves.end(), std::size_t{0});
+  std::printf("%s, %zu moves: min %zu, mean %zu, max %zu bytes\n", what, moves.size(),
+              *std::min_element(moves.begin(), moves.end()), total / moves.size(),
+              *std::max_element(moves.begin(), moves.end()));
+}
+
 bool MeasurePaintAndBar() {
   PtyRun run;
   run.arguments = {"--bar"};
@@ -66,10 +75,49 @@ bool MeasurePaintAndBar() {
     terminal.Settle(30);
     moves.push_back(terminal.bytesReceived());
   }
-  std::size_t total = std::accumulate(moves.begin(), moves.end(), std::size_t{0});
-  std::printf("highlight bar one line down (two 80-column rows redrawn), %zu moves: min %zu, mean %zu, max %zu bytes\n",
-              moves.size(), *std::min_element(moves.begin(), moves.end()), total / moves.size(),
-              *std::max_element(moves.begin(), moves.end()));
+  PrintMoves("highlight bar one line down (two 80-column rows redrawn)", moves);
+  return true;
+}
+
+// wrenfld REPLY.MSG on 40 taglines: Down from list line 1 to 18, then Downs that scroll the list.
+bool MeasureWrenfldSelector() {
+  wrf::testing::WrenfldScene scene;
+  std::string taglines;
+  for (int n = 1; n <= 40; ++n) taglines += "Tagline number " + std::to_string(n) + " of a full list\r\n";
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n");
+  scene.Put("TAGS.TAG", taglines);
+  scene.Put("REPLY.MSG", "Hello\r\n");
+  PtyRun run;
+  run.arguments = {"REPLY.MSG"};
+  run.environment = scene.Environment();
+  PtyHarness terminal(std::string(WRF_BIN_DIR) + "/wrenfld", run);
+  if (!terminal.WaitForText("Number of lines: 40")) return Fail("no selector", terminal);
+  terminal.Settle(100);
+  std::printf("wrenfld: first paint up to the selector (start-up screen, notices, list): %zu bytes\n",
+              terminal.bytesReceived());
+
+  // The selector's highlight is green (ANSI 2) on the list lines, rows 4 to 21.
+  auto moveDown = [&](int row, const std::string& text) {
+    terminal.ResetByteCount();
+    terminal.Send("\x1b[B");
+    if (!terminal.WaitFor([&] {
+          return terminal.Cell(3, row).background == 2 && terminal.Row(row).find(text) != std::string::npos;
+        }))
+      return false;
+    terminal.Settle(30);
+    return true;
+  };
+  std::vector<std::size_t> inWindow, scrolling;
+  for (int n = 2; n <= 18; ++n) {
+    if (!moveDown(3 + n, "number " + std::to_string(n) + " ")) return Fail("the highlight did not move", terminal);
+    inWindow.push_back(terminal.bytesReceived());
+  }
+  for (int n = 19; n <= 25; ++n) {
+    if (!moveDown(21, "number " + std::to_string(n) + " ")) return Fail("the list did not scroll", terminal);
+    scrolling.push_back(terminal.bytesReceived());
+  }
+  PrintMoves("wrenfld selector, Down within the window", inWindow);
+  PrintMoves("wrenfld selector, Down that scrolls the list one line", scrolling);
   return true;
 }
 
@@ -97,6 +145,6 @@ bool MeasureIdleCpu(int seconds) {
 
 int main(int argc, char** argv) {
   int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-  bool ok = MeasurePaintAndBar() && MeasureGlyphPaint() && MeasureIdleCpu(seconds);
+  bool ok = MeasurePaintAndBar() && MeasureWrenfldSelector() && MeasureGlyphPaint() && MeasureIdleCpu(seconds);
   return ok ? 0 : 1;
 }

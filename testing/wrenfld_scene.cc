@@ -42,7 +42,7 @@ std::string AppendedBlock(const TextLines& taglineLines, const std::string& end,
 }
 
 ProgramResult WrenfldScene::Run(std::vector<std::string> arguments) {
-  return testing::Run({"wrenfld", std::move(arguments), {"WRFCFG=" + configuration_}, "", dir_.path()});
+  return testing::Run({"wrenfld", std::move(arguments), Environment(), "", dir_.path()});
 }
 
 void WrenfldScene::Put(const std::string& name, const std::string& bytes) {

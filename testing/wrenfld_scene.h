@@ -50,6 +50,8 @@ class WrenfldScene {
   // Runs the built wrenfld in the directory with WRFCFG naming the
   // configuration (WRENFLD.CFG of the directory unless SetConfiguration said otherwise).
   ProgramResult Run(std::vector<std::string> arguments);
+  // The NAME=VALUE entries every run gets, for starting wrenfld some other way.
+  TextLines Environment() const { return {"WRFCFG=" + configuration_}; }
 
   // `name` is relative to the directory; subdirectories must exist.
   void Put(const std::string& name, const std::string& bytes);
