@@ -44,7 +44,10 @@ TEST(DialogsOnATerminal, ThePickerTakesKeysAndClicksAndGivesTheTerminalBack) {
   run.userScreen = "user$ ";
   PtyHarness terminal(testing::BuiltProgram("wrf_dialogs_probe"), run);
   ASSERT_TRUE(terminal.WaitForText("List:")) << terminal.Screen();
-  ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 1; })) << terminal.Screen();
+  // The list is drawn line by line: wait for its last line, not only for the highlight.
+  ASSERT_TRUE(terminal.WaitFor([&] {
+    return HighlightedLine(terminal) == 1 && ListLine(terminal, 5) == std::string(16, ' ');
+  })) << terminal.Screen();
   EXPECT_TRUE(terminal.altScreen());
   EXPECT_EQ(ListLine(terminal, 1), "<..>            ");
   EXPECT_EQ(ListLine(terminal, 2), "<old>           ");
