@@ -6,7 +6,7 @@
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "config/path_ops.h"
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 #include "selector/directory_listing.h"
 
 namespace wrf {
@@ -21,8 +21,6 @@ constexpr int kListBottom = kListTop + kListLines - 1;
 constexpr int kArrowColumn = 27;
 constexpr unsigned char kUpArrow = 0x18;
 constexpr unsigned char kDownArrow = 0x19;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kEsc = 27;
 constexpr int kPageStep = 8;
 constexpr unsigned kHeldButtonRepeatMs = 50;
 constexpr int kMouseUnitsPerCell = 8;
@@ -93,13 +91,13 @@ bool Picker::Click() {
 void Picker::Move(unsigned char scanCode) {
   if (empty()) return;
   switch (scanCode) {
-    case scan::kUp:
+    case keys::kUp:
       if (current_ > 1) --current_, --row_;
       break;
-    case scan::kDown:
+    case keys::kDown:
       if (current_ < count()) ++current_, ++row_;
       break;
-    case scan::kPgUp:
+    case keys::kPageUp:
       if (current_ - kPageStep > kPageStep) {
         current_ -= kPageStep;
         top_ -= kPageStep;
@@ -111,7 +109,7 @@ void Picker::Move(unsigned char scanCode) {
         current_ = top_ = row_ = 1;
       }
       break;
-    case scan::kPgDn:
+    case keys::kPageDown:
       if (current_ < count()) {
         if (current_ + kPageStep <= count()) {
           current_ += kPageStep;
@@ -123,10 +121,10 @@ void Picker::Move(unsigned char scanCode) {
         }
       }
       break;
-    case scan::kHome:
+    case keys::kHome:
       current_ = top_ = row_ = 1;
       break;
-    case scan::kEnd:
+    case keys::kEnd:
       if (count() <= top_ + kPageStep) {
         current_ = count();
         row_ = current_ - top_ + 1;
@@ -183,17 +181,17 @@ std::string Picker::Run() {
     if (buttonDown && mouse.MouseInArea(kListLeft, kListTop, kListRight, kListBottom)) {
       enter = Click();
     } else if (buttonDown && mouse.MouseInArea(kArrowColumn, kListTop, kArrowColumn, kListTop)) {
-      Move(scan::kUp);
+      Move(keys::kUp);
     } else if (buttonDown && mouse.MouseInArea(kArrowColumn, kListBottom, kArrowColumn, kListBottom)) {
-      Move(scan::kDown);
+      Move(keys::kDown);
     } else if (keyboard.KeyPressed()) {
       unsigned char key = keyboard.ReadKey();
       if (key == 0) {
         Move(keyboard.ReadKey());
       } else {
         redraw = false;
-        enter = key == kEnter;
-        done = key == kEsc;
+        enter = key == keys::kEnter;
+        done = key == keys::kEscape;
       }
     } else {
       redraw = false;

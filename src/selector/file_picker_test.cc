@@ -9,7 +9,7 @@
 
 #include "config/path_ops.h"
 #include "platform/files.h"
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 #include "selector/dialog_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
@@ -86,22 +86,22 @@ TEST(FilePicker, KeysMoveTheHighlightAndScrollTheList) {
     int firstShown;                   // the entry on line 1
     int highlightedLine;
   };
-  using namespace scan;
+  using namespace keys;
   const Case cases[] = {
-      {"PgDn, 12 entries, from entry 5", 12, {kDown, kDown, kDown, kDown, kPgDn}, 5, 8},
-      {"PgDn, 30 entries, from entry 3", 30, {kDown, kDown, kPgDn}, 9, 3},
+      {"PgDn, 12 entries, from entry 5", 12, {kDown, kDown, kDown, kDown, kPageDown}, 5, 8},
+      {"PgDn, 30 entries, from entry 3", 30, {kDown, kDown, kPageDown}, 9, 3},
       {"End, 30 entries", 30, {kEnd}, 23, 8},
       {"End, 5 entries", 5, {kEnd}, 1, 5},
       {"Home after End", 30, {kEnd, kHome}, 1, 1},
-      {"PgUp after End", 30, {kEnd, kPgUp}, 15, 8},
-      {"PgUp near the top", 30, {kDown, kDown, kDown, kDown, kPgUp}, 1, 1},
-      {"PgUp to the first page", 30, {kPgDn, kPgDn, kUp, kUp, kPgUp}, 1, 7},
-      {"PgDn on the last entry", 12, {kEnd, kPgDn}, 5, 8},
+      {"PgUp after End", 30, {kEnd, kPageUp}, 15, 8},
+      {"PgUp near the top", 30, {kDown, kDown, kDown, kDown, kPageUp}, 1, 1},
+      {"PgUp to the first page", 30, {kPageDown, kPageDown, kUp, kUp, kPageUp}, 1, 7},
+      {"PgDn on the last entry", 12, {kEnd, kPageDown}, 5, 8},
       {"Down past the ninth line", 12, {kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown, kDown}, 2, 9},
       {"Up from the first line", 12, {kEnd, kUp, kUp, kUp, kUp, kUp, kUp, kUp, kUp}, 4, 1},
       {"Up on the first entry", 12, {kUp}, 1, 1},
       {"Down on the last entry", 3, {kDown, kDown, kDown, kDown}, 1, 3},
-      {"other extended keys", 12, {kF1, kIns, kLeft}, 1, 1},
+      {"other extended keys", 12, {kF1, kInsert, kLeft}, 1, 1},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -125,7 +125,7 @@ TEST(FilePicker, EnterOnAFileGivesItsFullPath) {
   TempDir dir;
   MakeFiles(dir, 4);
   DialogRig rig;
-  rig.keyboard.Extended(scan::kDown).Extended(scan::kDown).Type("x\r");
+  rig.keyboard.Extended(keys::kDown).Extended(keys::kDown).Type("x\r");
   std::string picked = FilePicker(rig.dialogs, "*.TAG");
   EXPECT_EQ(picked, PickedPath(dir, "f02.tag"));
   EXPECT_TRUE(files::Exists(picked));
@@ -138,7 +138,7 @@ TEST(FilePicker, TheMaskAndDirectoryComeFromTheSpecification) {
   WriteFile(dir / "Tags/jokes.tag", "");
   WriteFile(dir / "Tags/jokes.txt", "");
   DialogRig rig;
-  rig.keyboard.Extended(scan::kDown).Type("\r");
+  rig.keyboard.Extended(keys::kDown).Type("\r");
   EXPECT_EQ(FilePicker(rig.dialogs, "tags/j*.t?g"), ExpandPath(dir.path() + "/TAGS/") + "jokes.tag");
   EXPECT_EQ(ListLines(rig)[1], "jokes.tag");
   EXPECT_EQ(ListLines(rig)[2], "");
@@ -199,7 +199,7 @@ TEST(FilePicker, DirectoriesAreEnteredAndLeft) {
     std::vector<unsigned char> keys;  // 0 for Enter, else a scan code
     const char* picked;               // relative to the temporary directory
   };
-  using namespace scan;
+  using namespace keys;
   const Case cases[] = {
       {"up from old", "tags/old/*.TAG", {0, kDown, kDown, 0}, "TAGS/fresh.tag"},
       {"down into old", "tags/*.TAG", {kDown, 0, kDown, 0}, "TAGS/old/stale.tag"},
@@ -241,10 +241,10 @@ TEST(FilePicker, AnEmptyLaterListingIsSafe) {
   std::filesystem::create_directory(dir / "going");
   WriteFile(dir / "going/a.tag", "");
   DialogRig rig;
-  using namespace scan;
+  using namespace keys;
   // The directory goes away after it was listed and before it is entered.
   rig.keyboard.Extended(kDown).Do([&] { std::filesystem::remove_all(dir / "going"); }).Type("\r");
-  for (unsigned char key : {kDown, kUp, kEnd, kPgDn, kPgUp, kHome}) rig.keyboard.Extended(key);
+  for (unsigned char key : {kDown, kUp, kEnd, kPageDown, kPageUp, kHome}) rig.keyboard.Extended(key);
   rig.keyboard.Type("\r");
   rig.mouseDevice.Pause(9).Press(15, 13, 1);
   rig.keyboard.Type("\x1b");
@@ -259,7 +259,7 @@ TEST(FilePicker, LongNamesAreCutToTheList) {
   WriteFile(dir / "a_rather_long_file_name.tag", "");
   std::filesystem::create_directory(dir / "a_long_directory_name");
   DialogRig rig;
-  rig.keyboard.Extended(scan::kDown).Extended(scan::kDown).Type("\r");
+  rig.keyboard.Extended(keys::kDown).Extended(keys::kDown).Type("\r");
   EXPECT_EQ(FilePicker(rig.dialogs, "*.TAG"), PickedPath(dir, "a_rather_long_file_name.tag"));
   EXPECT_EQ(ListLines(rig)[1], "<a_long_director");
   EXPECT_EQ(ListLines(rig)[2], "a_rather_long_fi");

@@ -3,14 +3,13 @@
 
 #include <string>
 
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 #include "selector/help_pages.h"
 
 namespace wrf {
 namespace {
 
 constexpr WindowRect kHelpWindow{5, 4, 74, 22};
-constexpr unsigned char kEscape = 27;
 const std::string kFrameLine(6, '\xC4');
 
 enum class HelpInput { kNone, kPageUp, kPageDown, kEscape };
@@ -32,14 +31,14 @@ HelpInput NextInput(Dialogs& dialogs, int& page) {
     return ++page > kHelpPageCount ? HelpInput::kEscape : HelpInput::kPageDown;
   }
   unsigned char key = keyboard.ReadKey();
-  if (key == kEscape) return HelpInput::kEscape;
+  if (key == keys::kEscape) return HelpInput::kEscape;
   if (key != 0) return HelpInput::kNone;
   unsigned char code = keyboard.ReadKey();
-  if (code == scan::kPgUp) {
+  if (code == keys::kPageUp) {
     if (page > 1) --page;
     return HelpInput::kPageUp;
   }
-  if (code == scan::kPgDn) {
+  if (code == keys::kPageDown) {
     if (page < kHelpPageCount) ++page;
     return HelpInput::kPageDown;
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 #include "selector/dialog_rig.h"
 #include "selector/help_pages.h"
 #include "testing/screen_dump.h"
@@ -63,13 +63,13 @@ TEST(HelpWindow, PagesByKeys) {
   };
   const Step steps[] = {
       {"opened", 0, 0, 1},
-      {"PgUp on page 1", scan::kPgUp, 0, 1},
-      {"PgDn", scan::kPgDn, 0, 2},
+      {"PgUp on page 1", keys::kPageUp, 0, 1},
+      {"PgDn", keys::kPageDown, 0, 2},
       {"a plain Q", 0, 'Q', 2},
       {"a plain I", 0, 'i', 2},
-      {"PgDn again", scan::kPgDn, 0, 3},
-      {"PgDn on page 3", scan::kPgDn, 0, 3},
-      {"PgUp", scan::kPgUp, 0, 2},
+      {"PgDn again", keys::kPageDown, 0, 3},
+      {"PgDn on page 3", keys::kPageDown, 0, 3},
+      {"PgUp", keys::kPageUp, 0, 2},
   };
   HelpRig rig;
   for (const Step& step : steps) {

@@ -1,6 +1,8 @@
 // The password lock at the start of a run: three tries in a small window, the typed text shown as stars.
 #include "selector/password_prompt.h"
 
+#include "platform/key_codes.h"
+
 #include <string.h>
 
 #include <array>
@@ -14,8 +16,6 @@ namespace {
 constexpr WindowRect kPasswordRect{24, 10, 57, 14};
 constexpr int kCyan = 3;
 constexpr int kDoubleFrame = 1;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kBackspace = 8;
 
 const std::string kPasswordTitle = "\x10 Password \x11";
 
@@ -48,8 +48,8 @@ bool OneTry(Dialogs& dialogs, std::string_view password) {
   for (;;) {
     // An extended key comes as two keys, its 0 and its scan code, and each counts.
     unsigned char key = keyboard.ReadKey();
-    if (key == kEnter) break;
-    if (key == kBackspace) {
+    if (key == keys::kEnter) break;
+    if (key == keys::kBackspace) {
       if (!typed.empty()) {
         typed.RemoveLast();
         crt.Write("\b \b");

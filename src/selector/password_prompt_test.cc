@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 #include "selector/dialog_rig.h"
 #include "testing/screen_dump.h"
 
@@ -34,7 +34,7 @@ struct LockRig : DialogRig {
 
 TEST(PasswordPrompt, WindowAndStars) {
   LockRig rig;
-  rig.keyboard.Type("ab").Extended(scan::kHome).Type("\b\r").Type("SECRET\r");
+  rig.keyboard.Type("ab").Extended(keys::kHome).Type("\b\r").Type("SECRET\r");
   PasswordPrompt(rig.dialogs, "SECRET");
 
   // The frame shown while waiting for the first try's Enter.
@@ -88,7 +88,7 @@ TEST(PasswordPrompt, TriesAndTheirEnds) {
       {"29 characters are too few", thirty, {thirty.substr(0, 29), "", ""}, false, 3},
       {"backspace takes back a character", "SECRET", {"SECRTX\b\bET"}, true, 0},
       {"backspace with nothing typed", "SECRET", {"\b\bSECRET"}, true, 0},
-      {"an extended key is two characters", "SECRET", {"SECRET", "", ""}, false, 3, {scan::kHome}},
+      {"an extended key is two characters", "SECRET", {"SECRET", "", ""}, false, 3, {keys::kHome}},
       {"yescrypt hash", kYescrypt, {"secret"}, true, 0},
       {"SHA-512 hash", kSha512, {"nope", "SECRET"}, true, 1},
       {"bcrypt hash", kBcrypt, {"Secret"}, true, 0},

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "core/random_choice.h"
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 #include "selector/file_prompts.h"
 #include "selector/help_window.h"
 #include "selector/list_commands.h"
@@ -15,15 +15,13 @@
 namespace wrf {
 namespace {
 
-constexpr unsigned char kTab = 9, kEnter = 13, kEscape = 27;
-
 // Extended codes of the selector's own keys.
 namespace code {
 constexpr unsigned char kAltQ = 0x10, kAltE = 0x12, kAltR = 0x13, kAltT = 0x14, kAltY = 0x15, kAltU = 0x16;
 constexpr unsigned char kAltS = 0x1F, kAltD = 0x20, kAltF = 0x21, kAltG = 0x22, kAltL = 0x26;
 constexpr unsigned char kAltZ = 0x2C, kAltX = 0x2D, kAltN = 0x31;
-constexpr unsigned char kF1 = scan::kF1, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F;
-constexpr unsigned char kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = scan::kF10;
+constexpr unsigned char kF1 = keys::kF1, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F;
+constexpr unsigned char kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = keys::kF10;
 constexpr unsigned char kCtrlF1 = 0x5E, kCtrlF7 = 0x64, kAltF1 = 0x68, kAltF10 = 0x71;
 constexpr unsigned char kAlt1 = 0x78, kAlt0 = 0x81, kAltEquals = 0x83;
 }  // namespace code
@@ -31,8 +29,8 @@ constexpr unsigned char kAlt1 = 0x78, kAlt0 = 0x81, kAltEquals = 0x83;
 // Keys after which the current tagline's kept text is put back before the
 // action and taken afresh after it: the moves, and the commands that move.
 constexpr std::array<unsigned char, 11> kKeptTextCodes = {
-    code::kAltQ,  code::kAltR, code::kAltT,  code::kAltF,  scan::kHome,      scan::kUp,
-    scan::kPgUp, scan::kEnd,  scan::kDown, scan::kPgDn, code::kAltEquals};
+    code::kAltQ,  code::kAltR, code::kAltT,  code::kAltF,  keys::kHome,      keys::kUp,
+    keys::kPageUp, keys::kEnd,  keys::kDown, keys::kPageDown, code::kAltEquals};
 
 // The ten alternate lists: Alt-1 is slot 1, Alt-0 slot 10.
 constexpr int AltListSlot(unsigned char key) { return key - code::kAlt1 + 1; }
@@ -64,14 +62,14 @@ struct MouseRule {
 };
 constexpr std::array<MouseRule, 9> kMouseRules = {{
     {kTearlineColumn, kStatusRow, 79, kStatusRow, Input::Extended(code::kF5)},
-    {kCloseBoxColumn, kCloseBoxRow, kCloseBoxColumn, kCloseBoxRow, Input::Character(kEscape)},
-    {2, kScrollTop, 2, kScrollTop + kScrollCells - 1, Input::Character(kTab)},
+    {kCloseBoxColumn, kCloseBoxRow, kCloseBoxColumn, kCloseBoxRow, Input::Character(keys::kEscape)},
+    {2, kScrollTop, 2, kScrollTop + kScrollCells - 1, Input::Character(keys::kTab)},
     {kScrollColumn, kScrollTop, kScrollColumn, kScrollTop + kScrollCells - 1, {Input::Kind::kScrollBar, 0, 0}},
     {kFileNameColumn, kStatusRow, 0, kStatusRow, Input::Extended(code::kAltL)},
     {1, kStatusRow, 7, kStatusRow, Input::Extended(code::kF1)},
     {kStatusLabelColumn, kStatusLabelRow, 80, kStatusLabelRow, Input::Extended(code::kF4)},
-    {kScrollColumn, kUpArrowRow, kScrollColumn, kUpArrowRow, Input::Extended(scan::kUp)},
-    {kScrollColumn, kDownArrowRow, kScrollColumn, kDownArrowRow, Input::Extended(scan::kDown)},
+    {kScrollColumn, kUpArrowRow, kScrollColumn, kUpArrowRow, Input::Extended(keys::kUp)},
+    {kScrollColumn, kDownArrowRow, kScrollColumn, kDownArrowRow, Input::Extended(keys::kDown)},
 }};
 constexpr int kLeftButton = 1, kRightButton = 2;
 
@@ -211,7 +209,7 @@ Input Selector::MouseInput(int buttons) {
   bool onCurrent = ClickListLine(at_, count(), mouse.MouseY() / 8 + 1 - (kListTop - 1));
   redraw_ = true;
   KeepText();
-  return onCurrent ? Input::Character(kEnter) : Input{Input::Kind::kListClick, 0, 0};
+  return onCurrent ? Input::Character(keys::kEnter) : Input{Input::Kind::kListClick, 0, 0};
 }
 
 Input Selector::KeyInput() {
@@ -239,12 +237,12 @@ Outcome Selector::Handle(const Input& input) {
 }
 
 Outcome Selector::Character(unsigned char c) {
-  if (c == kTab) {
+  if (c == keys::kTab) {
     MacroSources macros{c_.settings, c_.options, c_.message, c_.state, devices_.clock};
     ShowExpandWindow(c_.dialogs, c_.list, at_.current, macros, c_.hooks.usageCount);
-  } else if (c == kEscape) {
+  } else if (c == keys::kEscape) {
     return Leave();
-  } else if (c == kEnter) {
+  } else if (c == keys::kEnter) {
     switch (KindOf(at_.current)) {
       case TaglineKind::kNormal:
         return Choose(at_.current);
@@ -277,18 +275,18 @@ Outcome Selector::Dispatch(unsigned char key) {
     unsigned char key;
     Move move;
   };
-  static constexpr std::array<MoveKey, 6> kMoveKeys = {{{scan::kUp, MoveUp},
-                                                        {scan::kDown, MoveDown},
-                                                        {scan::kPgUp, MovePageUp},
-                                                        {scan::kPgDn, MovePageDown},
-                                                        {scan::kHome, MoveHome},
-                                                        {scan::kEnd, MoveEnd}}};
+  static constexpr std::array<MoveKey, 6> kMoveKeys = {{{keys::kUp, MoveUp},
+                                                        {keys::kDown, MoveDown},
+                                                        {keys::kPageUp, MovePageUp},
+                                                        {keys::kPageDown, MovePageDown},
+                                                        {keys::kHome, MoveHome},
+                                                        {keys::kEnd, MoveEnd}}};
   struct CommandKey {
     unsigned char key;
     Outcome (Selector::*action)();
   };
   static constexpr CommandKey kCommandKeys[] = {
-      {scan::kDel, &Selector::Delete},
+      {keys::kDelete, &Selector::Delete},
       {code::kF1, &Selector::Help},
       {code::kF2, &Selector::Save},
       {code::kF3, &Selector::Keep},
@@ -338,7 +336,7 @@ Outcome Selector::Dispatch(unsigned char key) {
 void Selector::AfterClick(const Input& input) {
   MouseServices& mouse = devices_.mouse;
   if (mouse.MouseButtons() == 0) return;
-  bool arrow = input.kind == Input::Kind::kExtended && (input.value == scan::kUp || input.value == scan::kDown);
+  bool arrow = input.kind == Input::Kind::kExtended && (input.value == keys::kUp || input.value == keys::kDown);
   // Holding the button on an arrow goes on scrolling.
   if (arrow)
     devices_.clock.Delay(kArrowRepeatMilliseconds);

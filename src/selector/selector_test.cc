@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/path_ops.h"
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 #include "selector/dialog_rig.h"
 #include "selector/windowed_ui.h"
 #include "testing/screen_dump.h"
@@ -171,7 +171,7 @@ TEST(Selector, Layout) {
 TEST(Selector, TheHighlightShowsTheMoreMessageToo) {
   SelectorRig rig;
   rig.list.entries = {{"Short", N}, {std::string(75, 'L'), N}};
-  rig.Key(scan::kDown).Snapshot().Type("\x1b");
+  rig.Key(keys::kDown).Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 2), Shown(std::string(70, 'L') + "<m>"));
   EXPECT_EQ(rig.LineColours(0, 2), std::string(70, 'h') + "nnn" + "h");
@@ -181,7 +181,7 @@ TEST(Selector, TheHighlightShowsTheMoreMessageToo) {
 TEST(Selector, PageDownWithThirtyFromTwenty) {
   SelectorRig rig;
   rig.Numbered(30);
-  rig.Keys(scan::kDown, 19).Snapshot().Key(scan::kPgDn).Snapshot().Type("\x1b");
+  rig.Keys(keys::kDown, 19).Snapshot().Key(keys::kPageDown).Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 1), Shown("Tagline 3"));  // current 20 on line 18, top 3
   EXPECT_EQ(rig.LineColours(0, 18), Colours('h', 74, 'h'));
@@ -194,7 +194,7 @@ TEST(Selector, PageDownWithThirtyFromTwenty) {
 TEST(Selector, EndWithThirtyFromFifteen) {
   SelectorRig rig;
   rig.Numbered(30);
-  rig.Keys(scan::kDown, 14).Key(scan::kEnd).Snapshot().Type("\x1b");
+  rig.Keys(keys::kDown, 14).Key(keys::kEnd).Snapshot().Type("\x1b");
   rig.Run();
   for (int line = 1; line <= 17; ++line) EXPECT_EQ(rig.Line(0, line), Shown("Tagline " + std::to_string(13 + line)));
   EXPECT_EQ(rig.LineColours(0, 17), Colours('h', 74, 'h'));
@@ -208,12 +208,12 @@ TEST(Selector, ThumbRows) {
     int row;
   } cases[] = {
       {10, {}, 5},
-      {10, {scan::kDown, scan::kDown, scan::kDown}, 8},
-      {10, {scan::kEnd}, 14},
-      {100, {scan::kDown, scan::kDown, scan::kDown, scan::kDown, scan::kDown}, 5},  // tagline 6
-      {100, {scan::kDown, scan::kDown, scan::kDown, scan::kDown, scan::kDown, scan::kDown}, 6},  // tagline 7
-      {100, {scan::kEnd, scan::kUp, scan::kUp, scan::kUp}, 20},  // tagline 97
-      {100, {scan::kEnd}, 20},
+      {10, {keys::kDown, keys::kDown, keys::kDown}, 8},
+      {10, {keys::kEnd}, 14},
+      {100, {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown}, 5},  // tagline 6
+      {100, {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown}, 6},  // tagline 7
+      {100, {keys::kEnd, keys::kUp, keys::kUp, keys::kUp}, 20},  // tagline 97
+      {100, {keys::kEnd}, 20},
   };
   for (const Case& c : cases) {
     SelectorRig rig;
@@ -238,7 +238,7 @@ TEST(Selector, ScrollBarClicks) {
   for (const Case& c : cases) {
     SelectorRig rig;
     rig.Numbered(c.count);
-    rig.Key(scan::kDown).Click(77, c.row).Snapshot().Type("\x1b");
+    rig.Key(keys::kDown).Click(77, c.row).Snapshot().Type("\x1b");
     rig.Run();
     EXPECT_EQ(rig.Line(0, 1), Shown("Tagline " + std::to_string(c.firstShown))) << c.count << " at row " << c.row;
     EXPECT_EQ(rig.LineColours(0, c.highlightLine), Colours('h', 74, 'h')) << c.count << " at row " << c.row;
@@ -277,8 +277,8 @@ TEST(Selector, TransformIsDroppedByAMoveUnlessKept) {
     std::vector<unsigned char> keys;
     const char* after;
   } cases[] = {
-      {"Alt-F1 lower-cases, Down puts the text back", {kAltF1, scan::kDown}, "Mixed Case Words"},
-      {"F3 keeps it", {kAltF1, kF3, scan::kDown}, "mixed case words"},
+      {"Alt-F1 lower-cases, Down puts the text back", {kAltF1, keys::kDown}, "Mixed Case Words"},
+      {"F3 keeps it", {kAltF1, kF3, keys::kDown}, "mixed case words"},
       {"Alt-F2 upper-cases", {kAltF2, kF3}, "MIXED CASE WORDS"},
       {"Alt-= drops it", {kAltF2, 0x83}, "Mixed Case Words"},
   };
@@ -292,7 +292,7 @@ TEST(Selector, TransformIsDroppedByAMoveUnlessKept) {
   }
   SelectorRig rig;
   rig.list.entries = {{"Mixed Case Words", N}, {"A Remark", C}};
-  rig.Key(scan::kDown).Key(kAltF1).Key(kF3).Type("\x1b");
+  rig.Key(keys::kDown).Key(kAltF1).Key(kF3).Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.list.entries[1].text, "A Remark");
 }
@@ -309,8 +309,8 @@ TEST(Selector, MarkedBlockWithRot13) {
   SelectorRig rig;
   const TaglineKind kinds[] = {N, N, N, N, N, M, C, A, N, N, N, N};
   for (int i = 0; i < 12; ++i) rig.list.entries.push_back({"Line " + std::to_string(i + 1), kinds[i]});
-  rig.Keys(scan::kDown, 4).Key(kAltU).Snapshot().Keys(scan::kDown, 4).Key(kAltU).Key(kCtrlF1).Snapshot();
-  rig.Keys(scan::kDown, 3).Key(kAltU).Key(kCtrlF1).Snapshot().Type("\x1b");
+  rig.Keys(keys::kDown, 4).Key(kAltU).Snapshot().Keys(keys::kDown, 4).Key(kAltU).Key(kCtrlF1).Snapshot();
+  rig.Keys(keys::kDown, 3).Key(kAltU).Key(kCtrlF1).Snapshot().Type("\x1b");
   rig.Run();
 
   EXPECT_EQ(ScreenText(rig.Shot(0), {80, 25, 80, 25})[0], "U");
@@ -360,11 +360,11 @@ TEST(Selector, WaysOfHandingBack) {
     const char* file;
   };
   const Case cases[] = {
-      {"Enter on a Normal tagline", [](SelectorRig& r) { r.Key(scan::kDown).Type("\r"); }, 2, false, "TAGLINES.TAG"},
-      {"Enter on an AltList that exists", [](SelectorRig& r) { r.Key(scan::kEnd).Type("\r"); }, 0, true, "OTHER.TAG"},
-      {"Enter on a Comment only sounds", [](SelectorRig& r) { r.Keys(scan::kDown, 2).Type("\r\x1b"); }, 0, false,
+      {"Enter on a Normal tagline", [](SelectorRig& r) { r.Key(keys::kDown).Type("\r"); }, 2, false, "TAGLINES.TAG"},
+      {"Enter on an AltList that exists", [](SelectorRig& r) { r.Key(keys::kEnd).Type("\r"); }, 0, true, "OTHER.TAG"},
+      {"Enter on a Comment only sounds", [](SelectorRig& r) { r.Keys(keys::kDown, 2).Type("\r\x1b"); }, 0, false,
        "TAGLINES.TAG"},
-      {"Esc", [](SelectorRig& r) { r.Key(scan::kDown).Type("\x1b"); }, 0, false, "TAGLINES.TAG"},
+      {"Esc", [](SelectorRig& r) { r.Key(keys::kDown).Type("\x1b"); }, 0, false, "TAGLINES.TAG"},
       {"F8 picks a Normal tagline", [](SelectorRig& r) { r.Key(kF8); }, 0, false, "TAGLINES.TAG"},
       {"an alternate list slot", [](SelectorRig& r) { r.Key(kAlt1 + 2); }, 0, true, "OTHER.TAG"},
       {"a tagline added with F9 is not chosen by a switch",
@@ -487,7 +487,7 @@ TEST(Selector, LoadAFilePickedWithF3) {
   testing::WriteFile(dir / "puns.tag", "A pun\r\n");
   SelectorRig rig;
   rig.Numbered(2);
-  rig.Key(kAltL).Type(std::string(12, '\b')).Key(kF3).Key(scan::kDown).Type("\r\r");  // past ".."
+  rig.Key(kAltL).Type(std::string(12, '\b')).Key(kF3).Key(keys::kDown).Type("\r\r");  // past ".."
   rig.Run();
   EXPECT_EQ(rig.settings.taglinesFile, ExpandPath(dir.path() + "/") + "PUNS.TAG");
   EXPECT_TRUE(rig.state.runAgain);
@@ -543,7 +543,7 @@ TEST(Selector, AltXEndsTheRun) {
 TEST(Selector, AnEmptyListShowsAnEmptyWindow) {
   SelectorRig rig;
   rig.Snapshot();
-  for (unsigned char key : {scan::kDown, scan::kEnd, scan::kPgDn, scan::kPgUp, scan::kUp, kAltF1, kCtrlF1, kAltT,
+  for (unsigned char key : {keys::kDown, keys::kEnd, keys::kPageDown, keys::kPageUp, keys::kUp, kAltF1, kCtrlF1, kAltT,
                             kAltQ, kF3, kAltR})
     rig.Key(key);
   rig.Dismiss();  // "No taglines were found!"
@@ -574,7 +574,7 @@ TEST(Selector, AddWithF9StaysWithTheOldHighlight) {
   SelectorRig rig;
   rig.Numbered(3);
   testing::WriteFile(rig.settings.taglinesFile, "x\r\n");
-  rig.Key(scan::kDown).Key(kF10).Type("Fresh").Key(0x43).Snapshot().Type("\x1b");
+  rig.Key(keys::kDown).Key(kF10).Type("Fresh").Key(0x43).Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 4), Shown("Fresh"));
   EXPECT_EQ(rig.LineColours(0, 2), Colours('h', 74, 'h'));
@@ -595,7 +595,7 @@ TEST(Selector, F2WritesTheListWithTheKeptChange) {
 TEST(Selector, DeleteWithTwoMergeEntries) {
   SelectorRig rig;
   rig.list.entries = {{"one", N}, {"two", N}, {"two a", M}, {"two b", M}, {"three", N}};
-  rig.Key(scan::kDown).Key(0x53).Type("m").Snapshot().Type("\x1b");
+  rig.Key(keys::kDown).Key(0x53).Type("m").Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 1), Shown("one"));
   EXPECT_EQ(rig.Line(0, 2), Shown("three"));
@@ -619,7 +619,7 @@ TEST(Selector, FindFromTheLastEntry) {
   SelectorRig rig;
   rig.list.entries = {{"Blue MOON rising", N}, {"moon", N}};
   std::vector<std::string> errorRow;
-  rig.Key(scan::kEnd).Key(kAltF).Wait(2).Do([&] { errorRow = ScreenText(rig.video, {1, 11, 80, 11}); });
+  rig.Key(keys::kEnd).Key(kAltF).Wait(2).Do([&] { errorRow = ScreenText(rig.video, {1, 11, 80, 11}); });
   rig.Dismiss().Type("\x1b");
   rig.Run();
   ASSERT_EQ(errorRow.size(), 1u);

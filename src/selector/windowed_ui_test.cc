@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/path_ops.h"
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 #include "selector/dialog_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
@@ -95,7 +95,7 @@ TEST(WindowedUi, QuestionsShowTheirLinesAndWaitForAnAnswer) {
       {"lower case answers", duplicates, "xqy", {}, 'Y'},
       {"upper case answers", duplicates, "N", {}, 'N'},
       // Right arrow is 0 and 4Dh ("M"), F7 is 0 and 41h ("A"): neither answers.
-      {"extended keys are no answer", deletion, "f", {scan::kRight, 0x41}, 'F'},
+      {"extended keys are no answer", deletion, "f", {keys::kRight, 0x41}, 'F'},
   };
   for (const Case& c : cases) {
     WindowedRig rig;
@@ -207,10 +207,10 @@ TEST(WindowedUi, F9AndF10EndOnlyThePromptsThatTakeThem) {
     PromptKey expected;
   };
   const Case cases[] = {
-      {"F10 taken", false, true, scan::kF10, PromptKey::kF10},
-      {"F9 taken", true, true, scan::kF10 - 1, PromptKey::kF9},
-      {"F9 not taken: the edit goes on to Enter", false, true, scan::kF10 - 1, PromptKey::kEnter},
-      {"F10 not taken", false, false, scan::kF10, PromptKey::kEnter},
+      {"F10 taken", false, true, keys::kF10, PromptKey::kF10},
+      {"F9 taken", true, true, keys::kF10 - 1, PromptKey::kF9},
+      {"F9 not taken: the edit goes on to Enter", false, true, keys::kF10 - 1, PromptKey::kEnter},
+      {"F10 not taken", false, false, keys::kF10, PromptKey::kEnter},
   };
   for (const Case& c : cases) {
     WindowedRig rig;
@@ -251,8 +251,8 @@ TEST(WindowedUi, F3OpensThePickerOnlyWhenThePromptHasAMask) {
     WindowedRig rig;
     const PromptSpec prompt{
         .title = "Load File:", .hint = " Press F3 for files look up table ", .text = c.text, .pickerMask = c.mask};
-    rig.keyboard.Extended(scan::kF1 + 2);
-    for (int i = 0; i < c.downs; ++i) rig.keyboard.Extended(scan::kDown);
+    rig.keyboard.Extended(keys::kF1 + 2);
+    for (int i = 0; i < c.downs; ++i) rig.keyboard.Extended(keys::kDown);
     rig.keyboard.Type(c.pickerKey).Type(c.editKeys);
     PromptAnswer answer = rig.ui.Prompt(prompt);
     EXPECT_TRUE(answer.accepted) << c.name;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/short_string.h"
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 
 namespace wrf {
 
@@ -13,37 +13,30 @@ namespace {
 constexpr std::string_view kWordSeparators = " ()\"-=~!@#$%^&*+_\\/|:;[]{}<>?,.\t";
 static_assert(kWordSeparators.size() == 32);
 
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kEnter = 13;
-constexpr unsigned char kCtrlT = 20;
-constexpr unsigned char kCtrlU = 21;
-constexpr unsigned char kCtrlY = 25;
-constexpr unsigned char kEsc = 27;
-
 struct ExitKey {
   unsigned char scanCode;
   std::uint8_t exit;
 };
 
 constexpr ExitKey kExitKeys[] = {
-    {scan::kUp, kExitUp},
-    {scan::kDown, kExitDown},
-    {scan::kPgUp, kExitPgUp},
-    {scan::kPgDn, kExitPgDn},
-    {scan::kF1 + 0, kExitF1 + 0},
-    {scan::kF1 + 1, kExitF1 + 1},
-    {scan::kF1 + 2, kExitF1 + 2},
-    {scan::kF1 + 3, kExitF1 + 3},
-    {scan::kF1 + 4, kExitF1 + 4},
-    {scan::kF1 + 5, kExitF1 + 5},
-    {scan::kF1 + 6, kExitF1 + 6},
-    {scan::kF1 + 7, kExitF1 + 7},
-    {scan::kF1 + 8, kExitF1 + 8},
-    {scan::kF10, kExitF10},
-    {scan::kCtrlHome, kExitCtrlHome},
-    {scan::kCtrlEnd, kExitCtrlEnd},
-    {scan::kCtrlPgUp, kExitCtrlPgUp},
-    {scan::kCtrlPgDn, kExitCtrlPgDn},
+    {keys::kUp, kExitUp},
+    {keys::kDown, kExitDown},
+    {keys::kPageUp, kExitPgUp},
+    {keys::kPageDown, kExitPgDn},
+    {keys::kF1 + 0, kExitF1 + 0},
+    {keys::kF1 + 1, kExitF1 + 1},
+    {keys::kF1 + 2, kExitF1 + 2},
+    {keys::kF1 + 3, kExitF1 + 3},
+    {keys::kF1 + 4, kExitF1 + 4},
+    {keys::kF1 + 5, kExitF1 + 5},
+    {keys::kF1 + 6, kExitF1 + 6},
+    {keys::kF1 + 7, kExitF1 + 7},
+    {keys::kF1 + 8, kExitF1 + 8},
+    {keys::kF10, kExitF10},
+    {keys::kCtrlHome, kExitCtrlHome},
+    {keys::kCtrlEnd, kExitCtrlEnd},
+    {keys::kCtrlPageUp, kExitCtrlPgUp},
+    {keys::kCtrlPageDown, kExitCtrlPgDn},
 };
 
 int Length(std::string_view text) { return static_cast<int>(text.size()); }
@@ -213,34 +206,34 @@ std::optional<std::uint8_t> LineEditor::CharacterKey(Field& field, unsigned char
     return std::nullopt;
   }
   switch (key) {
-    case kBackspace:
+    case keys::kBackspace:
       if (position == 1) return ExitIfEnabled(kExitBackspaceAtStart);
       if (settings_.insertMode) EraseAt(text, position - 1, 1);
       --position;
       return std::nullopt;
-    case kEnter:
+    case keys::kEnter:
       if (settings_.insertMode && settings_.exitEnabled[kExitSplit]) {
         splitRemainder_ = CopyFrom(text, position);
         text = CopyFrom(text, 1, position - 1);
         return kExitSplit;
       }
       return ExitIfEnabled(kExitEnter);
-    case kCtrlY:
+    case keys::kCtrlY:
       yankBuffer_ = CutTo(text);
       text.clear();
       position = 1;
       return ExitIfEnabled(kExitCutLine);
-    case kCtrlT: {
+    case keys::kCtrlT: {
       int count = WordRight(text, position) - position;
       yankBuffer_ = CopyFrom(text, position, count);
       EraseAt(text, position, count);
       return std::nullopt;
     }
-    case kCtrlU:
+    case keys::kCtrlU:
       InsertAt(text, position, yankBuffer_);
       position += Length(yankBuffer_);
       return std::nullopt;
-    case kEsc:
+    case keys::kEscape:
       if (!settings_.exitEnabled[kExitEsc]) return std::nullopt;
       if (settings_.escRestores) text = field.original;
       return kExitEsc;
@@ -253,28 +246,28 @@ std::optional<std::uint8_t> LineEditor::ExtendedKey(Field& field, unsigned char 
   std::string& text = field.text;
   int& position = field.position;
   switch (scanCode) {
-    case scan::kLeft:
+    case keys::kLeft:
       if (position > 1) --position;
       return std::nullopt;
-    case scan::kRight:
+    case keys::kRight:
       if (position < Length(text) + 1) ++position;
       return std::nullopt;
-    case scan::kHome:
+    case keys::kHome:
       position = 1;
       return std::nullopt;
-    case scan::kEnd:
+    case keys::kEnd:
       position = Length(text) + 1;
       return std::nullopt;
-    case scan::kCtrlLeft:
+    case keys::kCtrlLeft:
       position = WordLeft(text, position);
       return std::nullopt;
-    case scan::kCtrlRight:
+    case keys::kCtrlRight:
       position = WordRight(text, position);
       return std::nullopt;
-    case scan::kIns:
+    case keys::kInsert:
       settings_.insertMode = !settings_.insertMode;
       return std::nullopt;
-    case scan::kDel:
+    case keys::kDelete:
       EraseAt(text, position, 1);
       return std::nullopt;
     default:

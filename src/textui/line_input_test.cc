@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/scan_codes.h"
+#include "platform/key_codes.h"
 #include "testing/recording_display.h"
 #include "testing/screen_dump.h"
 #include "testing/scripted_keyboard.h"
@@ -19,14 +19,14 @@ using testing::ScreenText;
 
 std::string Ext(unsigned char scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
-const std::string kLeft = Ext(scan::kLeft);
-const std::string kRight = Ext(scan::kRight);
-const std::string kHome = Ext(scan::kHome);
-const std::string kEnd = Ext(scan::kEnd);
-const std::string kDel = Ext(scan::kDel);
-const std::string kIns = Ext(scan::kIns);
-const std::string kCtrlLeft = Ext(scan::kCtrlLeft);
-const std::string kCtrlRight = Ext(scan::kCtrlRight);
+const std::string kLeft = Ext(keys::kLeft);
+const std::string kRight = Ext(keys::kRight);
+const std::string kHome = Ext(keys::kHome);
+const std::string kEnd = Ext(keys::kEnd);
+const std::string kDel = Ext(keys::kDelete);
+const std::string kIns = Ext(keys::kInsert);
+const std::string kCtrlLeft = Ext(keys::kCtrlLeft);
+const std::string kCtrlRight = Ext(keys::kCtrlRight);
 constexpr char kEnterKey[] = "\r";
 constexpr char kEscKey[] = "\x1b";
 constexpr char kBackspaceKey[] = "\b";
@@ -84,18 +84,18 @@ TEST_F(LineInputTest, ExitKeysEndTheEditWithTheirCode) {
       {"Esc", "xy" + std::string(kEscKey), kExitEsc, "start"},
       {"Enter", "xy" + std::string(kEnterKey), kExitEnter, "xyart"},
       {"Backspace at position 1", std::string(kBackspaceKey), kExitBackspaceAtStart, "start"},
-      {"Up", Ext(scan::kUp), kExitUp, "start"},
-      {"Down", Ext(scan::kDown), kExitDown, "start"},
-      {"PgUp", Ext(scan::kPgUp), kExitPgUp, "start"},
-      {"PgDn", Ext(scan::kPgDn), kExitPgDn, "start"},
+      {"Up", Ext(keys::kUp), kExitUp, "start"},
+      {"Down", Ext(keys::kDown), kExitDown, "start"},
+      {"PgUp", Ext(keys::kPageUp), kExitPgUp, "start"},
+      {"PgDn", Ext(keys::kPageDown), kExitPgDn, "start"},
       {"Ctrl-Y cuts the line first", kCtrlYKey, kExitCutLine, ""},
-      {"F1", Ext(scan::kF1), kExitF1, "start"},
-      {"F3", Ext(scan::kF1 + 2), kExitF1 + 2, "start"},
-      {"F10", Ext(scan::kF10), kExitF10, "start"},
-      {"Ctrl-Home", Ext(scan::kCtrlHome), kExitCtrlHome, "start"},
-      {"Ctrl-End", Ext(scan::kCtrlEnd), kExitCtrlEnd, "start"},
-      {"Ctrl-PgUp", Ext(scan::kCtrlPgUp), kExitCtrlPgUp, "start"},
-      {"Ctrl-PgDn", Ext(scan::kCtrlPgDn), kExitCtrlPgDn, "start"},
+      {"F1", Ext(keys::kF1), kExitF1, "start"},
+      {"F3", Ext(keys::kF1 + 2), kExitF1 + 2, "start"},
+      {"F10", Ext(keys::kF10), kExitF10, "start"},
+      {"Ctrl-Home", Ext(keys::kCtrlHome), kExitCtrlHome, "start"},
+      {"Ctrl-End", Ext(keys::kCtrlEnd), kExitCtrlEnd, "start"},
+      {"Ctrl-PgUp", Ext(keys::kCtrlPageUp), kExitCtrlPgUp, "start"},
+      {"Ctrl-PgDn", Ext(keys::kCtrlPageDown), kExitCtrlPgDn, "start"},
   };
   for (const Case& c : cases) {
     editor.settings().exitEnabled.fill(true);
@@ -114,12 +114,12 @@ TEST_F(LineInputTest, KeysWhoseExitIsOffOnlyEdit) {
   const Case cases[] = {
       {"Esc", std::string(kEscKey) + "x", "xtart"},
       {"Backspace at position 1", std::string(kBackspaceKey) + "x", "xtart"},
-      {"Up, Down, PgUp and PgDn", Ext(scan::kUp) + Ext(scan::kDown) + Ext(scan::kPgUp) + Ext(scan::kPgDn), "start"},
+      {"Up, Down, PgUp and PgDn", Ext(keys::kUp) + Ext(keys::kDown) + Ext(keys::kPageUp) + Ext(keys::kPageDown), "start"},
       {"F1 to F10", Ext(0x3B) + Ext(0x3C) + Ext(0x3D) + Ext(0x3E) + Ext(0x3F) + Ext(0x40) + Ext(0x41) + Ext(0x42) +
                         Ext(0x43) + Ext(0x44), "start"},
       {"Ctrl-Y still cuts", std::string(kCtrlYKey) + "x", "x"},
-      {"Ctrl keys with exits", Ext(scan::kCtrlHome) + Ext(scan::kCtrlEnd) + Ext(scan::kCtrlPgUp) +
-                                   Ext(scan::kCtrlPgDn), "start"},
+      {"Ctrl keys with exits", Ext(keys::kCtrlHome) + Ext(keys::kCtrlEnd) + Ext(keys::kCtrlPageUp) +
+                                   Ext(keys::kCtrlPageDown), "start"},
       {"extended keys without a use", Ext(0x85) + Ext(0x10) + "x", "xtart"},
       {"control characters without a use", "\x01\x7\x9x", "xtart"},
   };
