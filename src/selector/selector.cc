@@ -22,8 +22,8 @@ constexpr unsigned char kAltS = 0x1F, kAltD = 0x20, kAltF = 0x21, kAltG = 0x22, 
 constexpr unsigned char kAltZ = 0x2C, kAltX = 0x2D, kAltN = 0x31;
 constexpr unsigned char kF1 = keys::kF1, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F;
 constexpr unsigned char kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = keys::kF10;
-constexpr unsigned char kCtrlF1 = 0x5E, kCtrlF7 = 0x64, kAltF1 = 0x68, kAltF10 = 0x71;
-constexpr unsigned char kAlt1 = 0x78, kAlt0 = 0x81, kAltEquals = 0x83;
+constexpr unsigned char kCtrlF1 = keys::kCtrlF1, kCtrlF7 = 0x64, kAltF1 = keys::kAltF1, kAltF10 = 0x71;
+constexpr unsigned char kAlt1 = keys::kAlt1, kAlt0 = 0x81, kAltEquals = keys::kAltEquals;
 }  // namespace code
 
 // Keys after which the current tagline's kept text is put back before the
