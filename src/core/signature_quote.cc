@@ -39,9 +39,9 @@ bool IsNone(std::string_view name, std::string_view noneName) { return name.empt
 
 bool IsQuoteMarker(std::string_view line) { return StartsWithUpper(line, kQuoteMarker); }
 
-// The next line; false at the end. A read error is a run-time error.
-bool NextLine(files::TextReader& reader, std::string& line) {
-  if (reader.ReadLine(line)) return true;
+// The next line (at most `limit` bytes); false at the end. A read error is a run-time error.
+bool NextLine(files::TextReader& reader, std::string& line, std::size_t limit = kShortStringMax) {
+  if (reader.ReadLine(line, limit)) return true;
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
   return false;
 }
@@ -135,7 +135,8 @@ void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, c
     return;
   }
   WriteDecorationLines(quote, expandMacros, out);
-  while (NextLine(message, line)) {
+  // The rest of the message comes through whole, however long its lines.
+  while (NextLine(message, line, std::string::npos)) {
     if (!IsQuoteMarker(line)) out.WriteLine(line);
   }
   CommitOrRaise(replacement);

@@ -187,3 +187,35 @@ TEST(WrenfldProgram, PlainRunWithoutATerminalPicksAtRandom) {
 
 }  // namespace
 }  // namespace wrf
+
+namespace wrf {
+namespace {
+
+// The steps that rebuild the message line by line (quote header, encoded
+// files) keep a long line of the user's text whole.
+TEST(WrenfldProgram, RebuiltMessagesKeepLongLinesWhole) {
+  const std::string paragraph = std::string(300, 'p') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string message;
+    std::string expectedStart;
+  };
+  const Case cases[] = {
+      {"quote header", "WRF-QUOTE A~B~C~D~E\r\n" + paragraph, "Quoting A:\r\n" + paragraph},
+      {"encoded file", paragraph + "WRF-BIN carried.txt\r\n", paragraph + "WRENFLDBIN carried.txt\r\n"},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\r\nQUOTEFILE QUOTE.HDR\r\nDISABLECOUNTERS\r\n");
+    scene.Put("ONE.TAG", "The only quip in the box.\r\n");
+    scene.Put("QUOTE.HDR", "Quoting @FROM@:\r\n");
+    scene.Put("carried.txt", "x");
+    scene.Put("REPLY.MSG", c.message);
+    auto result = scene.Wrenfld({"REPLY.MSG", "/Q"});
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_TRUE(scene.Get("REPLY.MSG").starts_with(c.expectedStart)) << c.name << ": " << scene.Get("REPLY.MSG");
+  }
+}
+
+}  // namespace
+}  // namespace wrf

@@ -36,7 +36,8 @@ void EncodeMarkedFiles(std::string_view messageFile, Ui& ui) {
 
   bool encodedAny = false;
   std::string line;
-  while (message.ReadLine(line)) {
+  // Message lines come through whole, however long.
+  while (message.ReadLine(line, std::string::npos)) {
     if (!StartsWithUpper(line, kMarker)) {
       work.out().WriteLine(line);
       continue;
