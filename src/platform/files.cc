@@ -366,28 +366,6 @@ ErrorCode TextWriter::Create(std::string_view name, LineEnd end) {
   return kOk;
 }
 
-ErrorCode TextWriter::Append(std::string_view name) {
-  Close();
-  if (IsDirectory(name)) return error_ = kAccessDenied;
-  std::string path = ResolvePath(name);
-  LineEnd end = DetectLineEnd(name);
-  int fd = SysOpen(path, O_RDWR | O_CREAT, 0666);
-  if (fd < 0) return error_ = ErrorFromErrno(errno);
-  off_t size = ::lseek(fd, 0, SEEK_END);
-  if (size > 0) {
-    unsigned char last = 0;
-    if (::pread(fd, &last, 1, size - 1) == 1 && last == kCtrlZ) {
-      if (::ftruncate(fd, size - 1) != 0) {
-        ::close(fd);
-        return error_ = ErrorFromErrno(errno);
-      }
-      ::lseek(fd, 0, SEEK_END);
-    }
-  }
-  Attach(fd, end);
-  return kOk;
-}
-
 void TextWriter::Write(std::string_view bytes) {
   if (fd_ < 0) {
     if (error_ == kOk) error_ = kFileNotOpen;

@@ -96,9 +96,6 @@ class TextWriter {
 
   // A new (or emptied) file whose lines end with `end`.
   ErrorCode Create(std::string_view name, LineEnd end = LineEnd::kCrLf);
-  // Writes after the file's last byte (a closing Ctrl-Z is dropped first),
-  // with the line ends the file already has.
-  ErrorCode Append(std::string_view name);
 
   bool IsOpen() const { return fd_ >= 0; }
   void Write(std::string_view bytes);

@@ -85,7 +85,7 @@ TEST(Names, CaseBlindResolutionBothSeparatorsAndNul) {
   EXPECT_FALSE(Exists(""));
 }
 
-TEST(TextWriter, NewFilesGetCrLfAppendedFilesKeepTheirEnds) {
+TEST(TextWriter, NewFilesGetCrLf) {
   TempDir dir;
   TextWriter writer;
   ASSERT_EQ(writer.Create("new.txt"), kOk);
@@ -93,18 +93,28 @@ TEST(TextWriter, NewFilesGetCrLfAppendedFilesKeepTheirEnds) {
   writer.WriteLine();
   EXPECT_EQ(writer.Close(), kOk);
   EXPECT_EQ(ReadFile(dir / "new.txt"), "one\r\n\r\n");
+}
 
-  WriteFile(dir / "unix.txt", "a\nb\n");
-  ASSERT_EQ(writer.Append("unix.txt"), kOk);
-  writer.WriteLine("c");
-  EXPECT_EQ(writer.Close(), kOk);
-  EXPECT_EQ(ReadFile(dir / "unix.txt"), "a\nb\nc\n");
-
-  WriteFile(dir / "dos.txt", "a\r\n\x1a");
-  ASSERT_EQ(writer.Append("DOS.TXT"), kOk);
-  writer.WriteLine("b");
-  EXPECT_EQ(writer.Close(), kOk);
-  EXPECT_EQ(ReadFile(dir / "dos.txt"), "a\r\nb\r\n") << "the closing Ctrl-Z goes";
+TEST(Replacement, KeepsTheLineEndOfTheFileItReplaces) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    std::string old;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"LF", "a\nb\n", "c\n"},
+      {"CR LF", "a\r\n", "c\r\n"},
+      {"no line end yet", "a", "c\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / "f", c.old);
+    Replacement replacement;
+    ASSERT_EQ(replacement.Begin("F"), kOk) << c.name;
+    replacement.out().WriteLine("c");
+    ASSERT_EQ(replacement.Commit(), kOk) << c.name;
+    EXPECT_EQ(ReadFile(dir / "f"), c.expected) << c.name;
+  }
 }
 
 TEST(Replacement, CommitReplacesKeepingModeAndLineEnds) {
