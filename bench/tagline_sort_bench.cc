@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "bench/sort_passes.h"
+#include "testing/sort_passes.h"
 #include "selector/tagline_sort.h"
 
 namespace wrf {

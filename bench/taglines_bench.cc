@@ -7,7 +7,7 @@
 #include <string>
 #include <type_traits>
 
-#include "core/taglines.h"
+#include "steps/taglines.h"
 #include "platform/files.h"
 
 namespace wrf {

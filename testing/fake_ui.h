@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ui.h"
+#include "records/ui.h"
 
 namespace wrf::testing {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/short_string.h"
-#include "platform/clock.h"
+#include "base/date_time.h"
 
 namespace wrf {
 

@@ -7,7 +7,7 @@
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "config/password_check.h"
-#include "config/path_ops.h"
+#include "base/path_ops.h"
 #include "platform/crash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -53,7 +53,7 @@ struct Reading {
   bool HasRoom(std::size_t count, std::size_t limit) { return count < limit && memory.FreeHeap() > kHeapKeptFree; }
   // Only the base names count: the pattern's directory and extension play no part.
   bool MatchesMessage(std::string_view pattern) const {
-    return FileSpecMatch(PathName(pattern), PathName(options.messageFile));
+    return FileSpecMatch(PathName(pattern), PathName(options.messageFile), files::CurrentDirectory());
   }
   bool MatchesEcho(std::string_view id) const { return UpperCase(options.echoId) == UpperCase(id); }
 };

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "config/settings.h"
-#include "core/run_state.h"
-#include "core/ui.h"
+#include "records/settings.h"
+#include "records/run_state.h"
+#include "records/ui.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 

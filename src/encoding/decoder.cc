@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "base/short_string.h"
-#include "config/path_ops.h"
+#include "base/path_ops.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
 #include "platform/files.h"

@@ -1,7 +1,7 @@
 // The stand-alone encoder: one file into an encoded block of its own, NAME.WFD in the current directory.
 #include "encoding/encoder.h"
 
-#include "config/path_ops.h"
+#include "base/path_ops.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
 #include "platform/files.h"

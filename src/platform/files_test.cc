@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "base/path_ops.h"
 #include "testing/temp_dir.h"
 
 namespace wrf::files {
@@ -240,6 +241,16 @@ TEST(ByteFile, SeekReadTruncate) {
   EXPECT_EQ(file.Close(), kOk);
   EXPECT_EQ(ReadFile(dir / "b"), "01234");
   EXPECT_EQ(file.Open("nothing", ByteFile::Mode::kRead), kFileNotFound);
+}
+
+// Paths that ExpandPath upper-cased still open through the case-blind lookup.
+TEST(Files, ExpandedPathStillOpens) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "Sub");
+  WriteFile(dir / "Sub/Mixed.Txt", "x");
+  std::string expanded = ExpandPath("Sub/Mixed.Txt", files::CurrentDirectory());
+  files::TextReader reader;
+  EXPECT_EQ(reader.Open(expanded), files::kOk) << expanded;
 }
 
 }  // namespace

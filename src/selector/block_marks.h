@@ -1,8 +1,8 @@
 // The marked block of the selector (kept from one selector call to the next) and the transform keys over it or the current tagline.
 #pragma once
 
-#include "core/taglines.h"
-#include "selector/transforms.h"
+#include "steps/taglines.h"
+#include "steps/transforms.h"
 
 namespace wrf {
 

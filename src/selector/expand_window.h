@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/macros.h"
-#include "core/taglines.h"
-#include "selector/dialogs.h"
+#include "steps/macros.h"
+#include "steps/taglines.h"
+#include "textui/dialogs.h"
 
 namespace wrf {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "selector/dialog_rig.h"
+#include "testing/dialog_rig.h"
 #include "testing/screen_dump.h"
 
 namespace wrf {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "selector/dialogs.h"
+#include "textui/dialogs.h"
 
 namespace wrf {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
-#include "selector/dialog_rig.h"
+#include "testing/dialog_rig.h"
 #include "selector/help_pages.h"
 #include "testing/screen_dump.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "base/short_string.h"
-#include "core/notice_scope.h"
+#include "records/notice_scope.h"
 #include "selector/tagline_sort.h"
 
 namespace wrf {

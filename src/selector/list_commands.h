@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "config/settings.h"
-#include "core/run_state.h"
-#include "core/taglines.h"
-#include "core/ui.h"
+#include "records/settings.h"
+#include "records/run_state.h"
+#include "steps/taglines.h"
+#include "records/ui.h"
 #include "platform/memory.h"
 #include "selector/list_position.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/random_choice.h"
+#include "steps/random_choice.h"
 #include "platform/key_codes.h"
 #include "selector/file_prompts.h"
 #include "selector/help_window.h"

@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 
-#include "config/settings.h"
-#include "core/message_info.h"
-#include "core/run_state.h"
-#include "core/taglines.h"
-#include "core/ui.h"
+#include "records/settings.h"
+#include "records/message_info.h"
+#include "records/run_state.h"
+#include "steps/taglines.h"
+#include "records/ui.h"
 #include "selector/block_marks.h"
-#include "selector/dialogs.h"
+#include "textui/dialogs.h"
 #include "selector/expand_window.h"
 
 namespace wrf {

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "config/settings.h"
-#include "core/run_state.h"
-#include "core/taglines.h"
+#include "records/settings.h"
+#include "records/run_state.h"
+#include "steps/taglines.h"
 #include "selector/block_marks.h"
-#include "selector/dialogs.h"
+#include "textui/dialogs.h"
 
 namespace wrf {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "config/path_ops.h"
+#include "base/path_ops.h"
 #include "platform/key_codes.h"
-#include "selector/dialog_rig.h"
-#include "selector/windowed_ui.h"
+#include "testing/dialog_rig.h"
+#include "textui/windowed_ui.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
@@ -489,7 +489,7 @@ TEST(Selector, LoadAFilePickedWithF3) {
   rig.Numbered(2);
   rig.Key(kAltL).Type(std::string(12, '\b')).Key(kF3).Key(keys::kDown).Type("\r\r");  // past ".."
   rig.Run();
-  EXPECT_EQ(rig.settings.taglinesFile, ExpandPath(dir.path() + "/") + "PUNS.TAG");
+  EXPECT_EQ(rig.settings.taglinesFile, ExpandPath(dir.path() + "/", "/") + "PUNS.TAG");
   EXPECT_TRUE(rig.state.runAgain);
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/taglines.h"
+#include "steps/taglines.h"
 
 namespace wrf {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/sort_passes.h"
+#include "testing/sort_passes.h"
 
 namespace wrf {
 namespace {

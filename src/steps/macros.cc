@@ -1,0 +1,113 @@
+// Built-in macros (@NAME@, @D@ ...) in taglines and headers, and the user's text macros in the message.
+#include "steps/macros.h"
+
+#include <algorithm>
+
+#include "base/short_string.h"
+#include "base/text_utils.h"
+#include "platform/crash.h"
+#include "platform/files.h"
+
+namespace wrf {
+namespace {
+
+// The values of one expansion: the sources and the moment it happens.
+struct MacroValues {
+  const MacroSources& sources;
+  DateTime now;
+  const std::string& userName() const { return sources.settings.userName; }
+  const MessageInfo& message() const { return sources.message; }
+};
+
+struct BuiltInMacro {
+  std::string_view token;
+  std::string (*value)(const MacroValues&);
+};
+
+// In the order of replacement: a value put in by one token is searched by the later ones.
+constexpr BuiltInMacro kBuiltInMacros[] = {
+    {"@D@", [](const MacroValues& v) { return DateTextWithMonth(v.now); }},
+    {"@T@", [](const MacroValues& v) { return LongTimeText(v.now); }},
+    {"@DM@", [](const MacroValues& v) { return MonthName(v.now); }},
+    {"@DY@", [](const MacroValues& v) { return YearText(v.now); }},
+    {"@DD@", [](const MacroValues& v) { return DayName(v.now); }},
+    {"@NAME@", [](const MacroValues& v) { return v.userName(); }},
+    {"@FIRST@", [](const MacroValues& v) { return FirstNamePart(v.userName()); }},
+    {"@LAST@", [](const MacroValues& v) { return LastNamePart(v.userName()); }},
+    {"@ECHO@", [](const MacroValues& v) { return v.sources.options.echoId; }},
+    {"@QUOTETIME@", [](const MacroValues& v) { return v.message().quoteTime; }},
+    {"@QUOTEDATE@", [](const MacroValues& v) { return v.message().quoteDate; }},
+    {"@SUBJECT@", [](const MacroValues& v) { return v.message().subject; }},
+    {"@TO@", [](const MacroValues& v) { return v.message().toName; }},
+    {"@TOLAST@", [](const MacroValues& v) { return LastNamePart(v.message().toName); }},
+    {"@TOFIRST@", [](const MacroValues& v) { return FirstNamePart(v.message().toName); }},
+    {"@FROM@", [](const MacroValues& v) { return v.message().fromName; }},
+    {"@FROMLAST@", [](const MacroValues& v) { return LastNamePart(v.message().fromName); }},
+    {"@FROMFIRST@", [](const MacroValues& v) { return FirstNamePart(v.message().fromName); }},
+    {"@Z@", [](const MacroValues& v) { return v.sources.state.zinger; }},
+};
+
+constexpr char kHebrewLetter = static_cast<char>(0x8D);
+// A ">" at this position or earlier marks a quoted line.
+constexpr std::size_t kQuoteMarkLastPosition = 14;
+
+constexpr NoticeSpec kCheckingForMacros{18, 52, "     Checking for macros...    ", "Checking for macros."};
+
+}  // namespace
+
+std::string ExpandMacros(std::string_view text, const MacroSources& sources) {
+  const MacroValues values{sources, sources.clock.Now()};
+  std::string result(text);
+  for (const BuiltInMacro& macro : kBuiltInMacros) {
+    if (result.find(macro.token) != std::string::npos) result = ReplaceAll(result, macro.token, macro.value(values));
+  }
+  return result;
+}
+
+std::string ExpandTagline(std::string_view stored, const MacroSources& sources) {
+  std::string text = ExpandMacros(stored, sources);
+  if (sources.settings.hebrewFilter)
+    std::replace(text.begin(), text.end(), kHebrewLetter, sources.settings.hebrewFilterChar);
+  return text;
+}
+
+std::string FirstNamePart(std::string_view name) { return std::string(name.substr(0, name.find(' '))); }
+
+std::string LastNamePart(std::string_view name) {
+  std::size_t blank = name.find(' ');
+  return blank == std::string_view::npos ? std::string() : std::string(name.substr(blank + 1));
+}
+
+bool IsQuotedLine(std::string_view line, const Settings& settings) {
+  if (settings.macroQuote) return false;
+  std::size_t mark = line.find('>');
+  return mark != std::string_view::npos && mark < kQuoteMarkLastPosition;
+}
+
+void ApplyTextMacros(std::string& line, const std::vector<TextMacro>& macros) {
+  for (const TextMacro& macro : macros) line = ReplaceAllIgnoringCase(line, macro.name, macro.value);
+}
+
+void ExpandTextMacros(std::string_view messageFile, const Settings& settings, const RunOptions& options, Ui& ui) {
+  if (settings.textMacros.empty() || options.importMode) return;
+  ui.OpenNotice(kCheckingForMacros);
+  files::TextReader reader;
+  files::Replacement replacement;
+  if (reader.Open(messageFile) != files::kOk || replacement.Begin(messageFile) != files::kOk) {
+    ui.CloseNotice();
+    return;
+  }
+  std::string line;
+  // A message line may be longer than any setting: it comes through whole.
+  while (reader.ReadLine(line, std::string::npos)) {
+    if (!IsQuotedLine(line, settings)) ApplyTextMacros(line, settings.textMacros);
+    replacement.out().WriteLine(line);
+  }
+  if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
+  reader.Close();
+  if (files::ErrorCode error = replacement.Commit(); error != files::kOk) RaiseRuntimeError(error);
+  ui.CloseNotice();
+  ui.HideCursor();
+}
+
+}  // namespace wrf

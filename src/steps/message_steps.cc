@@ -1,0 +1,204 @@
+// The steps that read and change the message around the choice of a tagline.
+#include "steps/message_steps.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+
+#include "base/short_string.h"
+#include "steps/message_rewrite.h"
+#include "records/notice_scope.h"
+#include "platform/crash.h"
+#include "platform/files.h"
+
+namespace wrf {
+namespace {
+
+constexpr NoticeSpec kSearchingNotice{20, 50, "   Searching Tearline...", "Searching tearline."};
+constexpr NoticeSpec kAddingNotice{20, 50, "   Adding text after tear...", "Adding text after tearline."};
+constexpr NoticeSpec kWritingNotice{20, 50, "          Writing...", "Writing.."};
+// The text users know, although the work file has a unique name of its own.
+constexpr std::string_view kWorkFileError = "Cannot write temportal file TEMP.WRF !";
+constexpr std::string_view kBreak = "<>";
+
+struct LineSearch {
+  bool opened = false;
+  files::ErrorCode error = files::kOk;  // of opening or reading
+  bool found = false;
+  std::uint64_t offset = 0;  // where the line found begins
+};
+
+template <typename Predicate>
+LineSearch FindFirstLine(std::string_view name, Predicate matches) {
+  LineSearch search;
+  files::TextReader reader;
+  if ((search.error = reader.Open(name)) != files::kOk) return search;
+  search.opened = true;
+  std::string line;
+  while (reader.ReadLine(line)) {
+    if (matches(line)) {
+      search.found = true;
+      search.offset = reader.lineStart();
+      return search;
+    }
+  }
+  search.error = reader.error();
+  return search;
+}
+
+bool IsAbortMarker(std::string_view line) { return StartsWithUpper(line, "WRF-ABORT"); }
+bool IsTaglineLine(std::string_view line) { return line.starts_with(kTaglinePrefix); }
+
+// The message without everything from `offset` on.
+files::ErrorCode CutMessageAt(std::string_view name, std::uint64_t offset) {
+  files::Replacement replacement;
+  files::ErrorCode error = BeginRewriteKeeping(name, offset, replacement);
+  return error == files::kOk ? replacement.Commit() : error;
+}
+
+// A work file that is removed again unless it is kept.
+class WorkFile {
+ public:
+  WorkFile() = default;
+  WorkFile(const WorkFile&) = delete;
+  WorkFile& operator=(const WorkFile&) = delete;
+  ~WorkFile() {
+    writer.Close();
+    if (!name.empty()) files::Remove(name);
+  }
+  std::string Keep() { return std::exchange(name, {}); }
+
+  files::TextWriter writer;
+  std::string name;
+};
+
+// The breaks of a stored text: removing one "<>" may join its neighbours into another.
+std::size_t CountBreaks(std::string text) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(kBreak); at != std::string::npos; at = text.find(kBreak, at == 0 ? 0 : at - 1)) {
+    text.erase(at, kBreak.size());
+    ++count;
+  }
+  return count;
+}
+
+void WriteEntryLines(files::TextWriter& out, std::string_view stored, TaglineWriting& writing) {
+  std::string text = writing.ExpandTagline(stored);
+  std::string_view rest = text;
+  for (std::size_t breaks = CountBreaks(std::string(stored)); breaks > 0; --breaks) {
+    std::size_t at = rest.find(kBreak);
+    if (at == std::string_view::npos) break;  // a break that only the count saw: nothing more to split
+    out.Write(kTaglinePrefix);
+    out.WriteLine(rest.substr(0, at));
+    rest.remove_prefix(at + kBreak.size());
+  }
+  out.Write(kTaglinePrefix);
+  out.WriteLine(rest);
+}
+
+}  // namespace
+
+bool CheckAbortMarker(std::string_view messageFile) {
+  LineSearch search = FindFirstLine(messageFile, IsAbortMarker);
+  if (search.error != files::kOk) RaiseRuntimeError(search.error);
+  if (!search.found) return false;
+  if (files::ErrorCode error = CutMessageAt(messageFile, search.offset); error != files::kOk)
+    RaiseRuntimeError(error);
+  return true;
+}
+
+void DeleteOldTagline(std::string_view messageFile, Ui& ui) {
+  ui.QuietLine("Deleting existing taglines..");
+  LineSearch search = FindFirstLine(messageFile, IsTaglineLine);
+  if (search.found) CutMessageAt(messageFile, search.offset);
+}
+
+bool MessageHasTagline(std::string_view messageFile) { return FindFirstLine(messageFile, IsTaglineLine).found; }
+
+bool IsTearline(std::string_view line) {
+  std::string head(line.substr(0, 4));
+  if (head.size() < 4) head.push_back(' ');
+  return head == "--- " || head == "-!- ";
+}
+
+void CutTearline(std::string_view messageFile, RunState& state, Ui& ui) {
+  NoticeScope notice(ui, kSearchingNotice);
+  std::string name(messageFile);
+  LineSearch search = FindFirstLine(messageFile, IsTearline);
+  if (!search.opened) {
+    ui.ErrorBox("Cannot open " + name + " !");
+    return;
+  }
+  if (search.error != files::kOk) {
+    ui.ErrorBox("Cannot read " + name + " !");
+    return;
+  }
+  if (!search.found) return;
+
+  // The block goes to disk first, so that it survives whatever happens to the message.
+  WorkFile block;
+  if (files::CreateWorkFile(messageFile, "tear", block.writer, &block.name) != files::kOk) {
+    ui.ErrorBox(kWorkFileError);
+    return;
+  }
+  if (CopyBytesFrom(messageFile, search.offset, block.writer) != files::kOk) {
+    ui.ErrorBox("Cannot read " + name + " !");
+    return;
+  }
+  files::ErrorCode written = block.writer.Sync();
+  if (files::ErrorCode closed = block.writer.Close(); written == files::kOk) written = closed;
+  if (written != files::kOk) {
+    ui.ErrorBox(kWorkFileError);
+    return;
+  }
+  if (CutMessageAt(messageFile, search.offset) != files::kOk) {
+    ui.ErrorBox("Cannot truncate " + name);
+    return;
+  }
+  // Absolute, so that the block is found whatever the current directory is by then.
+  state.tearlineFile = std::filesystem::path(files::CurrentDirectory()).append(block.Keep()).lexically_normal();
+}
+
+void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
+  if (state.tearlineFile.empty()) return;
+  NoticeScope notice(ui, kAddingNotice);
+  files::Replacement replacement;
+  if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk) {
+    ui.ErrorBox("Cannot open " + std::string(messageFile) + " !");
+    return;
+  }
+  if (CopyBytesFrom(state.tearlineFile, 0, replacement.out()) != files::kOk) {
+    ui.ErrorBox("Cannot read " + state.tearlineFile + " !");
+    return;
+  }
+  if (replacement.Commit() != files::kOk) {
+    ui.ErrorBox("Cannot open " + std::string(messageFile) + " !");
+    return;
+  }
+  files::Remove(state.tearlineFile);
+  state.tearlineFile.clear();
+}
+
+void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
+                  const RunOptions& options, const RunState& state, TaglineWriting& writing, Ui& ui) {
+  if (files::IsNullDevice(messageFile) || state.chosenIndex == 0) return;
+  writing.CountUsage(TaglineText(list, state.chosenIndex));
+  NoticeScope notice(ui, kWritingNotice);
+  ui.PlayEventSound(SoundEvent::kSave);
+
+  files::Replacement replacement;
+  bool anew = options.importMode && !state.signatureWritten;
+  files::ErrorCode error =
+      anew ? replacement.Begin(messageFile) : BeginAppending(messageFile, replacement, state.messageLineEnd);
+  if (error != files::kOk) RaiseRuntimeError(error);
+  files::TextWriter& out = replacement.out();
+  out.WriteLine();
+  WriteEntryLines(out, TaglineText(list, state.chosenIndex), writing);
+  for (std::size_t j = state.chosenIndex + 1u; TaglineKindAt(list, j) == TaglineKind::kMerge; ++j)
+    WriteEntryLines(out, TaglineText(list, j), writing);
+  out.WriteLine(writing.ExpandMacros(settings.customLine));
+  if (settings.checkTearline) out.WriteLine();
+  if ((error = replacement.Commit()) != files::kOk) RaiseRuntimeError(error);
+}
+
+}  // namespace wrf

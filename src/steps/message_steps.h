@@ -1,0 +1,53 @@
+// The steps that read and change the message around the choice of a tagline.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "records/settings.h"
+#include "records/run_state.h"
+#include "steps/taglines.h"
+#include "records/ui.h"
+
+namespace wrf {
+
+// A tagline line of a message begins with this.
+inline constexpr std::string_view kTaglinePrefix = "... ";
+
+// What writing a tagline needs from the macros and the usage counters.
+class TaglineWriting {
+ public:
+  virtual ~TaglineWriting() = default;
+  // A stored tagline text as it goes into the message.
+  virtual std::string ExpandTagline(std::string_view stored) = 0;
+  virtual std::string ExpandMacros(std::string_view text) = 0;
+  virtual void CountUsage(std::string_view stored) = 0;
+};
+
+// True when a line begins with "WRF-ABORT" in any case; the message then ends
+// just before that line. An I/O error is a run-time error.
+bool CheckAbortMarker(std::string_view messageFile);
+
+// Removes the first tagline line and everything after it, if there is one;
+// fails silently.
+void DeleteOldTagline(std::string_view messageFile, Ui& ui);
+
+// True when some line begins with "... "; false also when the file cannot be read.
+bool MessageHasTagline(std::string_view messageFile);
+
+bool IsTearline(std::string_view line);
+
+// Moves the first tearline and everything after it into a work file beside the
+// message, named in state.tearlineFile, and cuts the message there.
+void CutTearline(std::string_view messageFile, RunState& state, Ui& ui);
+
+// Puts the block that CutTearline moved out back at the end of the message.
+// When that fails the block stays in its work file.
+void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui);
+
+// Appends an empty line, the chosen tagline with its Merge continuations and
+// the custom line; in import mode without a signature the file holds only those.
+void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
+                  const RunOptions& options, const RunState& state, TaglineWriting& writing, Ui& ui);
+
+}  // namespace wrf

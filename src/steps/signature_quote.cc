@@ -1,0 +1,177 @@
+// The signature under the reply, the quote header at its top, their link lines, and the question for a missing signature.
+#include "steps/signature_quote.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/short_string.h"
+#include "base/text_utils.h"
+#include "steps/message_rewrite.h"
+#include "platform/crash.h"
+
+namespace wrf {
+namespace {
+
+// The lines before the marker are kept at this width.
+constexpr std::size_t kKeptLineWidth = 90;
+constexpr std::size_t kMarkerLines = 3;
+// The marker and the one character after it.
+constexpr std::size_t kMarkerLength = kQuoteMarker.size() + 1;
+
+// The "~" fields of the marker line, in order, with their widths.
+struct QuoteField {
+  std::string MessageInfo::*field;
+  std::size_t width;
+};
+constexpr std::array<QuoteField, 5> kQuoteFields = {{
+    {&MessageInfo::fromName, 70},
+    {&MessageInfo::toName, 70},
+    {&MessageInfo::subject, 70},
+    {&MessageInfo::quoteTime, 5},
+    {&MessageInfo::quoteDate, 20},
+}};
+
+constexpr std::size_t kSignatureNameWidth = 70;
+constexpr std::size_t kSignatureFieldWidth = 74;
+
+bool IsNone(std::string_view name, std::string_view noneName) { return name.empty() || name == noneName; }
+
+bool IsQuoteMarker(std::string_view line) { return StartsWithUpper(line, kQuoteMarker); }
+
+// The next line (at most `limit` bytes); false at the end. A read error is a run-time error.
+bool NextLine(files::TextReader& reader, std::string& line, std::size_t limit = kShortStringMax) {
+  if (reader.ReadLine(line, limit)) return true;
+  if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
+  return false;
+}
+
+void CommitOrRaise(files::Replacement& replacement) {
+  if (files::ErrorCode error = replacement.Commit(); error != files::kOk) RaiseRuntimeError(error);
+}
+
+// The lines of a signature or quote header file, macros expanded, link lines followed.
+void WriteDecorationLines(files::TextReader& from, const MacroExpander& expandMacros, files::TextWriter& out) {
+  std::string line;
+  while (NextLine(from, line)) {
+    std::string expanded = expandMacros(line);
+    if (StartsWithUpper(expanded, kLinkPrefix))
+      CopyLinkedFile(std::string_view(expanded).substr(kLinkPrefix.size()), out);
+    else
+      out.WriteLine(expanded);
+  }
+}
+
+void FillMessageInfo(std::string_view markerLine, MessageInfo& info) {
+  std::string_view fields = markerLine.substr(std::min(markerLine.size(), kMarkerLength));
+  for (std::size_t i = 0; i < kQuoteFields.size(); ++i) {
+    const QuoteField& field = kQuoteFields[i];
+    info.*field.field = CutTo(NthField(fields, '~', static_cast<std::uint8_t>(i + 1)), field.width);
+  }
+}
+
+}  // namespace
+
+void WriteSignature(std::string_view messageFile, const Settings& settings, const RunOptions& options,
+                    RunState& state, const MacroExpander& expandMacros, Ui& ui) {
+  state.signatureWritten = false;
+  if (IsNone(settings.signatureFile, kNoSignatureFile)) return;
+  const bool nullDevice = files::IsNullDevice(messageFile);
+  files::Replacement replacement;
+  if (!nullDevice) {
+    files::ErrorCode error =
+        options.importMode ? replacement.Begin(messageFile)
+                           : BeginAppending(messageFile, replacement, state.messageLineEnd);
+    if (error != files::kOk) RaiseRuntimeError(error);
+  }
+  files::TextReader signature;
+  if (signature.Open(settings.signatureFile) != files::kOk) {
+    replacement.Abandon();
+    ui.ErrorBox("Cannot open signature file! Skipped signature.");
+    return;
+  }
+  if (!nullDevice) {
+    WriteDecorationLines(signature, expandMacros, replacement.out());
+    CommitOrRaise(replacement);
+  }
+  state.signatureWritten = true;
+}
+
+void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, const RunOptions& options,
+                       MessageInfo& info, const MacroExpander& expandMacros, Ui& ui) {
+  if (options.importMode || IsNone(settings.quoteFile, kNoQuoteFile)) return;
+  const std::string name(messageFile);
+  files::TextReader message;
+  if (message.Open(messageFile) != files::kOk) {
+    ui.ErrorBox("Error opening " + name + "!");
+    return;
+  }
+  if (!files::Exists(settings.quoteFile)) {
+    ui.ErrorBox("Error opening quote file " + settings.quoteFile + "!");
+    return;
+  }
+
+  std::vector<std::string> kept;
+  std::string line;
+  bool marked = false;
+  for (std::size_t read = 0; read < kMarkerLines && !marked && NextLine(message, line); ++read) {
+    marked = IsQuoteMarker(line);
+    if (!marked) kept.push_back(CutTo(line, kKeptLineWidth));
+  }
+  if (!marked) return;
+  FillMessageInfo(line, info);
+
+  files::Replacement replacement;
+  if (replacement.Begin(messageFile) != files::kOk) {
+    ui.ErrorBox("Cannot open temporal file TEMP.WRF!");
+    return;
+  }
+  files::TextWriter& out = replacement.out();
+  for (const std::string& keptLine : kept) out.WriteLine(keptLine);
+  files::TextReader quote;
+  if (quote.Open(settings.quoteFile) != files::kOk) {
+    replacement.Abandon();
+    ui.ErrorBox("Cannot open " + settings.quoteFile + "!");
+    return;
+  }
+  WriteDecorationLines(quote, expandMacros, out);
+  // The rest of the message comes through whole, however long its lines.
+  while (NextLine(message, line, std::string::npos)) {
+    if (!IsQuoteMarker(line)) out.WriteLine(line);
+  }
+  CommitOrRaise(replacement);
+}
+
+void CopyLinkedFile(std::string_view name, files::TextWriter& out) {
+  if (name.empty()) return;
+  files::TextReader linked;
+  if (linked.Open(name) != files::kOk) return;
+  std::string line;
+  while (NextLine(linked, line)) out.WriteLine(line);
+}
+
+bool SignatureFileMissing(const Settings& settings) {
+  return !IsNone(settings.signatureFile, kNoSignatureFile) && !files::Exists(settings.signatureFile);
+}
+
+void AskForSignatureFile(Settings& settings, Ui& ui) {
+  if (ui.quiet()) return;
+  QuestionSpec question{22, 8, 58, 14,
+                        {"", "  Cannot find signature file!", "   Enter new signature file?",
+                         "         [Y]es    [N]o  ?        "},
+                        "YN", /*resetIdle=*/false};
+  if (ui.Ask(question) != 'Y') return;
+  PromptSpec prompt;
+  prompt.title = "Enter new Signature File:";
+  prompt.hint = " Press F3 for files look up table ";
+  prompt.text = CutTo(settings.signatureFile, kSignatureFieldWidth);
+  prompt.maxLength = kSignatureFieldWidth;
+  prompt.allowed = kFileNameCharacters;
+  prompt.upperCase = true;
+  prompt.pickerMask = "*.SIG";
+  PromptAnswer answer = ui.Prompt(prompt);
+  if (answer.accepted) settings.signatureFile = CutTo(answer.text, kSignatureNameWidth);
+  ui.HideCursor();
+}
+
+}  // namespace wrf

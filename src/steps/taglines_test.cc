@@ -1,0 +1,503 @@
+// Loading, querying and writing back taglines files, with their notices, questions and failures.
+#include "steps/taglines.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/crash.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "testing/fake_ui.h"
+#include "testing/file_faults.h"
+#include "testing/temp_dir.h"
+
+namespace wrf {
+namespace {
+
+using testing::FakeUi;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr std::uint64_t kPlentyOfHeap = 1 << 30;
+
+// "N:text", "A:text", "C:text", "M:text" per entry; "position:text" per comment line.
+std::vector<std::string> DescribeEntries(const TaglineList& list) {
+  static constexpr char kLetters[] = "NACM?";
+  std::vector<std::string> out;
+  for (const Tagline& entry : list.entries)
+    out.push_back(std::string(1, kLetters[static_cast<int>(entry.kind)]) + ":" + entry.text);
+  return out;
+}
+
+std::vector<std::string> DescribeComments(const TaglineList& list) {
+  std::vector<std::string> out;
+  for (const CommentLine& comment : list.comments) out.push_back(std::to_string(comment.position) + ":" + comment.text);
+  return out;
+}
+
+struct Loaded {
+  TaglineList list;
+  RunState state;
+  FakeUi ui;
+};
+
+void Load(Loaded& loaded, std::string_view name, std::uint64_t heap = kPlentyOfHeap) {
+  FakeMemory memory(heap);
+  ReadTaglines(name, loaded.list, loaded.state, loaded.ui, memory);
+}
+
+std::string Lines(const std::vector<std::string_view>& lines, std::string_view end = "\r\n") {
+  std::string out;
+  for (std::string_view line : lines) (out += line) += end;
+  return out;
+}
+
+const std::string kSixLines = Lines({"; my quips", "Half a loaf is still carbohydrates.", "",
+                                     "[COMMENT]-- kitchen wisdom --", "[merge] and the crust is a bonus",
+                                     "Never trust a cat near an open keyboard."});
+
+TEST(ReadTaglines, ClassifiesEveryLine) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> entries;
+    std::vector<std::string> comments;
+    bool duplicates = false;
+  };
+  const std::string nulLine("tab\0and\x01 bytes \xFF\x8D", 17);
+  const std::vector<Case> cases = {
+      {"six lines",
+       kSixLines,
+       {"N:Half a loaf is still carbohydrates.", "C:-- kitchen wisdom --", "M: and the crust is a bonus",
+        "N:Never trust a cat near an open keyboard."},
+       {"1:; my quips", "3:"}},
+      {"comments only", Lines({"; one", "", ";two"}), {}, {"1:; one", "2:", "3:;two"}},
+      {"bracket without close is dropped and not counted",
+       Lines({"[oops no close", ";c", "tagline"}),
+       {"N:tagline"},
+       {"1:;c"}},
+      {"cookie prefix in any case skips the duplicate test",
+       Lines({"Same old song.", "<CoOkIe>Same old song.", "<COOKIE><>two lines"}),
+       {"N:Same old song.", "N:Same old song.", "N:<>two lines"},
+       {}},
+      {"a later plain repeat of a cookie text is a duplicate",
+       Lines({"<cookie>Echo", "Echo"}),
+       {"N:Echo"},
+       {},
+       true},
+      {"exact repeat dropped, case difference kept",
+       Lines({"Ducks quack.", "ducks quack.", "Ducks quack.", "Ducks quack. "}),
+       {"N:Ducks quack.", "N:ducks quack.", "N:Ducks quack. "},
+       {},
+       true},
+      {"tagged texts are not tested for repeats",
+       Lines({"[COMMENT]x", "[COMMENT]x", "x", "[ALTLIST]x"}),
+       {"C:x", "C:x", "N:x", "A:x"},
+       {}},
+      {"tag over 20 characters: only 20 removed",
+       Lines({"[ABCDEFGHIJKLMNOPQRSTUVWXYZ]rest"}),
+       {"N:TUVWXYZ]rest"},
+       {}},
+      {"unknown tag is dropped, entry is Normal", Lines({"[joke] text"}), {"N: text"}, {}},
+      {"leading blanks after a tag stay", Lines({"[ALTLIST]  OTHER.TAG"}), {"A:  OTHER.TAG"}, {}},
+      {"nul and binary bytes", nulLine + "\r\n", {"N:" + nulLine}, {}},
+      {"300-byte line cut to 255",
+       std::string(300, 'a') + "\r\nnext\r\n",
+       {"N:" + std::string(255, 'a'), "N:next"},
+       {}},
+      {"100000-byte line cut to 255",
+       std::string(100000, 'b') + "\nnext",
+       {"N:" + std::string(255, 'b'), "N:next"},
+       {}},
+      {"cr only", "one\rtwo\r;three\r", {"N:one", "N:two"}, {"3:;three"}},
+      {"mixed ends", "one\r\ntwo\n;three\rfour", {"N:one", "N:two", "N:four"}, {"3:;three"}},
+      {"no final line end", "only line", {"N:only line"}, {}},
+      {"empty file", "", {}, {}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "in.tag", c.bytes);
+    Loaded loaded;
+    Load(loaded, "in.tag");
+    EXPECT_EQ(loaded.state.loadError, 0) << c.name;
+    EXPECT_EQ(DescribeEntries(loaded.list), c.entries) << c.name;
+    EXPECT_EQ(DescribeComments(loaded.list), c.comments) << c.name;
+    EXPECT_EQ(loaded.state.duplicatesFound, c.duplicates) << c.name;
+  }
+}
+
+TEST(ReadTaglines, ShowsItsNoticeAndSound) {
+  struct Case {
+    bool quiet;
+    std::vector<std::string> console;
+  };
+  for (const Case& c : {Case{false, {}}, Case{true, {"Reading.."}}}) {
+    TempDir dir;
+    WriteFile(dir / "in.tag", "x\r\n");
+    Loaded loaded{{}, {}, FakeUi(c.quiet)};
+    Load(loaded, "in.tag");
+    ASSERT_EQ(loaded.ui.notices.size(), 1u);
+    EXPECT_EQ(loaded.ui.notices[0].text, "          Reading...");
+    EXPECT_EQ(loaded.ui.notices[0].left, 20);
+    EXPECT_EQ(loaded.ui.notices[0].right, 50);
+    EXPECT_EQ(loaded.ui.sounds, std::vector<SoundEvent>{SoundEvent::kRead});
+    EXPECT_EQ(loaded.ui.openNotices, 0);
+    EXPECT_EQ(loaded.ui.consoleLines, c.console) << "quiet " << c.quiet;
+  }
+}
+
+// A file name and the loadError it gives.
+struct FileErrorCase {
+  const char* name;
+  std::string fileName;
+  std::uint16_t loadError;
+};
+
+TEST(ReadTaglines, FilesThatCannotBeRead) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "adir");
+  const std::vector<FileErrorCase> cases = {
+      {"missing", "missing.tag", files::kFileNotFound},
+      {"missing directory", "nodir/x.tag", files::kFileNotFound},
+      {"a directory", "adir", files::kAccessDenied},
+  };
+  for (const FileErrorCase& c : cases) {
+    Loaded loaded;
+    loaded.list.entries.push_back({"old", TaglineKind::kNormal});
+    loaded.state.duplicatesFound = true;
+    Load(loaded, c.fileName);
+    EXPECT_EQ(loaded.state.loadError, c.loadError) << c.name;
+    EXPECT_EQ(loaded.list.count(), 0u) << c.name << ": the old list was given back";
+    EXPECT_FALSE(loaded.state.duplicatesFound) << c.name;
+    EXPECT_EQ(loaded.ui.openNotices, 0) << c.name;
+  }
+}
+
+TEST(ReadTaglines, UnreadableFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  WriteFile(dir / "locked.tag", "x\r\n");
+  std::filesystem::permissions(dir / "locked.tag", std::filesystem::perms::none);
+  Loaded loaded;
+  Load(loaded, "locked.tag");
+  EXPECT_EQ(loaded.state.loadError, files::kAccessDenied);
+}
+
+TEST(ReadTaglines, FailedOpenGivesItsErrorCode) {
+  TempDir dir;
+  WriteFile(dir / "in.tag", "x\r\n");
+  Loaded loaded;
+  {
+    testing::FileFault fault(1, false);
+    Load(loaded, "in.tag");
+  }
+  EXPECT_EQ(loaded.state.loadError, files::kDiskReadError);
+}
+
+TEST(ReadTaglines, EmptyNameLeavesTheListAlone) {
+  Loaded loaded;
+  loaded.list.entries.push_back({"kept", TaglineKind::kNormal});
+  loaded.state.duplicatesFound = true;
+  Load(loaded, "");
+  EXPECT_EQ(loaded.state.loadError, kLoadNoFileName);
+  EXPECT_EQ(DescribeEntries(loaded.list), std::vector<std::string>{"N:kept"});
+  EXPECT_TRUE(loaded.state.duplicatesFound);
+  EXPECT_TRUE(loaded.ui.events.empty()) << "no window for an empty name";
+}
+
+TEST(ReadTaglines, StopsAtTheSlotsAndAtLowHeap) {
+  auto numbered = [](std::string_view prefix, int n) {
+    std::string out;
+    for (int i = 1; i <= n; ++i) out += std::string(prefix) + std::to_string(i) + "\r\n";
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::uint64_t heap;
+    std::uint64_t shrinkPerLine;
+    std::uint16_t loadError;
+    std::size_t count, commentCount;
+    std::string lastEntry;
+  };
+  const std::vector<Case> cases = {
+      {"exactly 4000 taglines", numbered("tag ", 4000), kPlentyOfHeap, 0, 0, 4000, 0, "tag 4000"},
+      {"4005 taglines", numbered("tag ", 4005), kPlentyOfHeap, 0, kLoadOutOfMemory, 4000, 0, "tag 4000"},
+      {"duplicates past the slots need none", numbered("tag ", 4000) + "tag 1\r\n", kPlentyOfHeap, 0, 0, 4000, 0,
+       "tag 4000"},
+      {"4001 comment lines then a tagline", numbered(";c", 4001) + "late\r\n", kPlentyOfHeap, 0, kLoadOutOfMemory, 0,
+       4000, ""},
+      {"heap low from the start", numbered("tag ", 10), kLoadHeapReserve - 1, 0, kLoadOutOfMemory, 0, 0, ""},
+      {"heap just enough throughout", numbered("tag ", 10), kLoadHeapReserve, 0, 0, 10, 0, "tag 10"},
+      {"heap runs low before line 4", numbered("tag ", 10), kLoadHeapReserve + 25, 10, kLoadOutOfMemory, 3, 0,
+       "tag 3"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "big.tag", c.bytes);
+    Loaded loaded;
+    FakeMemory memory(c.heap);
+    memory.ShrinkEachCall(c.shrinkPerLine);
+    ReadTaglines("big.tag", loaded.list, loaded.state, loaded.ui, memory);
+    EXPECT_EQ(loaded.state.loadError, c.loadError) << c.name;
+    EXPECT_EQ(loaded.list.count(), c.count) << c.name;
+    EXPECT_EQ(loaded.list.commentCount(), c.commentCount) << c.name;
+    if (c.count > 0) {
+      EXPECT_EQ(loaded.list.entries.back().text, c.lastEntry) << c.name;
+    }
+    EXPECT_EQ(loaded.ui.openNotices, 0) << c.name;
+  }
+}
+
+TEST(TaglineQueries, IndexesWithAndWithoutEntries) {
+  TaglineList list;
+  list.entries = {{"first", TaglineKind::kComment}, {"second", TaglineKind::kMerge}};
+  list.comments = {{";a", 2}, {";b", 4}, {";again", 4}};
+  EXPECT_EQ(TaglineText(list, 1), "first");
+  EXPECT_EQ(TaglineText(list, 3), "\xFF");
+  EXPECT_EQ(TaglineText(list, 0), "\xFF");
+  EXPECT_EQ(TaglineKindAt(list, 2), TaglineKind::kMerge);
+  EXPECT_EQ(static_cast<int>(TaglineKindAt(list, 3)), 4);
+  EXPECT_FALSE(HasNormalTagline(list));
+  list.entries.push_back({"third", TaglineKind::kNormal});
+  EXPECT_TRUE(HasNormalTagline(list));
+  EXPECT_EQ(FindCommentAt(list, 2), 1u);
+  EXPECT_EQ(FindCommentAt(list, 4), 2u) << "the lowest slot at that line";
+  EXPECT_EQ(FindCommentAt(list, 1), 0u);
+}
+
+TEST(IsDuplicateLine, CookiePrefixAndExactMatch) {
+  NormalTexts loaded = {"Known line"};
+  struct Case {
+    std::string line;
+    bool duplicate;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"Known line", true, "Known line"},
+      {"known line", false, "known line"},
+      {"<cookie>Known line", false, "Known line"},
+      {"<COOKIE>", false, ""},
+      {"<COOKIE", false, "<COOKIE"},
+  };
+  for (Case c : cases) {
+    std::string line = c.line;
+    EXPECT_EQ(IsDuplicateLine(line, loaded), c.duplicate) << c.line;
+    EXPECT_EQ(line, c.after) << c.line;
+  }
+}
+
+TEST(WriteTaglines, RoundTrips) {
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"six lines, tag in upper case", kSixLines,
+       Lines({"; my quips", "Half a loaf is still carbohydrates.", "", "[COMMENT]-- kitchen wisdom --",
+              "[MERGE] and the crust is a bonus", "Never trust a cat near an open keyboard."})},
+      {"comments only", Lines({";a", "", "; b"}), Lines({";a", "", "; b"})},
+      {"lf file keeps lf", Lines({";x", "one", "[altlist]B.TAG"}, "\n"), Lines({";x", "one", "[ALTLIST]B.TAG"}, "\n")},
+      {"dropped on load: bracket, cookie prefix, duplicate", Lines({"[broken", "<COOKIE>cake", "cake", "pie", "pie"}),
+       Lines({"cake", "pie"})},
+      {"unterminated last line", "; c\r\nlast", Lines({"; c", "last"})},
+      {"empty file", "", ""},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "t.tag", c.in);
+    Loaded loaded;
+    Load(loaded, "t.tag");
+    loaded.state.duplicatesFound = true;
+    WriteTaglines("t.tag", loaded.list, loaded.state, loaded.ui);
+    EXPECT_EQ(loaded.state.loadError, 0) << c.name;
+    EXPECT_FALSE(loaded.state.duplicatesFound) << c.name;
+    EXPECT_EQ(ReadFile(dir / "t.tag"), c.out) << c.name;
+    EXPECT_EQ(testing::ListNames(dir.path()), "t.tag") << c.name;
+  }
+}
+
+TEST(WriteTaglines, CommentLinesKeepTheirLineNumbers) {
+  struct Case {
+    const char* name;
+    std::vector<Tagline> entries;
+    std::vector<CommentLine> comments;
+    std::vector<std::string_view> lines;
+  };
+  const std::vector<Case> cases = {
+      {"first entry deleted from a file ending in a comment",
+       {{"b", TaglineKind::kNormal}},
+       {{";head", 1}, {";tail", 4}},
+       {";head", "b", ";tail"}},
+      {"entries added push trailing comments down",
+       {{"a", TaglineKind::kNormal}, {"b", TaglineKind::kNormal}, {"c", TaglineKind::kNormal}},
+       {{";two", 2}},
+       {"a", ";two", "b", "c"}},
+      {"positions past the end come in position order",
+       {},
+       {{";nine", 9}, {";five", 5}},
+       {";five", ";nine"}},
+      {"two comments at one line: the second follows later",
+       {{"a", TaglineKind::kNormal}},
+       {{";x", 1}, {";y", 1}},
+       {";x", "a", ";y"}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    Loaded loaded;
+    loaded.list.entries = c.entries;
+    loaded.list.comments = c.comments;
+    WriteTaglines("new.tag", loaded.list, loaded.state, loaded.ui);
+    EXPECT_EQ(loaded.state.loadError, 0) << c.name;
+    EXPECT_EQ(ReadFile(dir / "new.tag"), Lines(c.lines)) << c.name << ": a new file gets CR LF";
+  }
+}
+
+TEST(WriteTaglines, DeletingTheFirstTaglineKeepsTheTrailingComment) {
+  TempDir dir;
+  WriteFile(dir / "t.tag", Lines({"first", "second", "; the end"}));
+  Loaded loaded;
+  Load(loaded, "t.tag");
+  loaded.list.entries.erase(loaded.list.entries.begin());
+  WriteTaglines("t.tag", loaded.list, loaded.state, loaded.ui);
+  EXPECT_EQ(ReadFile(dir / "t.tag"), Lines({"second", "; the end"}));
+}
+
+TEST(WriteTaglines, NoticeSoundAndErrors) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "adir");
+  const std::vector<FileErrorCase> cases = {
+      {"a directory", "adir", files::kAccessDenied},
+      {"missing directory", "nodir/x.tag", files::kFileNotFound},
+      {"writable", "ok.tag", 0},
+  };
+  for (const FileErrorCase& c : cases) {
+    Loaded loaded{{}, {}, FakeUi(true)};
+    loaded.list.entries.push_back({"x", TaglineKind::kNormal});
+    loaded.state.duplicatesFound = true;
+    WriteTaglines(c.fileName, loaded.list, loaded.state, loaded.ui);
+    EXPECT_EQ(loaded.state.loadError, c.loadError) << c.name;
+    EXPECT_EQ(loaded.state.duplicatesFound, c.loadError != 0) << c.name;
+    ASSERT_EQ(loaded.ui.notices.size(), 1u) << c.name;
+    EXPECT_EQ(loaded.ui.notices[0].text, "          Updating...") << c.name;
+    EXPECT_EQ(loaded.ui.consoleLines, std::vector<std::string>{"Updating.."}) << c.name;
+    EXPECT_EQ(loaded.ui.sounds, std::vector<SoundEvent>{SoundEvent::kSave}) << c.name;
+    EXPECT_EQ(loaded.ui.openNotices, 0) << c.name;
+  }
+}
+
+TEST(WriteTaglines, AFailingFileOperationNeverHalfWritesTheFile) {
+  TempDir dir;
+  const std::string before = Lines({"; list", "one", "two", "two"}, "\n");
+  const std::string after = Lines({"; list", "one", "two"}, "\n");
+  auto run = [&](Loaded& loaded) { WriteTaglines("t.tag", loaded.list, loaded.state, loaded.ui); };
+  WriteFile(dir / "t.tag", before);
+  Loaded counting;
+  Load(counting, "t.tag");
+  int operations = testing::CountFileOperations([&] { run(counting); });
+  ASSERT_GT(operations, 2);
+  for (int failAt = 1; failAt <= operations; ++failAt) {
+    for (bool fromThenOn : {false, true}) {
+      WriteFile(dir / "t.tag", before);
+      Loaded loaded;
+      Load(loaded, "t.tag");
+      {
+        testing::FileFault fault(failAt, fromThenOn);
+        run(loaded);
+      }
+      std::string label = "fail at " + std::to_string(failAt) + (fromThenOn ? " on" : " once");
+      std::string content = ReadFile(dir / "t.tag");
+      EXPECT_EQ(content, loaded.state.loadError == 0 ? after : before) << label;
+      EXPECT_EQ(testing::ListNames(dir.path()), "t.tag") << label;
+    }
+  }
+}
+
+TEST(OfferDuplicateFix, AsksAndRewritesOnYes) {
+  struct Case {
+    const char* name;
+    bool quiet;
+    bool duplicates;
+    char answer;  // 0: no question expected
+    bool rewritten;
+  };
+  const std::vector<Case> cases = {
+      {"yes", false, true, 'Y', true},
+      {"no", false, true, 'N', false},
+      {"no duplicates", false, false, 0, false},
+      {"quiet mode skips the question", true, true, 0, false},
+  };
+  const std::string file = Lines({"spoon", "fork", "spoon"});
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "T.TAG", file);
+    Settings settings;
+    settings.taglinesFile = "T.TAG";
+    Loaded loaded{{}, {}, FakeUi(c.quiet)};
+    Load(loaded, "T.TAG");
+    loaded.state.duplicatesFound = c.duplicates;
+    loaded.state.loadError = 77;
+    if (c.answer) loaded.ui.AnswerNext(c.answer);
+    OfferDuplicateFix(settings, loaded.list, loaded.state, loaded.ui);
+    EXPECT_EQ(ReadFile(dir / "T.TAG"), c.rewritten ? Lines({"spoon", "fork"}) : file) << c.name;
+    ASSERT_EQ(loaded.ui.questions.size(), c.answer ? 1u : 0u) << c.name;
+    if (!c.answer) continue;
+    EXPECT_EQ(loaded.state.loadError, 0) << c.name;
+    const FakeUi::RecordedQuestion& q = loaded.ui.questions[0];
+    EXPECT_EQ(std::vector<int>({q.left, q.top, q.right, q.bottom}), std::vector<int>({22, 8, 58, 16}));
+    EXPECT_EQ(q.lines, (std::vector<std::string>{"", "  Duplicates taglines were found!", "  In file: T.TAG",
+                                                 "  Would you like to correct that?", "",
+                                                 "         [Y]es    [N]o  ?        "}));
+    EXPECT_EQ(q.answers, "YN");
+  }
+}
+
+TEST(OfferDuplicateFix, AFailedRewriteIsReported) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "T.TAG");
+  Settings settings;
+  settings.taglinesFile = "T.TAG";
+  Loaded loaded;
+  loaded.list.entries.push_back({"x", TaglineKind::kNormal});
+  loaded.state.duplicatesFound = true;
+  loaded.ui.AnswerNext('Y');
+  OfferDuplicateFix(settings, loaded.list, loaded.state, loaded.ui);
+  EXPECT_EQ(loaded.state.loadError, files::kAccessDenied);
+}
+
+TEST(ReenterTaglinesFile, EnterTakesTheNameEscEndsTheRun) {
+  Settings settings;
+  settings.taglinesFile = std::string(80, 'Q');
+  FakeUi ui;
+  ui.PromptNext({true, "OTHER.TAG"});
+  ReenterTaglinesFile(settings, ui);
+  EXPECT_EQ(settings.taglinesFile, "OTHER.TAG");
+  ASSERT_EQ(ui.prompts.size(), 1u);
+  const FakeUi::RecordedPrompt& p = ui.prompts[0];
+  EXPECT_EQ(p.title, "Load File:");
+  EXPECT_EQ(p.hint, " Re-enter taglines filename, [ESC] to abort program, [F3] for files table.");
+  EXPECT_EQ(p.text, std::string(74, 'Q')) << "the field holds 74 characters";
+  EXPECT_EQ(p.maxLength, 74);
+  EXPECT_TRUE(p.upperCase);
+  EXPECT_EQ(p.pickerMask, "*.TAG");
+  EXPECT_EQ(std::vector<int>({p.left, p.top, p.right, p.bottom}), std::vector<int>({1, 12, 78, 14}));
+  for (char c : std::string_view("AZ09$#&@!%()-_{}`'~^:\\.*?/")) EXPECT_NE(p.allowed.find(c), std::string::npos) << c;
+  for (char c : std::string_view(" ;,+=")) EXPECT_EQ(p.allowed.find(c), std::string::npos) << c;
+
+  ui.PromptNext({true, ""});
+  ReenterTaglinesFile(settings, ui);
+  EXPECT_EQ(settings.taglinesFile, "") << "an empty name is the caller's to refuse";
+
+  settings.taglinesFile = "BAD.TAG";
+  ui.PromptNext({false, "IGNORED"});
+  EXPECT_THROW(ReenterTaglinesFile(settings, ui), ProgramExit);
+  EXPECT_TRUE(ui.fatalExit);
+  EXPECT_EQ(settings.taglinesFile, "");
+}
+
+}  // namespace
+}  // namespace wrf

@@ -1,0 +1,110 @@
+// How often each tagline was written into a message, kept across runs in WRFCOUNT.DAT.
+#include "steps/usage_counters.h"
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "base/short_string.h"
+#include "platform/files.h"
+
+namespace wrf {
+namespace {
+
+constexpr std::size_t kCountOffset = 1 + kCounterTextWidth;
+constexpr std::size_t kRecordsPerRead = 64;
+
+bool Holds(const unsigned char* record, std::string_view text) {
+  return record[0] == text.size() && std::memcmp(record + 1, text.data(), text.size()) == 0;
+}
+
+std::uint16_t CountIn(const unsigned char* record) {
+  return static_cast<std::uint16_t>(record[kCountOffset] | record[kCountOffset + 1] << 8);
+}
+
+std::array<unsigned char, 2> CountBytes(std::uint16_t count) {
+  return {static_cast<unsigned char>(count & 0xFF), static_cast<unsigned char>(count >> 8)};
+}
+
+struct Scan {
+  bool readFailed = false;
+  bool found = false;
+  std::uint64_t offset = 0;  // of the record found
+  std::uint16_t count = 0;
+  std::uint64_t end = 0;  // just past the last complete record
+};
+
+// Reads the complete records from the start until one holds `text`. Bytes
+// after the last complete record are a torn write and are not looked at.
+Scan FindRecord(files::ByteFile& file, std::string_view text) {
+  Scan scan;
+  std::vector<unsigned char> buffer(kRecordsPerRead * kCounterRecordSize);
+  std::size_t filled = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (file.Read(buffer.data() + filled, buffer.size() - filled, &got) != files::kOk) {
+      scan.readFailed = true;
+      return scan;
+    }
+    filled += got;
+    const std::size_t complete = filled / kCounterRecordSize;
+    for (std::size_t i = 0; i < complete; ++i) {
+      const unsigned char* record = buffer.data() + i * kCounterRecordSize;
+      if (Holds(record, text)) {
+        scan.found = true;
+        scan.offset = scan.end + i * kCounterRecordSize;
+        scan.count = CountIn(record);
+        return scan;
+      }
+    }
+    scan.end += complete * kCounterRecordSize;
+    const std::size_t rest = filled - complete * kCounterRecordSize;
+    std::memmove(buffer.data(), buffer.data() + complete * kCounterRecordSize, rest);
+    filled = rest;
+    if (got == 0) return scan;
+  }
+}
+
+}  // namespace
+
+std::string CountersFilePath(const Settings& settings) { return settings.configDirectory + kCountersFileName; }
+
+std::uint16_t UsageCount(std::string_view text, const Settings& settings) {
+  if (!settings.countersEnabled) return 0;
+  files::ByteFile file;
+  if (file.Open(CountersFilePath(settings), files::ByteFile::Mode::kRead) != files::kOk) return 0;
+  Scan scan = FindRecord(file, CutTo(text, kCounterTextWidth));
+  return scan.found ? scan.count : 0;
+}
+
+void CountUsage(std::string_view text, const Settings& settings) {
+  if (!settings.countersEnabled) return;
+  const std::string key = CutTo(text, kCounterTextWidth);
+  const std::string path = CountersFilePath(settings);
+  files::ByteFile file;
+  std::uint64_t end = 0;
+  files::ErrorCode opened = file.Open(path, files::ByteFile::Mode::kReadWrite);
+  if (opened == files::kOk) {
+    Scan scan = FindRecord(file, key);
+    if (scan.readFailed) return;
+    if (scan.found) {
+      // Only the two count bytes change, so no other record can be hurt.
+      auto bytes = CountBytes(static_cast<std::uint16_t>(scan.count + 1));
+      if (file.Seek(scan.offset + kCountOffset) == files::kOk) file.Write(bytes.data(), bytes.size());
+      return;
+    }
+    end = scan.end;
+  } else if (opened != files::kFileNotFound ||
+             file.Open(path, files::ByteFile::Mode::kCreate) != files::kOk) {
+    // A file that exists but cannot be opened keeps its counts.
+    return;
+  }
+  std::array<unsigned char, kCounterRecordSize> record{};
+  record[0] = static_cast<unsigned char>(key.size());
+  std::memcpy(record.data() + 1, key.data(), key.size());
+  auto one = CountBytes(1);
+  std::memcpy(record.data() + kCountOffset, one.data(), one.size());
+  if (file.Seek(end) == files::kOk) file.Write(record.data(), record.size());
+}
+
+}  // namespace wrf

@@ -1,0 +1,32 @@
+// How often each tagline was written into a message, kept across runs in WRFCOUNT.DAT.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "records/settings.h"
+
+namespace wrf {
+
+inline constexpr char kCountersFileName[] = "WRFCOUNT.DAT";
+
+// One record: the text's length (1 byte), the text (255 bytes, only `length`
+// of them count) and the count (16 bits, little-endian).
+inline constexpr std::size_t kCounterTextWidth = 255;
+inline constexpr std::size_t kCounterRecordSize = 1 + kCounterTextWidth + 2;
+
+// The counters file beside the configuration file.
+std::string CountersFilePath(const Settings& settings);
+
+// The count of the first record holding exactly `text`; 0 when there is none,
+// the file cannot be read or counting is off.
+std::uint16_t UsageCount(std::string_view text, const Settings& settings);
+
+// One more use of `text` (a new record with count 1 the first time; 65535
+// wraps to 0). A torn record at the end of the file, left by a write that was
+// cut off, is never read and is overwritten by the next new record.
+void CountUsage(std::string_view text, const Settings& settings);
+
+}  // namespace wrf

@@ -1,0 +1,175 @@
+// The screen services every interactive step uses: cursor, direct writes, windows, the error box, keeping the screen, idle clock and blanker.
+#include "textui/dialogs.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/text_utils.h"
+#include "records/run_end.h"
+#include "platform/files.h"
+#include "textui/star_field.h"
+
+namespace wrf {
+namespace {
+
+constexpr int kHiddenCursor = 0;
+constexpr int kShownCursor = 1;  // the thin underline
+constexpr std::uint32_t kTicksPerSecond = 18;
+constexpr std::uint32_t kClockSeconds = 10;
+
+// The widest message whose window, shadow included, stays on the screen.
+constexpr std::size_t kErrorLineMax = 71;
+constexpr int kErrorTop = 10;
+
+std::uint8_t Attribute(int foreground, int background) {
+  return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
+}
+
+// Three rows centred on column 40, as wide as the message and two blanks. A
+// longer message keeps the widest window and goes on over more rows.
+WindowRect ErrorBoxRect(std::size_t length) {
+  if (length <= kErrorLineMax) {
+    int half = static_cast<int>(length / 2);
+    return {37 - half, kErrorTop, 43 + half, kErrorTop + 2};
+  }
+  const int half = static_cast<int>(kErrorLineMax / 2);
+  const int width = (43 + half) - (37 - half) - 1;
+  // One row more than the text needs, so its last cell never scrolls the window.
+  int rows = static_cast<int>((length + 2) / static_cast<std::size_t>(width)) + 1;
+  return {37 - half, kErrorTop, 43 + half, kErrorTop + rows + 1};
+}
+
+}  // namespace
+
+Dialogs::Dialogs(const DialogDevices& devices, const Settings& settings, const RunOptions& options)
+    : devices_(devices),
+      settings_(settings),
+      options_(options),
+      lastActivity_(devices.clock.Ticks()),
+      lastClockUpdate_(lastActivity_) {}
+
+void Dialogs::PlayEventSound(SoundEvent event) {
+  if (playSound_) playSound_(event);
+}
+
+void Dialogs::HideCursor() {
+  if (!quiet()) devices_.video.SetCursorStyle(kHiddenCursor);
+}
+
+void Dialogs::ShowCursor() {
+  if (!quiet()) devices_.video.SetCursorStyle(kShownCursor);
+}
+
+void Dialogs::WriteAt(int column, int row, std::string_view text, int foreground, int background) {
+  if (quiet()) return;
+  PointerHidden pointer(devices_.mouse);
+  Video::Page& page = devices_.video.page(0);
+  const std::uint8_t attribute = Attribute(foreground, background);
+  std::size_t cell = static_cast<std::size_t>((row - 1) * Video::kColumns + (column - 1));
+  for (char c : text) {
+    if (cell >= page.size()) break;
+    page[cell++] = Cell{static_cast<std::uint8_t>(c), attribute};
+  }
+}
+
+void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle, bool explode,
+                         bool shadow, std::string_view title) {
+  if (quiet()) return;
+  PointerHidden pointer(devices_.mouse);
+  devices_.windows.PushWindow(rect.left, rect.top, rect.right, rect.bottom, foreground, background, frameStyle,
+                              explode, shadow, title);
+}
+
+void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle,
+                         std::string_view title) {
+  OpenWindow(rect, foreground, background, frameStyle, settings_.explodeWindows, settings_.shadowWindows, title);
+}
+
+void Dialogs::CloseWindow() {
+  if (quiet()) return;
+  PointerHidden pointer(devices_.mouse);
+  devices_.windows.PopWindow();
+}
+
+void Dialogs::ErrorBox(std::string_view message) {
+  if (quiet()) {
+    devices_.crt.WriteLine(message);
+    FatalExit();
+  }
+  OpenWindow(ErrorBoxRect(message.size()), kWhite, kRed, kSingleFrame, settings_.titleError);
+  HideCursor();
+  devices_.crt.TextColor(kYellow);
+  devices_.crt.WriteGlyphs("  " + std::string(message));
+  PlayEventSound(SoundEvent::kError);
+  do {
+    IdleTick();
+  } while (!devices_.keyboard.KeyPressed() && devices_.mouse.MouseButtons() == 0);
+  while (devices_.keyboard.KeyPressed()) devices_.keyboard.ReadKey();
+  ResetIdle();
+  WaitForButtonsUp();
+  CloseWindow();
+  HideCursor();
+}
+
+void Dialogs::SaveScreen() {
+  if (quiet()) return;
+  SavedScreen saved;
+  std::copy_n(devices_.video.page(0).begin(), saved.cells.size(), saved.cells.begin());
+  saved.cursorColumn = devices_.crt.WhereX();
+  saved.cursorRow = devices_.crt.WhereY();
+  saved.textAttr = devices_.crt.textAttr();
+  saved_ = saved;
+}
+
+void Dialogs::RestoreScreen() {
+  if (quiet()) return;
+  if (saved_) {
+    std::copy(saved_->cells.begin(), saved_->cells.end(), devices_.video.page(0).begin());
+    devices_.crt.GotoXY(saved_->cursorColumn, saved_->cursorRow);
+    devices_.crt.SetTextAttr(saved_->textAttr);
+  }
+  ShowCursor();
+  devices_.crt.SetFullScreen(false);
+  devices_.display.Suspend();
+}
+
+void Dialogs::FatalExit() {
+  if (devices_.mouse.MousePresent()) devices_.mouse.HideMouse();
+  RestoreScreen();
+  EndRunAborted(devices_.crt, options_.maintenanceMode);
+}
+
+bool Dialogs::FileExists(std::string_view name) const { return files::Exists(name); }
+
+void Dialogs::ResetIdle() { lastActivity_ = devices_.clock.Ticks(); }
+
+void Dialogs::IdleTick() {
+  if (quiet() || settings_.screenBlankerSeconds == 0) return;
+  const std::uint32_t now = devices_.clock.Ticks();
+  const std::uint32_t idle = (now - lastActivity_) / kTicksPerSecond;
+  const std::uint32_t since = (now - lastClockUpdate_) / kTicksPerSecond;
+  if (idle >= settings_.screenBlankerSeconds) ScreenBlanker();
+  if (since >= kClockSeconds) {
+    lastClockUpdate_ = now;
+    WriteAt(1, 1, TimeText(devices_.clock.Now()), kRed, kLightGrey);
+  }
+}
+
+void Dialogs::ScreenBlanker() {
+  PointerHidden pointer(devices_.mouse);
+  RunStarField(devices_.video, devices_.keyboard, devices_.clock, devices_.random);
+  lastActivity_ = devices_.clock.Ticks();
+}
+
+void Dialogs::Present() {
+  if (devices_.display.active()) devices_.display.Flush();
+}
+
+void Dialogs::WaitForButtonsUp() {
+  while (devices_.mouse.MouseButtons() != 0) {
+    // A waiting key makes the poll return at once; pause so the wait does not spin.
+    if (devices_.keyboard.KeyPressed()) devices_.clock.Delay(10);
+  }
+}
+
+}  // namespace wrf

@@ -1,0 +1,136 @@
+// The screen services every interactive step uses: cursor, direct writes, windows, the error box, keeping the screen, idle clock and blanker.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "records/settings.h"
+#include "records/run_state.h"
+#include "records/ui.h"
+#include "platform/clock.h"
+#include "platform/crt.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/random.h"
+#include "platform/video.h"
+#include "textui/mouse_services.h"
+#include "textui/window_stack.h"
+
+namespace wrf {
+
+// What the dialogs draw on and read from.
+struct DialogDevices {
+  Video& video;
+  Crt& crt;
+  WindowStack& windows;
+  Display& display;
+  Keyboard& keyboard;
+  MouseServices& mouse;
+  Clock& clock;
+  Random& random;
+  Memory& memory;
+};
+
+// A window's frame on the screen, 1-based and inclusive.
+struct WindowRect {
+  int left, top, right, bottom;
+};
+
+// Colours and frame of the small windows.
+inline constexpr int kWhite = 15;
+inline constexpr int kYellow = 14;
+inline constexpr int kBlue = 1;
+inline constexpr int kRed = 4;
+inline constexpr int kLightGrey = 7;
+inline constexpr int kSingleFrame = 2;
+
+// In quiet mode (RunOptions::quietMode, read at every call) nothing here
+// draws, keeps or restores the screen, and ErrorBox ends the run.
+class Dialogs {
+ public:
+  // The idle clock starts now.
+  Dialogs(const DialogDevices& devices, const Settings& settings, const RunOptions& options);
+
+  // Plays an event's sounds; until one is set, nothing plays.
+  void SetSoundHook(std::function<void(SoundEvent)> play) { playSound_ = std::move(play); }
+  void PlayEventSound(SoundEvent event);
+
+  bool quiet() const { return options_.quietMode; }
+  const DialogDevices& devices() const { return devices_; }
+  const Settings& settings() const { return settings_; }
+
+  void HideCursor();
+  void ShowCursor();
+  // Text straight into page 0 at a 1-based cell; a text that runs past column
+  // 80 goes on in the next row. The cursor does not move.
+  void WriteAt(int column, int row, std::string_view text, int foreground, int background);
+  void OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle, bool explode, bool shadow,
+                  std::string_view title);
+  // With the settings' explodeWindows and shadowWindows.
+  void OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle, std::string_view title);
+  void CloseWindow();
+
+  // The message in yellow in a red window until a key or a click.
+  void ErrorBox(std::string_view message);
+
+  // Keeps page 0, the cursor and the text attribute.
+  void SaveScreen();
+  // Puts them back, shows the cursor and gives the terminal back to the user,
+  // so the console lines that follow appear on it.
+  void RestoreScreen();
+  // Restores the screen and ends the run with "Aborted." ("Maintenance ended.").
+  [[noreturn]] void FatalExit();
+
+  // True for any entry: files, directories and hidden files.
+  bool FileExists(std::string_view name) const;
+
+  // Called whenever user input has been handled.
+  void ResetIdle();
+  // One step of a loop that waits for the user: the corner clock every ten
+  // seconds and the blanker after screenBlankerSeconds without input.
+  void IdleTick();
+  void ScreenBlanker();
+
+  // Sends what was drawn to the display at once, for a screen that stays up
+  // while the program works (the keyboard sends it before every wait).
+  void Present();
+  // Waits (polling the keyboard, which takes in the mouse reports) until no
+  // mouse button is down.
+  void WaitForButtonsUp();
+
+ private:
+  struct SavedScreen {
+    std::array<Cell, Video::kColumns * Video::kScreenRows> cells;
+    int cursorColumn, cursorRow;
+    std::uint8_t textAttr;
+  };
+
+  DialogDevices devices_;
+  const Settings& settings_;
+  const RunOptions& options_;
+  std::function<void(SoundEvent)> playSound_;
+  std::uint32_t lastActivity_;
+  std::uint32_t lastClockUpdate_;
+  std::optional<SavedScreen> saved_;
+};
+
+// Hides the mouse pointer while it lives, when there is a mouse.
+class PointerHidden {
+ public:
+  explicit PointerHidden(MouseServices& mouse) : mouse_(mouse) {
+    if (mouse_.MousePresent()) mouse_.HideMouse();
+  }
+  PointerHidden(const PointerHidden&) = delete;
+  PointerHidden& operator=(const PointerHidden&) = delete;
+  ~PointerHidden() {
+    if (mouse_.MousePresent()) mouse_.ShowMouse();
+  }
+
+ private:
+  MouseServices& mouse_;
+};
+
+}  // namespace wrf

@@ -1,0 +1,114 @@
+// wrfupd: appends the descriptions of the options added in version 1.58 to WRENFLD.CFG of the current directory.
+#include "tools/wrfupd/setup_updater.h"
+
+#include <array>
+
+#include "platform/crash.h"
+#include "platform/files.h"
+#include "platform/safe_output.h"
+
+namespace wrf {
+namespace {
+
+constexpr std::string_view kConfigName = "WRENFLD.CFG";
+
+// ";" and a single horizontal box line of 72 characters.
+constexpr std::array<char, 73> kRule = [] {
+  std::array<char, 73> rule{};
+  rule[0] = ';';
+  for (std::size_t i = 1; i < rule.size(); ++i) rule[i] = '\xC4';
+  return rule;
+}();
+
+// An option's title line: its name, blanks to this column, then the version.
+constexpr std::size_t kHeadingVersionColumn = 64;
+constexpr std::string_view kHeadingVersion = "(v1.58)";
+
+enum class LineKind { kRule, kHeading, kText };
+struct BlockLine {
+  LineKind kind;
+  std::string_view text;
+};
+
+constexpr BlockLine kBlock[] = {
+    {LineKind::kRule, ""},
+    {LineKind::kHeading, "; DisableEncoding"},
+    {LineKind::kText, "; This option is used to disable the WRF-BIN encoding line search."},
+    {LineKind::kText, "; It might speed up Wrenfold a bit, but you wouldn't be able to use"},
+    {LineKind::kText, "; the WRF-BIN option automaticlly, but use the external WRFENC.EXE."},
+    {LineKind::kText, ";DISABLEENCODING"},
+    {LineKind::kRule, ""},
+    {LineKind::kText, ""},
+    {LineKind::kRule, ""},
+    {LineKind::kHeading, "; InputChar <char>"},
+    {LineKind::kText, "; Here you can change the background input char that Wrenfold uses."},
+    {LineKind::kText, "; If you use alot of hebrew, you should use space, so it won't disturb"},
+    {LineKind::kText, "; the hebrew TSR. Default is \xB0."},
+    {LineKind::kText, ";INPUTCHAR"},
+    {LineKind::kRule, ""},
+};
+
+std::string RenderLine(const BlockLine& line) {
+  switch (line.kind) {
+    case LineKind::kRule:
+      return std::string(kRule.data(), kRule.size());
+    case LineKind::kHeading: {
+      std::string heading(line.text);
+      heading.resize(kHeadingVersionColumn, ' ');
+      return heading + std::string(kHeadingVersion);
+    }
+    case LineKind::kText:
+      break;
+  }
+  return std::string(line.text);
+}
+
+}  // namespace
+
+std::string SetupUpdateBlock() {
+  std::string block;
+  for (const BlockLine& line : kBlock) block += RenderLine(line) + "\r\n";
+  return block;
+}
+
+void RunSetupUpdater(Console& console, ConsoleInput& input) {
+  console.WriteLine();
+  console.WriteLine("Wrenfold setup update from version 1.52 to 1.58.");
+  console.WriteLine();
+  console.WriteLine("This program will update WRENFLD.CFG in the current directory");
+  console.WriteLine("and add the new setup options that were added since ver 1.52.");
+  console.WriteLine("Don't run this program more than once on the same setup file!");
+  console.WriteLine();
+  console.Write("Continue [Y/N] ? ");
+  char answer = ReadAnswer(input, "YN");
+  if (answer != 'Y') {
+    if (answer == 'N') {
+      console.WriteLine("No");
+      console.WriteLine("Then why did you run it? :)");
+    } else {
+      console.WriteLine();  // the input ended without an answer
+    }
+    return;
+  }
+  console.WriteLine("Yes");
+  console.Write("Searching for WRENFLD.CFG... ");
+  if (!files::Exists(kConfigName)) {
+    console.WriteLine("ERROR");
+    console.WriteLine("Cannot found WRENFLD.CFG in current directory!");
+    return;
+  }
+  console.WriteLine("OK");
+  console.Write("Updating...");
+  files::SafeOutput config;
+  if (config.Append(kConfigName) != files::kOk) {
+    console.WriteLine("ERROR");
+    console.WriteLine("Cannot append WRENFLD.CFG!");
+    return;
+  }
+  config.out().Write(SetupUpdateBlock());
+  if (files::ErrorCode error = config.Commit(); error != files::kOk) RaiseRuntimeError(error);
+  console.WriteLine("OK");
+  console.WriteLine("WRENFLD.CFG is updated.");
+}
+
+}  // namespace wrf

@@ -1,0 +1,132 @@
+// The main program's command line: the message file and the switches, read in two passes.
+#include "wrenfld/command_line.h"
+
+#include <array>
+#include <string_view>
+
+#include "base/short_string.h"
+#include "platform/crash.h"
+#include "platform/exit.h"
+
+namespace wrf {
+namespace {
+
+constexpr std::string_view kUsageLines[] = {
+    "Usage:",
+    "WRENFLD filename.ext [/R] [/Q] [/C] [/I] [/G] [/S] [/N] [/O] [/D] [/EEchoID+|-]",
+    "        [/Tfilename.ext] [/Ufilename.ext]",
+    "",
+    "filename.ext   - Message file (the actual message text).",
+    "/R             - Choose automaticlly randomaly a tagline.",
+    "/Q             - Choose automaticlly randomaly a tagline, w/o windows pop-ups.",
+    "/C             - Force taglines checking.",
+    "/I             - Import the tagline to filename.ext (rewriting).",
+    "/G             - Choose randomaly a taglines file from alternate lists.",
+    "/S             - Use the suggestion method.",
+    "/N             - Select random signature.",
+    "/O             - Select random quote header.",
+    "/D             - Delete old tagline if exists.",
+    "/M             - Run in maintenance mode.",
+    "/EEchoID+|-    - Define the message folder is entered in.",
+    "/Tfilename.ext - Use filename.ext as default taglines file.",
+    "/Ufilename.ext - Run filename.ext script.",
+    "",
+};
+
+// A parameter that begins with one of these makes the command line valid.
+constexpr std::array<std::string_view, 13> kSwitchTexts = {"/C", "/R", "/I", "/T", "/S", "/E", "/G",
+                                                           "/Q", "/N", "/O", "/D", "/M", "/U"};
+
+// The flag switches, tested in this order, each over every parameter.
+struct FlagSwitch {
+  std::string_view text;
+  void (*apply)(RunOptions&, Settings&);
+};
+constexpr FlagSwitch kFlagSwitches[] = {
+    {"/R", [](RunOptions& o, Settings&) { o.autoRandom = true; }},
+    {"/C", [](RunOptions&, Settings& s) { s.checkTaglines = true; }},
+    {"/I", [](RunOptions& o, Settings&) { o.importMode = true; }},
+    {"/S", [](RunOptions& o, Settings&) { o.suggestByKeywords = true; }},
+    {"/G", [](RunOptions& o, Settings&) { o.randomAltList = true; }},
+    {"/Q", [](RunOptions& o, Settings&) { o.autoRandom = o.quietMode = true; }},
+    {"/O", [](RunOptions& o, Settings&) { o.randomQuote = true; }},
+    {"/N", [](RunOptions& o, Settings&) { o.randomSignature = true; }},
+    {"/D", [](RunOptions& o, Settings&) { o.deleteOldTagline = true; }},
+};
+
+[[noreturn]] void Refuse(Console& console, std::string_view message) {
+  WriteBannerBlock(console);
+  console.WriteLine(message);
+  SwitchOffCrashReport();
+  EndProgram(0);
+}
+
+// The argument of the last parameter that begins with `text` (its third
+// character on), or false when there is none.
+bool LastArgument(const std::vector<std::string>& parameters, std::string_view text, std::string& argument) {
+  bool found = false;
+  for (std::size_t i = 1; i < parameters.size(); ++i) {
+    if (StartsWithUpper(parameters[i], text)) {
+      argument = parameters[i].substr(2);
+      found = true;
+    }
+  }
+  return found;
+}
+
+bool IsValid(const std::vector<std::string>& parameters) {
+  if (parameters.size() == 1) return true;
+  for (std::size_t i = 1; i < parameters.size(); ++i)
+    for (std::string_view text : kSwitchTexts)
+      if (StartsWithUpper(parameters[i], text)) return true;
+  return false;
+}
+
+}  // namespace
+
+void WriteBannerBlock(Console& console) {
+  console.WriteLine();
+  console.WriteLine(kBanner);
+  console.WriteLine();
+}
+
+void ParseCommandLine(const std::vector<std::string>& parameters, RunOptions& options, Settings& settings,
+                      Console& console) {
+  options.autoRandom = false;
+  if (parameters.empty()) {
+    WriteBannerBlock(console);
+    for (std::string_view line : kUsageLines) console.WriteLine(line);
+    SwitchOffCrashReport();
+    EndProgram(0);
+  }
+
+  options.messageFile = CutTo(parameters[0]);
+  if (UpperCase(parameters[0]) == "/M") {
+    options.maintenanceMode = true;
+    options.messageFile = "NUL";
+    options.importMode = true;
+  }
+
+  for (const FlagSwitch& flag : kFlagSwitches)
+    for (std::size_t i = 1; i < parameters.size(); ++i)
+      if (UpperCase(parameters[i]) == flag.text) flag.apply(options, settings);
+
+  std::string argument;
+  if (LastArgument(parameters, "/T", argument) && !settings.taglinesFileBySpec)
+    settings.taglinesFile = CutTo(UpperCase(argument));
+  if (LastArgument(parameters, "/U", argument)) options.scriptFile = CutTo(UpperCase(argument), 80);
+  if (LastArgument(parameters, "/E", argument)) {
+    std::string echo = CutTo(UpperCase(argument), 40);
+    if (echo.empty() || (echo.back() != '+' && echo.back() != '-'))
+      Refuse(console, "/EEchoID must end with + or - !");
+    if (echo.back() == '+') options.echoCheck = true;
+    echo.pop_back();
+    options.echoId = echo;
+  }
+
+  if (!IsValid(parameters)) Refuse(console, "Invalid switch(es)");
+  if (options.importMode && options.suggestByKeywords) Refuse(console, "/I and /S cannot used both by the same time!");
+  if (options.importMode && options.deleteOldTagline) Refuse(console, "/I and /D cannot used both by the same time!");
+}
+
+}  // namespace wrf

@@ -1,0 +1,129 @@
+// Both passes of the command line: switches, arguments, refusals and the usage text.
+#include "wrenfld/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/exit.h"
+
+namespace wrf {
+namespace {
+
+struct Parsed {
+  RunOptions options;
+  Settings settings;
+  std::string console;
+  bool ended = false;
+};
+
+Parsed Parse(std::vector<std::string> parameters, bool bySpec = false) {
+  Parsed p;
+  p.settings.taglinesFileBySpec = bySpec;
+  p.settings.checkTaglines = false;
+  CapturedConsole console;
+  try {
+    ParseCommandLine(parameters, p.options, p.settings, console);
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 0);
+    p.ended = true;
+  }
+  p.console = console.text();
+  return p;
+}
+
+std::string Refusal(const std::string& message) {
+  return std::string("\n") + kBanner + "\n\n" + message + "\n";
+}
+
+TEST(CommandLine, Refusals) {
+  struct Case {
+    std::vector<std::string> parameters;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"msg.txt", "/x"}, "Invalid switch(es)"},
+      {{"msg.txt", "/Eabc"}, "/EEchoID must end with + or - !"},
+      {{"msg.txt", "/E"}, "/EEchoID must end with + or - !"},
+      {{"msg.txt", "/I", "/S"}, "/I and /S cannot used both by the same time!"},
+      {{"msg.txt", "/i", "/d"}, "/I and /D cannot used both by the same time!"},
+      {{"/M", "/D"}, "/I and /D cannot used both by the same time!"},
+      {{"/m", "/s"}, "/I and /S cannot used both by the same time!"},
+      {{"msg.txt", "/Efido+", "/x", "/e"}, "/EEchoID must end with + or - !"},
+      {{"msg.txt", "/E" + std::string(45, 'a') + "+"}, "/EEchoID must end with + or - !"},
+  };
+  for (const Case& c : cases) {
+    Parsed p = Parse(c.parameters);
+    EXPECT_TRUE(p.ended) << c.message;
+    EXPECT_EQ(p.console, Refusal(c.message)) << c.parameters[1];
+  }
+}
+
+TEST(CommandLine, NoParametersPrintsTheUsageText) {
+  Parsed p = Parse({});
+  EXPECT_TRUE(p.ended);
+  EXPECT_TRUE(p.console.starts_with(std::string("\n") + kBanner + "\n\nUsage:\nWRENFLD filename.ext [/R]"));
+  EXPECT_NE(p.console.find("\n/R             - Choose automaticlly randomaly a tagline.\n"), std::string::npos);
+  EXPECT_TRUE(p.console.ends_with("/Ufilename.ext - Run filename.ext script.\n\n"));
+}
+
+TEST(CommandLine, SwitchesTakeEffect) {
+  struct Case {
+    std::vector<std::string> parameters;
+    bool (*check)(const Parsed&);
+    const char* what;
+  };
+  const Case cases[] = {
+      {{"msg.txt"}, [](const Parsed& p) { return p.options.messageFile == "msg.txt" && !p.options.autoRandom; },
+       "no switches runs, name kept as written"},
+      {{"msg.txt", "/r", "/x"}, [](const Parsed& p) { return p.options.autoRandom && !p.options.quietMode; },
+       "lower-case /r counts; /x ignored beside a real switch"},
+      {{"msg.txt", "/Q"}, [](const Parsed& p) { return p.options.autoRandom && p.options.quietMode; }, "/Q"},
+      {{"msg.txt", "/Efido.chat+"},
+       [](const Parsed& p) { return p.options.echoId == "FIDO.CHAT" && p.options.echoCheck; }, "/E+"},
+      {{"msg.txt", "/Efido.chat-"},
+       [](const Parsed& p) { return p.options.echoId == "FIDO.CHAT" && !p.options.echoCheck; }, "/E-"},
+      {{"/m"},
+       [](const Parsed& p) {
+         return p.options.maintenanceMode && p.options.importMode && p.options.messageFile == "NUL";
+       },
+       "/M first"},
+      {{"msg.txt", "/M"}, [](const Parsed& p) { return !p.options.maintenanceMode && p.options.messageFile == "msg.txt"; },
+       "/M later is no switch but makes the line valid"},
+      {{"m", "/Tone.tag", "/ttwo.tag"}, [](const Parsed& p) { return p.settings.taglinesFile == "TWO.TAG"; },
+       "last /T wins, upper case"},
+      {{"m", "/Uscript.scr"}, [](const Parsed& p) { return p.options.scriptFile == "SCRIPT.SCR"; }, "/U"},
+      {{"m", "/C"}, [](const Parsed& p) { return p.settings.checkTaglines; }, "/C"},
+      {{"m", "/G", "/O", "/N", "/D", "/S"},
+       [](const Parsed& p) {
+         const RunOptions& o = p.options;
+         return o.randomAltList && o.randomQuote && o.randomSignature && o.deleteOldTagline && o.suggestByKeywords;
+       },
+       "flag switches"},
+      {{"m", "/Rx"}, [](const Parsed& p) { return !p.options.autoRandom; }, "/Rx is valid but is not /R"},
+      {{"m", "/E" + std::string(39, 'a') + "+"},
+       [](const Parsed& p) { return p.options.echoId == std::string(39, 'A') && p.options.echoCheck; },
+       "an echo id of 39 characters and its sign fit"},
+  };
+  for (const Case& c : cases) {
+    Parsed p = Parse(c.parameters);
+    EXPECT_TRUE(p.console.empty()) << c.what << ": " << p.console;
+    EXPECT_FALSE(p.ended) << c.what;
+    EXPECT_TRUE(c.check(p)) << c.what;
+  }
+}
+
+TEST(CommandLine, SlashTLeavesAMatchingFileSpecAlone) {
+  Parsed p = Parse({"m", "/Tother.tag"}, /*bySpec=*/true);
+  EXPECT_EQ(p.settings.taglinesFile, "");
+}
+
+TEST(CommandLine, SecondPassSeesOnlyTheCommandLineForAutoRandom) {
+  RunOptions options;
+  Settings settings;
+  CapturedConsole console;
+  options.autoRandom = true;
+  ParseCommandLine({"m", "/D"}, options, settings, console);
+  EXPECT_FALSE(options.autoRandom);
+}
+
+}  // namespace
+}  // namespace wrf

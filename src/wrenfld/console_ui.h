@@ -1,0 +1,33 @@
+// The run's notices, errors and ends as console lines: the screen of a quiet run.
+#pragma once
+
+#include "platform/console.h"
+#include "records/run_end.h"
+#include "records/ui.h"
+
+namespace wrf {
+
+// Quiet mode: no window, nothing waits for a key, every error ends the run.
+class ConsoleUi : public Ui {
+ public:
+  ConsoleUi(Console& console, const bool& maintenanceMode) : console_(console), maintenanceMode_(maintenanceMode) {}
+
+  bool quiet() const override { return true; }
+  void QuietLine(std::string_view text) override { console_.WriteLine(text); }
+  void OpenNotice(const NoticeSpec& notice) override { console_.WriteLine(notice.consoleText); }
+  void CloseNotice() override {}
+  void ErrorBox(std::string_view message) override;
+  [[noreturn]] void FatalExit() override { EndRunAborted(console_, maintenanceMode_); }
+  // Questions and prompts are skipped in quiet mode; callers do not ask.
+  char Ask(const QuestionSpec& question) override;
+  PromptAnswer Prompt(const PromptSpec&) override { return {}; }
+  void PlayEventSound(SoundEvent) override {}
+  void HideCursor() override {}
+  void ResetIdle() override {}
+
+ private:
+  Console& console_;
+  const bool& maintenanceMode_;
+};
+
+}  // namespace wrf

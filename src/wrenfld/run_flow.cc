@@ -1,0 +1,222 @@
+// One run of the main program: start, configuration, message preparation, the main loop, the end.
+#include "wrenfld/run_flow.h"
+
+#include <algorithm>
+
+#include "wrenfld/command_line.h"
+#include "wrenfld/console_ui.h"
+#include "steps/echo_keywords.h"
+#include "steps/macros.h"
+#include "steps/message_filter.h"
+#include "steps/message_steps.h"
+#include "steps/random_choice.h"
+#include "steps/signature_quote.h"
+#include "steps/usage_counters.h"
+#include "steps/message_encoding.h"
+#include "platform/crash.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+
+namespace wrf {
+namespace {
+
+class WrenfoldRun {
+ public:
+  WrenfoldRun(const std::vector<std::string>& parameters, RunServices& services)
+      : parameters_(parameters),
+        services_(services),
+        consoleUi_(services.console, run_.options.maintenanceMode),
+        macros_{run_.settings, run_.options, run_.info, run_.state, services.clock} {}
+
+  [[noreturn]] void Run();
+
+ private:
+  Ui& ui() { return screen_ ? screen_->ui() : consoleUi_; }
+  bool quiet() const { return run_.options.quietMode; }
+
+  void ReadSettings();
+  void ShowStartup();
+  void PrepareMessage();
+  void ChooseAltList();
+  void RunStep();
+  bool LoadTaglines();
+  void RunSelector();
+  void WriteChosenTagline();
+  void FreeMemoryLine();
+  MacroExpander Expander();
+  [[noreturn]] void End();
+
+  const std::vector<std::string>& parameters_;
+  RunServices& services_;
+  RunRecords run_;
+  ConsoleUi consoleUi_;
+  MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
+  std::unique_ptr<RunScreen> screen_;
+};
+
+// Macro expansion and usage counting as the tagline writer needs them.
+class RunTaglineWriting : public TaglineWriting {
+ public:
+  explicit RunTaglineWriting(const MacroSources& sources) : sources_(sources) {}
+  std::string ExpandTagline(std::string_view stored) override { return wrf::ExpandTagline(stored, sources_); }
+  std::string ExpandMacros(std::string_view text) override { return wrf::ExpandMacros(text, sources_); }
+  void CountUsage(std::string_view stored) override { wrf::CountUsage(stored, sources_.settings); }
+
+ private:
+  const MacroSources& sources_;
+};
+
+void WrenfoldRun::Run() {
+  ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
+  ReadSettings();
+  if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
+  ShowStartup();
+  PrepareMessage();
+  ui().ResetIdle();
+  while (run_.state.runAgain) RunStep();
+  End();
+}
+
+void WrenfoldRun::ReadSettings() {
+  ConfigurationServices config{ui(), services_.random, services_.memory, services_.places};
+  ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config);
+  run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());
+  ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
+}
+
+void WrenfoldRun::ShowStartup() {
+  if (!screen_) {
+    WriteBannerBlock(services_.console);
+    return;
+  }
+  screen_->StartupScreen(run_);
+  ui().HideCursor();
+  screen_->PasswordPrompt(run_.settings.password);
+}
+
+void WrenfoldRun::PrepareMessage() {
+  const RunOptions& options = run_.options;
+  const std::string& message = options.messageFile;
+  if (!options.importMode && !files::Exists(message)) {
+    ui().ErrorBox("Cannot open message file, " + message);
+    ui().FatalExit();
+  }
+  run_.state.messageLineEnd = files::DetectLineEnd(message);
+  if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
+  if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
+  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, ui());
+  ExpandTextMacros(message, run_.settings, options, ui());
+  if (options.randomAltList) ChooseAltList();
+  if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
+  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
+  if (!options.importMode) {
+    InsertQuoteHeader(message, run_.settings, options, run_.info, Expander(), ui());
+    if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
+  }
+}
+
+MacroExpander WrenfoldRun::Expander() {
+  return [this](std::string_view text) { return ExpandMacros(text, macros_); };
+}
+
+void WrenfoldRun::ChooseAltList() {
+  const auto& slots = run_.settings.altLists;
+  if (std::all_of(slots.begin(), slots.end(), [](const std::string& slot) { return slot.empty(); })) {
+    ui().ErrorBox("No Alternate lists were declared!");
+    return;
+  }
+  for (;;) {
+    const std::string& slot = slots[services_.random.Below(10)];
+    if (!slot.empty()) {
+      run_.settings.taglinesFile = slot;
+      return;
+    }
+  }
+}
+
+void WrenfoldRun::FreeMemoryLine() {
+  if (quiet()) ui().QuietLine("Free mem: " + std::to_string(services_.memory.FreeHeap()) + " bytes.");
+}
+
+// Loads the taglines file; false when this pass ends because it could not be loaded.
+bool WrenfoldRun::LoadTaglines() {
+  Settings& settings = run_.settings;
+  RunState& state = run_.state;
+  FreeMemoryLine();
+  ReadTaglines(settings.taglinesFile, run_.list, state, ui(), services_.memory);
+  FreeMemoryLine();
+  if (state.loadError != 0 && state.loadError != kLoadOutOfMemory) {
+    ui().ErrorBox("Error loading " + settings.taglinesFile);
+    state.loadError = 0;
+    ReenterTaglinesFile(settings, ui());
+    state.runAgain = !settings.taglinesFile.empty();
+    if (!state.runAgain) ui().FatalExit();
+    return false;
+  }
+  if (state.loadError == kLoadOutOfMemory) {
+    ui().ErrorBox("No memory to load all taglines. Some might be lost.");
+    state.loadError = 0;
+  }
+  OfferDuplicateFix(settings, run_.list, state, ui());
+  if (state.loadError != 0) {
+    ui().ErrorBox("Error updating " + settings.taglinesFile);
+    state.loadError = 0;
+  }
+  return true;
+}
+
+void WrenfoldRun::RunSelector() {
+  RunState& state = run_.state;
+  if (run_.settings.taglinesFile == kQuitTaglinesFile) {
+    state.chosenIndex = 0;
+    state.runAgain = false;
+  } else if (screen_) {
+    screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
+  } else {
+    ChooseAtRandom(run_.list, run_.settings, state, ui(), services_.random);
+  }
+}
+
+void WrenfoldRun::RunStep() {
+  RunState& state = run_.state;
+  const RunOptions& options = run_.options;
+  const Settings& settings = run_.settings;
+  state.runAgain = false;
+  if (settings.taglinesFile != kQuitTaglinesFile && !LoadTaglines()) return;
+
+  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile)) {
+    ui().ErrorBox("Tagline was already detected. Skipping.");
+    state.chosenIndex = 0;
+    state.runAgain = false;
+  } else {
+    RunSelector();
+  }
+  if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0))
+    FilterMessage(options.messageFile, options, state, settings, {services_.random, services_.console, ui()});
+  if (state.chosenIndex != 0) WriteChosenTagline();
+}
+
+void WrenfoldRun::WriteChosenTagline() {
+  const RunOptions& options = run_.options;
+  bool tearline = run_.settings.checkTearline && !options.importMode;
+  if (tearline) CutTearline(options.messageFile, run_.state, ui());
+  WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
+  RunTaglineWriting writing(macros_);
+  WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
+  if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
+}
+
+void WrenfoldRun::End() {
+  if (screen_) screen_->RestoreScreen();
+  services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
+  SwitchOffCrashReport();
+  EndProgram(0);
+}
+
+}  // namespace
+
+void RunWrenfold(const std::vector<std::string>& parameters, RunServices& services) {
+  WrenfoldRun(parameters, services).Run();
+}
+
+}  // namespace wrf
