@@ -194,6 +194,26 @@ void CustomLine(const ConfigLine& l, Reading& r) {
   r.settings.customLine = CutTo(std::string(kBannerCustomLine) + l.rest, kCustomLineMax);
 }
 
+template <CharsetSetting Settings::*field>
+void SetCharset(const ConfigLine& l, Reading& r) {
+  if (std::optional<CharsetSetting> setting = ParseCharsetSetting(l.word2)) r.settings.*field = *setting;
+}
+
+// The texts of the file that are shown or written; names of files stay the file system's bytes.
+constexpr std::string Settings::*kTextFields[] = {
+    &Settings::titleTag,  &Settings::titleExpand, &Settings::titleError, &Settings::titleNotify,
+    &Settings::titleHelp, &Settings::titleSearch, &Settings::moreMessage, &Settings::userName,
+    &Settings::password,  &Settings::customLine,
+};
+
+void TextsToInside(Settings& settings, Charset charset) {
+  for (std::string Settings::*field : kTextFields) settings.*field = ToInside(settings.*field, charset);
+  for (TextMacro& macro : settings.textMacros) {
+    macro.name = ToInside(macro.name, charset);
+    macro.value = ToInside(macro.value, charset);
+  }
+}
+
 constexpr Keyword kKeywords[] = {
     {"ALTLIST", AltList},
     {"DEFAULTTAGFILE", [](const ConfigLine& l, Reading& r) { r.settings.taglinesFile = UpperCase(l.word2); }},
@@ -247,6 +267,8 @@ constexpr Keyword kKeywords[] = {
     {"TUNE_READ", SetTune<kSoundRead>},
     {"TUNE_HELP", SetTune<kSoundHelp>},
     {"CUSTOMLINE", CustomLine},
+    {"CHARSET", SetCharset<&Settings::charset>},
+    {"REPLYCHARSET", SetCharset<&Settings::replyCharset>},
 };
 
 void ApplyLine(std::string_view line, Reading& reading) {
@@ -333,9 +355,14 @@ void ReadConfiguration(std::string_view fileName, const RunOptions& options, Set
 
   Reading reading{settings, options, services.memory, {}, {}, false, false};
   std::string line;
-  while (reader.ReadLine(line)) ApplyLine(line, reading);
+  std::string allLines;  // for the character set, which CHARSET may name on any line
+  while (reader.ReadLine(line)) {
+    ApplyLine(line, reading);
+    allLines += line;
+  }
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
   reader.Close();
+  TextsToInside(settings, ResolveCharset(settings.charset, allLines));
 
   if (options.randomSignature && !reading.signatureChosen)
     PickAtRandom(reading.randomSignatures, settings.signatureFile, services.random);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/files.h"
 
 namespace wrf {
@@ -37,6 +38,9 @@ struct RunState {
   // The message's line end as the run found it, for lines added after a step
   // has emptied it.
   files::LineEnd messageLineEnd = files::LineEnd::kCrLf;
+  // The message's character set, and how many characters written into it that set could not hold.
+  Charset replyCharset = Charset::kCp437;
+  int unwritable = 0;
 };
 
 }  // namespace wrf

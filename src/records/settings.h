@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
+
 namespace wrf {
 
 // The five sound events, in this order in every field, keyword and table.
@@ -67,6 +69,8 @@ struct Settings {
   std::vector<TextMacro> textMacros;  // at most 30
   std::string customLine = kBannerCustomLine;  // <= 70
   std::string configDirectory;                  // with its closing separator; empty for the current one
+  CharsetSetting charset = CharsetSetting::kAuto;       // of the taglines, signature, quote and this file
+  CharsetSetting replyCharset = CharsetSetting::kAuto;  // of the message
 
   bool operator==(const Settings&) const = default;
 

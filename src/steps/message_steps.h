@@ -46,8 +46,8 @@ void CutTearline(std::string_view messageFile, RunState& state, Ui& ui);
 void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui);
 
 // Appends an empty line, the chosen tagline with its Merge continuations and
-// the custom line; in import mode without a signature the file holds only those.
+// the custom line, in state.replyCharset; in import mode without a signature the file holds only those.
 void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
-                  const RunOptions& options, const RunState& state, TaglineWriting& writing, Ui& ui);
+                  const RunOptions& options, RunState& state, TaglineWriting& writing, Ui& ui);
 
 }  // namespace wrf

@@ -6,6 +6,7 @@
 
 #include "base/short_string.h"
 #include "records/notice_scope.h"
+#include "steps/reply_charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 
@@ -13,6 +14,9 @@ namespace wrf {
 namespace {
 
 constexpr std::size_t kTagWidth = 20;
+// Bytes read of one line: enough for 255 characters of UTF-8 text, which is
+// cut to 255 once it is inside text.
+constexpr std::size_t kFileLineMax = 4 * kShortStringMax;
 constexpr std::string_view kCookiePrefix = "<COOKIE>";
 
 struct KnownTag {
@@ -109,7 +113,8 @@ bool IsDuplicateLine(std::string& line, const NormalTexts& loaded) {
   return loaded.contains(line);
 }
 
-void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state, Ui& ui, Memory& memory) {
+void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state, Ui& ui, Memory& memory,
+                  CharsetSetting charset) {
   if (fileName.empty()) {
     state.loadError = kLoadNoFileName;
     return;
@@ -127,9 +132,19 @@ void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state,
     state.loadError = static_cast<std::uint16_t>(error);
     return;
   }
+  // The file's bytes as one text, so that its character set is decided once;
+  // a line end is one LF, which no stand-in pair holds.
+  std::string bytes, line;
+  while (reader.ReadLine(line, kFileLineMax)) (bytes += line) += '\n';
+  if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
+  InsideText inside = FileToInside(bytes, charset);
+  list.charset = inside.charset;
+  list.byteOrderMark = inside.byteOrderMark;
+
   NormalTexts normalTexts;
-  std::string line;
-  while (reader.ReadLine(line)) {
+  for (std::size_t start = 0, end; start < inside.text.size(); start = end + 1) {
+    end = inside.text.find('\n', start);
+    line = CutInside(std::string_view(inside.text).substr(start, end - start), kShortStringMax);
     if (memory.FreeHeap() < kLoadHeapReserve) {
       state.loadError = kLoadOutOfMemory;
       return;
@@ -156,7 +171,6 @@ void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state,
     list.entries.push_back(std::move(classified.entry));
     if (list.entries.back().kind == TaglineKind::kNormal) normalTexts.insert(list.entries.back().text);
   }
-  if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
 }
 
 void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState& state, Ui& ui) {
@@ -169,6 +183,9 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
     return;
   }
   files::TextWriter& out = replacement.out();
+  if (list.byteOrderMark) out.Write(kUtf8ByteOrderMark);
+  int unwritable = 0;
+  auto inFileCharset = [&](std::string_view text) { return FromInside(text, list.charset, &unwritable); };
   CommentPlacer comments(list.comments);
   std::size_t written = 0;  // entries
   std::size_t total = list.count() + list.commentCount();
@@ -177,14 +194,15 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
     if (comment == nullptr && written < list.count()) {
       const Tagline& entry = list.entries[written++];
       out.Write(TagOfKind(entry.kind));
-      out.WriteLine(entry.text);
+      out.WriteLine(inFileCharset(entry.text));
       continue;
     }
     if (comment == nullptr) comment = comments.TakeLowest();
-    out.WriteLine(comment->text);
+    out.WriteLine(inFileCharset(comment->text));
   }
   state.duplicatesFound = false;
   state.loadError = static_cast<std::uint16_t>(replacement.Commit());
+  if (unwritable > 0) ShowUnwritable(ui, unwritable, list.charset);
 }
 
 void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunState& state, Ui& ui) {

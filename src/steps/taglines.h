@@ -30,13 +30,15 @@ using NormalTexts = std::unordered_set<std::string_view>;
 // `line` equals, byte for byte, the text of a Normal entry already loaded.
 bool IsDuplicateLine(std::string& line, const NormalTexts& loaded);
 
-// Replaces `list` with the file's contents. Sets loadError (0, kLoadNoFileName,
+// Replaces `list` with the file's contents, in the character set that
+// `charset` gives or the file's bytes show. Sets loadError (0, kLoadNoFileName,
 // kLoadOutOfMemory or a file error) and duplicatesFound.
-void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state, Ui& ui, Memory& memory);
+void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state, Ui& ui, Memory& memory,
+                  CharsetSetting charset = CharsetSetting::kAuto);
 
 // Writes `list` to the file (an existing file is replaced whole, keeping its
-// line ends); comment lines stay at their line numbers. Sets loadError;
-// duplicatesFound := false.
+// line ends) in the list's character set; comment lines stay at their line
+// numbers. Sets loadError; duplicatesFound := false.
 void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState& state, Ui& ui);
 
 // After a load that dropped duplicates, offers to write the file back without

@@ -13,12 +13,19 @@
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
 #include "steps/message_encoding.h"
+#include "steps/reply_charset.h"
+#include "platform/environment.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 
 namespace wrf {
 namespace {
+
+// An ASCII-only reply takes the character set of the user's locale.
+Charset LocaleCharsetOfEnvironment() {
+  return LocaleCharset(EnvironmentVariable("LC_ALL"), EnvironmentVariable("LC_CTYPE"), EnvironmentVariable("LANG"));
+}
 
 class WrenfoldRun {
  public:
@@ -102,6 +109,7 @@ void WrenfoldRun::PrepareMessage() {
     ui().FatalExit();
   }
   run_.state.messageLineEnd = files::DetectLineEnd(message);
+  run_.state.replyCharset = FindReplyCharset(message, run_.settings.replyCharset, LocaleCharsetOfEnvironment());
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, ui());
@@ -110,7 +118,8 @@ void WrenfoldRun::PrepareMessage() {
   if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
   if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
   if (!options.importMode) {
-    InsertQuoteHeader(message, run_.settings, options, run_.info, Expander(), ui());
+    InsertQuoteHeader(message, run_.settings, options, run_.info, run_.state, Expander(), ui());
+    ReportUnwritable(run_.state, ui());
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
   }
 }
@@ -143,7 +152,7 @@ bool WrenfoldRun::LoadTaglines() {
   Settings& settings = run_.settings;
   RunState& state = run_.state;
   FreeMemoryLine();
-  ReadTaglines(settings.taglinesFile, run_.list, state, ui(), services_.memory);
+  ReadTaglines(settings.taglinesFile, run_.list, state, ui(), services_.memory, settings.charset);
   FreeMemoryLine();
   if (state.loadError != 0 && state.loadError != kLoadOutOfMemory) {
     ui().ErrorBox("Error loading " + settings.taglinesFile);
@@ -204,6 +213,7 @@ void WrenfoldRun::WriteChosenTagline() {
   RunTaglineWriting writing(macros_);
   WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
+  ReportUnwritable(run_.state, ui());
 }
 
 void WrenfoldRun::End() {

@@ -1,6 +1,8 @@
 // The real wrenfld on a terminal: the user's keys and clicks, the screen as libvterm shows it, the files it leaves.
 #include <gtest/gtest.h>
 
+#include "platform/cp437.h"
+
 #include <memory>
 #include <string>
 
@@ -219,7 +221,8 @@ TEST_F(WrenfldTerminal, F10AddsATagline) {
     }
     ExpectDone(*terminal, c.name);
     EXPECT_EQ(scene.Get("TAGS.TAG"), c.inFile ? taglines + stored + "\r\n" : taglines) << c.name;
-    EXPECT_EQ(scene.Get("REPLY.MSG"), c.inReply ? kReply + AppendedBlock({stored}) : kReply) << c.name;
+    // The terminal's locale is UTF-8, so the ASCII reply takes the tagline in UTF-8.
+    EXPECT_EQ(scene.Get("REPLY.MSG"), c.inReply ? kReply + AppendedBlock({Cp437ToUtf8(stored)}) : kReply) << c.name;
   }
 }
 
