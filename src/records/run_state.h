@@ -37,7 +37,7 @@ struct RunState {
   std::string tearlineFile;
   // The message's line end as the run found it, for lines added after a step
   // has emptied it.
-  files::LineEnd messageLineEnd = files::LineEnd::kCrLf;
+  files::LineEnd messageLineEnd = files::LineEnd::kLf;
   // The message's character set, and how many characters written into it that set could not hold.
   Charset replyCharset = Charset::kCp437;
   int unwritable = 0;
