@@ -31,6 +31,9 @@ inline constexpr unsigned char kCtrlPageUp = 0x84;
 inline constexpr unsigned char kCtrlPageDown = 0x76;
 inline constexpr unsigned char kF1 = 0x3B;  // F1 + n - 1 up to F10
 inline constexpr unsigned char kF10 = 0x44;
+// No key of the PC: a character typed that code page 437 cannot hold, whose
+// stand-in pair RunStandIns().typed() holds. Only text fields take it.
+inline constexpr unsigned char kTypedStandIn = 0xFE;
 inline constexpr unsigned char kShiftF1 = 0x54;
 inline constexpr unsigned char kCtrlF1 = 0x5E;
 inline constexpr unsigned char kAltF1 = 0x68;

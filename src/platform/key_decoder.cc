@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/charset.h"
 #include "platform/utf8.h"
 
 namespace wrf {
@@ -290,8 +291,10 @@ Step Utf8Character(std::string_view s, bool timedOut) {
   auto codePoint = DecodeUtf8(s.substr(0, length));
   if (!codePoint) return Use(1);
   auto byte = Cp437FromTyped(*codePoint);
-  if (!byte || *byte < 0x80) return Use(length);
-  return Give(length, DosKey::Char(*byte));
+  if (byte && *byte >= 0x80) return Give(length, DosKey::Char(*byte));
+  if (byte || *codePoint < 0xA0) return Use(length);  // C1 controls and the pictures of control bytes
+  RunStandIns().SetTyped(RunStandIns().Intern(*codePoint));
+  return Give(length, DosKey::Extended(keys::kTypedStandIn));
 }
 
 Step NextKey(std::string_view s, bool timedOut) {
