@@ -1,6 +1,9 @@
 // Turns the bytes a terminal sends, and the time they took, into DOS key codes and mouse reports.
 #include "platform/key_decoder.h"
 
+#include "platform/charset.h"
+#include "platform/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -166,10 +169,23 @@ TEST(KeyDecoder, TypedUtf8Characters) {
       {"e acute", "\xC3\xA9", "82"},
       {"light shade", "\xE2\x96\x91", "B0"},
       {"sharp s", "\xC3\x9F", "E1"},
-      {"no such character", "\xE2\x82\xAC", ""},
-      {"picture of CR is not Enter", "\xE2\x99\xAA", ""},
+      {"outside the code page", "\xE2\x82\xAC", "00 FE"},
+      {"picture of CR is not Enter", "\xE2\x99\xAA", "00 FE"},
+      {"C1 control", "\xC2\x85", ""},
       {"stray continuation byte", "\x80z", "7A"},
   });
+}
+
+TEST(KeyDecoder, ACharacterOutsideTheCodePageLeavesItsStandIn) {
+  KeyDecoder decoder;
+  for (char32_t typed : {U'\u20AC', U'\u2014', U'\U0001F600'}) {
+    std::string utf8;
+    AppendUtf8(utf8, typed);
+    decoder.Feed(utf8, 0);
+    const std::string& pair = RunStandIns().typed();
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(RunStandIns().LookupAt(pair, 0), typed);
+  }
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
