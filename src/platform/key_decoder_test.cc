@@ -2,6 +2,7 @@
 #include "platform/key_decoder.h"
 
 #include "platform/charset.h"
+#include "platform/key_codes.h"
 #include "platform/utf8.h"
 
 #include <gtest/gtest.h>
@@ -176,16 +177,21 @@ TEST(KeyDecoder, TypedUtf8Characters) {
   });
 }
 
-TEST(KeyDecoder, ACharacterOutsideTheCodePageLeavesItsStandIn) {
+TEST(KeyDecoder, ACharacterOutsideTheCodePageCarriesItsStandIn) {
   KeyDecoder decoder;
-  for (char32_t typed : {U'\u20AC', U'\u2014', U'\U0001F600'}) {
-    std::string utf8;
-    AppendUtf8(utf8, typed);
-    decoder.Feed(utf8, 0);
-    const std::string& pair = RunStandIns().typed();
-    ASSERT_EQ(pair.size(), 2u);
-    EXPECT_EQ(RunStandIns().LookupAt(pair, 0), typed);
+  std::string typed;
+  for (char32_t c : {U'\u20AC', U'\u2014', U'\U0001F600'}) AppendUtf8(typed, c);
+  std::vector<InputEvent> events = decoder.Feed(typed, 0);  // three characters in one read
+  ASSERT_EQ(events.size(), 3u);
+  std::vector<char32_t> carried;
+  for (const InputEvent& event : events) {
+    const DosKey& key = std::get<DosKey>(event);
+    EXPECT_EQ(key.character, 0);
+    EXPECT_EQ(key.scan, keys::kTypedStandIn);
+    const std::string pair = {static_cast<char>(key.standIn >> 8), static_cast<char>(key.standIn & 0xFF)};
+    carried.push_back(RunStandIns().LookupAt(pair, 0).value_or(0));
   }
+  EXPECT_EQ(carried, (std::vector<char32_t>{U'\u20AC', U'\u2014', U'\U0001F600'}));
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {

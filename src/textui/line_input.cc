@@ -284,9 +284,10 @@ std::optional<std::uint8_t> LineEditor::ExtendedKey(Field& field, unsigned char 
       EraseAt(text, position, CharacterBytesAt(text, position));
       return std::nullopt;
     case keys::kTypedStandIn: {
-      // Kept as its stand-in pair, where a field takes any character.
+      // Kept as its stand-in pair, in a field that takes the letters of the code page's upper half.
       const std::string& pair = RunStandIns().typed();
-      if (!field.allowed.empty() || position + 1 > field.maxLength) return std::nullopt;
+      bool takesLetters = field.allowed.empty() || field.allowed.find('\x80') != std::string_view::npos;
+      if (!takesLetters || position + 1 > field.maxLength) return std::nullopt;
       if (settings_.insertMode || position > Length(text))
         InsertAt(text, position, pair);
       else

@@ -128,5 +128,108 @@ TEST(WrenfldCharsets, CountersKeepOneRecordPerTaglineOfEitherSet) {
   EXPECT_EQ(record(1), (std::pair{kOutsideUtf8, 2}));
 }
 
+// The sequences a terminal sends for these keys.
+constexpr const char* kEsc = "\x1b";
+constexpr const char* kF2 = "\x1bOQ";
+constexpr const char* kF10 = "\x1b[21~";
+constexpr const char* kAltT = "\x1bt";
+
+class WrenfldCharsetTerminal : public ::testing::Test {
+ protected:
+  WrenfldCharsetTerminal() {
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n");
+    scene.Put("REPLY.MSG", kAsciiReply);
+  }
+  // wrenfld on a UTF-8 terminal, waiting for the selector's list of `count` lines.
+  std::unique_ptr<PtyHarness> StartSelector(int count) {
+    PtyRun run;
+    run.arguments = {"REPLY.MSG"};
+    run.environment = scene.Environment();
+    auto terminal = std::make_unique<PtyHarness>(testing::BuiltProgram("wrenfld"), run);
+    EXPECT_TRUE(terminal->WaitForText("Number of lines: " + std::to_string(count) + " ")) << terminal->Screen();
+    terminal->Settle();
+    return terminal;
+  }
+  WrenfldScene scene;
+};
+
+// A stand-in pair takes two cells: a narrow character is followed by a blank,
+// a double-width one fills both.
+TEST_F(WrenfldCharsetTerminal, EveryCharacterShowsAsItselfAndF2KeepsTheFile) {
+  struct Case {
+    const char* name;
+    std::string taglines;
+    std::string shown;  // UTF-8, as the terminal shows the list line
+  };
+  const Case cases[] = {
+      {"code page file", kCafeCp437 + "\r\n", kCafeUtf8},
+      {"UTF-8 file", kCafeUtf8 + "\r\n", kCafeUtf8},
+      {"UTF-8 file with a byte-order mark", "\xEF\xBB\xBF" + kCafeUtf8 + "\r\n", kCafeUtf8},
+      {"characters outside the code page", kOutsideUtf8 + "\r\n",
+       "Tea \xE2\x80\x94  \xE2\x82\xAC 2, \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80"},
+      {"invalid UTF-8 shows its code page glyphs", "\xC3\xA9 and \x82\r\n", "\xE2\x94\x9C\xE2\x8C\x90 and \xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    scene.Put("TAGS.TAG", c.taglines);
+    scene.Put("REPLY.MSG", kAsciiReply);
+    auto terminal = StartSelector(1);
+    EXPECT_NE(terminal->Row(4).find(c.shown), std::string::npos) << c.name << "\n" << terminal->Screen();
+    // F2 writes the file back: byte for byte the same.
+    scene.Put("TAGS.TAG", "");
+    terminal->Send(kF2);
+    EXPECT_TRUE(terminal->WaitFor([&] { return scene.Get("TAGS.TAG") == c.taglines; })) << c.name;
+    terminal->Send(kEsc);
+    ASSERT_TRUE(terminal->WaitForExit()) << c.name;
+  }
+}
+
+TEST_F(WrenfldCharsetTerminal, SortAndF2KeepCharactersOutsideTheCodePage) {
+  const std::string zebra = "Zebra \xE2\x80\x94 stripes";
+  scene.Put("TAGS.TAG", zebra + "\r\n" + kOutsideUtf8 + "\r\n");
+  auto terminal = StartSelector(2);
+  terminal->Send(kAltT);
+  ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Row(4).find("Tea \xE2\x80\x94") != std::string::npos; }))
+      << terminal->Screen();
+  terminal->Send(kF2);
+  EXPECT_TRUE(terminal->WaitFor([&] { return scene.Get("TAGS.TAG") == kOutsideUtf8 + "\r\n" + zebra + "\r\n"; }))
+      << scene.Get("TAGS.TAG");
+  // Enter writes the highlighted (first) tagline into the reply, whose ASCII text follows the UTF-8 locale.
+  terminal->Send("\r");
+  ASSERT_TRUE(terminal->WaitForExit());
+  EXPECT_EQ(scene.Get("REPLY.MSG"), kAsciiReply + Block(kOutsideUtf8));
+}
+
+TEST_F(WrenfldCharsetTerminal, TypedCharactersOutsideTheCodePageAreKept) {
+  struct Case {
+    const char* name;
+    std::string taglines;
+    std::string fileAfter;  // the typed line as the file holds it
+  };
+  const std::string typed = "Tea \xE2\x80\x94 \xE6\x97\xA5";
+  const Case cases[] = {
+      {"into a UTF-8 file", kCafeUtf8 + "\r\n", kCafeUtf8 + "\r\n" + typed + "\r\n"},
+      {"into a code page file, said once", kCafeCp437 + "\r\n", kCafeCp437 + "\r\nTea - ?\r\n"},
+  };
+  for (const Case& c : cases) {
+    scene.Put("TAGS.TAG", c.taglines);
+    scene.Put("REPLY.MSG", kAsciiReply);
+    auto terminal = StartSelector(1);
+    terminal->Send(kF10);
+    ASSERT_TRUE(terminal->WaitForText("Enter tag:")) << c.name << "\n" << terminal->Screen();
+    terminal->Send(typed);
+    ASSERT_TRUE(terminal->WaitForText("Tea \xE2\x80\x94  \xE6\x97\xA5")) << c.name << "\n" << terminal->Screen();
+    terminal->Send(kF10);
+    if (c.taglines.starts_with(kCafeCp437)) {
+      ASSERT_TRUE(terminal->WaitForText("2 characters could not be written in CP437")) << c.name << "\n"
+                                                                                      << terminal->Screen();
+      terminal->Send("\r");
+    }
+    ASSERT_TRUE(terminal->WaitForExit()) << c.name << "\n" << terminal->Screen();
+    EXPECT_EQ(scene.Get("TAGS.TAG"), c.fileAfter) << c.name;
+    // The new tagline goes into the reply as typed: UTF-8 follows the terminal's locale.
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kAsciiReply + Block(typed)) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace wrf
