@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -31,23 +33,106 @@ constexpr std::array<int, 32> kLeadRank = LeadRanks();
 
 int LeadRank(unsigned char b) { return b < 32 ? kLeadRank[b] : -1; }
 
-// The upper half of the glyph table turned round: a character to its byte.
+// The upper half of the glyph table turned round: a character to its byte (0 for none).
+constexpr char32_t kUpperHalfEnd = 0x2600;  // every glyph of 80h-FFh lies below
 struct UpperHalf {
-  std::array<std::pair<char32_t, unsigned char>, 128> byCharacter;
+  std::array<unsigned char, kUpperHalfEnd> byCharacter{};
   UpperHalf() {
-    for (int c = 0x80; c <= 0xFF; ++c)
-      byCharacter[c - 0x80] = {Cp437Glyph(static_cast<unsigned char>(c)), static_cast<unsigned char>(c)};
-    std::sort(byCharacter.begin(), byCharacter.end());
+    for (int c = 0x80; c <= 0xFF; ++c) byCharacter[Cp437Glyph(static_cast<unsigned char>(c))] = static_cast<unsigned char>(c);
   }
-  std::optional<unsigned char> Find(char32_t c) const {
-    auto it = std::lower_bound(byCharacter.begin(), byCharacter.end(), std::pair<char32_t, unsigned char>{c, 0});
-    if (it == byCharacter.end() || it->first != c) return std::nullopt;
-    return it->second;
-  }
+  unsigned char Find(char32_t c) const { return c < kUpperHalfEnd ? byCharacter[c] : 0; }
 };
 const UpperHalf& CodePageUpperHalf() {
   static const UpperHalf table;
   return table;
+}
+
+// One UTF-8 sequence that begins with a byte of 80h or above, decoded and
+// checked in one pass; `*length` is its length. None when it is malformed,
+// cut short, overlong, a surrogate or beyond U+10FFFF.
+inline std::optional<char32_t> DecodeSequence(std::string_view bytes, std::size_t at, std::size_t* length) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+  auto continues = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  const unsigned char lead = byte(0);
+  const std::size_t left = bytes.size() - at;
+  // Two bytes, the letters of most European texts: C2h-DFh cannot be overlong.
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if (left < 2 || !continues(1)) return std::nullopt;
+    *length = 2;
+    return static_cast<char32_t>((lead & 0x1F) << 6 | (byte(1) & 0x3F));
+  }
+  std::size_t n = lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (n == 0 || left < n) return std::nullopt;
+  char32_t c = lead & (n == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < n; ++i) {
+    if (!continues(i)) return std::nullopt;
+    c = (c << 6) | (byte(i) & 0x3F);
+  }
+  if (c < (n == 3 ? 0x800u : 0x10000u) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  *length = n;
+  return c;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Where the run of ASCII bytes that begins at `at` ends: eight bytes at a time.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t at) {
+  while (at + 8 <= bytes.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    if (word & kHighBits) break;
+    at += 8;
+  }
+  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+  return at;
+}
+
+// UTF-8 as inside text; none when the bytes are no valid UTF-8. Every
+// character takes no more bytes inside than its sequence, so the text is
+// written straight into a buffer of the input's size.
+std::optional<std::string> Utf8ToInside(std::string_view bytes, StandIns& standIns) {
+  std::string out(bytes.size(), '\0');
+  char* to = out.data();
+  const UpperHalf& upper = CodePageUpperHalf();
+  std::size_t i = 0;
+  const std::size_t size = bytes.size();
+  while (i < size) {
+    // Eight ASCII bytes at a time, then one at a time up to the next sequence.
+    std::uint64_t word;
+    if (i + 8 <= size && (std::memcpy(&word, bytes.data() + i, 8), (word & kHighBits) == 0)) {
+      std::memcpy(to, &word, 8);
+      to += 8;
+      i += 8;
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      *to++ = bytes[i++];
+      continue;
+    }
+    // The letters of the code page's upper half that take two bytes, looked up at once.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
+      char32_t c = static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(bytes[i + 1]) & 0x3F));
+      if (unsigned char byte = upper.Find(c)) {
+        *to++ = static_cast<char>(byte);
+        i += 2;
+        continue;
+      }
+    }
+    std::size_t length = 0;
+    std::optional<char32_t> c = DecodeSequence(bytes, i, &length);
+    if (!c) return std::nullopt;
+    i += length;
+    unsigned char byte = upper.Find(*c);
+    if (byte != 0) {
+      *to++ = static_cast<char>(byte);
+      continue;
+    }
+    std::string pair = standIns.Intern(*c);
+    to = std::copy(pair.begin(), pair.end(), to);
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  return out;
 }
 
 // What a code page 437 reply gets for characters it cannot hold.
@@ -78,9 +163,7 @@ constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
     {0x20000, 0x3FFFD},
 };
 
-bool ContainsHighByte(std::string_view bytes) {
-  return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-}
+bool ContainsHighByte(std::string_view bytes) { return AsciiRunEnd(bytes, 0) < bytes.size(); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -101,17 +184,9 @@ std::optional<CharsetSetting> ParseCharsetSetting(std::string_view word) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    int length = Utf8SequenceLength(lead);
-    if (length == 0 || i + static_cast<std::size_t>(length) > bytes.size()) return false;
-    if (!DecodeUtf8(bytes.substr(i, static_cast<std::size_t>(length)))) return false;
-    i += static_cast<std::size_t>(length);
+  for (std::size_t i = 0, length = 0; i < bytes.size(); i += length) {
+    length = 1;
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80 && !DecodeSequence(bytes, i, &length)) return false;
   }
   return true;
 }
@@ -148,12 +223,15 @@ Charset ReplyCharset(CharsetSetting setting, std::string_view replyBytes, Charse
 }
 
 std::string StandIns::Intern(char32_t c) {
-  auto found = std::find(characters_.begin(), characters_.end(), c);
-  std::size_t code = static_cast<std::size_t>(found - characters_.begin());
-  if (found == characters_.end()) {
-    if (characters_.size() == kCapacity) return "?";
+  auto [found, added] = codes_.try_emplace(c, characters_.size());
+  if (added) {
+    if (characters_.size() == kCapacity) {
+      codes_.erase(found);
+      return "?";
+    }
     characters_.push_back(c);
   }
+  std::size_t code = found->second;
   return {static_cast<char>(kLeads[code / kPerLead]), static_cast<char>(kSecondBase + code % kPerLead)};
 }
 
@@ -177,27 +255,15 @@ StandIns& RunStandIns() {
 
 std::string ToInside(std::string_view bytes, Charset charset, StandIns& standIns) {
   if (charset == Charset::kCp437 || !ContainsHighByte(bytes)) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size());
-  const UpperHalf& upper = CodePageUpperHalf();
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
-      ++i;
-      continue;
-    }
-    auto length = static_cast<std::size_t>(std::max(Utf8SequenceLength(lead), 1));
-    std::optional<char32_t> c = DecodeUtf8(bytes.substr(i, length));
-    i += length;
-    if (!c) continue;  // only a sequence cut at the end of a line gets here
-    if (std::optional<unsigned char> byte = upper.Find(*c))
-      out.push_back(static_cast<char>(*byte));
-    else
-      out += standIns.Intern(*c);
+  // Bytes that are no valid UTF-8 (a sequence cut at a line's end) keep only their whole sequences.
+  if (std::optional<std::string> inside = Utf8ToInside(bytes, standIns)) return *std::move(inside);
+  std::string valid;
+  for (std::size_t i = 0, length = 0; i < bytes.size(); i += length) {
+    length = 1;
+    if (static_cast<unsigned char>(bytes[i]) < 0x80 || DecodeSequence(bytes, i, &length))
+      valid.append(bytes.data() + i, length);
   }
-  return out;
+  return *Utf8ToInside(valid, standIns);
 }
 
 std::string FromInside(std::string_view text, Charset charset, int* unwritable, const StandIns& standIns) {
@@ -224,15 +290,23 @@ std::string FromInside(std::string_view text, Charset charset, int* unwritable, 
 
 InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns& standIns) {
   InsideText inside;
-  bool marked = bytes.starts_with(kUtf8ByteOrderMark) && setting != CharsetSetting::kCp437;
-  if (marked && IsValidUtf8(bytes)) {
-    inside.byteOrderMark = true;
-    inside.charset = Charset::kUtf8;
-    bytes.remove_prefix(kUtf8ByteOrderMark.size());
-  } else {
-    inside.charset = ResolveCharset(setting, bytes);
+  if (setting != CharsetSetting::kCp437) {
+    bool marked = bytes.starts_with(kUtf8ByteOrderMark);
+    std::string_view text = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
+    // AUTO takes ASCII as code page 437; a byte-order mark or the UTF-8 setting makes it UTF-8.
+    bool ascii = !ContainsHighByte(text);
+    if (ascii && (marked || setting == CharsetSetting::kUtf8)) {
+      inside = {std::string(text), Charset::kUtf8, marked};
+      return inside;
+    }
+    if (!ascii) {
+      if (std::optional<std::string> decoded = Utf8ToInside(text, standIns)) {
+        inside = {*std::move(decoded), Charset::kUtf8, marked};
+        return inside;
+      }
+    }
   }
-  inside.text = ToInside(bytes, inside.charset, standIns);
+  inside.text = std::string(bytes);
   return inside;
 }
 

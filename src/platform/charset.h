@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace wrf {
@@ -55,6 +56,7 @@ class StandIns {
 
  private:
   std::vector<char32_t> characters_;  // by code: pair (kLeads[code / 128], 80h + code % 128)
+  std::unordered_map<char32_t, std::size_t> codes_;
   std::string typed_;
 };
 
