@@ -1,6 +1,8 @@
 // Built-in macros (@NAME@, @D@ ...) in taglines and headers, and the user's text macros in the message.
 #include "steps/macros.h"
 
+#include "steps/reply_charset.h"
+
 #include <algorithm>
 
 #include "base/short_string.h"
@@ -88,7 +90,8 @@ void ApplyTextMacros(std::string& line, const std::vector<TextMacro>& macros) {
   for (const TextMacro& macro : macros) line = ReplaceAllIgnoringCase(line, macro.name, macro.value);
 }
 
-void ExpandTextMacros(std::string_view messageFile, const Settings& settings, const RunOptions& options, Ui& ui) {
+void ExpandTextMacros(std::string_view messageFile, const Settings& settings, const RunOptions& options,
+                      RunState& state, Ui& ui) {
   if (settings.textMacros.empty() || options.importMode) return;
   ui.OpenNotice(kCheckingForMacros);
   files::TextReader reader;
@@ -100,8 +103,11 @@ void ExpandTextMacros(std::string_view messageFile, const Settings& settings, co
   std::string line;
   // A message line may be longer than any setting: it comes through whole.
   while (reader.ReadLine(line, std::string::npos)) {
-    if (!IsQuotedLine(line, settings)) ApplyTextMacros(line, settings.textMacros);
-    replacement.out().WriteLine(line);
+    // The macros work on inside text; a line they leave alone keeps its bytes.
+    std::string inside = ToInside(line, state.replyCharset);
+    std::string expanded = inside;
+    if (!IsQuotedLine(inside, settings)) ApplyTextMacros(expanded, settings.textMacros);
+    replacement.out().WriteLine(expanded == inside ? line : ForReply(expanded, state));
   }
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
   reader.Close();

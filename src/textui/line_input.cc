@@ -207,7 +207,8 @@ std::optional<std::uint8_t> LineEditor::CharacterKey(Field& field, unsigned char
     if (settings_.insertMode || position > Length(text))
       InsertAt(text, position, std::string(1, static_cast<char>(key)));
     else
-      text[static_cast<std::size_t>(position - 1)] = static_cast<char>(key);
+      text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position)), 1,
+                   static_cast<char>(key));
     ++position;
     if (position > field.maxLength && settings_.exitEnabled[kExitWordWrap]) {
       WordWrap(field);
@@ -291,7 +292,8 @@ std::optional<std::uint8_t> LineEditor::ExtendedKey(Field& field, unsigned char 
       if (settings_.insertMode || position > Length(text))
         InsertAt(text, position, pair);
       else
-        text.replace(static_cast<std::size_t>(position - 1), pair.size(), pair);
+        text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position)),
+                     pair);
       position += Length(pair);
       return std::nullopt;
     }

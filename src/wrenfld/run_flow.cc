@@ -115,7 +115,7 @@ void WrenfoldRun::PrepareMessage() {
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, ui());
-  ExpandTextMacros(message, run_.settings, options, ui());
+  ExpandTextMacros(message, run_.settings, options, run_.state, ui());
   if (options.randomAltList) ChooseAltList();
   if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
   if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
