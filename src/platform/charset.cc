@@ -310,6 +310,16 @@ InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns
   return inside;
 }
 
+std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns) {
+  std::vector<bool> inPair(text.size(), false);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (LeadRank(static_cast<unsigned char>(text[i])) >= 0 && standIns.LookupAt(text, i)) {
+      inPair[i] = inPair[i + 1] = true;
+      ++i;
+    }
+  return inPair;
+}
+
 std::string CutInside(std::string_view text, std::size_t width, const StandIns& standIns) {
   if (text.size() <= width) return std::string(text);
   if (width > 0 && standIns.LookupAt(text, width - 1)) --width;

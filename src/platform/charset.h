@@ -80,6 +80,9 @@ struct InsideText {
 };
 InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns& standIns = RunStandIns());
 
+// For each byte of inside text: true when it is one of a stand-in pair's two bytes.
+std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns = RunStandIns());
+
 // The leading `width` bytes of inside text, never splitting a stand-in pair.
 std::string CutInside(std::string_view text, std::size_t width, const StandIns& standIns = RunStandIns());
 

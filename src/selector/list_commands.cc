@@ -6,6 +6,7 @@
 #include "base/short_string.h"
 #include "records/notice_scope.h"
 #include "selector/tagline_sort.h"
+#include "platform/charset.h"
 
 namespace wrf {
 namespace {
@@ -63,7 +64,7 @@ bool AddTagline(ListCommandContext& context) {
 bool EditTagline(ListCommandContext& context, int index) {
   if (index < 1 || static_cast<std::size_t>(index) > context.list.count()) return false;
   Tagline& entry = context.list.entries[Slot(index)];
-  PromptAnswer answer = context.ui.Prompt(TagPrompt(kEditHint, CutTo(entry.text, kTypedTextMax)));
+  PromptAnswer answer = context.ui.Prompt(TagPrompt(kEditHint, CutInside(entry.text, kTypedTextMax)));
   if (!answer.accepted) return false;
   entry.text = answer.text;
   if (answer.key == PromptKey::kF10) SaveTaglinesFile(context);

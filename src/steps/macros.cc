@@ -1,12 +1,12 @@
 // Built-in macros (@NAME@, @D@ ...) in taglines and headers, and the user's text macros in the message.
 #include "steps/macros.h"
 
-#include "steps/reply_charset.h"
-
 #include <algorithm>
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
+#include "steps/reply_charset.h"
+#include "platform/charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 
@@ -68,8 +68,10 @@ std::string ExpandMacros(std::string_view text, const MacroSources& sources) {
 
 std::string ExpandTagline(std::string_view stored, const MacroSources& sources) {
   std::string text = ExpandMacros(stored, sources);
-  if (sources.settings.hebrewFilter)
-    std::replace(text.begin(), text.end(), kHebrewLetter, sources.settings.hebrewFilterChar);
+  if (!sources.settings.hebrewFilter) return text;
+  std::vector<bool> inPair = StandInBytes(text);  // a pair's second byte may be 8Dh too
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == kHebrewLetter && !inPair[i]) text[i] = sources.settings.hebrewFilterChar;
   return text;
 }
 

@@ -1,14 +1,13 @@
 // The steps that read and change the message around the choice of a tagline.
 #include "steps/message_steps.h"
 
-#include "steps/reply_charset.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <utility>
 
 #include "base/short_string.h"
 #include "steps/message_rewrite.h"
+#include "steps/reply_charset.h"
 #include "steps/tagline_block.h"
 #include "records/notice_scope.h"
 #include "platform/crash.h"

@@ -1,11 +1,10 @@
 // The real wrenfld on a terminal: the user's keys and clicks, the screen as libvterm shows it, the files it leaves.
 #include <gtest/gtest.h>
 
-#include "platform/cp437.h"
-
 #include <memory>
 #include <string>
 
+#include "platform/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/wrenfld_scene.h"
