@@ -212,16 +212,38 @@ TEST(NcursesDisplay, SmallTerminalShowsANoticeUntilItIsResized) {
   run.columns = 60;
   run.rows = 20;
   PtyHarness terminal(testing::BuiltProgram("wrf_terminal_probe"), run);
-  const std::string notice = "Wrenfold needs a terminal of at least 80 x 25; this one is 60 x 20.";
+  const std::string notice = "Wrenfold needs a terminal of at least 80 x 24; this one is 60 x 20.";
   ASSERT_TRUE(terminal.WaitFor([&] { return (terminal.Row(1) + terminal.Row(2)).find(notice) != std::string::npos; }))
       << terminal.Screen();
   EXPECT_FALSE(terminal.Shows("Wrenfold terminal probe"));
 
-  terminal.Send("a");  // waits while the screen cannot be seen
+  terminal.Send("a[B");  // keys typed at the notice are dropped, never replayed
+  terminal.Settle(150);
   terminal.Resize(80, 25);
   ASSERT_TRUE(terminal.WaitForText(kPainted)) << terminal.Screen();
-  EXPECT_TRUE(terminal.WaitForText("Key 1: 61"));
+  terminal.Send("b");
+  EXPECT_TRUE(terminal.WaitForText("Key 1: 62")) << terminal.Screen();
   EXPECT_FALSE(terminal.Shows("needs a terminal"));
+}
+
+TEST(NcursesDisplay, EscAndCtrlCAtTheSizeNoticeEndTheProgram) {
+  struct Case {
+    const char* name;
+    const char* key;
+    int exitCode;
+  };
+  const Case cases[] = {{"Esc leaves", "\x1b", 0}, {"Ctrl-C interrupts", "\x03", 255}};
+  for (const Case& c : cases) {
+    PtyRun run;
+    run.columns = 70;
+    run.rows = 20;
+    PtyHarness terminal(testing::BuiltProgram("wrf_terminal_probe"), run);
+    ASSERT_TRUE(terminal.WaitForText("needs a terminal")) << c.name << "\n" << terminal.Screen();
+    terminal.Send(c.key);
+    ASSERT_TRUE(terminal.WaitForExit()) << c.name << "\n" << terminal.Screen();
+    EXPECT_EQ(terminal.exitCode(), c.exitCode) << c.name;
+    EXPECT_FALSE(terminal.altScreen()) << c.name;
+  }
 }
 
 TEST(NcursesDisplay, LargerTerminalGetsTheScreenCentred) {

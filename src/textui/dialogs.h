@@ -108,6 +108,8 @@ class Dialogs {
     std::uint8_t textAttr;
   };
 
+  void LimitWaitToNextDue();
+
   DialogDevices devices_;
   const Settings& settings_;
   const RunOptions& options_;

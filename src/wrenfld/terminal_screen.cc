@@ -42,6 +42,7 @@ class TerminalScreen : public RunScreen {
 
   Ui& ui() override { return ui_; }
   void StartupScreen(const RunRecords& run) override { wrf::StartupScreen(dialogs_, run.options); }
+  bool shown() const override { return display_.active(); }
   void PasswordPrompt(const std::string& password) override { wrf::PasswordPrompt(dialogs_, password); }
   void RunSelector(RunRecords& run) override;
   void RestoreScreen() override {
@@ -88,6 +89,10 @@ bool TerminalAvailable() {
 std::unique_ptr<RunScreen> MakeTerminalScreen(RunRecords& run, Console& console, Clock& clock, Random& random,
                                               Memory& memory) {
   if (!TerminalAvailable()) return nullptr;
+  if (std::string problem = NcursesDisplay::TerminalProblem(); !problem.empty()) {
+    console.WriteLine(problem + "; picking at random");
+    return nullptr;
+  }
   return std::make_unique<TerminalScreen>(run, console, clock, random, memory);
 }
 
