@@ -561,7 +561,7 @@ TEST_F(WrenfldTerminal, HangUpAndTerminateEndTheRunWithTheReplyWhole) {
   }
 }
 
-TEST_F(WrenfldTerminal, TheWheelScrollsTheSelectorTheHelpAndThePicker) {
+TEST_F(WrenfldTerminal, TheWheelMovesTheSelectorsHighlightAndTurnsTheHelpPages) {
   scene.Put("TAGS.TAG", ThirtySayings());
   auto terminal = StartSelector(30);
   const std::string wheelDown = "\x1b[<65;30;10M", wheelUp = "\x1b[<64;30;10M";
