@@ -5,7 +5,8 @@
 // async-signal-safe); the program raises the end itself at its next check. The
 // faults cannot wait for that, so their handler gives the terminal back with
 // write() and tcsetattr() from a reset prepared beforehand, writes the runtime
-// line from a fixed buffer and leaves with _exit().
+// line from a fixed buffer and leaves with _exit(). A second end signal that
+// finds the first still unnoticed after two seconds ends the same way.
 #include "platform/crash.h"
 
 #include <fcntl.h>
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <new>
 
 #include "platform/exit.h"
@@ -44,7 +46,11 @@ std::uint32_t AddressOf(const void* where) {
 bool crashed = false;
 
 volatile sig_atomic_t endSignal = 0;  // the first end signal that came; 0 for none
-bool endRaised = false;
+volatile sig_atomic_t endRaised = 0;  // the program has begun its end
+timespec endSignalTime{};             // when the first end signal came
+// A run that has not noticed an end signal this long after it came is stuck
+// (in a read that does not end, say): a second signal then ends it at once.
+constexpr long kStuckSeconds = 2;
 int endPipe[2] = {-1, -1};
 
 // The fault handler's terminal reset, filled in while no fault can be handled half-way.
@@ -82,9 +88,18 @@ int Crash(const CrashInfo& info) {
   return info.number;
 }
 
+void EmergencyEnd(int number, std::uint32_t address);
+
 void OnEndSignal(int signal) {
   int saved = errno;
-  if (endSignal == 0) endSignal = signal;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (endSignal == 0) {
+    endSignalTime = now;
+    endSignal = signal;
+  } else if (!endRaised && now.tv_sec - endSignalTime.tv_sec >= kStuckSeconds) {
+    EmergencyEnd(kRuntimeAbnormalEnd, 0);
+  }
   char byte = 1;
   ssize_t written = ::write(endPipe[1], &byte, 1);  // a full pipe is awake already
   (void)written;
@@ -112,7 +127,11 @@ std::size_t FormatRuntimeLine(char* out, int number, std::uint32_t address) {
 
 void OnFault(int signal, siginfo_t* info, void*) {
   int number = signal == SIGFPE ? 200 : signal == SIGABRT ? kRuntimeAbnormalEnd : kRuntimeGeneralFault;
-  std::uint32_t address = signal == SIGABRT ? 0 : AddressOf(info->si_addr);
+  EmergencyEnd(number, signal == SIGABRT ? 0 : AddressOf(info->si_addr));
+}
+
+// The end inside a handler: the terminal back, the runtime line, out.
+void EmergencyEnd(int number, std::uint32_t address) {
   if (emergencyReady) {
     if (emergency.hasModes) tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
     WriteAll(emergency.fd, emergency.bytes, emergency.length);
@@ -160,7 +179,7 @@ int EndSignalFd() { return endPipe[0]; }
 
 void CheckEndSignal() {
   if (endSignal == 0 || endRaised) return;
-  endRaised = true;
+  endRaised = 1;
   throw RuntimeError(kRuntimeAbnormalEnd, 0);
 }
 
@@ -168,7 +187,7 @@ bool EndingOnSignal() { return endRaised; }
 
 void RaiseInterrupt() {
   if (endSignal == 0) endSignal = SIGINT;
-  endRaised = true;
+  endRaised = 1;
   throw RuntimeError(kRuntimeAbnormalEnd, 0);
 }
 
@@ -187,7 +206,7 @@ void ClearEmergencyTerminalReset() { emergencyReady = 0; }
 int RunProgramMain(const std::function<void()>& body) {
   crashed = false;
   endSignal = 0;
-  endRaised = false;
+  endRaised = 0;
   InstallSignalHandlers();
   try {
     body();

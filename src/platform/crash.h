@@ -61,6 +61,8 @@ int RunProgramMain(const std::function<void()>& body);
 int EndSignalFd();
 // Raises that end once an end signal has come; does nothing before one has,
 // and nothing after it has raised once (a second signal only hurries the end).
+// A program stuck where it never checks ends at a second signal that comes
+// two seconds or more after the first, from the handler, as a fault does.
 void CheckEndSignal();
 // True once the end of a signal is under way: waits for the user return at once.
 bool EndingOnSignal();

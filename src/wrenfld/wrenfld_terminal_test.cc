@@ -1,6 +1,7 @@
 // The real wrenfld on a terminal: the user's keys and clicks, the screen as libvterm shows it, the files it leaves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -559,6 +560,23 @@ TEST_F(WrenfldTerminal, HangUpAndTerminateEndTheRunWithTheReplyWhole) {
     EXPECT_TRUE(terminal->Row(1).starts_with(kUserLine)) << c.name << "\n" << terminal->Screen();
     std::filesystem::remove(scene.Path("REPORT.ERR"));
   }
+}
+
+TEST_F(WrenfldTerminal, ARunStuckWhereItNeverChecksEndsAtALaterSecondSignal) {
+  scene.Put("TAGS.TAG", "One saying.\r\n");
+  // A reply that is a named pipe nobody writes to: the quiet run waits in open() for a writer.
+  std::filesystem::remove(scene.Path("REPLY.MSG"));
+  ASSERT_EQ(::mkfifo(scene.Path("REPLY.MSG").c_str(), 0600), 0);
+  auto terminal = Start({"REPLY.MSG", "/Q"});
+  ASSERT_TRUE(terminal->WaitForText("Wrenfold version")) << terminal->Screen();
+  terminal->Settle(200);
+  terminal->Signal(SIGTERM);
+  EXPECT_FALSE(terminal->WaitForExit(500)) << "the first signal waits for the run to notice it";
+  ::usleep(2'000'000);
+  terminal->Signal(SIGTERM);
+  ASSERT_TRUE(terminal->WaitForExit()) << terminal->Screen();
+  EXPECT_EQ(terminal->exitCode(), 255);
+  EXPECT_TRUE(terminal->Shows("Runtime error 255 at 0000:0000.")) << terminal->Screen();
 }
 
 TEST_F(WrenfldTerminal, TheWheelMovesTheSelectorsHighlightAndTurnsTheHelpPages) {
