@@ -313,19 +313,23 @@ TEST_F(WrenfldTerminal, On24RowsEveryWindowShowsAsOn25WithoutRowTwo) {
   scene.Put("TAGS.TAG", ThirtySayings());
   struct Case {
     const char* name;
-    std::string keys;
-    const char* shows;  // what the window shows once it is open
+    std::string configuration;  // added to the scene's
+    std::string keys;           // typed in the selector
+    const char* shows;          // what the window shows once it is open
   };
+  const std::string selector = "Number of lines: 30 ";
   const Case cases[] = {
-      {"the selector", "", "Number of lines: 30 "},
-      {"the help pages", kF1, "F1  - This help screen"},
-      {"the expand window", "\t", "Times used"},
-      {"an error box", "\x1b[17~", "No keywords are defined!"},  // F6 without keyword rules
-      {"a prompt", kF10, "Enter tag:"},
-      {"a question", "\x1b[3~", "Saying 01 of thirty"},  // Del asks before it deletes
-      {"the file picker", std::string("\x1bl") + "\x1bOR", "List:"},  // Alt-L, then F3
+      {"the selector", "", "", "Number of lines: 30 "},
+      {"the password prompt", "PASSWORD kestrel\r\n", "", " Password "},
+      {"the help pages", "", kF1, "F1  - This help screen"},
+      {"the expand window", "", "\t", "Times used"},
+      {"an error box", "", "\x1b[17~", "No keywords are defined!"},  // F6 without keyword rules
+      {"a prompt", "", kF10, "Enter tag:"},
+      {"a question", "", "\x1b[3~", "Would you like to delete from:"},  // Del
+      {"the file picker", "", std::string("\x1bl") + "\x1bOR", "List:"},   // Alt-L, then F3
   };
   for (const Case& c : cases) {
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n" + c.configuration);
     std::unique_ptr<PtyHarness> terminals[2];
     for (int rows : {25, 24}) {
       PtyRun run;
@@ -334,9 +338,11 @@ TEST_F(WrenfldTerminal, On24RowsEveryWindowShowsAsOn25WithoutRowTwo) {
       run.rows = rows;
       auto& terminal = terminals[25 - rows];
       terminal = std::make_unique<PtyHarness>(testing::BuiltProgram("wrenfld"), run);
-      ASSERT_TRUE(terminal->WaitForText("Number of lines: 30 ")) << c.name << " " << rows << "\n" << terminal->Screen();
-      terminal->Settle();
-      terminal->Send(c.keys);
+      if (!c.keys.empty()) {
+        ASSERT_TRUE(terminal->WaitForText(selector)) << c.name << " " << rows << "\n" << terminal->Screen();
+        terminal->Settle();
+        terminal->Send(c.keys);
+      }
       ASSERT_TRUE(terminal->WaitForText(c.shows)) << c.name << " " << rows << "\n" << terminal->Screen();
       terminal->Settle();
     }
