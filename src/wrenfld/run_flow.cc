@@ -10,6 +10,7 @@
 #include "steps/message_filter.h"
 #include "steps/message_steps.h"
 #include "steps/random_choice.h"
+#include "config/pick_history.h"
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
 #include "steps/message_encoding.h"
@@ -127,13 +128,18 @@ void WrenfoldRun::ChooseAltList() {
     ui().ErrorBox("No Alternate lists were declared!");
     return;
   }
-  for (;;) {
-    const std::string& slot = slots[services_.random.Below(10)];
-    if (!slot.empty()) {
-      run_.settings.taglinesFile = slot;
-      return;
+  if (!run_.settings.randomFair) {
+    for (;;) {
+      const std::string& slot = slots[services_.random.Below(10)];
+      if (!slot.empty()) {
+        run_.settings.taglinesFile = slot;
+        return;
+      }
     }
   }
+  std::vector<std::string> declared;
+  std::copy_if(slots.begin(), slots.end(), std::back_inserter(declared), [](const std::string& s) { return !s.empty(); });
+  run_.settings.taglinesFile = declared[PickName(declared, PickKind::kAltList, run_.settings, services_.random)];
 }
 
 void WrenfoldRun::FreeMemoryLine() {
