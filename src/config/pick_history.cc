@@ -49,6 +49,7 @@ void PickHistory::Add(PickKind kind, std::string_view key, std::size_t keep) {
 }
 
 void PickHistory::Write(const Settings& settings) const {
+  if (settings.dryRun) return;
   files::Replacement replacement;
   if (replacement.Begin(HistoryPath(settings)) != files::kOk) return;
   for (const Pick& pick : picks_) {

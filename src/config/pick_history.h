@@ -27,7 +27,8 @@ class PickHistory {
   std::vector<std::string> Of(PickKind kind) const;
   // Adds a pick and keeps only the last `keep` of its kind.
   void Add(PickKind kind, std::string_view key, std::size_t keep);
-  // Writes the history back; a file that cannot be written keeps its old picks.
+  // Writes the history back, not in a dry run; a file that cannot be written
+  // keeps its old picks.
   void Write(const Settings& settings) const;
 
  private:

@@ -75,6 +75,8 @@ struct Settings {
   // prefer what was used least; the default is the plain uniform pick.
   bool randomFair = false;
   std::size_t randomRecent = 20;
+  // /P: the run works on a copy of the reply, shows it, and changes no file.
+  bool dryRun = false;
   std::string configDirectory;                  // with its closing separator; empty for the current one
 
   bool operator==(const Settings&) const = default;

@@ -101,7 +101,7 @@ UsageCounts ReadUsageCounts(const Settings& settings) {
 }
 
 void CountUsage(std::string_view text, const Settings& settings) {
-  if (!settings.countersEnabled) return;
+  if (!settings.countersEnabled || settings.dryRun) return;
   const std::string key = CutTo(text, kCounterTextWidth);
   const std::string path = CountersFilePath(settings);
   files::ByteFile file;

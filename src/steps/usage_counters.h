@@ -32,7 +32,7 @@ using UsageCounts = std::unordered_map<std::string, std::uint16_t>;
 // counting is off.
 UsageCounts ReadUsageCounts(const Settings& settings);
 
-// One more use of `text` (a new record with count 1 the first time; 65535
+// One more use of `text`, not in a dry run (a new record with count 1 the first time; 65535
 // wraps to 0). A torn record at the end of the file, left by a write that was
 // cut off, is never read and is overwritten by the next new record.
 void CountUsage(std::string_view text, const Settings& settings);
