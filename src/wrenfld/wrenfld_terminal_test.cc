@@ -306,8 +306,19 @@ TEST_F(WrenfldTerminal, ClicksOpenAndPageTheHelpScrollAndChoose) {
 }
 
 
-// The rows of a screen on 25 rows as a 24-row terminal shows them: row 2 left out.
-std::string RowOn24(const PtyHarness& on25, int row) { return on25.Row(row < 2 ? row : row + 1); }
+// A terminal row with what differs between two runs blanked: the corner clock
+// (screen row 1, columns 1-9) and the free memory figure (row 25, columns 58-64).
+std::string ComparableRow(const PtyHarness& terminal, int row, int screenRow) {
+  std::string text;
+  for (int column = 1; column <= 80; ++column) {
+    bool varies = (screenRow == 1 && column <= 9) || (screenRow == 25 && column >= 58 && column <= 64);
+    text += varies ? " " : terminal.Cell(column, row).text;
+  }
+  return text;
+}
+
+// The screen row a 24-row terminal shows on `row`: row 2 is left out.
+int ScreenRowOn24(int row) { return row < 2 ? row : row + 1; }
 
 TEST_F(WrenfldTerminal, On24RowsEveryWindowShowsAsOn25WithoutRowTwo) {
   scene.Put("TAGS.TAG", ThirtySayings());
@@ -348,14 +359,14 @@ TEST_F(WrenfldTerminal, On24RowsEveryWindowShowsAsOn25WithoutRowTwo) {
     }
     const PtyHarness& on25 = *terminals[0];
     const PtyHarness& on24 = *terminals[1];
-    // Row 1 from column 10: the corner clock of two runs may differ.
-    EXPECT_EQ(on24.Row(1).substr(9), on25.Row(1).substr(9)) << c.name;
-    for (int row = 2; row <= 24; ++row)
-      EXPECT_EQ(on24.Row(row), RowOn24(on25, row)) << c.name << ", row " << row << "\n" << on24.Screen();
-    for (int row = 1; row <= 24; ++row)
+    for (int row = 1; row <= 24; ++row) {
+      const int screenRow = ScreenRowOn24(row);
+      EXPECT_EQ(ComparableRow(on24, row, screenRow), ComparableRow(on25, screenRow, screenRow))
+          << c.name << ", row " << row << "\n" << on24.Screen();
       for (int column : {3, 40})
-        EXPECT_EQ(on24.Cell(column, row).background, on25.Cell(column, row < 2 ? row : row + 1).background)
+        EXPECT_EQ(on24.Cell(column, row).background, on25.Cell(column, screenRow).background)
             << c.name << ", row " << row << " column " << column;
+    }
   }
 }
 
