@@ -161,9 +161,9 @@ TEST_F(ConfigurationTest, KeywordEffects) {
       {"xlat hex codes", "XLATCHAR $8e $41", [](Settings& s) { s.xlatTable[0x8E] = 'A'; }},
       {"xlat with one code", "XLATCHAR 65", [](Settings&) {}},
       {"xlat target no number maps to 0", "XLATCHAR 142 A", [](Settings& s) { s.xlatTable[142] = 0; }},
-      {"xlat source above 255 ignored", "XLATCHAR 256 65", [](Settings&) {}},
-      {"xlat source 65601 ignored", "XLATCHAR 65601 66", [](Settings&) {}},
-      {"xlat negative source ignored", "XLATCHAR -1 65", [](Settings&) {}},
+      {"xlat source 256 selects entry 0 (low 8 bits)", "XLATCHAR 256 65", [](Settings& s) { s.xlatTable[0] = 65; }},
+      {"xlat source 65601 selects entry 65", "XLATCHAR 65601 66", [](Settings& s) { s.xlatTable[65] = 66; }},
+      {"xlat source -1 selects entry 255", "XLATCHAR -1 65", [](Settings& s) { s.xlatTable[255] = 65; }},
       {"no tagline check", "NOTAGLINECHECK", [](Settings& s) { s.checkTaglines = false; }},
       {"sound blaster port in hex", "SOUNDBLASTER 220 5",
        [](Settings& s) {
