@@ -2,6 +2,7 @@
 // Ctrl-O, the bell, the user's screen back; and its saved block pasted into WRENFLD.CFG changing what wrenfld writes.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,7 @@ TEST(WrfxlatTerminal, CtrlOOneShowsTheAsciiTableAndTooBigAValueRings) {
   auto terminal = StartWrfxlat();
   terminal->Send("\x0f" "1");  // Ctrl-O 1, for a terminal that keeps F1 for itself
   ASSERT_TRUE(terminal->WaitForText("ASCII table (characters from 0 to 255):")) << terminal->Screen();
+  terminal->Settle();
   EXPECT_EQ(Cells(*terminal, 21, 13, 17), " 65-A");
   EXPECT_EQ(Cells(*terminal, 4, 74, 78), "255-\u00a0");
   terminal->Send("x");
@@ -126,6 +128,41 @@ TEST(WrfxlatTerminal, ANameOnTheCommandLineIsLoadedAtOnce) {
   terminal.SendKey(VTERM_KEY_ESCAPE);
   ASSERT_TRUE(terminal.WaitForExit());
   EXPECT_EQ(terminal.exitCode(), 0);
+}
+
+TEST(WrfxlatTerminal, ACrashGivesTheUsersScreenBackFirst) {
+  for (int signal : {SIGTERM, SIGSEGV}) {
+    testing::TempDir dir;
+    auto terminal = StartWrfxlat();
+    terminal->Signal(signal);
+    ASSERT_TRUE(terminal->WaitForExit()) << signal;
+    EXPECT_FALSE(terminal->altScreen()) << signal;
+    EXPECT_TRUE(terminal->cursorVisible()) << signal;
+    EXPECT_TRUE(terminal->Row(1).starts_with(kUserLine)) << signal << "\n" << terminal->Screen();
+    EXPECT_TRUE(terminal->Shows("Runtime error ")) << signal << "\n" << terminal->Screen();
+  }
+}
+
+TEST(WrfxlatTerminal, ALargerTerminalShowsTheScreenCentredASmallerOneAsksToGrow) {
+  testing::TempDir dir;
+  PtyRun run;
+  run.columns = 100;
+  run.rows = 30;
+  PtyHarness large(testing::BuiltProgram("wrfxlat"), run);
+  ASSERT_TRUE(large.WaitForText("Num: 000 001")) << large.Screen();
+  EXPECT_EQ(large.Row(3).find("Num: 000"), 10u) << large.Screen();
+  large.SendKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(large.WaitForExit());
+
+  run.columns = 70;
+  run.rows = 20;
+  PtyHarness small(testing::BuiltProgram("wrfxlat"), run);
+  ASSERT_TRUE(small.WaitForText("needs a terminal of at least 80 x 25")) << small.Screen();
+  small.Resize(80, 25);
+  ASSERT_TRUE(small.WaitForText("Num: 000 001")) << small.Screen();
+  small.SendKey(VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(small.WaitForExit());
+  EXPECT_EQ(small.exitCode(), 0);
 }
 
 // What wrfxlat saved, pasted into WRENFLD.CFG: the XLAT message status then turns every 142 of the reply into an A.

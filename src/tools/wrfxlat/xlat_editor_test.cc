@@ -325,16 +325,27 @@ TEST(XlatEditor, LoadErrorsKeepTheTable) {
 
 TEST(XlatEditor, AFileNameOnTheCommandLineOpensTheLoadDialogWithIt) {
   TempDir dir;
+  std::filesystem::create_directory(dir / "Sub");
   WriteFile(dir / "start.xlt", "XLATCHAR 142 65\r\n");
-  XlatRig rig;
-  std::vector<std::string> dialog;
-  rig.Keys().Do([&] { dialog = ScreenText(rig.video, {5, 10, 75, 11}); }).Type(kEnter).Type(kEsc);
-  EditorRun run(rig, "start.xlt", true);
-  ASSERT_EQ(dialog.size(), 2u);
-  EXPECT_NE(dialog[0].find("\xB5 Load, enter file name \xC6"), std::string::npos) << dialog[0];
-  EXPECT_EQ(dialog[1], "\xB3 START.XLT" + std::string(58, '\xB0') + " \xB3");
-  EXPECT_EQ(run.editor.xlatTable()[142], 65);
-  EXPECT_EQ(run.editor.xlatFileName(), "START.XLT");
+  WriteFile(dir / "Sub/Start.Xlt", "XLATCHAR 142 66\r\n");
+  struct Case {
+    const char* parameter;
+    const char* shown;  // in the dialog, upper case; found in any case
+    int entry;
+  };
+  const Case cases[] = {{"start.xlt", "START.XLT", 65}, {"sub/start.xlt", "SUB/START.XLT", 66}};
+  for (const Case& c : cases) {
+    XlatRig rig;
+    std::vector<std::string> dialog;
+    rig.Keys().Do([&] { dialog = ScreenText(rig.video, {5, 10, 75, 11}); }).Type(kEnter).Type(kEsc);
+    EditorRun run(rig, c.parameter, true);
+    ASSERT_EQ(dialog.size(), 2u);
+    EXPECT_NE(dialog[0].find("\xB5 Load, enter file name \xC6"), std::string::npos) << dialog[0];
+    const std::string shown = c.shown;
+    EXPECT_EQ(dialog[1], "\xB3 " + shown + std::string(67 - shown.size(), '\xB0') + " \xB3");
+    EXPECT_EQ(run.editor.xlatTable()[142], c.entry) << c.parameter;
+    EXPECT_EQ(run.editor.xlatFileName(), shown);
+  }
 }
 
 TEST(XlatEditor, CommandLineNameIsCutTo67Characters) {
