@@ -106,7 +106,8 @@ void XlatEditor::ExtendedKey(unsigned char scanCode) {
 }
 
 void XlatEditor::Edit() {
-  devices_.crt.GotoXY(5 + 4 * SelectedColumn(cursor_) + 1, 3 * SelectedBlockRow(cursor_));
+  // The value is typed one column right of the field's start, on its "New:" row.
+  devices_.crt.GotoXY(FieldColumn(SelectedColumn(cursor_)) + 1, SelectedNewRow(cursor_));
   screen_.ShowCursor();
   auto& entry = xlatTable_[static_cast<std::size_t>(cursor_.selectedCode)];
   const std::string value = std::to_string(entry);

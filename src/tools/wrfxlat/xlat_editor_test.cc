@@ -32,8 +32,9 @@ const std::string kSavedBlock =
 
 // The program's machine without a terminal. The keyboard flushes the display
 // at every look, so the display holds the screen as the last key found it.
-struct XlatRig {
-  XlatRig() { crt.SetBell([this] { ++rings; }); }
+template <typename DisplayType>
+struct BasicXlatRig {
+  BasicXlatRig() { crt.SetBell([this] { ++rings; }); }
   XlatDevices devices() { return {video, crt, display, keyboard, memory}; }
   WaitingKeyboard& Keys() { return keyboard; }
   WaitingKeyboard& Arrow(unsigned char scanCode, int times) {
@@ -51,11 +52,12 @@ struct XlatRig {
   CapturedConsole terminal;
   Crt crt{video, terminal};
   FakeMemory memory{1 << 30};
-  HeadlessDisplay display{video};
+  DisplayType display{video};
   FakeClock clock;
   WaitingKeyboard keyboard{clock, display};
   int rings = 0;
 };
+using XlatRig = BasicXlatRig<HeadlessDisplay>;
 
 // Runs an editor on the keys and gives it back for a look at its state.
 struct EditorRun {
@@ -401,15 +403,9 @@ class NoTerminal : public HeadlessDisplay {
 };
 
 TEST(XlatEditor, WithoutATerminalItSaysSoAndFails) {
-  Video video;
-  CapturedConsole terminal;
-  Crt crt{video, terminal};
-  FakeMemory memory{1 << 30};
-  NoTerminal display{video};
-  FakeClock clock;
-  WaitingKeyboard keyboard{clock, display};
-  EXPECT_EQ(RunWrfxlat({}, {video, crt, display, keyboard, memory}), 1);
-  EXPECT_EQ(terminal.text(), "wrfxlat: no terminal to show the translation table on.\n");
+  BasicXlatRig<NoTerminal> rig;
+  EXPECT_EQ(rig.Run({"TABLE.XLT"}), 1);
+  EXPECT_EQ(rig.terminal.text(), "wrfxlat: no terminal to show the translation table on.\n");
 }
 
 }  // namespace

@@ -43,8 +43,6 @@ constexpr BlockLine kBlockLines[] = {
 };
 
 constexpr int kFieldWidth = 5;
-int FieldColumn(int column) { return 5 + 4 * column; }
-int FirstBlockScreenRow(int blockRow) { return 3 * blockRow - 2; }
 
 std::string Padded(std::string text, std::size_t width) {
   text.resize(width, ' ');

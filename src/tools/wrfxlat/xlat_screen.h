@@ -7,6 +7,13 @@
 
 namespace wrf {
 
+// Where a code's field starts: its column within the block (0-17) gives the
+// screen column, its block row (1-8) the first of its three screen rows.
+inline int FieldColumn(int column) { return 5 + 4 * column; }
+inline int FirstBlockScreenRow(int blockRow) { return 3 * blockRow - 2; }
+// The row of the selected code's translation.
+inline int SelectedNewRow(const XlatCursor& cursor) { return FirstBlockScreenRow(SelectedBlockRow(cursor)) + 2; }
+
 // Row 25 with the keys, and the title down column 79; drawn once.
 void DrawXlatFrame(ScreenServices& screen);
 
