@@ -1,8 +1,6 @@
 // wrfxlat's editor: the program from its command line to Esc, on the window stack and the line editor.
 #include "tools/wrfxlat/xlat_editor.h"
 
-#include <cctype>
-
 #include "base/short_string.h"
 #include "platform/key_codes.h"
 #include "tools/wrfxlat/xlat_screen.h"
@@ -36,8 +34,6 @@ constexpr Move kMoves[] = {
     {keys::kLeft, MoveLeft},
     {keys::kRight, MoveRight},
 };
-
-unsigned char Upper(unsigned char key) { return static_cast<unsigned char>(std::toupper(key)); }
 
 }  // namespace
 
@@ -80,7 +76,7 @@ bool XlatEditor::Run() {
       continue;
     }
     if (key.code == keys::kEscape) break;
-    switch (Upper(key.code)) {
+    switch (UpperChar(key.code)) {
       case keys::kEnter: Edit(); break;
       case 'N': Erase(); break;
       case 'D': SetDefault(); break;
@@ -133,8 +129,8 @@ void XlatEditor::Erase() {
   devices_.crt.Write("     Erase current table [Y/N]?");
   for (;;) {
     const Key key = ReadKey();
-    if (Upper(key.code) == 'Y') xlatTable_ = IdentityXlatTable();
-    if (Upper(key.code) == 'Y' || Upper(key.code) == 'N') break;
+    if (UpperChar(key.code) == 'Y') xlatTable_ = IdentityXlatTable();
+    if (UpperChar(key.code) == 'Y' || UpperChar(key.code) == 'N') break;
   }
   CloseDialog();
 }
