@@ -157,6 +157,10 @@ TEST_F(ConfigurationTest, KeywordEffects) {
       {"last line wins", "DEFAULTTAGFILE a.tag\r\nDEFAULTTAGFILE b.tag", [](Settings& s) { s.taglinesFile = "B.TAG"; }},
       {"explode and shade", "EXPLODEWIN\r\nSHADEWIN", [](Settings& s) { s.explodeWindows = s.shadowWindows = true; }},
       {"xlat A to B", "XLATCHAR 65 66", [](Settings& s) { s.xlatTable[65] = 66; }},
+      {"xlat block as wrfxlat saves it",
+       ";========= BEGIN OF WRENFLD XLAT DEFINITION =========\r\nXLATCHAR 142 65\r\n"
+       ";========== END OF WRENFLD XLAT DEFINITION ==========",
+       [](Settings& s) { s.xlatTable[142] = 'A'; }},
       {"xlat low 8 bits of the target", "XLATCHAR 65 322", [](Settings& s) { s.xlatTable[65] = 66; }},
       {"xlat hex codes", "XLATCHAR $8e $41", [](Settings& s) { s.xlatTable[0x8E] = 'A'; }},
       {"xlat with one code", "XLATCHAR 65", [](Settings&) {}},
