@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
@@ -90,6 +91,27 @@ TEST(WrfxlatTerminal, EditsOneEntryAndSavesTheBlock) {
   terminal->SendKey(VTERM_KEY_ESCAPE);
   ExpectEnded(*terminal);
   EXPECT_EQ(testing::ReadFile(dir / "BLOCK.CFG"), kSavedBlock);
+}
+
+// Each code's own glyph on its "Old:" row, the code page 437 glyph wrenfld shows for the byte.
+void ExpectGlyphs(const PtyHarness& terminal, int pageStart, int firstCode, int lastCode) {
+  for (int code = firstCode; code <= lastCode; ++code) {
+    const int row = 3 * ((code - pageStart) / 18 + 1) - 1;
+    const int column = 5 + 4 * (code % 18) + 2;
+    EXPECT_EQ(terminal.Cell(column, row).text, Cp437ToUtf8(std::string(1, static_cast<char>(code)))) << code;
+  }
+}
+
+TEST(WrfxlatTerminal, EveryCodeShowsItsCodePage437Glyph) {
+  testing::TempDir dir;
+  auto terminal = StartWrfxlat();
+  ExpectGlyphs(*terminal, 0, 0, 143);
+  Press(*terminal, VTERM_KEY_DOWN, 250);
+  ASSERT_TRUE(terminal->WaitForText("Num: 252 253 254 255")) << terminal->Screen();
+  terminal->Settle();
+  ExpectGlyphs(*terminal, 126, 126, 255);
+  terminal->SendKey(VTERM_KEY_ESCAPE);
+  ExpectEnded(*terminal);
 }
 
 TEST(WrfxlatTerminal, CtrlOOneShowsTheAsciiTableAndTooBigAValueRings) {
