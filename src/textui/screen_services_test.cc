@@ -3,18 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/display_headless.h"
+#include "testing/dialog_rig.h"
 
 namespace wrf {
 namespace {
 
-struct ScreenRig {
-  Video video;
-  CapturedConsole terminal;
-  Crt crt{video, terminal};
-  HeadlessDisplay display{video};
-  ScreenServices screen{video, crt, display};
-};
+using testing::ScreenRig;
 
 TEST(ScreenServices, WriteAtStopsAtTheEndOfThePage) {
   ScreenRig rig;

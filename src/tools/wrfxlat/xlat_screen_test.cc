@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_headless.h"
+#include "testing/dialog_rig.h"
 #include "testing/screen_dump.h"
 
 namespace wrf {
@@ -27,19 +27,13 @@ std::string Pad(std::string text) {
   return text;
 }
 
-class XlatScreenTest : public ::testing::Test {
+class XlatScreenTest : public ::testing::Test, protected testing::ScreenRig {
  protected:
   XlatScreenTest() {
     for (Cell& cell : video.page(0)) cell = Cell{'#', 0x70};  // so that a cell nothing drew shows as '?'
   }
   std::string Row(int row, int left = 1, int right = 80) { return ScreenText(video, {left, row, right, row})[0]; }
   std::string Colours(int row) { return ScreenAttributes(video, kLegend, {1, row, 80, row})[0]; }
-
-  Video video;
-  CapturedConsole terminal;
-  Crt crt{video, terminal};
-  HeadlessDisplay display{video};
-  ScreenServices screen{video, crt, display};
 };
 
 TEST_F(XlatScreenTest, FirstPageShowsEightBlocksWithTheSelectionOnCodeZero) {
