@@ -30,9 +30,6 @@ constexpr const char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr int kUnderlineShape = 4;
 constexpr int kBlockShape = 2;
 
-// The screen row a 24-row terminal does without: background on every screen.
-constexpr int kLeftOutRow = 2;
-
 constexpr int kEscapeDelayMs = 100;
 
 int EscapeDelayFromEnvironment() {
@@ -94,7 +91,8 @@ std::string NcursesDisplay::TerminalProblem() {
   return problem;
 }
 
-NcursesDisplay::NcursesDisplay(const Video& video) : video_(video), escapeDelay_(EscapeDelayFromEnvironment()) {
+NcursesDisplay::NcursesDisplay(const Video& video, int spareRow)
+    : video_(video), escapeDelay_(EscapeDelayFromEnvironment()), spareRow_(spareRow) {
   int terminal = UserTerminal(ownTty_);
   inputFd_ = terminal == STDOUT_FILENO ? STDIN_FILENO : terminal;
   outputFd_ = terminal;
@@ -224,6 +222,10 @@ bool NcursesDisplay::EnableMouseReports() {
 
 // Straight to the terminal: ncurses has flushed all it had by then (every
 // update ends with a flush), and write() is safe on the crash path.
+void NcursesDisplay::Bell() {
+  if (active_) Send("\a");
+}
+
 void NcursesDisplay::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t sent = ::write(outputFd_, bytes.data(), bytes.size());
@@ -243,8 +245,8 @@ void NcursesDisplay::ApplyTerminalSize() {
   if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS))
     resizeterm(size.ws_row, size.ws_col);
-  fits_ = COLS >= Video::kColumns && LINES >= Video::kScreenRows - 1;
-  leftOutRow_ = fits_ && LINES < Video::kScreenRows ? kLeftOutRow : 0;
+  fits_ = COLS >= Video::kColumns && LINES >= MinimumRows();
+  leftOutRow_ = fits_ && LINES < Video::kScreenRows ? spareRow_ : 0;
   originColumn_ = fits_ ? (COLS - Video::kColumns) / 2 : 0;
   originRow_ = fits_ && !leftOutRow_ ? (LINES - Video::kScreenRows) / 2 : 0;
   werase(stdscr);
@@ -257,7 +259,7 @@ void NcursesDisplay::ApplyTerminalSize() {
 void NcursesDisplay::ShowSizeNotice() {
   char text[128];
   std::snprintf(text, sizeof text, "Wrenfold needs a terminal of at least %d x %d; this one is %d x %d.",
-                Video::kColumns, Video::kScreenRows - 1, COLS, LINES);
+                Video::kColumns, MinimumRows(), COLS, LINES);
   werase(stdscr);
   mvwaddstr(stdscr, 0, 0, text);
   waddstr(stdscr, " Make it larger, or press Esc to leave.");

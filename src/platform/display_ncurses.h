@@ -24,16 +24,18 @@ namespace wrf {
 // Suspend clears what was drawn, so the lines written afterwards stand alone.
 //
 // Screen cells are 1-based columns 1-80 and rows 1-25; terminal cells are
-// 1-based too. The screen is centred on a larger terminal. On a terminal of
-// exactly 24 rows, screen row 2 is left out: every screen of the programs
-// keeps that row for the background (the top bar is row 1, the highest
-// window starts on row 3), so nothing is lost; terminal row 2 shows screen row
-// 3 and so on. A smaller terminal shows a notice instead until it is resized.
+// 1-based too. The screen is centred on a larger terminal. A program whose
+// screens all keep one row for the background can name it: on a terminal of
+// exactly 24 rows that row is left out and the rows below it move up one
+// (terminal row r shows screen row r + 1 from there on). A smaller terminal
+// shows a notice instead until it is resized.
 //
 // Without colours, each DOS attribute gets the look of MonochromeOf.
 class NcursesDisplay : public Display {
  public:
-  explicit NcursesDisplay(const Video& video);
+  // `spareRow`: the screen row left out on a 24-row terminal; 0 when the
+  // program needs all 25.
+  explicit NcursesDisplay(const Video& video, int spareRow = 0);
 
   // Why the user's terminal cannot carry the full screen (its type has no
   // description here, is not set, or cannot place the cursor), as one phrase:
@@ -49,6 +51,8 @@ class NcursesDisplay : public Display {
   void Flush() override;
   bool EnableMouseReports() override;
   void SetPointer(const PointerCell& pointer) override { pointer_ = pointer; }
+  // The terminal's bell (BEL), while the screen is taken.
+  void Bell();
 
   // What the keyboard needs of the terminal.
   int inputFd() const { return inputFd_; }
@@ -69,6 +73,7 @@ class NcursesDisplay : public Display {
  private:
   static constexpr int kCells = Video::kColumns * Video::kScreenRows;
 
+  int MinimumRows() const { return spareRow_ != 0 ? Video::kScreenRows - 1 : Video::kScreenRows; }
   // The terminal row (1-based) of a screen row; 0 when it is left out.
   int TerminalRow(int screenRow) const;
   bool Start();
@@ -100,7 +105,8 @@ class NcursesDisplay : public Display {
   bool noticeShown_ = false;
   int originColumn_ = 0;  // terminal cells left of and above the screen
   int originRow_ = 0;
-  int leftOutRow_ = 0;  // the screen row not shown on a 24-row terminal; 0: none
+  int spareRow_ = 0;    // the screen row a 24-row terminal may leave out; 0: none
+  int leftOutRow_ = 0;  // the screen row not shown now; 0: none
 
   // The terminal's colours: a colour pair and extra attributes for each DOS attribute (blink aside).
   std::array<short, 128> pairOf_{};

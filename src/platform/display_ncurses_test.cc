@@ -212,7 +212,7 @@ TEST(NcursesDisplay, SmallTerminalShowsANoticeUntilItIsResized) {
   run.columns = 60;
   run.rows = 20;
   PtyHarness terminal(testing::BuiltProgram("wrf_terminal_probe"), run);
-  const std::string notice = "Wrenfold needs a terminal of at least 80 x 24; this one is 60 x 20.";
+  const std::string notice = "Wrenfold needs a terminal of at least 80 x 25; this one is 60 x 20.";
   ASSERT_TRUE(terminal.WaitFor([&] { return (terminal.Row(1) + terminal.Row(2)).find(notice) != std::string::npos; }))
       << terminal.Screen();
   EXPECT_FALSE(terminal.Shows("Wrenfold terminal probe"));
@@ -229,16 +229,20 @@ TEST(NcursesDisplay, SmallTerminalShowsANoticeUntilItIsResized) {
 TEST(NcursesDisplay, EscAndCtrlCAtTheSizeNoticeEndTheProgram) {
   struct Case {
     const char* name;
+    int rows;  // of 80 columns
     const char* key;
     int exitCode;
   };
-  const Case cases[] = {{"Esc leaves", "\x1b", 0}, {"Ctrl-C interrupts", "\x03", 255}};
+  const Case cases[] = {
+      {"Esc leaves", 20, "\x1b", 0},
+      {"Ctrl-C interrupts", 20, "\x03", 255},
+      {"a program that names no spare row needs 25 rows", 24, "\x1b", 0},
+  };
   for (const Case& c : cases) {
     PtyRun run;
-    run.columns = 70;
-    run.rows = 20;
+    run.rows = c.rows;
     PtyHarness terminal(testing::BuiltProgram("wrf_terminal_probe"), run);
-    ASSERT_TRUE(terminal.WaitForText("needs a terminal")) << c.name << "\n" << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitForText("needs a terminal of at least 80 x 25")) << c.name << "\n" << terminal.Screen();
     terminal.Send(c.key);
     ASSERT_TRUE(terminal.WaitForExit()) << c.name << "\n" << terminal.Screen();
     EXPECT_EQ(terminal.exitCode(), c.exitCode) << c.name;

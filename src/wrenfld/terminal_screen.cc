@@ -22,10 +22,14 @@
 namespace wrf {
 namespace {
 
+// Every screen of wrenfld keeps row 2 for the background: the top bar is row
+// 1 and the highest window starts on row 3. A 24-row terminal goes without it.
+constexpr int kSpareRow = 2;
+
 class TerminalScreen : public RunScreen {
  public:
   TerminalScreen(RunRecords& run, Console& console, Clock& clock, Random& random, Memory& memory)
-      : display_(video_),
+      : display_(video_, kSpareRow),
         mouse_(display_),
         keyboard_(display_, &mouse_),
         crt_(video_, console),
