@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -79,19 +80,31 @@ bool MeasurePaintAndBar() {
   return true;
 }
 
-// wrenfld REPLY.MSG on 40 taglines: Down from list line 1 to 18, then Downs that scroll the list.
-bool MeasureWrenfldSelector() {
-  wrf::testing::WrenfldScene scene;
-  std::string taglines;
-  for (int n = 1; n <= 40; ++n) taglines += "Tagline number " + std::to_string(n) + " of a full list\r\n";
-  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n");
+// wrenfld REPLY.MSG in the scene's directory, up to its selector showing `shows`; null when it did not.
+std::unique_ptr<PtyHarness> StartSelector(wrf::testing::WrenfldScene& scene, const std::string& configuration,
+                                          const std::string& taglines, const char* shows) {
+  scene.Put("WRENFLD.CFG", configuration);
   scene.Put("TAGS.TAG", taglines);
   scene.Put("REPLY.MSG", "Hello\r\n");
   PtyRun run;
   run.arguments = {"REPLY.MSG"};
   run.environment = scene.Environment();
-  PtyHarness terminal(std::string(WRF_BIN_DIR) + "/wrenfld", run);
-  if (!terminal.WaitForText("Number of lines: 40")) return Fail("no selector", terminal);
+  auto terminal = std::make_unique<PtyHarness>(std::string(WRF_BIN_DIR) + "/wrenfld", run);
+  if (!terminal->WaitForText(shows)) {
+    Fail("no selector", *terminal);
+    return nullptr;
+  }
+  return terminal;
+}
+
+// wrenfld REPLY.MSG on 40 taglines: Down from list line 1 to 18, then Downs that scroll the list.
+bool MeasureWrenfldSelector() {
+  wrf::testing::WrenfldScene scene;
+  std::string taglines;
+  for (int n = 1; n <= 40; ++n) taglines += "Tagline number " + std::to_string(n) + " of a full list\r\n";
+  auto started = StartSelector(scene, "DEFAULTTAGFILE TAGS.TAG\r\n", taglines, "Number of lines: 40");
+  if (!started) return false;
+  PtyHarness& terminal = *started;
   terminal.Settle(100);
   std::printf("wrenfld: first paint up to the selector (start-up screen, notices, list): %zu bytes\n",
               terminal.bytesReceived());
@@ -148,14 +161,9 @@ bool MeasureSelectorIdle(int seconds, int blanker) {
   wrf::testing::WrenfldScene scene;
   std::string configuration = "DEFAULTTAGFILE TAGS.TAG\r\n";
   if (blanker) configuration += "SCREENBLANKER " + std::to_string(blanker) + "\r\n";
-  scene.Put("WRENFLD.CFG", configuration);
-  scene.Put("TAGS.TAG", "One tagline\r\nAnother tagline\r\n");
-  scene.Put("REPLY.MSG", "Hello\r\n");
-  PtyRun run;
-  run.arguments = {"REPLY.MSG"};
-  run.environment = scene.Environment();
-  PtyHarness terminal(std::string(WRF_BIN_DIR) + "/wrenfld", run);
-  if (!terminal.WaitForText("Number of lines: 2")) return Fail("no selector", terminal);
+  auto started = StartSelector(scene, configuration, "One tagline\r\nAnother tagline\r\n", "Number of lines: 2");
+  if (!started) return false;
+  PtyHarness& terminal = *started;
   terminal.Settle(200);
   double before = CpuSeconds(terminal.pid());
   // Read what the program sends (the corner clock) while it waits, as a terminal would.

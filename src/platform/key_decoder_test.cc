@@ -215,12 +215,15 @@ std::string DecodeTimed(KeyDecoder& decoder, const std::vector<Timed>& steps) {
   return Describe(all);
 }
 
+// Reads and waits, and the keys they give.
+struct TimedCase {
+  const char* name;
+  std::vector<Timed> steps;
+  const char* keys;
+};
+
 TEST(KeyDecoder, EscapeTimingAndSplitReads) {
-  struct Case {
-    const char* name;
-    std::vector<Timed> steps;
-    const char* keys;
-  };
+  using Case = TimedCase;
   const Case cases[] = {
       {"Esc not yet decided", {{"\x1b", 0}, {"", 24}}, ""},
       {"Esc after the delay", {{"\x1b", 0}, {"", 25}}, "1B"},
@@ -244,11 +247,7 @@ TEST(KeyDecoder, EscapeTimingAndSplitReads) {
 }
 
 TEST(KeyDecoder, ByDefaultASlowLinksSequenceStaysWhole) {
-  struct Case {
-    const char* name;
-    std::vector<Timed> steps;
-    const char* keys;
-  };
+  using Case = TimedCase;
   const Case cases[] = {
       {"Down with its bytes 60 ms apart", {{"\x1b", 0}, {"[", 60}, {"B", 120}}, "00 50"},
       {"Down with 99 ms before its second byte", {{"\x1b", 0}, {"[B", 99}}, "00 50"},
