@@ -2,6 +2,7 @@
 #include "wrenfld/run_flow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "wrenfld/command_line.h"
 #include "wrenfld/console_ui.h"
@@ -10,6 +11,7 @@
 #include "steps/message_filter.h"
 #include "steps/message_steps.h"
 #include "steps/random_choice.h"
+#include "config/pick_history.h"
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
 #include "steps/message_encoding.h"
@@ -18,6 +20,7 @@
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/scratch_copy.h"
 
 namespace wrf {
 namespace {
@@ -36,12 +39,16 @@ class WrenfoldRun {
         macros_{run_.settings, run_.options, run_.info, run_.state, services.clock} {}
 
   [[noreturn]] void Run();
+  // The end of every run that does not reach its own end: a tearline block
+  // that was cut goes back under the reply before anything else happens.
+  void PutReplyBackWhole();
 
  private:
   Ui& ui() { return screen_ ? screen_->ui() : consoleUi_; }
   bool quiet() const { return run_.options.quietMode; }
 
   void ReadSettings();
+  void StartDryRun();
   void ShowStartup();
   void PrepareMessage();
   void ChooseAltList();
@@ -59,6 +66,7 @@ class WrenfoldRun {
   ConsoleUi consoleUi_;
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
+  std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
 };
 
 // Macro expansion and usage counting as the tagline writer needs them.
@@ -76,12 +84,25 @@ class RunTaglineWriting : public TaglineWriting {
 void WrenfoldRun::Run() {
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
+  if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
-  ShowStartup();
-  PrepareMessage();
-  ui().ResetIdle();
-  while (run_.state.runAgain) RunStep();
+  try {
+    ShowStartup();
+    PrepareMessage();
+    ui().ResetIdle();
+    while (run_.state.runAgain) {
+      CheckEndSignal();
+      RunStep();
+    }
+  } catch (const UserLeaves&) {
+    // Esc where the selector could not be seen: as Esc in the selector, no tagline.
+    PutReplyBackWhole();
+  }
   End();
+}
+
+void WrenfoldRun::PutReplyBackWhole() {
+  if (!run_.state.tearlineFile.empty()) RestoreTearline(run_.options.messageFile, run_.state, ui());
 }
 
 void WrenfoldRun::ReadSettings() {
@@ -91,12 +112,31 @@ void WrenfoldRun::ReadSettings() {
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
 }
 
+// The run goes on with a copy of the reply in a directory of its own, which goes
+// when the run ends; the counters and the last picks are read but not written.
+void WrenfoldRun::StartDryRun() {
+  std::string& message = run_.options.messageFile;
+  if (files::IsNullDevice(message)) return;
+  if (auto copy = files::ScratchCopy::Of(message)) dryRunCopy_.emplace(std::move(*copy));
+  if (!dryRunCopy_) {
+    ui().ErrorBox("Cannot write temportal file TEMP.WRF !");
+    ui().FatalExit();
+  }
+  message = dryRunCopy_->path();
+}
+
 void WrenfoldRun::ShowStartup() {
   if (!screen_) {
     WriteBannerBlock(services_.console);
     return;
   }
   screen_->StartupScreen(run_);
+  if (!screen_->shown()) {
+    // The terminal would not take the full screen: go on as a run without one.
+    services_.console.WriteLine("the terminal cannot show the screen; picking at random");
+    screen_.reset();
+    return;
+  }
   ui().HideCursor();
   screen_->PasswordPrompt(run_.settings.password);
 }
@@ -136,13 +176,18 @@ void WrenfoldRun::ChooseAltList() {
     ui().ErrorBox("No Alternate lists were declared!");
     return;
   }
-  for (;;) {
-    const std::string& slot = slots[services_.random.Below(10)];
-    if (!slot.empty()) {
-      run_.settings.taglinesFile = slot;
-      return;
+  if (!run_.settings.randomFair) {
+    for (;;) {
+      const std::string& slot = slots[services_.random.Below(10)];
+      if (!slot.empty()) {
+        run_.settings.taglinesFile = slot;
+        return;
+      }
     }
   }
+  std::vector<std::string> declared;
+  std::copy_if(slots.begin(), slots.end(), std::back_inserter(declared), [](const std::string& s) { return !s.empty(); });
+  run_.settings.taglinesFile = declared[PickName(declared, PickKind::kAltList, run_.settings, services_.random)];
 }
 
 void WrenfoldRun::FreeMemoryLine() {
@@ -220,8 +265,10 @@ void WrenfoldRun::WriteChosenTagline() {
 }
 
 void WrenfoldRun::End() {
+  CheckEndSignal();
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
+  if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
   EndProgram(0);
 }
@@ -229,7 +276,13 @@ void WrenfoldRun::End() {
 }  // namespace
 
 void RunWrenfold(const std::vector<std::string>& parameters, RunServices& services) {
-  WrenfoldRun(parameters, services).Run();
+  WrenfoldRun run(parameters, services);
+  try {
+    run.Run();
+  } catch (...) {
+    run.PutReplyBackWhole();  // then the crash path or the orderly end gives the terminal back
+    throw;
+  }
 }
 
 }  // namespace wrf
