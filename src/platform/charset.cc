@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -97,19 +98,21 @@ std::optional<std::string> Utf8ToInside(std::string_view bytes, StandIns& standI
   std::size_t i = 0;
   const std::size_t size = bytes.size();
   while (i < size) {
-    // Eight ASCII bytes at a time, then one at a time up to the next sequence.
-    std::uint64_t word;
-    if (i + 8 <= size && (std::memcpy(&word, bytes.data() + i, 8), (word & kHighBits) == 0)) {
-      std::memcpy(to, &word, 8);
-      to += 8;
-      i += 8;
-      continue;
-    }
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
+    // Eight bytes at a time: all of them when they are ASCII, else those before the first that is not.
+    if (std::endian::native == std::endian::little && i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      std::memcpy(to, &word, 8);  // the output never runs ahead of the input, so there is room
+      std::uint64_t high = word & kHighBits;
+      std::size_t ascii = high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8;
+      to += ascii;
+      i += ascii;
+      if (ascii == 8) continue;
+    } else if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       *to++ = bytes[i++];
       continue;
     }
+    const auto lead = static_cast<unsigned char>(bytes[i]);
     // The letters of the code page's upper half that take two bytes, looked up at once.
     if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
       char32_t c = static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(bytes[i + 1]) & 0x3F));
