@@ -181,6 +181,11 @@ void NcursesDisplay::Send(std::string_view bytes) {
   }
 }
 
+// The bell moves nothing on the screen, so it may go past ncurses.
+void NcursesDisplay::Beep() {
+  if (active_) Send("\a");
+}
+
 void NcursesDisplay::SendMouseModes(bool on) {
   Send(on ? kMouseOn : kMouseOff);
   mouseOn_ = on;

@@ -33,6 +33,7 @@ class NcursesDisplay : public Display {
   void Flush() override;
   bool EnableMouseReports() override;
   void SetPointer(const PointerCell& pointer) override { pointer_ = pointer; }
+  void Beep() override;
 
   // What the keyboard needs of the terminal.
   int inputFd() const { return inputFd_; }

@@ -257,6 +257,8 @@ Step Escape(std::string_view s, bool timedOut) {
     return Give(2, DosKey::Extended(scan));
   } else if (next >= 0x20 && next < 0x7F) {
     return Give(2, DosKey::Char(next));  // Alt with a character that has no code of its own
+  } else if (next < 0x20) {
+    return Use(2);  // Ctrl-Alt with a letter: no code, and not an Esc
   } else {
     return Give(1, DosKey::Char(keys::kEscape));
   }

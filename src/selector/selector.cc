@@ -80,7 +80,7 @@ class Selector {
         devices_(context.dialogs.devices()),
         commands_{context.list, context.settings, context.state, context.ui, devices_.memory} {}
 
-  void Run();
+  SelectorOutcome Run();
 
  private:
   int count() const { return static_cast<int>(c_.list.count()); }
@@ -133,7 +133,7 @@ class Selector {
   Outcome Zinger();
   Outcome Delete();
   Outcome Nothing() { return Outcome::kStay; }
-  Outcome AfterFind(const FindResult& found);
+  Outcome AfterFind(int found);
 
   SelectorContext& c_;
   const DialogDevices& devices_;
@@ -141,17 +141,12 @@ class Selector {
   ListPosition at_;
   std::string keptText_;
   bool redraw_ = false;
+  SelectorOutcome outcome_;
 };
 
-void Selector::Run() {
-  RunState& state = c_.state;
-  if (c_.settings.taglinesFile == kQuitTaglinesFile) {
-    state.chosenIndex = 0;
-    state.runAgain = false;
-    return;
-  }
+SelectorOutcome Selector::Run() {
+  if (c_.settings.taglinesFile == kQuitTaglinesFile) return SelectorOutcome::Left();
   at_ = ListPosition{};
-  state.runAgain = false;
   OpenSelectorWindow(c_.dialogs, c_.settings);
   Redraw();
   KeepText();
@@ -169,7 +164,7 @@ void Selector::Run() {
       if (keyWaiting) input = KeyInput();
     }
     if (buttons != 0 || keyWaiting) c_.dialogs.ResetIdle();
-    if (Handle(input) == Outcome::kReturn) return;
+    if (Handle(input) == Outcome::kReturn) return outcome_;
     if (redraw_) {
       Redraw();
       redraw_ = false;
@@ -339,15 +334,14 @@ void Selector::AfterClick(const Input& input) {
   bool arrow = input.kind == Input::Kind::kExtended && (input.value == keys::kUp || input.value == keys::kDown);
   // Holding the button on an arrow goes on scrolling.
   if (arrow)
-    devices_.clock.Delay(kArrowRepeatMilliseconds);
+    c_.dialogs.HeldButtonPause(kArrowRepeatMilliseconds);
   else
     c_.dialogs.WaitForButtonsUp();
 }
 
 Outcome Selector::Choose(int index) {
-  c_.state.runAgain = false;
   c_.dialogs.CloseWindow();
-  c_.state.chosenIndex = static_cast<std::uint16_t>(index);
+  outcome_ = SelectorOutcome::Chosen(index);
   return Outcome::kReturn;
 }
 
@@ -361,16 +355,14 @@ Outcome Selector::SwitchTo(const std::string& fileName) {
 }
 
 Outcome Selector::LoadAgain() {
-  c_.state.runAgain = true;
-  c_.state.chosenIndex = 0;
   c_.dialogs.CloseWindow();
+  outcome_ = SelectorOutcome::LoadAgain();
   return Outcome::kReturn;
 }
 
 Outcome Selector::Leave() {
-  c_.state.runAgain = false;
   c_.dialogs.CloseWindow();
-  c_.state.chosenIndex = 0;
+  outcome_ = SelectorOutcome::Left();
   return Outcome::kReturn;
 }
 
@@ -439,9 +431,7 @@ Outcome Selector::ExternalEditor() {
 
 Outcome Selector::Add() {
   if (!AddTagline(commands_)) return Outcome::kStay;
-  c_.state.runAgain = false;
-  c_.dialogs.CloseWindow();
-  return Outcome::kReturn;
+  return Choose(count());  // the new tagline is the list's last entry
 }
 
 Outcome Selector::DosShell() {
@@ -454,19 +444,19 @@ Outcome Selector::Edit() {
   return Outcome::kStay;
 }
 
-Outcome Selector::AfterFind(const FindResult& found) {
-  if (found.index != 0)
-    JumpTo(at_, count(), found.index);
-  else if (!found.escaped)
+// No match is an error unless the last typed answer was left with Esc: the
+// search prompt's, or an earlier one's when the search asked nothing.
+Outcome Selector::AfterFind(int found) {
+  if (found != 0)
+    JumpTo(at_, count(), found);
+  else if (c_.editor.lineInputExit() != kExitEsc)
     c_.ui.ErrorBox("Cannot found matching tagline!");
   return Outcome::kStay;
 }
 
 Outcome Selector::Find() { return AfterFind(FindTagline(commands_, c_.memory.searchText, at_.current)); }
 
-Outcome Selector::FindNext() {
-  return AfterFind({FindNextTagline(c_.list, c_.memory.searchText, at_.current), false});
-}
+Outcome Selector::FindNext() { return AfterFind(FindNextTagline(c_.list, c_.memory.searchText, at_.current)); }
 
 Outcome Selector::Hangman() {
   if (c_.hooks.hangman) c_.hooks.hangman();
@@ -529,6 +519,6 @@ Outcome Selector::Delete() {
 
 }  // namespace
 
-void RunSelector(SelectorContext& context) { Selector(context).Run(); }
+SelectorOutcome RunSelector(SelectorContext& context) { return Selector(context).Run(); }
 
 }  // namespace wrf

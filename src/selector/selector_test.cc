@@ -10,7 +10,6 @@
 #include "base/path_ops.h"
 #include "platform/key_codes.h"
 #include "testing/dialog_rig.h"
-#include "textui/windowed_ui.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
@@ -83,7 +82,7 @@ struct SelectorRig : testing::DialogRig {
     keyboard.Type(" ").Wait(1);
     return *this;
   }
-  void Run() { RunSelector(context); }
+  void Run() { outcome = program.RunSelector(run); }
   const Video::Page& Shot(std::size_t i) const { return snapshots.at(i); }
   // List line `line` (1 to 18) as shown.
   std::string Line(std::size_t shot, int line) const { return ScreenText(Shot(shot), {3, 3 + line, 76, 3 + line})[0]; }
@@ -97,12 +96,14 @@ struct SelectorRig : testing::DialogRig {
     return 0;
   }
 
-  WindowedUi ui{dialogs, editor};
-  TaglineList list;
-  RunState state;
-  MessageInfo message;
-  SelectorMemory memory;
-  SelectorContext context{list, settings, options, state, message, dialogs, ui, memory, {}};
+  bool runAgain() const { return outcome.kind == SelectorOutcome::Kind::kLoadAgain; }
+  int chosen() const { return outcome.chosenIndex; }
+
+  TaglineList& list = run.list;
+  RunState& state = run.state;
+  SelectorHooks& hooks = program.hooks();
+  SelectorMemory& memory = program.selectorMemory();
+  SelectorOutcome outcome;
   std::vector<Video::Page> snapshots;
 };
 
@@ -163,8 +164,8 @@ TEST(Selector, Layout) {
   EXPECT_EQ(ScreenText(shown, {72, 1, 80, 1})[0], "NORMAL   ");
   EXPECT_EQ(ScreenAttributes(shown, kLegend, {72, 1, 80, 1})[0], "RRRRRRRRR");
 
-  EXPECT_EQ(rig.state.chosenIndex, 0);
-  EXPECT_FALSE(rig.state.runAgain);
+  EXPECT_EQ(rig.chosen(), 0);
+  EXPECT_FALSE(rig.runAgain());
   EXPECT_EQ(rig.windows.count(), 0);
 }
 
@@ -345,7 +346,7 @@ TEST(Selector, EnterOnAMissingAltListStays) {
   ASSERT_EQ(errorRows.size(), 1u);
   EXPECT_NE(errorRows[0].find("  Cannot open NOWHERE.TAG"), std::string::npos);
   EXPECT_EQ(rig.Line(0, 1), Shown("NOWHERE.TAG"));  // the selector is back as it was
-  EXPECT_FALSE(rig.state.runAgain);
+  EXPECT_FALSE(rig.runAgain());
   EXPECT_EQ(rig.settings.taglinesFile, "TAGLINES.TAG");
 }
 
@@ -376,8 +377,6 @@ TEST(Selector, WaysOfHandingBack) {
   };
   for (const Case& c : cases) {
     SelectorRig rig;
-    rig.state.runAgain = true;
-    rig.state.chosenIndex = 9;
     rig.settings.altLists[2] = "OTHER.TAG";
     rig.list.entries = {{"First", N}, {"Second", N}, {"Remark", C}, {"OTHER.TAG", A}};
     std::vector<SoundEvent> sounds;
@@ -385,11 +384,11 @@ TEST(Selector, WaysOfHandingBack) {
     c.script(rig);
     rig.Run();
     if (std::string_view(c.name).starts_with("F8")) {
-      EXPECT_TRUE(rig.state.chosenIndex == 1 || rig.state.chosenIndex == 2) << c.name;
+      EXPECT_TRUE(rig.chosen() == 1 || rig.chosen() == 2) << c.name;
     } else {
-      EXPECT_EQ(rig.state.chosenIndex, c.chosen) << c.name;
+      EXPECT_EQ(rig.chosen(), c.chosen) << c.name;
     }
-    EXPECT_EQ(rig.state.runAgain, c.runAgain) << c.name;
+    EXPECT_EQ(rig.runAgain(), c.runAgain) << c.name;
     EXPECT_EQ(rig.settings.taglinesFile, c.file) << c.name;
     EXPECT_EQ(rig.windows.count(), 0) << c.name;
     EXPECT_EQ(rig.keyboard.pending(), 0u) << c.name;
@@ -437,10 +436,9 @@ TEST(Selector, CommandsOfOtherParts) {
     int calls = 0;
     auto hook = [&] {
       ++calls;
-      if (c.hookAnswer) rig.state.runAgain = true;
       return c.hookAnswer;
     };
-    rig.context.hooks = {hook, hook, hook, {}, {}, {}};
+    rig.hooks = {hook, hook, hook, {}, {}, {}};
     rig.Key(c.key);
     ErrorRow error;
     if (*c.error != '\0') error.After(rig);
@@ -448,7 +446,7 @@ TEST(Selector, CommandsOfOtherParts) {
     rig.Run();
     EXPECT_NE(error.text.find(c.error), std::string::npos) << c.name << ": " << error.text;
     EXPECT_EQ(calls, c.importMode || !c.rules ? 0 : 1) << c.name;
-    EXPECT_EQ(rig.state.runAgain, c.returns) << c.name;
+    EXPECT_EQ(rig.runAgain(), c.returns) << c.name;
     EXPECT_EQ(rig.keyboard.pending(), 0u) << c.name;
   }
 }
@@ -457,8 +455,8 @@ TEST(Selector, ShellAndGameHooks) {
   SelectorRig rig;
   rig.Numbered(2);
   std::vector<std::string> called;
-  rig.context.hooks.dosShell = [&] { called.push_back("shell"); };
-  rig.context.hooks.hangman = [&] { called.push_back("game"); };
+  rig.hooks.dosShell = [&] { called.push_back("shell"); };
+  rig.hooks.hangman = [&] { called.push_back("game"); };
   rig.Key(0x20).Key(0x22).Type("\x1b");
   rig.Run();
   EXPECT_EQ(called, (std::vector<std::string>{"shell", "game"}));
@@ -477,7 +475,7 @@ TEST(Selector, NewFileIsCreatedAndLoaded) {
   rig.Key(0x31).Type(std::string(12, '\b') + "FRESH.TAG\r");
   rig.Run();
   EXPECT_EQ(rig.settings.taglinesFile, "FRESH.TAG");
-  EXPECT_TRUE(rig.state.runAgain);
+  EXPECT_TRUE(rig.runAgain());
   EXPECT_EQ(testing::ReadFile(dir / "FRESH.TAG"),
             "; Wrenfold v1.58 taglines file.\r\n[COMMENT]Created with Wrenfold\r\n");
 }
@@ -490,7 +488,7 @@ TEST(Selector, LoadAFilePickedWithF3) {
   rig.Key(kAltL).Type(std::string(12, '\b')).Key(kF3).Key(keys::kDown).Type("\r\r");  // past ".."
   rig.Run();
   EXPECT_EQ(rig.settings.taglinesFile, ExpandPath(dir.path() + "/", "/") + "PUNS.TAG");
-  EXPECT_TRUE(rig.state.runAgain);
+  EXPECT_TRUE(rig.runAgain());
 }
 
 TEST(Selector, SignatureAndZingerPrompts) {
@@ -505,11 +503,9 @@ TEST(Selector, SignatureAndZingerPrompts) {
 TEST(Selector, QuitNameOpensNothing) {
   SelectorRig rig;
   rig.settings.taglinesFile = "@QUIT@";
-  rig.state.chosenIndex = 4;
-  rig.state.runAgain = true;
   rig.Run();
-  EXPECT_EQ(rig.state.chosenIndex, 0);
-  EXPECT_FALSE(rig.state.runAgain);
+  EXPECT_EQ(rig.chosen(), 0);
+  EXPECT_FALSE(rig.runAgain());
   EXPECT_TRUE(rig.display.frames().empty());
 }
 
@@ -518,7 +514,7 @@ TEST(Selector, AutoRandomChoosesAtOnce) {
   rig.options.autoRandom = true;
   rig.list.entries = {{"Remark", C}, {"Only one", N}};
   rig.Run();
-  EXPECT_EQ(rig.state.chosenIndex, 2);
+  EXPECT_EQ(rig.chosen(), 2);
   ASSERT_FALSE(rig.display.frames().empty());  // the window showed
   EXPECT_EQ(rig.windows.count(), 0);
 }
@@ -556,7 +552,7 @@ TEST(Selector, AnEmptyListShowsAnEmptyWindow) {
     EXPECT_EQ(ScreenText(rig.Shot(shot), {5, 22, 24, 22})[0], " Number of lines: 0 ");
     EXPECT_EQ(rig.ThumbRow(shot), 5);
   }
-  EXPECT_EQ(rig.state.chosenIndex, 0);
+  EXPECT_EQ(rig.chosen(), 0);
   EXPECT_EQ(rig.keyboard.pending(), 0u);
 }
 
@@ -564,7 +560,7 @@ TEST(Selector, AnEmptyListTakesANewTagline) {
   SelectorRig rig;
   rig.Key(kF10).Type("First words\r");
   rig.Run();
-  EXPECT_EQ(rig.state.chosenIndex, 1);
+  EXPECT_EQ(rig.chosen(), 1);
   ASSERT_EQ(rig.list.count(), 1u);
   EXPECT_EQ(rig.list.entries[0].text, "First words");
 }
@@ -579,7 +575,7 @@ TEST(Selector, AddWithF9StaysWithTheOldHighlight) {
   EXPECT_EQ(rig.Line(0, 4), Shown("Fresh"));
   EXPECT_EQ(rig.LineColours(0, 2), Colours('h', 74, 'h'));
   EXPECT_EQ(testing::ReadFile(rig.settings.taglinesFile), "Tagline 1\r\nTagline 2\r\nTagline 3\r\nFresh\r\n");
-  EXPECT_EQ(rig.state.chosenIndex, 0);  // Esc chose nothing
+  EXPECT_EQ(rig.chosen(), 0);  // Esc chose nothing
 }
 
 TEST(Selector, F2WritesTheListWithTheKeptChange) {
@@ -653,7 +649,7 @@ TEST(Selector, RandomWithConfirmationJumps) {
   rig.Key(kAltR).Snapshot().Type("\r");
   rig.Run();
   EXPECT_EQ(rig.LineColours(0, 3), Colours('h', 74, 'h'));
-  EXPECT_EQ(rig.state.chosenIndex, 3);
+  EXPECT_EQ(rig.chosen(), 3);
 }
 
 TEST(Selector, ExpandByTabAndByTheLeftFrame) {
@@ -704,7 +700,7 @@ TEST(Selector, ArrowClicksAndTheFileNameClick) {
   rig.Run();
   EXPECT_EQ(rig.LineColours(0, 2), Colours('h', 74, 'h'));
   EXPECT_EQ(rig.settings.taglinesFile, "NEXT.TAG");
-  EXPECT_TRUE(rig.state.runAgain);
+  EXPECT_TRUE(rig.runAgain());
 }
 
 }  // namespace

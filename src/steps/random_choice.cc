@@ -11,17 +11,12 @@ std::uint16_t RandomNormalIndex(const TaglineList& list, Random& random) {
   }
 }
 
-void ChooseAtRandom(const TaglineList& list, const Settings& settings, RunState& state, Ui& ui, Random& random) {
-  state.runAgain = false;
-  if (settings.taglinesFile == kQuitTaglinesFile) {
-    state.chosenIndex = 0;
-    return;
-  }
+std::uint16_t ChooseAtRandom(const TaglineList& list, Ui& ui, Random& random) {
   if (!HasNormalTagline(list)) {
     ui.ErrorBox("No taglines were found!");
     ui.FatalExit();
   }
-  state.chosenIndex = RandomNormalIndex(list, random);
+  return RandomNormalIndex(list, random);
 }
 
 }  // namespace wrf

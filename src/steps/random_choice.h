@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "records/settings.h"
-#include "records/run_state.h"
 #include "steps/taglines.h"
 #include "records/ui.h"
 #include "platform/random.h"
@@ -18,8 +16,8 @@ inline constexpr char kQuitTaglinesFile[] = "@QUIT@";
 // The list must hold one (HasNormalTagline).
 std::uint16_t RandomNormalIndex(const TaglineList& list, Random& random);
 
-// The selector's pick with /R and /Q: chosenIndex := a random Normal entry and
-// runAgain := false; without one, "No taglines were found!" ends the run.
-void ChooseAtRandom(const TaglineList& list, const Settings& settings, RunState& state, Ui& ui, Random& random);
+// The pick of a run without the selector: a random Normal entry; without one,
+// "No taglines were found!" ends the run.
+std::uint16_t ChooseAtRandom(const TaglineList& list, Ui& ui, Random& random);
 
 }  // namespace wrf

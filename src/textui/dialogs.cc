@@ -172,4 +172,9 @@ void Dialogs::WaitForButtonsUp() {
   }
 }
 
+void Dialogs::HeldButtonPause(unsigned milliseconds) {
+  devices_.clock.Delay(milliseconds);
+  devices_.keyboard.KeyPressed();
+}
+
 }  // namespace wrf

@@ -100,6 +100,10 @@ class Dialogs {
   // Waits (polling the keyboard, which takes in the mouse reports) until no
   // mouse button is down.
   void WaitForButtonsUp();
+  // The pause between two steps of a held button (an arrow that goes on
+  // scrolling): waits, then polls the keyboard, which takes in the mouse
+  // reports, so the next look at the buttons sees a release.
+  void HeldButtonPause(unsigned milliseconds);
 
  private:
   struct SavedScreen {

@@ -81,7 +81,9 @@ PromptAnswer WindowedUi::Prompt(const PromptSpec& prompt) {
     editor_.LineInput(edited, field, prompt.allowed, static_cast<int>(field.size()) + 1, prompt.maxLength, caseMode);
     field = edited;
     if (editor_.lineInputExit() != kExitF3) break;
-    std::string chosen = FilePicker(dialogs_, field.empty() ? prompt.pickerMask : std::string_view(field));
+    // An empty field takes the mask itself, and keeps it when nothing is picked.
+    if (field.empty()) field = prompt.pickerMask;
+    std::string chosen = FilePicker(dialogs_, field);
     if (!chosen.empty()) field = chosen;
   }
   editor_.settings().exitEnabled[kExitF3] = false;

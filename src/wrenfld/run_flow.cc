@@ -166,15 +166,15 @@ bool WrenfoldRun::LoadTaglines() {
 }
 
 void WrenfoldRun::RunSelector() {
-  RunState& state = run_.state;
-  if (run_.settings.taglinesFile == kQuitTaglinesFile) {
-    state.chosenIndex = 0;
-    state.runAgain = false;
-  } else if (screen_) {
-    screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
-  } else {
-    ChooseAtRandom(run_.list, run_.settings, state, ui(), services_.random);
-  }
+  SelectorOutcome outcome;
+  if (run_.settings.taglinesFile == kQuitTaglinesFile)
+    outcome = SelectorOutcome::Left();
+  else if (screen_)
+    outcome = screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
+  else
+    outcome = SelectorOutcome::Chosen(ChooseAtRandom(run_.list, ui(), services_.random));
+  run_.state.chosenIndex = outcome.chosenIndex;
+  run_.state.runAgain = outcome.kind == SelectorOutcome::Kind::kLoadAgain;
 }
 
 void WrenfoldRun::RunStep() {
