@@ -611,15 +611,36 @@ TEST(Selector, DeleteTheLastTaglineOnTheFirstLine) {
   EXPECT_EQ(rig.LineColours(1, 17), Colours('h', 74, 'h'));
 }
 
-TEST(Selector, FindFromTheLastEntry) {
-  SelectorRig rig;
-  rig.list.entries = {{"Blue MOON rising", N}, {"moon", N}};
-  std::vector<std::string> errorRow;
-  rig.Key(keys::kEnd).Key(kAltF).Wait(2).Do([&] { errorRow = ScreenText(rig.video, {1, 11, 80, 11}); });
-  rig.Dismiss().Type("\x1b");
-  rig.Run();
-  ASSERT_EQ(errorRow.size(), 1u);
-  EXPECT_NE(errorRow[0].find("Cannot found matching tagline!"), std::string::npos);
+// No match shows the error unless the last typed answer was left with Esc:
+// the search prompt's, or an earlier one's when the search asks nothing.
+TEST(Selector, FindWithoutAMatch) {
+  struct Case {
+    const char* name;
+    std::function<void(SelectorRig&)> script;  // ends with the search that finds nothing
+    bool error;
+  };
+  const Case cases[] = {
+      {"a typed text found nowhere", [](SelectorRig& r) { r.Key(kAltF).Type("zzz\r"); }, true},
+      {"the prompt left with Esc", [](SelectorRig& r) { r.Key(kAltF).Type("\x1b"); }, false},
+      {"the last entry, no answer typed yet", [](SelectorRig& r) { r.Key(keys::kEnd).Key(kAltF); }, false},
+      {"the last entry after an answer taken with Enter",
+       [](SelectorRig& r) { r.Key(kAltF).Type("moon\r").Key(keys::kEnd).Key(kAltF); }, true},
+      {"the last entry after a prompt left with Esc",
+       [](SelectorRig& r) { r.Key(kAltF).Type("\x1b").Key(keys::kEnd).Key(kAltF); }, false},
+      {"Alt-Q after an answer taken with Enter",
+       [](SelectorRig& r) { r.Key(kAltF).Type("moon\r").Key(kAltQ); }, true},
+  };
+  for (const Case& c : cases) {
+    SelectorRig rig;
+    rig.list.entries = {{"sun", N}, {"Blue MOON rising", N}, {"rain", N}};
+    c.script(rig);
+    ErrorRow error;
+    if (c.error) error.After(rig);
+    rig.Type("\x1b");
+    rig.Run();
+    EXPECT_EQ(error.text.find("Cannot found matching tagline!") != std::string::npos, c.error) << c.name;
+    EXPECT_EQ(rig.keyboard.pending(), 0u) << c.name;
+  }
 }
 
 TEST(Selector, FindAndFindAgain) {
