@@ -25,10 +25,8 @@ constexpr TaglineKind A = TaglineKind::kAltList;
 constexpr TaglineKind C = TaglineKind::kComment;
 constexpr TaglineKind M = TaglineKind::kMerge;
 
-constexpr unsigned char kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF8 = 0x42, kF10 = 0x44;
-constexpr unsigned char kAltF1 = 0x68, kAltF2 = 0x69, kCtrlF1 = 0x5E;
-constexpr unsigned char kAltU = 0x16, kAltT = 0x14, kAltQ = 0x10, kAltF = 0x21, kAltL = 0x26, kAltX = 0x2D;
-constexpr unsigned char kAlt1 = 0x78, kAltR = 0x13;
+using keys::kAlt1, keys::kAltF, keys::kAltF1, keys::kAltF2, keys::kAltL, keys::kAltQ, keys::kAltR, keys::kAltT;
+using keys::kAltU, keys::kAltX, keys::kCtrlF1, keys::kF1, keys::kF2, keys::kF3, keys::kF4, keys::kF8, keys::kF10;
 
 // Cells: k black, a magenta, w white, b light blue, m light red, g light green on cyan;
 // h white on green, n light red on green; r black, B light blue, W white, A magenta on red;
@@ -369,7 +367,7 @@ TEST(Selector, WaysOfHandingBack) {
       {"F8 picks a Normal tagline", [](SelectorRig& r) { r.Key(kF8); }, 0, false, "TAGLINES.TAG"},
       {"an alternate list slot", [](SelectorRig& r) { r.Key(kAlt1 + 2); }, 0, true, "OTHER.TAG"},
       {"a tagline added with F9 is not chosen by a switch",
-       [](SelectorRig& r) { r.Key(kF10).Type("Fresh").Key(0x43).Key(kAlt1 + 2); }, 0, true, "OTHER.TAG"},
+       [](SelectorRig& r) { r.Key(kF10).Type("Fresh").Key(keys::kF9).Key(kAlt1 + 2); }, 0, true, "OTHER.TAG"},
       {"an empty slot does nothing", [](SelectorRig& r) { r.Key(kAlt1).Type("\x1b"); }, 0, false, "TAGLINES.TAG"},
       {"a click on the close box", [](SelectorRig& r) { r.Click(6, 3); }, 0, false, "TAGLINES.TAG"},
       {"a click on another line, then on it", [](SelectorRig& r) { r.Click(20, 5).Click(20, 5); }, 2, false,
@@ -415,15 +413,15 @@ TEST(Selector, CommandsOfOtherParts) {
     bool returns;
   };
   const Case cases[] = {
-      {"F6 in import mode does nothing", 0x40, true, true, true, "", false},
-      {"F6 without keyword rules", 0x40, false, false, true, "No keywords are defined!", false},
-      {"F6 finding nothing", 0x40, false, true, false, "No keywords were found in text!", false},
-      {"F6 finding a file", 0x40, false, true, true, "", true},
-      {"F7 without EchoID rules", 0x41, false, false, true, "No EchoIDs are defined!", false},
-      {"F7 finding nothing says nothing", 0x41, false, true, false, "", false},
-      {"F7 finding a file", 0x41, false, true, true, "", true},
-      {"F9 with the file unchanged", 0x43, false, true, false, "", false},
-      {"F9 with the file changed", 0x43, false, true, true, "", true},
+      {"F6 in import mode does nothing", keys::kF6, true, true, true, "", false},
+      {"F6 without keyword rules", keys::kF6, false, false, true, "No keywords are defined!", false},
+      {"F6 finding nothing", keys::kF6, false, true, false, "No keywords were found in text!", false},
+      {"F6 finding a file", keys::kF6, false, true, true, "", true},
+      {"F7 without EchoID rules", keys::kF7, false, false, true, "No EchoIDs are defined!", false},
+      {"F7 finding nothing says nothing", keys::kF7, false, true, false, "", false},
+      {"F7 finding a file", keys::kF7, false, true, true, "", true},
+      {"F9 with the file unchanged", keys::kF9, false, true, false, "", false},
+      {"F9 with the file changed", keys::kF9, false, true, true, "", true},
   };
   for (const Case& c : cases) {
     SelectorRig rig;
@@ -457,13 +455,13 @@ TEST(Selector, ShellAndGameHooks) {
   std::vector<std::string> called;
   rig.hooks.dosShell = [&] { called.push_back("shell"); };
   rig.hooks.hangman = [&] { called.push_back("game"); };
-  rig.Key(0x20).Key(0x22).Type("\x1b");
+  rig.Key(keys::kAltD).Key(keys::kAltG).Type("\x1b");
   rig.Run();
   EXPECT_EQ(called, (std::vector<std::string>{"shell", "game"}));
 
   SelectorRig unwired;  // nothing happens until they are wired
   unwired.Numbered(2);
-  unwired.Key(0x20).Key(0x22).Type("\x1b");
+  unwired.Key(keys::kAltD).Key(keys::kAltG).Type("\x1b");
   unwired.Run();
   EXPECT_EQ(unwired.keyboard.pending(), 0u);
 }
@@ -472,7 +470,7 @@ TEST(Selector, NewFileIsCreatedAndLoaded) {
   testing::TempDir dir;
   SelectorRig rig;
   rig.Numbered(2);
-  rig.Key(0x31).Type(std::string(12, '\b') + "FRESH.TAG\r");
+  rig.Key(keys::kAltN).Type(std::string(12, '\b') + "FRESH.TAG\r");
   rig.Run();
   EXPECT_EQ(rig.settings.taglinesFile, "FRESH.TAG");
   EXPECT_TRUE(rig.runAgain());
@@ -494,7 +492,7 @@ TEST(Selector, LoadAFilePickedWithF3) {
 TEST(Selector, SignatureAndZingerPrompts) {
   SelectorRig rig;
   rig.Numbered(2);
-  rig.Key(0x1F).Type("my.sig\r").Key(0x2C).Type("zing it\r").Type("\x1b");
+  rig.Key(keys::kAltS).Type("my.sig\r").Key(keys::kAltZ).Type("zing it\r").Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.settings.signatureFile, "MY.SIG");
   EXPECT_EQ(rig.state.zinger, "zingit");  // a blank cannot be typed there
@@ -543,8 +541,8 @@ TEST(Selector, AnEmptyListShowsAnEmptyWindow) {
                             kAltQ, kF3, kAltR})
     rig.Key(key);
   rig.Dismiss();  // "No taglines were found!"
-  rig.Type("\r\t").Key(0x12).Key(kF8).Dismiss();
-  rig.Key(0x53).Dismiss();  // Del: one tagline at least must stay
+  rig.Type("\r\t").Key(keys::kAltE).Key(kF8).Dismiss();
+  rig.Key(keys::kDelete).Dismiss();  // Del: one tagline at least must stay
   rig.Snapshot().Type("\x1b");
   rig.Run();
   for (std::size_t shot = 0; shot < 2; ++shot) {
@@ -570,7 +568,7 @@ TEST(Selector, AddWithF9StaysWithTheOldHighlight) {
   SelectorRig rig;
   rig.Numbered(3);
   testing::WriteFile(rig.settings.taglinesFile, "x\r\n");
-  rig.Key(keys::kDown).Key(kF10).Type("Fresh").Key(0x43).Snapshot().Type("\x1b");
+  rig.Key(keys::kDown).Key(kF10).Type("Fresh").Key(keys::kF9).Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 4), Shown("Fresh"));
   EXPECT_EQ(rig.LineColours(0, 2), Colours('h', 74, 'h'));
@@ -591,7 +589,7 @@ TEST(Selector, F2WritesTheListWithTheKeptChange) {
 TEST(Selector, DeleteWithTwoMergeEntries) {
   SelectorRig rig;
   rig.list.entries = {{"one", N}, {"two", N}, {"two a", M}, {"two b", M}, {"three", N}};
-  rig.Key(keys::kDown).Key(0x53).Type("m").Snapshot().Type("\x1b");
+  rig.Key(keys::kDown).Key(keys::kDelete).Type("m").Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 1), Shown("one"));
   EXPECT_EQ(rig.Line(0, 2), Shown("three"));
@@ -604,7 +602,7 @@ TEST(Selector, DeleteTheLastTaglineOnTheFirstLine) {
   SelectorRig rig;
   rig.Numbered(30);
   rig.Click(77, 20);  // cell 15: 15 * 2 + 1 is past the end, so tagline 30 on the first line
-  rig.Snapshot().Key(0x53).Type("M").Snapshot().Type("\x1b");
+  rig.Snapshot().Key(keys::kDelete).Type("M").Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 1), Shown("Tagline 30"));
   for (int line = 1; line <= 17; ++line) EXPECT_EQ(rig.Line(1, line), Shown("Tagline " + std::to_string(12 + line)));

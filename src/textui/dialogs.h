@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/display.h"
+#include "platform/dos_colours.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/random.h"
@@ -38,14 +39,6 @@ struct DialogDevices {
 struct WindowRect {
   int left, top, right, bottom;
 };
-
-// Colours and frame of the small windows.
-inline constexpr int kWhite = 15;
-inline constexpr int kYellow = 14;
-inline constexpr int kBlue = 1;
-inline constexpr int kRed = 4;
-inline constexpr int kLightGrey = 7;
-inline constexpr int kSingleFrame = 2;
 
 // In quiet mode (RunOptions::quietMode, read at every call) nothing here
 // draws, keeps or restores the screen, and ErrorBox ends the run.

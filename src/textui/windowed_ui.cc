@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kNoticeTop = 10;
 constexpr int kNoticeBottom = 14;
-constexpr int kExitF3 = kExitF1 + 2;
-constexpr int kExitF9 = kExitF1 + 8;
 
 }  // namespace
 

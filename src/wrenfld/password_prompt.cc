@@ -14,8 +14,6 @@ namespace wrf {
 namespace {
 
 constexpr WindowRect kPasswordRect{24, 10, 57, 14};
-constexpr int kCyan = 3;
-constexpr int kDoubleFrame = 1;
 
 const std::string kPasswordTitle = "\x10 Password \x11";
 

@@ -11,7 +11,6 @@ namespace wrf {
 namespace {
 
 constexpr Cell kBackground{0xB0, 0x71};  // light shade, blue on light grey
-constexpr int kBlack = 0;
 
 void ConsoleLines(const DialogDevices& devices, const RunOptions& options) {
   Crt& crt = devices.crt;
