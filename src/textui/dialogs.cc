@@ -53,15 +53,14 @@ void Dialogs::PlayEventSound(SoundEvent event) {
 }
 
 void Dialogs::HideCursor() {
-  if (!quiet()) devices_.video.SetCursorStyle(kHiddenCursor);
+  devices_.video.SetCursorStyle(kHiddenCursor);
 }
 
 void Dialogs::ShowCursor() {
-  if (!quiet()) devices_.video.SetCursorStyle(kShownCursor);
+  devices_.video.SetCursorStyle(kShownCursor);
 }
 
 void Dialogs::WriteAt(int column, int row, std::string_view text, int foreground, int background) {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   Video::Page& page = devices_.video.page(0);
   const std::uint8_t attribute = Attribute(foreground, background);
@@ -74,7 +73,6 @@ void Dialogs::WriteAt(int column, int row, std::string_view text, int foreground
 
 void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle, bool explode,
                          bool shadow, std::string_view title) {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   devices_.windows.PushWindow(rect.left, rect.top, rect.right, rect.bottom, foreground, background, frameStyle,
                               explode, shadow, title);
@@ -86,16 +84,11 @@ void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background,
 }
 
 void Dialogs::CloseWindow() {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   devices_.windows.PopWindow();
 }
 
 void Dialogs::ErrorBox(std::string_view message) {
-  if (quiet()) {
-    devices_.crt.WriteLine(message);
-    FatalExit();
-  }
   OpenWindow(ErrorBoxRect(message.size()), kWhite, kRed, kSingleFrame, settings_.titleError);
   HideCursor();
   devices_.crt.TextColor(kYellow);
@@ -112,7 +105,6 @@ void Dialogs::ErrorBox(std::string_view message) {
 }
 
 void Dialogs::SaveScreen() {
-  if (quiet()) return;
   SavedScreen saved;
   std::copy_n(devices_.video.page(0).begin(), saved.cells.size(), saved.cells.begin());
   saved.cursorColumn = devices_.crt.WhereX();
@@ -122,7 +114,6 @@ void Dialogs::SaveScreen() {
 }
 
 void Dialogs::RestoreScreen() {
-  if (quiet()) return;
   if (saved_) {
     std::copy(saved_->cells.begin(), saved_->cells.end(), devices_.video.page(0).begin());
     devices_.crt.GotoXY(saved_->cursorColumn, saved_->cursorRow);
@@ -144,7 +135,7 @@ bool Dialogs::FileExists(std::string_view name) const { return files::Exists(nam
 void Dialogs::ResetIdle() { lastActivity_ = devices_.clock.Ticks(); }
 
 void Dialogs::IdleTick() {
-  if (quiet() || settings_.screenBlankerSeconds == 0) return;
+  if (settings_.screenBlankerSeconds == 0) return;
   const std::uint32_t now = devices_.clock.Ticks();
   const std::uint32_t idle = (now - lastActivity_) / kTicksPerSecond;
   const std::uint32_t since = (now - lastClockUpdate_) / kTicksPerSecond;

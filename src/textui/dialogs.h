@@ -40,8 +40,8 @@ struct WindowRect {
   int left, top, right, bottom;
 };
 
-// In quiet mode (RunOptions::quietMode, read at every call) nothing here
-// draws, keeps or restores the screen, and ErrorBox ends the run.
+// Only a run that shows windows has them: a quiet run writes console lines
+// through its own Ui instead.
 class Dialogs {
  public:
   // The idle clock starts now.
@@ -51,7 +51,6 @@ class Dialogs {
   void SetSoundHook(std::function<void(SoundEvent)> play) { playSound_ = std::move(play); }
   void PlayEventSound(SoundEvent event);
 
-  bool quiet() const { return options_.quietMode; }
   const DialogDevices& devices() const { return devices_; }
   const Settings& settings() const { return settings_; }
 

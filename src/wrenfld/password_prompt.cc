@@ -63,7 +63,7 @@ bool OneTry(Dialogs& dialogs, std::string_view password) {
 }  // namespace
 
 void PasswordPrompt(Dialogs& dialogs, std::string_view password) {
-  if (dialogs.quiet() || password.empty()) return;
+  if (password.empty()) return;
   Crt& crt = dialogs.devices().crt;
   dialogs.OpenWindow(kPasswordRect, kWhite, kCyan, kDoubleFrame, kPasswordTitle);
   crt.TextColor(kYellow);

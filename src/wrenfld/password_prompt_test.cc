@@ -113,19 +113,12 @@ TEST(PasswordPrompt, TriesAndTheirEnds) {
   }
 }
 
-TEST(PasswordPrompt, NothingIsAskedInQuietModeOrWithoutAPassword) {
-  struct Case {
-    bool quiet;
-    const char* password;
-  };
-  for (const Case& c : {Case{true, "SECRET"}, Case{false, ""}}) {
-    LockRig rig;
-    rig.options.quietMode = c.quiet;
-    rig.keyboard.Type("x\r");
-    PasswordPrompt(rig.dialogs, c.password);
-    EXPECT_EQ(rig.keyboard.pending(), 2u) << c.password;
-    EXPECT_TRUE(rig.display.frames().empty()) << c.password;
-  }
+TEST(PasswordPrompt, NothingIsAskedWithoutAPassword) {
+  LockRig rig;
+  rig.keyboard.Type("x\r");
+  PasswordPrompt(rig.dialogs, "");
+  EXPECT_EQ(rig.keyboard.pending(), 2u);
+  EXPECT_TRUE(rig.display.frames().empty());
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ void DrawBackground(Dialogs& dialogs, const RunOptions& options) {
 void StartupScreen(Dialogs& dialogs, const RunOptions& options) {
   const DialogDevices& devices = dialogs.devices();
   WriteBannerBlock(devices.crt);
-  if (dialogs.quiet()) return;
   ConsoleLines(devices, options);
 
   devices.crt.SetFullScreen(true);
