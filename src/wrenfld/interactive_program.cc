@@ -40,9 +40,9 @@ InteractiveProgram::InteractiveProgram(const ProgramDevices& devices, RunRecords
 
 void InteractiveProgram::SetUpHooks(RunRecords& run) {
   hooks_.keywordSearch = [this, &run] {
-    return KeywordSearchKey(run.options.messageFile, run.options, run.settings, run.state, ui_);
+    return KeywordSearchKey(run.options.messageFile, run.options, run.settings, ui_);
   };
-  hooks_.echoIdSearch = [this, &run] { return EchoIdSearchKey(run.options, run.settings, run.state, ui_); };
+  hooks_.echoIdSearch = [this, &run] { return EchoIdSearchKey(run.options, run.settings, ui_); };
   if (run.settings.countersEnabled)
     hooks_.usageCount = [&settings = run.settings](std::string_view text) { return UsageCount(text, settings); };
   // F9 before programs can be run: without an editor the command's own

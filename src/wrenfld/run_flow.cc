@@ -107,8 +107,8 @@ void WrenfoldRun::PrepareMessage() {
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, ui());
   ExpandTextMacros(message, run_.settings, options, ui());
   if (options.randomAltList) ChooseAltList();
-  if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
-  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
+  if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
+  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
   if (!options.importMode) {
     InsertQuoteHeader(message, run_.settings, options, run_.info, Expander(), ui());
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
