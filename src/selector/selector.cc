@@ -407,7 +407,7 @@ Outcome Selector::RandomChoice() {
     if (c_.options.autoRandom) c_.ui.FatalExit();
     return Outcome::kStay;
   }
-  return Choose(RandomNormalIndex(c_.list, devices_.random));
+  return Choose(RandomNormalIndex(c_.list, c_.settings, devices_.random));
 }
 
 Outcome Selector::ExternalEditor() {
@@ -465,7 +465,7 @@ Outcome Selector::RandomWithConfirmation() {
   if (!HasNormalTagline(c_.list))
     c_.ui.ErrorBox("No taglines were found!");
   else
-    JumpTo(at_, count(), RandomNormalIndex(c_.list, devices_.random));
+    JumpTo(at_, count(), RandomNormalIndex(c_.list, c_.settings, devices_.random));
   return Outcome::kStay;
 }
 
