@@ -449,6 +449,28 @@ TEST(Selector, CommandsOfOtherParts) {
   }
 }
 
+// The assembly's F9 until programs can be run: the message of no editor, or
+// of an editor run that failed; the selector stays and reloads nothing.
+TEST(Selector, ExternalEditorBeforeProgramsCanRun) {
+  struct Case {
+    const char* editor;
+    const char* error;
+  };
+  for (const Case& c : {Case{"", "No error is defined!"}, Case{"EDIT.EXE", "Error in DosShell."}}) {
+    SelectorRig rig;
+    rig.Numbered(2);
+    rig.settings.externalEditor = c.editor;
+    rig.Key(keys::kF9);
+    ErrorRow error;
+    error.After(rig);
+    rig.Type("\x1b");
+    rig.Run();
+    EXPECT_NE(error.text.find(c.error), std::string::npos) << c.editor << ": " << error.text;
+    EXPECT_EQ(rig.outcome, SelectorOutcome::Left()) << c.editor;
+    EXPECT_EQ(rig.keyboard.pending(), 0u) << c.editor;
+  }
+}
+
 TEST(Selector, ShellAndGameHooks) {
   SelectorRig rig;
   rig.Numbered(2);
