@@ -8,10 +8,11 @@
 
 namespace wrf {
 namespace {
-constexpr std::uint8_t kFieldForeground = 15;  // white
-constexpr std::uint8_t kFieldBackground = 5;   // on magenta
-}  // namespace
+constexpr std::uint8_t kFieldForeground = kWhite;
+constexpr std::uint8_t kFieldBackground = kMagenta;
 
+// The line editor as wrenfld edits: Esc and Enter end an edit, insert mode,
+// white on magenta, the empty part of a field filled with INPUTCHAR.
 void SetUpWrenfldEditor(LineEditor& editor, const Settings& settings) {
   editor.InitLineInput();
   LineInputSettings& field = editor.settings();
@@ -20,6 +21,8 @@ void SetUpWrenfldEditor(LineEditor& editor, const Settings& settings) {
   field.background = kFieldBackground;
   field.inputChar = static_cast<unsigned char>(settings.inputChar);
 }
+
+}  // namespace
 
 InteractiveProgram::InteractiveProgram(const ProgramDevices& devices, RunRecords& run)
     : crt_(devices.video, devices.console),

@@ -36,10 +36,6 @@ struct ProgramDevices {
   Memory& memory;
 };
 
-// The line editor as wrenfld edits: Esc and Enter end an edit, insert mode,
-// white on magenta, the empty part of a field filled with INPUTCHAR.
-void SetUpWrenfldEditor(LineEditor& editor, const Settings& settings);
-
 // The interactive program over one run's records: the console unit with the
 // terminal's bell, the window stack, the line editor, the mouse services, the
 // screen services, the windowed Ui and the selector with every hook.
