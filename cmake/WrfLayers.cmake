@@ -14,15 +14,18 @@ set(WRF_LAYER_exec base platform records exec)
 set(WRF_LAYER_textui base platform records textui)
 set(WRF_LAYER_selector base platform records steps textui selector)
 set(WRF_LAYER_wrenfld base platform encoding records config steps sound exec textui selector wrenfld)
-# Each companion program under src/tools/: these and its own folder.
+# The table editor: the window toolkit, and the configuration's own reader of XLATCHAR lines.
+set(WRF_LAYER_tools/wrfxlat base platform records config textui tools/wrfxlat)
+list(APPEND WRF_LAYERS tools/wrfxlat)
+# Every other companion program under src/tools/: these and its own folder.
 set(WRF_LAYER_TOOLS base platform encoding)
 
 # The folders `layer` ("steps", "tools/grab") may use.
 function(wrf_layer_folders out layer)
-  if(layer MATCHES "^tools/")
-    set(${out} ${WRF_LAYER_TOOLS} ${layer} PARENT_SCOPE)
-  elseif(DEFINED WRF_LAYER_${layer})
+  if(DEFINED WRF_LAYER_${layer})
     set(${out} ${WRF_LAYER_${layer}} PARENT_SCOPE)
+  elseif(layer MATCHES "^tools/")
+    set(${out} ${WRF_LAYER_TOOLS} ${layer} PARENT_SCOPE)
   else()
     message(FATAL_ERROR "src/${layer} is a folder with no layer: add it to cmake/WrfLayers.cmake")
   endif()

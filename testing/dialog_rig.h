@@ -3,9 +3,11 @@
 
 #include <functional>
 
+#include "platform/display_headless.h"
 #include "testing/fake_mouse.h"
 #include "testing/recording_display.h"
 #include "testing/scripted_keyboard.h"
+#include "textui/screen_services.h"
 #include "wrenfld/interactive_program.h"
 
 namespace wrf::testing {
@@ -14,6 +16,15 @@ namespace wrf::testing {
 // InteractiveProgram assembles from them. The start-up screen is left out,
 // so a test begins on a blank screen: the rig takes the full screen and finds
 // the mouse as the start-up would.
+// The screen services alone on a headless machine, for units that draw through nothing else.
+struct ScreenRig {
+  Video video;
+  CapturedConsole terminal;
+  Crt crt{video, terminal};
+  HeadlessDisplay display{video};
+  ScreenServices screen{video, crt, display};
+};
+
 struct DialogRig {
   DialogRig();
 

@@ -45,9 +45,9 @@ std::vector<std::string> IncludedFolders(const fs::path& file) {
 
 bool MayInclude(const std::string& folder, const std::string& included, bool isTest) {
   if (included == folder || (isTest && included == "testing")) return true;
-  if (folder.rfind("tools/", 0) == 0) return kToolMayInclude.count(included) > 0;
   auto rule = kMayInclude.find(folder);
-  return rule != kMayInclude.end() && rule->second.count(included) > 0;
+  if (rule != kMayInclude.end()) return rule->second.count(included) > 0;
+  return folder.rfind("tools/", 0) == 0 && kToolMayInclude.count(included) > 0;
 }
 
 TEST(LayerCut, EveryIncludePointsDown) {
@@ -86,6 +86,9 @@ TEST(LayerCut, RulesTable) {
       {"tools/grab", "encoding", false, true}, {"tools/grab", "steps", false, false},
       {"tools/grab", "tools/grab", false, true}, {"tools/grab", "tools/wrfdec", false, false},
       {"wrenfld", "selector", false, true}, {"nowhere", "base", false, false},
+      {"tools/wrfxlat", "textui", false, true}, {"tools/wrfxlat", "config", false, true},
+      {"tools/wrfxlat", "selector", false, false}, {"tools/wrfxlat", "steps", false, false},
+      {"tools/grab", "textui", false, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MayInclude(c.folder, c.included, c.isTest), c.allowed) << c.folder << " -> " << c.included;

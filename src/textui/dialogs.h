@@ -18,6 +18,7 @@
 #include "platform/random.h"
 #include "platform/video.h"
 #include "textui/mouse_services.h"
+#include "textui/screen_services.h"
 #include "textui/window_stack.h"
 
 namespace wrf {
@@ -40,8 +41,9 @@ struct WindowRect {
   int left, top, right, bottom;
 };
 
-// Only a run that shows windows has them: a quiet run writes console lines
-// through its own Ui instead.
+// The screen services with the program's mouse pointer around them, for a run
+// that shows windows: a quiet run has none and writes console lines through
+// its own Ui instead.
 class Dialogs {
  public:
   // The idle clock starts now.
@@ -98,19 +100,13 @@ class Dialogs {
   void HeldButtonPause(unsigned milliseconds);
 
  private:
-  struct SavedScreen {
-    std::array<Cell, Video::kColumns * Video::kScreenRows> cells;
-    int cursorColumn, cursorRow;
-    std::uint8_t textAttr;
-  };
-
   DialogDevices devices_;
   const Settings& settings_;
   const RunOptions& options_;
+  ScreenServices screen_;
   std::function<void(SoundEvent)> playSound_;
   std::uint32_t lastActivity_;
   std::uint32_t lastClockUpdate_;
-  std::optional<SavedScreen> saved_;
 };
 
 // Hides the mouse pointer while it lives, when there is a mouse.
