@@ -29,7 +29,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
      {"base", "platform", "encoding", "records", "config", "steps", "sound", "exec", "textui", "selector", "wrenfld"}},
 };
 // Each companion program: the low layers and its own folder.
-const std::set<std::string> kToolMayInclude = {"base", "platform", "encoding"};
+const std::set<std::string> kToolMayInclude = {"base", "platform", "encoding", "records", "config"};
 
 // "steps" for src/steps/x.cc, "tools/grab" for src/tools/grab/x.cc.
 std::string FolderOf(const fs::path& relative) {

@@ -459,7 +459,7 @@ TEST_F(LocateTest, Places) {
     std::string expected;
   };
   const Case cases[] = {
-      {"WRFCFG in upper case", {{"WRFCFG", "/etc/wrf/my.cfg"}, {"HOME", dir / "home"}}, true, "/ETC/WRF/MY.CFG"},
+      {"WRFCFG as written", {{"WRFCFG", "/etc/wrf/my.cfg"}, {"HOME", dir / "home"}}, true, "/etc/wrf/my.cfg"},
       {"beside the program", {{"HOME", dir / "home"}}, true, dir / "bin/WRENFLD.CFG"},
       {"empty WRFCFG counts as unset", {{"WRFCFG", ""}}, true, dir / "bin/WRENFLD.CFG"},
       {"XDG_CONFIG_HOME",
@@ -528,9 +528,8 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
   };
   const Case cases[] = {
       {"nowhere", {{"HOME", dir / "home"}}, false, "Cannot open " + (dir / "home/.config/wrenfold/WRENFLD.CFG") + "!"},
-      {"bad WRFCFG", {{"WRFCFG", "/no/such/file.cfg"}}, false, "Cannot open /NO/SUCH/FILE.CFG!"},
-      {"a directory", {{"WRFCFG", dir / "a dir"}}, false, "Cannot open " + UpperCase(dir / "a dir") + "!"},
-      {"quiet mode", {{"WRFCFG", "/no/such/file.cfg"}}, true, "Cannot open /NO/SUCH/FILE.CFG!"},
+      {"bad WRFCFG", {{"WRFCFG", "/no/such/file.cfg"}}, false, "Cannot open /no/such/file.cfg!"},
+      {"a directory", {{"WRFCFG", dir / "a dir"}}, false, "Cannot open " + (dir / "a dir") + "!"},
   };
   for (const Case& c : cases) {
     environment = c.environment;
@@ -549,6 +548,38 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
   }
 }
 
+TEST_F(LocateTest, OnTheConsoleTheNextLineSaysWhereItLookedAndHowToStart) {
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"nowhere",
+       {{"HOME", dir / "home"}},
+       {"Cannot open " + (dir / "home/.config/wrenfold/WRENFLD.CFG") + "!",
+        "Looked beside the program (" + (dir / "bin/") + ") and in " + (dir / "home/.config/wrenfold/") +
+            ": run \"wrenfld --setup\" to start from the installed samples."}},
+      {"bad WRFCFG",
+       {{"WRFCFG", "/no/such/file.cfg"}},
+       {"Cannot open /no/such/file.cfg!", "WRFCFG names that file: set it to your WRENFLD.CFG, or unset it."}},
+  };
+  for (const Case& c : cases) {
+    environment = c.environment;
+    programPath = dir / "bin/wrenfld";
+    FakeUi ui(true);
+    Random random(1);
+    FakeMemory memory(1u << 20);
+    ConfigurationPlaces where = places();
+    Settings settings;
+    EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where}),
+                 ProgramExit)
+        << c.name;
+    EXPECT_EQ(ui.consoleLines, c.lines) << c.name;
+    EXPECT_TRUE(ui.fatalExit) << c.name;
+  }
+}
+
 TEST(SampleConfiguration, ReadsAsItsCommentsSay) {
   const std::string examples = WRF_EXAMPLES_DIR;
   FakeUi ui;
@@ -558,8 +589,8 @@ TEST(SampleConfiguration, ReadsAsItsCommentsSay) {
   Settings settings;
   ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, beside});
   EXPECT_TRUE(ui.events.empty());
-  EXPECT_EQ(settings.taglinesFile, "TAGLINES.TAG");
-  EXPECT_EQ(settings.altLists[0], "MORE.TAG");
+  EXPECT_EQ(settings.taglinesFile, examples + "/TAGLINES.TAG");
+  EXPECT_EQ(settings.altLists[0], examples + "/MORE.TAG");
   EXPECT_EQ(settings.userName, "Robin Tester");
   EXPECT_EQ(settings.customLine, "___ Wrenfold v1.58 + written offline");
   EXPECT_EQ(settings.signatureFile, "") << "left for the user to switch on";
@@ -567,7 +598,7 @@ TEST(SampleConfiguration, ReadsAsItsCommentsSay) {
   EXPECT_TRUE(settings.textMacros.empty());
   EXPECT_EQ(settings.configDirectory, examples + "/");
   for (const std::string& file : {settings.taglinesFile, settings.altLists[0]})
-    EXPECT_TRUE(files::Exists(settings.configDirectory + file)) << file << " is in the examples";
+    EXPECT_TRUE(files::Exists(file)) << file << " is in the examples";
 }
 
 }  // namespace

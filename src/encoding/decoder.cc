@@ -57,7 +57,8 @@ void DecodeFile(std::string_view name, Console& console) {
   // place once whole, and a symbolic link of that name is replaced, not followed.
   files::Replacement out;
   CheckIo(out.Begin(outputName, files::LineEnd::kCrLf, files::Replacement::Links::kReplace));
-  console.WriteLine("Output: " + UpperCase(outputName));
+  // The name of the file as it is written (an existing case-blind twin is the one replaced).
+  console.WriteLine("Output: " + files::ResolvePath(outputName));
   std::uint64_t written = 0;
   std::string bytes;
   while (in.ReadLine(line) && !IsBlockMarkLine(line)) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/exit.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -528,7 +530,7 @@ TEST(Selector, AutoRandomWithoutTaglinesEndsTheRun) {
   rig.options.autoRandom = true;
   rig.list.entries = {{"Remark", C}};
   rig.Dismiss();  // the error
-  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), 0);
+  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), kExitAborted);
   EXPECT_EQ(rig.terminal.text(), "Aborted.\n");
 }
 
@@ -536,7 +538,7 @@ TEST(Selector, AltXEndsTheRun) {
   SelectorRig rig;
   rig.Numbered(2);
   rig.Key(kAltX);
-  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), 0);
+  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), kExitAborted);
   EXPECT_EQ(rig.terminal.text(), "Aborted.\n");
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/exit.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -158,7 +160,7 @@ TEST(Dialogs, ErrorBoxInQuietModeWritesTheMessageAndEndsTheRun) {
     rig.options.quietMode = true;
     rig.options.maintenanceMode = c.maintenance;
     const Video::Page before = rig.video.page(0);
-    EXPECT_EQ(ExitCodeOf([&] { rig.dialogs.ErrorBox("Tagline was already detected. Skipping."); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { rig.dialogs.ErrorBox("Tagline was already detected. Skipping."); }), kExitAborted);
     EXPECT_EQ(rig.terminal.text(), c.expected);
     EXPECT_EQ(ScreenDifference(rig.video.page(0), before), "");
     EXPECT_TRUE(rig.display.frames().empty());
@@ -206,7 +208,7 @@ TEST(Dialogs, FatalExitRestoresTheScreenAndEndsWithItsLine) {
     const Video::Page saved = rig.video.page(0);
     FillPage(rig.video, 'w', 0x71);
     rig.mouseDevice.Show();
-    EXPECT_EQ(ExitCodeOf([&] { rig.dialogs.FatalExit(); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { rig.dialogs.FatalExit(); }), kExitAborted);
     EXPECT_EQ(rig.terminal.text(), c.expected);
     EXPECT_EQ(ScreenDifference(rig.video.page(0), saved), "");
     EXPECT_FALSE(rig.mouseDevice.visible());

@@ -5,6 +5,7 @@
 
 #include "wrenfld/command_line.h"
 #include "wrenfld/console_ui.h"
+#include "wrenfld/first_run.h"
 #include "steps/echo_keywords.h"
 #include "steps/macros.h"
 #include "steps/message_filter.h"
@@ -67,6 +68,7 @@ class RunTaglineWriting : public TaglineWriting {
 };
 
 void WrenfoldRun::Run() {
+  if (AsksForSetup(parameters_)) RunSetup(services_.places, services_.console);
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
@@ -210,7 +212,7 @@ void WrenfoldRun::End() {
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   SwitchOffCrashReport();
-  EndProgram(0);
+  EndProgram(kExitDone);
 }
 
 }  // namespace

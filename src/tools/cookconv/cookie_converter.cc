@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "base/short_string.h"
-#include "base/path_ops.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -47,16 +45,6 @@ std::uint64_t ConvertCookies(files::TextReader& in, CookieLayout& layout) {
 
 }  // namespace
 
-std::string CompleteName(std::string_view name, std::string_view extension) {
-  std::string completed = UpperCase(name);
-  std::size_t lastPart = 0;
-  for (std::size_t i = 0; i < completed.size(); ++i) {
-    if (IsPathSeparator(static_cast<unsigned char>(completed[i]))) lastPart = i + 1;
-  }
-  if (completed.find('.', lastPart) == std::string::npos) completed += extension;
-  return completed;
-}
-
 void RunCookieConverter(const std::vector<std::string>& arguments, Console& console, ConsoleInput& input) {
   console.WriteLine();
   console.WriteLine("Cookies to Wrenfold taglines convertor. V1.58, 1994");
@@ -66,8 +54,8 @@ void RunCookieConverter(const std::vector<std::string>& arguments, Console& cons
     console.WriteLine();
     return;
   }
-  const std::string inputName = CompleteName(arguments[0], ".CKE");
-  const std::string outputName = CompleteName(arguments[1], ".TAG");
+  const std::string inputName = files::CommandLineName(arguments[0], ".CKE");
+  const std::string outputName = files::CommandLineName(arguments[1], ".TAG");
   bool appendMode = false;
   if (files::Exists(outputName) && files::Exists(inputName)) appendMode = AskAppend(console, input, outputName);
 

@@ -33,18 +33,6 @@ std::string Convert(const std::vector<std::string>& arguments, std::string_view 
   return console.text();
 }
 
-TEST(CompleteName, UpperCaseAndDefaultExtension) {
-  struct Case {
-    const char* name;
-    const char* completed;
-  };
-  const Case cases[] = {
-      {"quotes", "QUOTES.CKE"}, {"Quotes.Txt", "QUOTES.TXT"}, {"x.", "X."},
-      {"dir.d/file", "DIR.D/FILE.CKE"}, {"..\\up", "..\\UP.CKE"}, {"./x", "./X.CKE"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CompleteName(c.name, ".CKE"), c.completed) << c.name;
-}
-
 TEST(RunCookieConverter, UsageUnlessExactlyTwoParameters) {
   const std::vector<std::vector<std::string>> argumentLists = {{}, {"a"}, {"a", "b", "c"}};
   for (const auto& arguments : argumentLists) {
