@@ -132,6 +132,7 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
     case CommandAction::kRun: break;
   }
   const std::vector<std::string>& parameters = translated.parameters;
+  options.skipTagged = translated.skipTagged;
 
   options.messageFile = CutTo(parameters[0]);
   if (UpperCase(parameters[0]) == "/M") {

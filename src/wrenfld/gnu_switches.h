@@ -31,6 +31,7 @@ inline constexpr GnuSwitch kGnuSwitches[] = {
     {'e', "echo", "/E", "ID+|-", "the message area (+ chooses its taglines file)"},
     {'t', "taglines", "/T", "FILE", "use FILE as the taglines file"},
     {'u', "script", "/U", "FILE", "run the script FILE first"},
+    {'k', "skip-tagged", "", "", "do nothing if the reply has a tagline already"},
     {'\0', "setup", "", "", "make ~/.config/wrenfold/ from the samples"},
     {'h', "help", "", "", "print this text"},
     {'V', "version", "", "", "print the version"},
@@ -44,6 +45,7 @@ struct TranslatedCommandLine {
   // In the DOS form: the message file (or /M) first, the switches after it.
   std::vector<std::string> parameters;
   std::string refusal;  // for kRefused: the line saying what is wrong
+  bool skipTagged = false;  // --skip-tagged, which has no DOS form
 };
 
 // The line that names a parameter which is no switch.

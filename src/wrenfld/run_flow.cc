@@ -46,6 +46,7 @@ class WrenfoldRun {
   void FreeMemoryLine();
   MacroExpander Expander();
   [[noreturn]] void End();
+  [[noreturn]] void EndQuietly();
 
   const std::vector<std::string>& parameters_;
   RunServices& services_;
@@ -71,6 +72,9 @@ void WrenfoldRun::Run() {
   if (AsksForSetup(parameters_)) RunSetup(services_.places, services_.console);
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
+  if (run_.options.skipTagged && !run_.options.importMode && run_.settings.checkTaglines &&
+      MessageHasTagline(run_.options.messageFile, run_.settings))
+    EndQuietly();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
   ShowStartup();
   PrepareMessage();
@@ -209,6 +213,12 @@ void WrenfoldRun::WriteChosenTagline() {
   RunTaglineWriting writing(macros_);
   WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
+}
+
+// Nothing was shown and nothing changed: no end line either.
+void WrenfoldRun::EndQuietly() {
+  SwitchOffCrashReport();
+  EndProgram(kExitDone);
 }
 
 void WrenfoldRun::End() {
