@@ -108,6 +108,18 @@ bool EntryHoldsCookie(const Lines& entry, const Lines& cookie) {
   return plain ? entryLines == cookie : Without(entryText, "<>") == Without(cookieText, "<>");
 }
 
+TEST(CookconvProgram, TakesAFileNamedWithoutExtensionAsGiven) {
+  const std::string computers = "/usr/share/games/fortunes/computers";
+  if (!fs::is_regular_file(computers)) GTEST_SKIP() << "the fortunes package is not installed";
+  TempDir dir;
+  auto result = RunIn(dir.path(), "cookconv", {computers, "computers"});
+  EXPECT_EQ(result.exitCode, 0);
+  ASSERT_GE(result.Lines().size(), 4u) << result.output;
+  EXPECT_EQ(result.Lines()[3], computers + " was converted to COMPUTERS.TAG.")
+      << "the output, which is not there yet, gets the default extension";
+  EXPECT_TRUE(ReadFile(dir / "COMPUTERS.TAG").starts_with("<COOKIE>"));
+}
+
 TEST(CookconvProgram, EveryFortuneBecomesOneEntry) {
   const fs::path fortunes = "/usr/share/games/fortunes";
   if (!fs::is_directory(fortunes)) GTEST_SKIP() << "the fortunes package is not installed";

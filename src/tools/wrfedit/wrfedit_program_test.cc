@@ -28,11 +28,14 @@ class HookScene {
     WriteFile(dir_ / "editor", "#!/bin/sh\n" + body + "\n");
     ::chmod((dir_ / "editor").c_str(), 0755);
   }
-  // Runs the hook on a reply file holding `reply`; `editorVariables` name the editor.
+  // Runs the hook on a reply file holding `reply`; `editorVariables` name the
+  // editor (and may name another configuration).
   testing::ProgramResult Edit(const std::string& reply, std::vector<std::string> editorVariables = {}) {
     WriteFile(dir_ / "reply.txt", reply);
     if (editorVariables.empty()) editorVariables = {"EDITOR=" + editor(), "VISUAL="};
-    editorVariables.push_back("WRFCFG=" + (dir_ / "WRENFLD.CFG"));
+    bool named = false;
+    for (const std::string& v : editorVariables) named = named || v.starts_with("WRFCFG=");
+    if (!named) editorVariables.push_back("WRFCFG=" + (dir_ / "WRENFLD.CFG"));
     return testing::Run({"wrfedit", {dir_ / "reply.txt"}, editorVariables, "", dir_.path()});
   }
   std::string editor() const { return dir_ / "editor"; }
@@ -81,6 +84,24 @@ TEST(WrfeditProgram, VisualWinsOverEditorAndMayCarryArguments) {
   auto result = scene.Edit(kReply, {"VISUAL=" + scene.editor() + " --mark", "EDITOR=false"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(scene.Reply(), std::string(kReply) + "marked\n\n... The only quip.\n___ Wrenfold v1.58\n");
+}
+
+TEST(WrfeditProgram, AWrenfldThatCannotRunIsAFailureButNotAMissingEditor) {
+  HookScene scene;
+  scene.Editor("printf 'more\\n' >> \"$1\"");
+  // No configuration: wrenfld ends "Aborted." with 1; a missing one is 127 from the shell.
+  auto aborted = scene.Edit(kReply, {"EDITOR=" + scene.editor(), "VISUAL=", "WRFCFG=/no/such/WRENFLD.CFG"});
+  EXPECT_EQ(aborted.exitCode, 1) << aborted.output;
+  EXPECT_EQ(scene.Reply(), std::string(kReply) + "more\n") << "the edit is kept";
+
+  // A copy of the hook with no wrenfld beside it or on PATH.
+  TempDir lone;
+  WriteFile(lone / "wrfedit", ReadFile(testing::BuiltProgram("wrfedit")));
+  ::chmod((lone / "wrfedit").c_str(), 0755);
+  WriteFile(lone / "reply.txt", kReply);
+  auto missing = testing::Run(
+      {lone / "wrfedit", {lone / "reply.txt"}, {"EDITOR=" + scene.editor(), "VISUAL=", "PATH=/usr/bin:/bin"}, "", lone.path()});
+  EXPECT_EQ(missing.exitCode, 1) << missing.output;
 }
 
 TEST(WrfeditProgram, WithoutAFileItSaysHowToUseIt) {
