@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 namespace wrf {
 namespace {
 
@@ -83,6 +86,29 @@ TEST(GnuUsageLines, NameEveryFormWithItsDosSwitch) {
         listed = true;
     }
     EXPECT_TRUE(listed) << form;
+  }
+}
+
+// The manual lists the same table: every form, as roff writes its dashes.
+TEST(GnuSwitches, EveryFormIsInTheManual) {
+  std::ifstream in(std::string(WRF_MAN_DIR) + "/wrenfld.1");
+  ASSERT_TRUE(in) << WRF_MAN_DIR;
+  std::stringstream page;
+  page << in.rdbuf();
+  std::string dashed;
+  for (const GnuSwitch& s : kGnuSwitches) {
+    dashed.clear();
+    for (char c : std::string(s.longName)) dashed += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(page.str().find("\\-\\-" + dashed), std::string::npos) << s.longName;
+    if (s.shortName) {
+      EXPECT_NE(page.str().find("\\-" + std::string(1, s.shortName) + " "), std::string::npos) << s.shortName;
+    }
+    if (!s.dos.empty()) {
+      const std::string dos(s.dos);
+      EXPECT_TRUE(page.str().find(".TP\n.BR " + dos) != std::string::npos ||
+                  page.str().find(".TP\n.BI " + dos) != std::string::npos)
+          << s.dos;
+    }
   }
 }
 

@@ -1,0 +1,107 @@
+// NeoMutt in a pseudo-terminal with wrfedit as its editor: the mail it sends carries one tagline, with LF ends.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "testing/program_runner.h"
+#include "testing/pty_harness.h"
+#include "testing/temp_dir.h"
+
+namespace wrf {
+namespace {
+
+using wrf::testing::FileExists;
+using wrf::testing::PtyHarness;
+using wrf::testing::ReadFile;
+using wrf::testing::TempDir;
+using wrf::testing::WriteFile;
+
+constexpr char kNeoMutt[] = "/usr/bin/neomutt";
+
+void WriteScript(const std::string& path, const std::string& body) {
+  WriteFile(path, "#!/bin/sh\n" + body + "\n");
+  ::chmod(path.c_str(), 0755);
+}
+
+std::size_t Count(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+  return count;
+}
+
+// A home directory with a muttrc whose editor is wrfedit and whose sendmail
+// writes the mail to sent.txt; the user's editor adds a line on its first
+// call and changes nothing on later ones.
+class NeoMuttScene {
+ public:
+  NeoMuttScene() {
+    WriteFile(dir_ / "WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\nDISABLECOUNTERS\n");
+    WriteFile(dir_ / "ONE.TAG", "The only quip in the box.\r\n");
+    WriteFile(dir_ / "inbox", "");
+    WriteScript(dir_ / "sendmail", "cat > '" + (dir_ / "sent.txt") + "'");
+    WriteScript(dir_ / "editor", "calls='" + (dir_ / "calls") + "'\n"
+                                 "echo x >> \"$calls\"\n"
+                                 "[ \"$(wc -l < \"$calls\")\" -eq 1 ] && printf 'See you on Friday.\\n' >> \"$1\"\n"
+                                 "exit 0");
+    WriteFile(dir_ / "muttrc", "set editor=\"" + testing::BuiltProgram("wrfedit") + "\"\n"
+                               "set sendmail=\"" + (dir_ / "sendmail") + "\"\n"
+                               "set from=\"robin@example.org\"\nset use_from=yes\n"
+                               "set abort_unmodified=yes\nset record=\"\"\nset postpone=no\n"
+                               "set spoolfile=\"" + (dir_ / "inbox") + "\"\nset folder=\"" + dir_.path() + "\"\n"
+                               "set edit_headers=no\nset charset=\"utf-8\"\nset tmpdir=\"" + dir_.path() + "\"\n");
+  }
+
+  std::unique_ptr<PtyHarness> Start() {
+    testing::PtyRun run;
+    run.arguments = {"-n", "-F", dir_ / "muttrc", "-s", "Lunch", "alex@example.org"};
+    run.environment = {"HOME=" + dir_.path(), "EDITOR=" + (dir_ / "editor"), "VISUAL=",
+                       "WRFCFG=" + (dir_ / "WRENFLD.CFG"), "MAILCAPS=/dev/null"};
+    return std::make_unique<PtyHarness>(kNeoMutt, run);
+  }
+  int EditorCalls() const {
+    return FileExists(dir_ / "calls") ? static_cast<int>(Count(ReadFile(dir_ / "calls"), "\n")) : 0;
+  }
+  std::string Sent() const { return FileExists(dir_ / "sent.txt") ? ReadFile(dir_ / "sent.txt") : std::string(); }
+
+ private:
+  TempDir dir_;
+};
+
+TEST(WrfeditWithNeoMutt, SentMailCarriesOneTaglineWithLfEnds) {
+  if (!std::filesystem::exists(kNeoMutt)) GTEST_SKIP() << "neomutt is not installed (scripts/setup installs it)";
+  NeoMuttScene scene;
+  auto mutt = scene.Start();
+  // The prompts for the recipient and the subject come filled in from the command line.
+  if (!mutt->WaitForText("To: alex@example.org", 10000))
+    GTEST_SKIP() << "neomutt did not start here:\n" << mutt->Screen();
+  mutt->Send("\r");
+  ASSERT_TRUE(mutt->WaitForText("Subject: Lunch")) << mutt->Screen();
+  mutt->Send("\r");
+
+  // The editor adds a line; wrfedit then opens the selector on the terminal.
+  ASSERT_TRUE(mutt->WaitForText("The only quip in the box.")) << mutt->Screen();
+  ASSERT_TRUE(mutt->WaitForText("Number of lines: 1 ")) << mutt->Screen();
+  mutt->Settle();
+  mutt->Send("\r");
+  ASSERT_TRUE(mutt->WaitForText("y:Send")) << mutt->Screen();
+  EXPECT_EQ(scene.EditorCalls(), 1);
+
+  // Edited again from the compose menu without a change: nothing is added.
+  mutt->Send("e");
+  ASSERT_TRUE(mutt->WaitFor([&] { return scene.EditorCalls() == 2 && mutt->Shows("y:Send"); })) << mutt->Screen();
+  mutt->Settle();
+  mutt->Send("y");
+  ASSERT_TRUE(mutt->WaitFor([&] { return !scene.Sent().empty() && mutt->Shows("Mail sent"); })) << mutt->Screen();
+
+  const std::string sent = scene.Sent();
+  const std::string body = sent.substr(sent.find("\n\n") + 2);
+  EXPECT_EQ(body, "See you on Friday.\n\n... The only quip in the box.\n___ Wrenfold v1.58\n") << sent;
+  EXPECT_EQ(sent.find('\r'), std::string::npos) << "LF line ends, as the mail client wrote the reply";
+  EXPECT_EQ(Count(sent, "\n... "), 1u);
+}
+
+}  // namespace
+}  // namespace wrf
