@@ -37,7 +37,8 @@ std::size_t Count(const std::string& text, const std::string& piece) {
 // call and changes nothing on later ones.
 class NeoMuttScene {
  public:
-  NeoMuttScene() {
+  // `editorEnd` ends the editor script: its exit status.
+  explicit NeoMuttScene(const std::string& editorEnd = "exit 0") {
     WriteFile(dir_ / "WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\nDISABLECOUNTERS\n");
     WriteFile(dir_ / "ONE.TAG", "The only quip in the box.\r\n");
     WriteFile(dir_ / "inbox", "");
@@ -45,7 +46,7 @@ class NeoMuttScene {
     WriteScript(dir_ / "editor", "calls='" + (dir_ / "calls") + "'\n"
                                  "echo x >> \"$calls\"\n"
                                  "[ \"$(wc -l < \"$calls\")\" -eq 1 ] && printf 'See you on Friday.\\n' >> \"$1\"\n"
-                                 "exit 0");
+                                 + editorEnd);
     WriteFile(dir_ / "muttrc", "set editor=\"" + testing::BuiltProgram("wrfedit") + "\"\n"
                                "set sendmail=\"" + (dir_ / "sendmail") + "\"\n"
                                "set from=\"robin@example.org\"\nset use_from=yes\n"
@@ -101,6 +102,26 @@ TEST(WrfeditWithNeoMutt, SentMailCarriesOneTaglineWithLfEnds) {
   EXPECT_EQ(body, "See you on Friday.\n\n... The only quip in the box.\n___ Wrenfold v1.58\n") << sent;
   EXPECT_EQ(sent.find('\r'), std::string::npos) << "LF line ends, as the mail client wrote the reply";
   EXPECT_EQ(Count(sent, "\n... "), 1u);
+}
+
+// A failing editor command does not cost the reply: NeoMutt goes on to the
+// compose menu with the reply as the editor left it; wrfedit added nothing.
+TEST(WrfeditWithNeoMutt, AFailedEditKeepsTheReplyWithoutATagline) {
+  if (!std::filesystem::exists(kNeoMutt)) GTEST_SKIP() << "neomutt is not installed (scripts/setup installs it)";
+  NeoMuttScene scene("exit 1");
+  auto mutt = scene.Start();
+  if (!mutt->WaitForText("To: alex@example.org", 10000))
+    GTEST_SKIP() << "neomutt did not start here:\n" << mutt->Screen();
+  mutt->Send("\r");
+  ASSERT_TRUE(mutt->WaitForText("Subject: Lunch")) << mutt->Screen();
+  mutt->Send("\r");
+  ASSERT_TRUE(mutt->WaitForText("y:Send")) << mutt->Screen();
+  EXPECT_EQ(scene.EditorCalls(), 1);
+  mutt->Settle();
+  mutt->Send("y");
+  ASSERT_TRUE(mutt->WaitFor([&] { return !scene.Sent().empty() && mutt->Shows("Mail sent"); })) << mutt->Screen();
+  const std::string sent = scene.Sent();
+  EXPECT_EQ(sent.substr(sent.find("\n\n") + 2), "See you on Friday.\n") << sent;
 }
 
 }  // namespace
