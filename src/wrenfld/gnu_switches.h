@@ -28,6 +28,7 @@ inline constexpr GnuSwitch kGnuSwitches[] = {
     {'o', "random-quote", "/O", "", "choose the quote header at random"},
     {'d', "delete-old", "/D", "", "delete an old tagline first"},
     {'m', "maintenance", "/M", "", "maintenance mode: no message file"},
+    {'p', "dry-run", "/P", "", "show the reply it would write, change no file"},
     {'e', "echo", "/E", "ID+|-", "the message area (+ chooses its taglines file)"},
     {'t', "taglines", "/T", "FILE", "use FILE as the taglines file"},
     {'u', "script", "/U", "FILE", "run the script FILE first"},

@@ -32,8 +32,8 @@ TEST(TranslateGnuSwitches, IntoDosForms) {
       {{"-q", "--", "-odd name"}, {"-odd name", "/Q"}},
       {{"-q", "-"}, {"-", "/Q"}},
       {{"--check-taglines", "--import", "--random-list", "--suggest", "--random-signature", "--random-quote",
-        "--delete-old", "m"},
-       {"m", "/C", "/I", "/G", "/S", "/N", "/O", "/D"}},
+        "--delete-old", "--dry-run", "m"},
+       {"m", "/C", "/I", "/G", "/S", "/N", "/O", "/D", "/P"}},
   };
   for (const Case& c : cases) {
     TranslatedCommandLine t = TranslateGnuSwitches(c.given);
