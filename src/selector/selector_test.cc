@@ -1,5 +1,6 @@
 // The selector on the headless screen: its layout, the keys, the mouse and every way it hands back.
 #include "selector/selector.h"
+#include "selector/selector_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,14 @@ TEST(Selector, ScrollBarClicks) {
     EXPECT_EQ(rig.Line(0, 1), Shown("Tagline " + std::to_string(c.firstShown))) << c.count << " at row " << c.row;
     EXPECT_EQ(rig.LineColours(0, c.highlightLine), Colours('h', 74, 'h')) << c.count << " at row " << c.row;
   }
+}
+
+TEST(ShownFileName, KeepsTheEndOfALongPath) {
+  const std::string dir = "/home/somebody-with-a-long-name/.config/wrenfold/";
+  EXPECT_EQ(ShownFileName("TAGLINES.TAG"), "TAGLINES.TAG");
+  EXPECT_EQ(ShownFileName(std::string(45, 'x')), std::string(45, 'x'));
+  EXPECT_EQ(ShownFileName(dir + "TAGLINES.TAG"), "...-a-long-name/.config/wrenfold/TAGLINES.TAG");
+  EXPECT_EQ(ShownFileName(dir + "TAGLINES.TAG").size(), 45u);
 }
 
 TEST(Selector, StatusKeyCyclesBackAfterEight) {

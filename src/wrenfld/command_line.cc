@@ -8,6 +8,7 @@
 #include "base/short_string.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
+#include "platform/files.h"
 #include "wrenfld/gnu_switches.h"
 
 namespace wrf {
@@ -149,8 +150,11 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
       if (UpperCase(parameters[i]) == flag.text) flag.apply(options, settings);
 
   std::string argument;
-  if (LastArgument(parameters, "/T", argument) && !settings.taglinesFileBySpec)
-    settings.taglinesFile = CutTo(UpperCase(argument));
+  if (LastArgument(parameters, "/T", argument) && !settings.taglinesFileBySpec) {
+    // Named as the disk spells it, so the messages show the file's own name.
+    std::string name = CutTo(UpperCase(argument));
+    settings.taglinesFile = files::IsNullDevice(name) ? name : files::ResolvePath(name);
+  }
   if (LastArgument(parameters, "/U", argument)) options.scriptFile = CutTo(UpperCase(argument), 80);
   if (LastArgument(parameters, "/E", argument)) {
     std::string echo = CutTo(UpperCase(argument), 40);

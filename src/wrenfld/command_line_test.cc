@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/exit.h"
+#include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
@@ -138,6 +139,14 @@ TEST(CommandLine, SwitchesTakeEffect) {
     EXPECT_FALSE(p.ended) << c.what;
     EXPECT_TRUE(c.check(p)) << c.what;
   }
+}
+
+TEST(CommandLine, SlashTNamesTheFileAsTheDiskSpellsIt) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "Funny.tag", "x\r\n");
+  EXPECT_EQ(Parse({"m", "/Tfunny.tag"}).settings.taglinesFile, "Funny.tag");
+  EXPECT_EQ(Parse({"m", "--taglines=missing.tag"}).settings.taglinesFile, "MISSING.TAG");
+  EXPECT_EQ(Parse({"m", "/Tnul"}).settings.taglinesFile, "NUL");
 }
 
 TEST(CommandLine, SlashTLeavesAMatchingFileSpecAlone) {
