@@ -517,19 +517,33 @@ TEST_F(LocateTest, ReadsTheFileFoundAndRemembersItsDirectory) {
   }
 }
 
+// In a window the message alone; on the console a second line says where the
+// file was looked for and how to start.
 TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
   std::filesystem::create_directories(dir / "bin");
   std::filesystem::create_directories(dir / "a dir");
+  const std::string userFile = dir / "home/.config/wrenfold/WRENFLD.CFG";
+  const std::string lookedFor = "Looked beside the program (" + (dir / "bin/") + ") and in " +
+                                (dir / "home/.config/wrenfold/") +
+                                ": run \"wrenfld --setup\" to start from the installed samples.";
+  const std::string wrfcfgHint = "WRFCFG names that file: set it to your WRENFLD.CFG, or unset it.";
   struct Case {
     const char* name;
     std::map<std::string, std::string> environment;
     bool quiet;
-    std::string message;
+    std::vector<std::string> errors;        // in windows
+    std::vector<std::string> consoleLines;  // on the console
   };
   const Case cases[] = {
-      {"nowhere", {{"HOME", dir / "home"}}, false, "Cannot open " + (dir / "home/.config/wrenfold/WRENFLD.CFG") + "!"},
-      {"bad WRFCFG", {{"WRFCFG", "/no/such/file.cfg"}}, false, "Cannot open /no/such/file.cfg!"},
-      {"a directory", {{"WRFCFG", dir / "a dir"}}, false, "Cannot open " + (dir / "a dir") + "!"},
+      {"nowhere", {{"HOME", dir / "home"}}, false, {"Cannot open " + userFile + "!"}, {}},
+      {"bad WRFCFG", {{"WRFCFG", "/no/such/file.cfg"}}, false, {"Cannot open /no/such/file.cfg!"}, {}},
+      {"a directory", {{"WRFCFG", dir / "a dir"}}, false, {"Cannot open " + (dir / "a dir") + "!"}, {}},
+      {"nowhere, on the console", {{"HOME", dir / "home"}}, true, {}, {"Cannot open " + userFile + "!", lookedFor}},
+      {"bad WRFCFG, on the console",
+       {{"WRFCFG", "/no/such/file.cfg"}},
+       true,
+       {},
+       {"Cannot open /no/such/file.cfg!", wrfcfgHint}},
   };
   for (const Case& c : cases) {
     environment = c.environment;
@@ -542,41 +556,10 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
     EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where}),
                  ProgramExit)
         << c.name;
-    EXPECT_EQ(ui.errors, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(ui.errors, c.errors) << c.name;
+    EXPECT_EQ(ui.consoleLines, c.consoleLines) << c.name;
     EXPECT_TRUE(ui.fatalExit) << c.name;
     EXPECT_EQ(settings, Settings{}) << c.name << ": nothing was read";
-  }
-}
-
-TEST_F(LocateTest, OnTheConsoleTheNextLineSaysWhereItLookedAndHowToStart) {
-  struct Case {
-    const char* name;
-    std::map<std::string, std::string> environment;
-    std::vector<std::string> lines;
-  };
-  const Case cases[] = {
-      {"nowhere",
-       {{"HOME", dir / "home"}},
-       {"Cannot open " + (dir / "home/.config/wrenfold/WRENFLD.CFG") + "!",
-        "Looked beside the program (" + (dir / "bin/") + ") and in " + (dir / "home/.config/wrenfold/") +
-            ": run \"wrenfld --setup\" to start from the installed samples."}},
-      {"bad WRFCFG",
-       {{"WRFCFG", "/no/such/file.cfg"}},
-       {"Cannot open /no/such/file.cfg!", "WRFCFG names that file: set it to your WRENFLD.CFG, or unset it."}},
-  };
-  for (const Case& c : cases) {
-    environment = c.environment;
-    programPath = dir / "bin/wrenfld";
-    FakeUi ui(true);
-    Random random(1);
-    FakeMemory memory(1u << 20);
-    ConfigurationPlaces where = places();
-    Settings settings;
-    EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where}),
-                 ProgramExit)
-        << c.name;
-    EXPECT_EQ(ui.consoleLines, c.lines) << c.name;
-    EXPECT_TRUE(ui.fatalExit) << c.name;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <iostream>
 #include <memory>
 
 #include "testing/program_runner.h"
@@ -55,6 +56,24 @@ class NeoMuttScene {
                                "set edit_headers=no\nset charset=\"utf-8\"\nset tmpdir=\"" + dir_.path() + "\"\n");
   }
 
+  // Starts NeoMutt and answers its recipient and subject prompts, which come
+  // filled in from the command line; null when NeoMutt cannot start here
+  // (or, a failure, when it started but went astray).
+  std::unique_ptr<PtyHarness> StartComposing() {
+    auto mutt = Start();
+    if (!mutt->WaitForText("To: alex@example.org", 10000)) {
+      std::cerr << "neomutt did not start here:\n" << mutt->Screen();
+      return nullptr;
+    }
+    mutt->Send("\r");
+    if (!mutt->WaitForText("Subject: Lunch")) {
+      ADD_FAILURE() << "no subject prompt:\n" << mutt->Screen();
+      return nullptr;
+    }
+    mutt->Send("\r");
+    return mutt;
+  }
+
   std::unique_ptr<PtyHarness> Start() {
     testing::PtyRun run;
     run.arguments = {"-n", "-F", dir_ / "muttrc", "-s", "Lunch", "alex@example.org"};
@@ -74,13 +93,8 @@ class NeoMuttScene {
 TEST(WrfeditWithNeoMutt, SentMailCarriesOneTaglineWithLfEnds) {
   if (!std::filesystem::exists(kNeoMutt)) GTEST_SKIP() << "neomutt is not installed (scripts/setup installs it)";
   NeoMuttScene scene;
-  auto mutt = scene.Start();
-  // The prompts for the recipient and the subject come filled in from the command line.
-  if (!mutt->WaitForText("To: alex@example.org", 10000))
-    GTEST_SKIP() << "neomutt did not start here:\n" << mutt->Screen();
-  mutt->Send("\r");
-  ASSERT_TRUE(mutt->WaitForText("Subject: Lunch")) << mutt->Screen();
-  mutt->Send("\r");
+  auto mutt = scene.StartComposing();
+  if (!mutt) GTEST_SKIP() << "neomutt did not start here";
 
   // The editor adds a line; wrfedit then opens the selector on the terminal.
   ASSERT_TRUE(mutt->WaitForText("The only quip in the box.")) << mutt->Screen();
@@ -109,12 +123,8 @@ TEST(WrfeditWithNeoMutt, SentMailCarriesOneTaglineWithLfEnds) {
 TEST(WrfeditWithNeoMutt, AFailedEditKeepsTheReplyWithoutATagline) {
   if (!std::filesystem::exists(kNeoMutt)) GTEST_SKIP() << "neomutt is not installed (scripts/setup installs it)";
   NeoMuttScene scene("exit 1");
-  auto mutt = scene.Start();
-  if (!mutt->WaitForText("To: alex@example.org", 10000))
-    GTEST_SKIP() << "neomutt did not start here:\n" << mutt->Screen();
-  mutt->Send("\r");
-  ASSERT_TRUE(mutt->WaitForText("Subject: Lunch")) << mutt->Screen();
-  mutt->Send("\r");
+  auto mutt = scene.StartComposing();
+  if (!mutt) GTEST_SKIP() << "neomutt did not start here";
   ASSERT_TRUE(mutt->WaitForText("y:Send")) << mutt->Screen();
   EXPECT_EQ(scene.EditorCalls(), 1);
   mutt->Settle();
