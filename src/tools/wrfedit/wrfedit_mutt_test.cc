@@ -1,4 +1,4 @@
-// NeoMutt in a pseudo-terminal with wrfedit as its editor: the mail it sends carries one tagline, with LF ends.
+// NeoMutt and Mutt in a pseudo-terminal with wrfedit as their editor: the mail sent carries one tagline, LF ends.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -20,7 +20,6 @@ using wrf::testing::ReadFile;
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 
-constexpr char kNeoMutt[] = "/usr/bin/neomutt";
 
 void WriteScript(const std::string& path, const std::string& body) {
   WriteFile(path, "#!/bin/sh\n" + body + "\n");
@@ -35,19 +34,21 @@ std::size_t Count(const std::string& text, const std::string& piece) {
 
 // A home directory with a muttrc whose editor is wrfedit and whose sendmail
 // writes the mail to sent.txt; the user's editor adds a line on its first
-// call and changes nothing on later ones.
-class NeoMuttScene {
+// call and changes nothing on later ones. NeoMutt and Mutt read the same file.
+class MuttScene {
  public:
-  // `editorEnd` ends the editor script: its exit status.
-  explicit NeoMuttScene(const std::string& editorEnd = "exit 0") {
+  // `client` is the program; `editorEnd` ends the editor script: its exit status.
+  // With `firstEditChanges` false the editor never changes the reply.
+  explicit MuttScene(std::string client, const std::string& editorEnd = "exit 0", bool firstEditChanges = true)
+      : client_(std::move(client)) {
     WriteFile(dir_ / "WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\nDISABLECOUNTERS\n");
     WriteFile(dir_ / "ONE.TAG", "The only quip in the box.\r\n");
     WriteFile(dir_ / "inbox", "");
     WriteScript(dir_ / "sendmail", "cat > '" + (dir_ / "sent.txt") + "'");
     WriteScript(dir_ / "editor", "calls='" + (dir_ / "calls") + "'\n"
                                  "echo x >> \"$calls\"\n"
-                                 "[ \"$(wc -l < \"$calls\")\" -eq 1 ] && printf 'See you on Friday.\\n' >> \"$1\"\n"
-                                 + editorEnd);
+                                 "[ \"$(wc -l < \"$calls\")\" -eq " + (firstEditChanges ? "1" : "0") +
+                                 " ] && printf 'See you on Friday.\\n' >> \"$1\"\n" + editorEnd);
     WriteFile(dir_ / "muttrc", "set editor=\"" + testing::BuiltProgram("wrfedit") + "\"\n"
                                "set sendmail=\"" + (dir_ / "sendmail") + "\"\n"
                                "set from=\"robin@example.org\"\nset use_from=yes\n"
@@ -56,13 +57,13 @@ class NeoMuttScene {
                                "set edit_headers=no\nset charset=\"utf-8\"\nset tmpdir=\"" + dir_.path() + "\"\n");
   }
 
-  // Starts NeoMutt and answers its recipient and subject prompts, which come
-  // filled in from the command line; null when NeoMutt cannot start here
+  // Starts the client and answers its recipient and subject prompts, which come
+  // filled in from the command line; null when the client cannot start here
   // (or, a failure, when it started but went astray).
   std::unique_ptr<PtyHarness> StartComposing() {
     auto mutt = Start();
     if (!mutt->WaitForText("To: alex@example.org", 10000)) {
-      std::cerr << "neomutt did not start here:\n" << mutt->Screen();
+      std::cerr << client_ << " did not start here:\n" << mutt->Screen();
       return nullptr;
     }
     mutt->Send("\r");
@@ -79,7 +80,7 @@ class NeoMuttScene {
     run.arguments = {"-n", "-F", dir_ / "muttrc", "-s", "Lunch", "alex@example.org"};
     run.environment = {"HOME=" + dir_.path(), "EDITOR=" + (dir_ / "editor"), "VISUAL=",
                        "WRFCFG=" + (dir_ / "WRENFLD.CFG"), "MAILCAPS=/dev/null"};
-    return std::make_unique<PtyHarness>(kNeoMutt, run);
+    return std::make_unique<PtyHarness>(client_, run);
   }
   int EditorCalls() const {
     return FileExists(dir_ / "calls") ? static_cast<int>(Count(ReadFile(dir_ / "calls"), "\n")) : 0;
@@ -87,14 +88,22 @@ class NeoMuttScene {
   std::string Sent() const { return FileExists(dir_ / "sent.txt") ? ReadFile(dir_ / "sent.txt") : std::string(); }
 
  private:
+  std::string client_;
   TempDir dir_;
 };
 
-TEST(WrfeditWithNeoMutt, SentMailCarriesOneTaglineWithLfEnds) {
-  if (!std::filesystem::exists(kNeoMutt)) GTEST_SKIP() << "neomutt is not installed (scripts/setup installs it)";
-  NeoMuttScene scene;
+// The client's path; a test is skipped when the client is not installed.
+class WrfeditWithMutt : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed (scripts/setup installs it)";
+  }
+};
+
+TEST_P(WrfeditWithMutt, SentMailCarriesOneTaglineWithLfEnds) {
+  MuttScene scene(GetParam());
   auto mutt = scene.StartComposing();
-  if (!mutt) GTEST_SKIP() << "neomutt did not start here";
+  if (!mutt) GTEST_SKIP() << GetParam() << " did not start here";
 
   // The editor adds a line; wrfedit then opens the selector on the terminal.
   ASSERT_TRUE(mutt->WaitForText("The only quip in the box.")) << mutt->Screen();
@@ -118,13 +127,12 @@ TEST(WrfeditWithNeoMutt, SentMailCarriesOneTaglineWithLfEnds) {
   EXPECT_EQ(Count(sent, "\n... "), 1u);
 }
 
-// A failing editor command does not cost the reply: NeoMutt goes on to the
+// A failing editor command does not cost the reply: the client goes on to the
 // compose menu with the reply as the editor left it; wrfedit added nothing.
-TEST(WrfeditWithNeoMutt, AFailedEditKeepsTheReplyWithoutATagline) {
-  if (!std::filesystem::exists(kNeoMutt)) GTEST_SKIP() << "neomutt is not installed (scripts/setup installs it)";
-  NeoMuttScene scene("exit 1");
+TEST_P(WrfeditWithMutt, AFailedEditKeepsTheReplyWithoutATagline) {
+  MuttScene scene(GetParam(), "exit 1");
   auto mutt = scene.StartComposing();
-  if (!mutt) GTEST_SKIP() << "neomutt did not start here";
+  if (!mutt) GTEST_SKIP() << GetParam() << " did not start here";
   ASSERT_TRUE(mutt->WaitForText("y:Send")) << mutt->Screen();
   EXPECT_EQ(scene.EditorCalls(), 1);
   mutt->Settle();
@@ -133,6 +141,24 @@ TEST(WrfeditWithNeoMutt, AFailedEditKeepsTheReplyWithoutATagline) {
   const std::string sent = scene.Sent();
   EXPECT_EQ(sent.substr(sent.find("\n\n") + 2), "See you on Friday.\n") << sent;
 }
+
+// Quitting the editor without a change leaves the file untouched, so the
+// client's abort_unmodified still drops the reply ("Aborted unmodified
+// message"): nothing is sent.
+TEST_P(WrfeditWithMutt, AnUnchangedFirstEditIsStillDropped) {
+  MuttScene scene(GetParam(), "exit 0", /*firstEditChanges=*/false);
+  auto mutt = scene.StartComposing();
+  if (!mutt) GTEST_SKIP() << GetParam() << " did not start here";
+  // Started to send one mail, the client ends once the reply is dropped.
+  ASSERT_TRUE(mutt->WaitForExit()) << mutt->Screen();
+  EXPECT_EQ(scene.EditorCalls(), 1);
+  EXPECT_EQ(scene.Sent(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, WrfeditWithMutt, ::testing::Values("/usr/bin/neomutt", "/usr/bin/mutt"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(9);  // the name after /usr/bin/
+                         });
 
 }  // namespace
 }  // namespace wrf
