@@ -1,4 +1,4 @@
-// NeoMutt and Mutt in a pseudo-terminal with wrfedit as their editor: the mail sent carries one tagline, LF ends.
+// NeoMutt, Mutt and slrn in a pseudo-terminal with wrfedit as their editor: what is sent carries one tagline, LF ends.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -153,6 +153,92 @@ TEST_P(WrfeditWithMutt, AnUnchangedFirstEditIsStillDropped) {
   ASSERT_TRUE(mutt->WaitForExit()) << mutt->Screen();
   EXPECT_EQ(scene.EditorCalls(), 1);
   EXPECT_EQ(scene.Sent(), "");
+}
+
+// slrn on a news spool of one group, posting through an inews stub that
+// writes the article to posted.txt. slrn doubles a leading "." as NNTP wants
+// it (the tagline line begins with "..."); the stub takes it off again, as a
+// news server does.
+class SlrnScene {
+ public:
+  // `editorEnd` ends the editor script: its exit status.
+  explicit SlrnScene(const std::string& editorEnd = "exit 0") {
+    WriteFile(dir_ / "WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\nDISABLECOUNTERS\n");
+    WriteFile(dir_ / "ONE.TAG", "The only quip in the box.\r\n");
+    std::filesystem::create_directories(dir_ / "news/spool/local/test");
+    WriteFile(dir_ / "news/active", "local.test 0000000001 0000000001 y\n");
+    WriteFile(dir_ / "newsrc", "local.test: \n");
+    WriteScript(dir_ / "inews", "sed -e 's/^[.][.]/./' > '" + (dir_ / "posted.txt") + "'");
+    WriteScript(dir_ / "editor", "printf 'Works for me.\\n' >> \"$1\"\n" + editorEnd);
+    WriteFile(dir_ / "slrnrc", "set server_object \"spool\"\nset post_object \"inews\"\n"
+                               "set inews_program \"" + (dir_ / "inews") + "\"\n"
+                               "set spool_inn_root \"" + (dir_ / "news") + "\"\n"
+                               "set spool_root \"" + (dir_ / "news/spool") + "\"\n"
+                               "set spool_nov_root \"" + (dir_ / "news/spool") + "\"\n"
+                               "set spool_active_file \"active\"\n"
+                               "set editor_command \"" + testing::BuiltProgram("wrfedit") + "\"\n"
+                               "set hostname \"example.org\"\nset username \"robin\"\n"
+                               "set realname \"Robin Tester\"\nset confirm_actions 0\n");
+  }
+  std::unique_ptr<PtyHarness> Start() {
+    testing::PtyRun run;
+    run.arguments = {"-i", dir_ / "slrnrc", "-f", dir_ / "newsrc", "--spool"};
+    run.environment = {"HOME=" + dir_.path(), "EDITOR=" + (dir_ / "editor"), "VISUAL=",
+                       "WRFCFG=" + (dir_ / "WRENFLD.CFG")};
+    return std::make_unique<PtyHarness>("/usr/bin/slrn", run);
+  }
+  std::string Posted() const { return FileExists(dir_ / "posted.txt") ? ReadFile(dir_ / "posted.txt") : std::string(); }
+
+ private:
+  TempDir dir_;
+};
+
+// Starts slrn and asks to post to the group; null when slrn cannot start here.
+std::unique_ptr<PtyHarness> StartPosting(SlrnScene& scene) {
+  auto slrn = scene.Start();
+  if (!slrn->WaitForText("p:Post", 10000)) {
+    std::cerr << "slrn did not start here:\n" << slrn->Screen();
+    return nullptr;
+  }
+  slrn->Send("p");
+  EXPECT_TRUE(slrn->WaitForText("Newsgroup")) << slrn->Screen();
+  slrn->Send("local.test\r");
+  EXPECT_TRUE(slrn->WaitForText("Subject")) << slrn->Screen();
+  slrn->Send("Hello\r");
+  return slrn;
+}
+
+TEST(WrfeditWithSlrn, PostedArticleCarriesOneTaglineWithLfEnds) {
+  if (!std::filesystem::exists("/usr/bin/slrn")) GTEST_SKIP() << "slrn is not installed (scripts/setup installs it)";
+  SlrnScene scene;
+  auto slrn = StartPosting(scene);
+  if (!slrn) GTEST_SKIP() << "slrn did not start here";
+  ASSERT_TRUE(slrn->WaitForText("Number of lines: 1 ")) << slrn->Screen();
+  slrn->Settle();
+  slrn->Send("\r");
+  ASSERT_TRUE(slrn->WaitForText("Post the message?")) << slrn->Screen();
+  slrn->Send("y");
+  ASSERT_TRUE(slrn->WaitFor([&] { return scene.Posted().find("___ Wrenfold v1.58\n") != std::string::npos; }))
+      << slrn->Screen();
+  const std::string posted = scene.Posted();
+  EXPECT_NE(posted.find("\nWorks for me.\n\n... The only quip in the box.\n___ Wrenfold v1.58\n"), std::string::npos)
+      << posted;
+  EXPECT_EQ(posted.find('\r'), std::string::npos);
+  EXPECT_EQ(Count(posted, "\n... "), 1u);
+}
+
+// A failed edit: slrn says so and still offers to post the article as the editor left it.
+TEST(WrfeditWithSlrn, AFailedEditIsStillOfferedForPosting) {
+  if (!std::filesystem::exists("/usr/bin/slrn")) GTEST_SKIP() << "slrn is not installed (scripts/setup installs it)";
+  SlrnScene scene("exit 1");
+  auto slrn = StartPosting(scene);
+  if (!slrn) GTEST_SKIP() << "slrn did not start here";
+  ASSERT_TRUE(slrn->WaitForText("Post the message?")) << slrn->Screen();
+  EXPECT_NE(slrn->output().find("The editor returned a non-zero status."), std::string::npos);
+  slrn->Send("y");
+  ASSERT_TRUE(slrn->WaitFor([&] { return scene.Posted().find("Works for me.") != std::string::npos; }))
+      << slrn->Screen();
+  EXPECT_EQ(Count(scene.Posted(), "\n... "), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, WrfeditWithMutt, ::testing::Values("/usr/bin/neomutt", "/usr/bin/mutt"),
