@@ -54,8 +54,16 @@ TEST(CookconvProgram, UsageAndMissingInput) {
   EXPECT_EQ(RunIn(dir.path(), "cookconv", {"only"}).Lines(),
             With(kBanner, {"Usage: COOKCONV input[.cke] output[.tag]",
                            "       COOKCONV [-f] fortune-file-or-directory... [output.tag]", ""}));
-  EXPECT_EQ(RunIn(dir.path(), "cookconv", {"none", "out"}).Lines(),
-            With(kBanner, {" Error: Cannot open NONE.CKE", ""}));
+  auto missing = RunIn(dir.path(), "cookconv", {"none", "out"});
+  EXPECT_EQ(missing.Lines(), With(kBanner, {" Error: Cannot open NONE.CKE", ""}));
+  EXPECT_EQ(missing.exitCode, 1) << "a failure is not reported as success";
+  WriteFile(dir / "a.cke", "A.\n");
+  WriteFile(dir / "B.TAG", "");
+  auto quit = RunIn(dir.path(), "cookconv", {"a", "b"}, "q");
+  EXPECT_EQ(quit.Lines().back(), "Aborted.");
+  EXPECT_EQ(quit.exitCode, 1);
+  std::filesystem::remove(dir / "a.cke");
+  std::filesystem::remove(dir / "B.TAG");
   EXPECT_EQ(wrf::testing::ListNames(dir.path()), "");
 }
 

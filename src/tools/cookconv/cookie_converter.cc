@@ -17,9 +17,11 @@
 namespace wrf {
 namespace {
 
-void WriteError(Console& console, std::string_view message) {
+// " Error: " and the message; the run failed.
+int WriteError(Console& console, std::string_view message) {
   console.WriteLine(" Error: " + std::string(message));
   console.WriteLine();
+  return kExitAborted;
 }
 
 // Asks what to do with an output file that is there already; true to append.
@@ -31,7 +33,7 @@ bool AskAppend(Console& console, ConsoleInput& input, const std::string& output)
   console.WriteLine(answer ? std::string(1, answer) : std::string());
   if (answer == 'O' || answer == 'A') return answer == 'A';
   console.WriteLine("Aborted.");
-  EndProgram();
+  EndProgram(kExitAborted);
 }
 
 // Reads the cookies of a file of cookies separated by empty lines into
@@ -93,7 +95,7 @@ std::optional<Conversion> ReadArguments(const std::vector<std::string>& argument
 
 }  // namespace
 
-void RunCookieConverter(const std::vector<std::string>& arguments, Console& console, ConsoleInput& input) {
+int RunCookieConverter(const std::vector<std::string>& arguments, Console& console, ConsoleInput& input) {
   console.WriteLine();
   console.WriteLine("Cookies to Wrenfold taglines convertor. V1.58, 1994");
   console.WriteLine();
@@ -102,7 +104,7 @@ void RunCookieConverter(const std::vector<std::string>& arguments, Console& cons
     console.WriteLine("Usage: COOKCONV input[.cke] output[.tag]");
     console.WriteLine("       COOKCONV [-f] fortune-file-or-directory... [output.tag]");
     console.WriteLine();
-    return;
+    return kExitDone;
   }
   const std::string& outputName = conversion->output;
   bool appendMode = false;
@@ -130,6 +132,7 @@ void RunCookieConverter(const std::vector<std::string>& arguments, Console& cons
     console.WriteLine(inputName + " was converted to " + outputName + ".");
   console.WriteLine(std::to_string(linesRead) + " line(s) were read.");
   console.WriteLine();
+  return kExitDone;
 }
 
 }  // namespace wrf

@@ -11,6 +11,7 @@
 namespace wrf {
 
 // The whole program: parameters, the overwrite question, the conversion and its report.
-void RunCookieConverter(const std::vector<std::string>& arguments, Console& console, ConsoleInput& input);
+// Gives the exit status: kExitAborted after an error or Q, else kExitDone.
+int RunCookieConverter(const std::vector<std::string>& arguments, Console& console, ConsoleInput& input);
 
 }  // namespace wrf

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/crash.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/safe_output.h"
 
@@ -69,7 +70,7 @@ std::vector<std::string> SetupUpdateLines() {
   return lines;
 }
 
-void RunSetupUpdater(Console& console, ConsoleInput& input, const std::string& configPath) {
+int RunSetupUpdater(Console& console, ConsoleInput& input, const std::string& configPath) {
   console.WriteLine();
   console.WriteLine("Wrenfold setup update from version 1.52 to 1.58.");
   console.WriteLine();
@@ -83,17 +84,17 @@ void RunSetupUpdater(Console& console, ConsoleInput& input, const std::string& c
     if (answer == 'N') {
       console.WriteLine("No");
       console.WriteLine("Then why did you run it? :)");
-    } else {
-      console.WriteLine();  // the input ended without an answer
+      return kExitDone;
     }
-    return;
+    console.WriteLine();  // the input ended without an answer
+    return kExitAborted;
   }
   console.WriteLine("Yes");
   console.Write("Searching for WRENFLD.CFG... ");
   if (!files::Exists(configPath)) {
     console.WriteLine("ERROR");
     console.WriteLine("Cannot found " + configPath + "!");
-    return;
+    return kExitAborted;
   }
   console.WriteLine("OK");
   console.Write("Updating...");
@@ -101,13 +102,14 @@ void RunSetupUpdater(Console& console, ConsoleInput& input, const std::string& c
   if (config.Append(configPath) != files::kOk) {
     console.WriteLine("ERROR");
     console.WriteLine("Cannot append WRENFLD.CFG!");
-    return;
+    return kExitAborted;
   }
   // The block's lines end as the file's own lines do.
   for (const std::string& line : SetupUpdateLines()) config.out().WriteLine(line);
   if (files::ErrorCode error = config.Commit(); error != files::kOk) RaiseRuntimeError(error);
   console.WriteLine("OK");
   console.WriteLine("WRENFLD.CFG is updated.");
+  return kExitDone;
 }
 
 }  // namespace wrf

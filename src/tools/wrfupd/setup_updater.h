@@ -14,7 +14,9 @@ namespace wrf {
 std::vector<std::string> SetupUpdateLines();
 
 // The whole program: the dialogue, the search and the update of the file at
-// `configPath` (found as wrenfld finds its configuration).
-void RunSetupUpdater(Console& console, ConsoleInput& input, const std::string& configPath);
+// `configPath` (found as wrenfld finds its configuration). Gives the exit
+// status: kExitAborted when the file was not updated for want of it or of an
+// answer, else kExitDone.
+int RunSetupUpdater(Console& console, ConsoleInput& input, const std::string& configPath);
 
 }  // namespace wrf

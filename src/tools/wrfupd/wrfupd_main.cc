@@ -1,6 +1,7 @@
 // wrfupd: adds the options of version 1.58 to an older WRENFLD.CFG.
 #include "config/configuration.h"
 #include "platform/crash.h"
+#include "platform/exit.h"
 #include "tools/wrfupd/setup_updater.h"
 
 int main() {
@@ -8,6 +9,6 @@ int main() {
     wrf::StdoutConsole console;
     wrf::StdinInput input;
     std::string path = wrf::LocateConfiguration(wrf::kConfigurationFileName, wrf::SystemConfigurationPlaces());
-    wrf::RunSetupUpdater(console, input, path);
+    wrf::EndProgram(wrf::RunSetupUpdater(console, input, path));
   });
 }

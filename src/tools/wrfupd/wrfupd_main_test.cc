@@ -73,18 +73,19 @@ TEST(WrfupdProgram, AnswersAndMissingFile) {
     bool withFile;
     const char* input;
     Lines tail;
+    int exitCode;
   };
   const Case cases[] = {
-      {"no", true, "N", {"Continue [Y/N] ? No", "Then why did you run it? :)"}},
+      {"no", true, "N", {"Continue [Y/N] ? No", "Then why did you run it? :)"}, 0},
       {"missing", false, "Y",
-       {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... ERROR", "Cannot found WRENFLD.CFG!"}},
-      {"no answer", true, "", {"Continue [Y/N] ? "}},
+       {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... ERROR", "Cannot found WRENFLD.CFG!"}, 1},
+      {"no answer", true, "", {"Continue [Y/N] ? "}, 1},
   };
   for (const Case& c : cases) {
     TempDir dir;
     if (c.withFile) WriteFile(dir / "WRENFLD.CFG", "X\r\n");
     auto result = Wrfupd(dir, c.input, {"WRFCFG=WRENFLD.CFG"});
-    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(result.Lines(), With(kIntro, c.tail)) << c.name;
     if (c.withFile) {
       EXPECT_EQ(ReadFile(dir / "WRENFLD.CFG"), "X\r\n") << c.name;
