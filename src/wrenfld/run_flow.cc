@@ -6,6 +6,7 @@
 
 #include "wrenfld/command_line.h"
 #include "wrenfld/console_ui.h"
+#include "wrenfld/first_run.h"
 #include "steps/echo_keywords.h"
 #include "steps/macros.h"
 #include "steps/message_filter.h"
@@ -59,6 +60,7 @@ class WrenfoldRun {
   void FreeMemoryLine();
   MacroExpander Expander();
   [[noreturn]] void End();
+  [[noreturn]] void EndQuietly();
 
   const std::vector<std::string>& parameters_;
   RunServices& services_;
@@ -82,8 +84,12 @@ class RunTaglineWriting : public TaglineWriting {
 };
 
 void WrenfoldRun::Run() {
+  if (AsksForSetup(parameters_)) RunSetup(services_.places, services_.console);
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
+  if (run_.options.skipTagged && !run_.options.importMode && run_.settings.checkTaglines &&
+      MessageHasTagline(run_.options.messageFile, run_.settings))
+    EndQuietly();
   if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
   try {
@@ -157,8 +163,8 @@ void WrenfoldRun::PrepareMessage() {
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, ui());
   ExpandTextMacros(message, run_.settings, options, run_.state, ui());
   if (options.randomAltList) ChooseAltList();
-  if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
-  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
+  if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
+  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
   if (!options.importMode) {
     InsertQuoteHeader(message, run_.settings, options, run_.info, run_.state, Expander(), ui());
     ReportUnwritable(run_.state, ui());
@@ -222,15 +228,15 @@ bool WrenfoldRun::LoadTaglines() {
 }
 
 void WrenfoldRun::RunSelector() {
-  RunState& state = run_.state;
-  if (run_.settings.taglinesFile == kQuitTaglinesFile) {
-    state.chosenIndex = 0;
-    state.runAgain = false;
-  } else if (screen_) {
-    screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
-  } else {
-    ChooseAtRandom(run_.list, run_.settings, state, ui(), services_.random);
-  }
+  SelectorOutcome outcome;
+  if (run_.settings.taglinesFile == kQuitTaglinesFile)
+    outcome = SelectorOutcome::Left();
+  else if (screen_)
+    outcome = screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
+  else
+    outcome = SelectorOutcome::Chosen(ChooseAtRandom(run_.list, run_.settings, ui(), services_.random));
+  run_.state.chosenIndex = outcome.chosenIndex;
+  run_.state.runAgain = outcome.kind == SelectorOutcome::Kind::kLoadAgain;
 }
 
 void WrenfoldRun::RunStep() {
@@ -264,13 +270,19 @@ void WrenfoldRun::WriteChosenTagline() {
   ReportUnwritable(run_.state, ui());
 }
 
+// Nothing was shown and nothing changed: no end line either.
+void WrenfoldRun::EndQuietly() {
+  SwitchOffCrashReport();
+  EndProgram(kExitDone);
+}
+
 void WrenfoldRun::End() {
   CheckEndSignal();
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
-  EndProgram(0);
+  EndProgram(kExitDone);
 }
 
 }  // namespace
