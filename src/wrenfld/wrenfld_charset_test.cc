@@ -104,6 +104,21 @@ TEST(WrenfldCharsets, SignatureAndQuoteHeaderOfEitherSet) {
                 Block("Quip"));
 }
 
+// A second run finds the block the first one wrote, whatever set its custom line was written in.
+TEST(WrenfldCharsets, ABlockWithACustomLineBeyondAsciiIsFoundAgain) {
+  for (const std::string& reply : {kUtf8Reply, kCp437Reply}) {
+    WrenfldScene scene;
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\nCUSTOMLINE  caf\xC3\xA9\r\n");
+    scene.Put("T.TAG", "Quip\r\n");
+    scene.Put("REPLY.MSG", reply);
+    ASSERT_EQ(scene.Run({"REPLY.MSG", "/Q"}).exitCode, 0);
+    const std::string once = scene.Get("REPLY.MSG");
+    ASSERT_NE(once, reply);
+    scene.Run({"REPLY.MSG", "/Q"});
+    EXPECT_EQ(scene.Get("REPLY.MSG"), once) << reply;
+  }
+}
+
 TEST(WrenfldCharsets, CountersKeepOneRecordPerTaglineOfEitherSet) {
   // The same tagline once from a code page file and once from a UTF-8 file, then one outside the code page twice.
   struct Run {
