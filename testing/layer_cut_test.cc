@@ -24,7 +24,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"sound", {"base", "platform", "records", "sound"}},
     {"exec", {"base", "platform", "records", "exec"}},
     {"textui", {"base", "platform", "records", "textui"}},
-    {"selector", {"base", "platform", "records", "steps", "textui", "selector"}},
+    {"selector", {"base", "platform", "records", "steps", "exec", "textui", "selector"}},
     {"wrenfld",
      {"base", "platform", "encoding", "records", "config", "steps", "sound", "exec", "textui", "selector", "wrenfld"}},
 };
