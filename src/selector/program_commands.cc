@@ -2,6 +2,7 @@
 #include "selector/program_commands.h"
 
 #include "platform/file_stamp.h"
+#include "selector/selector_screen.h"
 
 namespace wrf {
 namespace {

@@ -40,7 +40,6 @@ struct WindowRect {
 };
 
 // Colours and frame of the small windows.
-inline constexpr int kBlack = 0;
 inline constexpr int kWhite = 15;
 inline constexpr int kYellow = 14;
 inline constexpr int kBlue = 1;
