@@ -47,6 +47,7 @@ class InteractiveProgram : public RunScreen {
 
   Ui& ui() override { return ui_; }
   void StartupScreen(const RunRecords& run) override;
+  bool shown() const override { return dialogs_.devices().display.active(); }
   void PasswordPrompt(const std::string& password) override;
   SelectorOutcome RunSelector(RunRecords& run) override;
   void RestoreScreen() override;

@@ -32,7 +32,7 @@ class TerminalScreen : public RunScreen {
 
   Ui& ui() override { return program_.ui(); }
   void StartupScreen(const RunRecords& run) override { program_.StartupScreen(run); }
-  bool shown() const override { return devices_.display.active(); }
+  bool shown() const override { return program_.shown(); }
   void PasswordPrompt(const std::string& password) override { program_.PasswordPrompt(password); }
   SelectorOutcome RunSelector(RunRecords& run) override { return program_.RunSelector(run); }
   void RestoreScreen() override { program_.RestoreScreen(); }
