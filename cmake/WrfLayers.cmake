@@ -17,6 +17,9 @@ set(WRF_LAYER_wrenfld base platform encoding records config steps sound exec tex
 # The table editor: the window toolkit, and the configuration's own reader of XLATCHAR lines.
 set(WRF_LAYER_tools/wrfxlat base platform records config textui tools/wrfxlat)
 list(APPEND WRF_LAYERS tools/wrfxlat)
+# The setup updater finds the configuration as wrenfld does.
+set(WRF_LAYER_tools/wrfupd base platform records config tools/wrfupd)
+list(APPEND WRF_LAYERS tools/wrfupd)
 # Every other companion program under src/tools/: these and its own folder.
 set(WRF_LAYER_TOOLS base platform encoding)
 

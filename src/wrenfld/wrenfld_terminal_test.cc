@@ -339,11 +339,11 @@ TEST_F(WrenfldTerminal, ClicksOpenAndPageTheHelpScrollAndChoose) {
 
 
 // A terminal row with what differs between two runs blanked: the corner clock
-// (screen row 1, columns 1-9) and the free memory figure (row 25, columns 58-64).
+// (screen row 1, columns 1-9) and the free memory field (row 25, columns 58-76), whose figure may change width.
 std::string ComparableRow(const PtyHarness& terminal, int row, int screenRow) {
   std::string text;
   for (int column = 1; column <= 80; ++column) {
-    bool varies = (screenRow == 1 && column <= 9) || (screenRow == 25 && column >= 58 && column <= 64);
+    bool varies = (screenRow == 1 && column <= 9) || (screenRow == 25 && column >= 58 && column <= 76);
     text += varies ? " " : terminal.Cell(column, row).text;
   }
   return text;
