@@ -25,7 +25,7 @@ TaglineList FullList() {
     }
     int k = kind(random);
     TaglineKind entryKind = k < 5 ? TaglineKind::kMerge : k < 7 ? TaglineKind::kComment : TaglineKind::kNormal;
-    list.entries.push_back({text, entryKind});
+    list.Add(text, entryKind);
   }
   return list;
 }

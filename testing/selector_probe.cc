@@ -54,7 +54,7 @@ void Run(const std::string& taglinesFile) {
   SelectorMemory kept;
   SelectorContext context{list, settings, options, state, message, dialogs, ui, kept, {}};
   do {
-    ReadTaglines(settings.taglinesFile, list, state, ui, memory);
+    list = ReadTaglines(settings.taglinesFile, ui, memory).list;
     RunSelector(context);
   } while (state.runAgain);
   dialogs.RestoreScreen();

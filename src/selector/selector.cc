@@ -179,7 +179,7 @@ void Selector::Run() {
 }
 
 void Selector::PutBackKeptText() {
-  if (at_.current >= 1 && at_.current <= count()) c_.list.entries[static_cast<std::size_t>(at_.current) - 1].text = keptText_;
+  if (at_.current >= 1 && at_.current <= count()) c_.list.SetText(static_cast<std::size_t>(at_.current), keptText_);
 }
 
 void Selector::Redraw() {
@@ -347,7 +347,7 @@ void Selector::AfterClick(const Input& input) {
 Outcome Selector::Choose(int index) {
   c_.state.runAgain = false;
   c_.dialogs.CloseWindow();
-  c_.state.chosenIndex = static_cast<std::uint16_t>(index);
+  c_.state.chosenIndex = static_cast<std::uint32_t>(index);
   return Outcome::kReturn;
 }
 

@@ -45,7 +45,7 @@ struct SelectorRig : testing::DialogRig {
   }
 
   void Numbered(int count) {
-    for (int i = 1; i <= count; ++i) list.entries.push_back({"Tagline " + std::to_string(i), N});
+    for (int i = 1; i <= count; ++i) list.Add("Tagline " + std::to_string(i), N);
   }
   // The screen as it stands at this point of the key script.
   SelectorRig& Snapshot() {
@@ -119,8 +119,8 @@ std::string Colours(char text, std::size_t length, char rest) {
 TEST(Selector, Layout) {
   SelectorRig rig;
   rig.options.messageFile = "REPLY.MSG";
-  rig.list.entries = {{"A plain tagline", N}, {"OTHER.TAG", A}, {"A remark", C}, {"and so on", M},
-                      {std::string(71, 'L'), N}};
+  rig.list.entries = {{"A plain tagline", N}, {"OTHER.TAG", A}, {"A remark", C}, {"and so on", M}};
+  rig.list.Add(std::string(71, 'L'), N);
   rig.settings.checkTearline = true;
   rig.Snapshot().Type("\x1b");
   rig.Run();
@@ -170,7 +170,8 @@ TEST(Selector, Layout) {
 
 TEST(Selector, TheHighlightShowsTheMoreMessageToo) {
   SelectorRig rig;
-  rig.list.entries = {{"Short", N}, {std::string(75, 'L'), N}};
+  rig.list.entries = {{"Short", N}};
+  rig.list.Add(std::string(75, 'L'), N);
   rig.Key(keys::kDown).Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 2), Shown(std::string(70, 'L') + "<m>"));
@@ -308,7 +309,7 @@ TEST(Selector, ShownTransformBeforeTheMove) {
 TEST(Selector, MarkedBlockWithRot13) {
   SelectorRig rig;
   const TaglineKind kinds[] = {N, N, N, N, N, M, C, A, N, N, N, N};
-  for (int i = 0; i < 12; ++i) rig.list.entries.push_back({"Line " + std::to_string(i + 1), kinds[i]});
+  for (int i = 0; i < 12; ++i) rig.list.Add("Line " + std::to_string(i + 1), kinds[i]);
   rig.Keys(keys::kDown, 4).Key(kAltU).Snapshot().Keys(keys::kDown, 4).Key(kAltU).Key(kCtrlF1).Snapshot();
   rig.Keys(keys::kDown, 3).Key(kAltU).Key(kCtrlF1).Snapshot().Type("\x1b");
   rig.Run();

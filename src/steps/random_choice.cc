@@ -3,10 +3,10 @@
 
 namespace wrf {
 
-std::uint16_t RandomNormalIndex(const TaglineList& list, Random& random) {
+std::uint32_t RandomNormalIndex(const TaglineList& list, Random& random) {
   auto count = static_cast<std::uint32_t>(list.count());
   for (;;) {
-    auto index = static_cast<std::uint16_t>(random.OneTo(count));
+    std::uint32_t index = random.OneTo(count);
     if (TaglineKindAt(list, index) == TaglineKind::kNormal) return index;
   }
 }

@@ -16,7 +16,7 @@ inline constexpr char kQuitTaglinesFile[] = "@QUIT@";
 
 // Draws indexes from 1 to the entry count until one holds a Normal entry.
 // The list must hold one (HasNormalTagline).
-std::uint16_t RandomNormalIndex(const TaglineList& list, Random& random);
+std::uint32_t RandomNormalIndex(const TaglineList& list, Random& random);
 
 // The selector's pick with /R and /Q: chosenIndex := a random Normal entry and
 // runAgain := false; without one, "No taglines were found!" ends the run.
