@@ -215,6 +215,8 @@ TEST(Selector, ThumbRows) {
       {100, {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown}, 6},  // tagline 7
       {100, {keys::kEnd, keys::kUp, keys::kUp, keys::kUp}, 20},  // tagline 97
       {100, {keys::kEnd}, 20},
+      {100000, {}, 5},
+      {100000, {keys::kEnd, keys::kUp}, 20},
   };
   for (const Case& c : cases) {
     SelectorRig rig;
@@ -235,6 +237,7 @@ TEST(Selector, ScrollBarClicks) {
       {10, 5, 1, 1},
       {10, 9, 1, 5},
       {100, 8, 19, 1},  // 3 * 6 + 1, on the first line
+      {100000, 8, 19999, 1},  // 3 * 6666 + 1
   };
   for (const Case& c : cases) {
     SelectorRig rig;
@@ -614,6 +617,22 @@ TEST(Selector, DeleteTheLastTaglineOnTheFirstLine) {
   EXPECT_EQ(rig.Line(0, 1), Shown("Tagline 30"));
   for (int line = 1; line <= 17; ++line) EXPECT_EQ(rig.Line(1, line), Shown("Tagline " + std::to_string(12 + line)));
   EXPECT_EQ(rig.LineColours(1, 17), Colours('h', 74, 'h'));
+}
+
+// Far past what 16 bits hold: the count, the last lines, the thumb, a find and the chosen index.
+TEST(Selector, AHundredThousandTaglines) {
+  SelectorRig rig;
+  rig.Numbered(100000);
+  rig.Key(keys::kEnd).Snapshot().Key(keys::kHome).Key(kAltF).Type("Tagline 99999\r").Snapshot().Type("\r");
+  rig.Run();
+  EXPECT_EQ(ScreenText(rig.Shot(0), {5, 22, 29, 22})[0], " Number of lines: 100000 ");
+  EXPECT_EQ(rig.Line(0, 1), Shown("Tagline 99984"));
+  EXPECT_EQ(rig.Line(0, 17), Shown("Tagline 100000"));
+  EXPECT_EQ(rig.LineColours(0, 17), Colours('h', 74, 'h'));
+  EXPECT_EQ(rig.ThumbRow(0), 20);
+  EXPECT_EQ(rig.Line(1, 1), Shown("Tagline 99999"));
+  EXPECT_EQ(rig.ThumbRow(1), 20);
+  EXPECT_EQ(rig.state.chosenIndex, 99999u);
 }
 
 TEST(Selector, FindFromTheLastEntry) {
