@@ -32,8 +32,20 @@ void NormalTexts::Place(std::vector<Slot>& slots, Slot slot) {
   slots[i] = slot;
 }
 
-void NormalTexts::Grow() {
-  std::vector<Slot> grown(NextSlotCount());
+void NormalTexts::Grow() { Rehash(NextSlotCount()); }
+
+std::size_t NormalTexts::SlotsFor(std::size_t texts) {
+  std::size_t slots = kFirstSlotCount;
+  while (slots < 2 * texts + 2) slots *= 2;
+  return slots;
+}
+
+void NormalTexts::Reserve(std::size_t texts) {
+  if (std::size_t slots = SlotsFor(texts); slots > slots_.size()) Rehash(slots);
+}
+
+void NormalTexts::Rehash(std::size_t slotCount) {
+  std::vector<Slot> grown(slotCount);
   for (const Slot& slot : slots_)
     if (slot.entry != 0) Place(grown, slot);
   slots_.swap(grown);

@@ -28,6 +28,9 @@ class NormalTexts {
   std::size_t GrowthBytes() const { return NextSlotCount() * sizeof(Slot); }
   // Twice the slots. Throws std::bad_alloc when memory is refused; the table is then unchanged.
   void Grow();
+  // Slots enough for `texts` texts without growing; what that takes is ReserveBytes.
+  void Reserve(std::size_t texts);
+  static std::size_t ReserveBytes(std::size_t texts) { return SlotsFor(texts) * sizeof(Slot); }
 
  private:
   struct Slot {
@@ -37,6 +40,8 @@ class NormalTexts {
   static constexpr std::size_t kFirstSlotCount = 1024;
 
   std::size_t NextSlotCount() const { return slots_.empty() ? kFirstSlotCount : slots_.size() * 2; }
+  static std::size_t SlotsFor(std::size_t texts);
+  void Rehash(std::size_t slotCount);
   static void Place(std::vector<Slot>& slots, Slot slot);
 
   std::vector<Slot> slots_;

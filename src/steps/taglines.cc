@@ -119,6 +119,12 @@ bool TaglinesSplit::AddEntry(const ClassifiedLine& line) {
 void TaglinesSplit::Run(std::string bytes) {
   TaglineList& list = load_.list;
   TextLines lines(list.HoldFileBytes(std::move(bytes)));
+  // Room for every line as an entry at once, when memory allows: no growth on the way.
+  std::size_t expected = std::min(lines.EstimatedCount(), kMostEntries);
+  if (MayTake(expected * sizeof(Tagline) + NormalTexts::ReserveBytes(expected))) {
+    list.entries.reserve(expected);
+    normalTexts_.Reserve(expected);
+  }
   for (std::string_view line; lines.Next(line);) {
     ClassifiedLine classified = Classify(line);
     bool kept = true;

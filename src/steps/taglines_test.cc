@@ -329,10 +329,10 @@ TEST(ReadTaglines, StopsWhenMemoryRunsLow) {
     EXPECT_EQ(load.loadError, c.complete ? 0 : kLoadOutOfMemory) << c.name;
     EXPECT_EQ(load.errorText, c.complete ? "" : "No memory to load all taglines. Some might be lost.") << c.name;
     std::vector<std::string> entries = DescribeEntries(load.list);
-    EXPECT_EQ(entries.size() == all.size(), c.complete) << c.name;
+    EXPECT_EQ(entries.size() + load.list.commentCount() == 10000, c.complete) << c.name;
     EXPECT_TRUE(std::equal(entries.begin(), entries.end(), all.begin()))
         << c.name << ": what was loaded is the start of the file";
-    EXPECT_EQ(load.list.commentCount() == 5000, c.complete) << c.name;
+    EXPECT_TRUE(load.list.commentCount() == 0 || entries.size() == 5000) << c.name << ": no line skipped";
     EXPECT_EQ(ui.openNotices, 0) << c.name;
   }
 }
