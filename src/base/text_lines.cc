@@ -8,12 +8,6 @@ namespace wrf {
 
 TextLines::TextLines(std::string_view text) : text_(text.substr(0, text.find(kCtrlZ))) {}
 
-std::size_t TextLines::EstimatedCount() const {
-  auto ends = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
-  if (ends == 0) ends = static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\r'));
-  return ends + 1;
-}
-
 std::size_t TextLines::NextOf(char byte, std::size_t& kept) {
   bool& known = byte == '\r' ? crKnown_ : lfKnown_;
   if (!known || kept < pos_) {

@@ -17,9 +17,6 @@ inline constexpr char kCtrlZ = 0x1A;
 class TextLines {
  public:
   explicit TextLines(std::string_view text);
-  // About how many lines there are, for sizing what holds them: the LF ends
-  // (the CR ends of a file without LF) plus one. Exact for a file with one kind of line end.
-  std::size_t EstimatedCount() const;
   // The next line; false after the last one.
   bool Next(std::string_view& line, std::size_t limit = kShortStringMax);
 

@@ -88,6 +88,7 @@ class TaglinesSplit {
 // The entry numbers of the duplicate table are 32-bit.
 constexpr std::size_t kMostEntries = 0xFFFFFFFEu;
 constexpr std::size_t kFirstCapacity = 1024;
+constexpr std::size_t kTypicalLineBytes = 48;
 
 template <typename T>
 bool TaglinesSplit::RoomForOneMore(std::vector<T>& items) {
@@ -118,9 +119,12 @@ bool TaglinesSplit::AddEntry(const ClassifiedLine& line) {
 
 void TaglinesSplit::Run(std::string bytes) {
   TaglineList& list = load_.list;
-  TextLines lines(list.HoldFileBytes(std::move(bytes)));
-  // Room for every line as an entry at once, when memory allows: no growth on the way.
-  std::size_t expected = std::min(lines.EstimatedCount(), kMostEntries);
+  std::string_view text = list.HoldFileBytes(std::move(bytes));
+  TextLines lines(text);
+  // Room for as many entries as a file of typical lines holds, when memory
+  // allows: most loads then never grow the list or the duplicate table, and
+  // counting the lines first would cost a pass over the file.
+  std::size_t expected = std::min(text.size() / kTypicalLineBytes + 1, kMostEntries);
   if (MayTake(expected * sizeof(Tagline) + NormalTexts::ReserveBytes(expected))) {
     list.entries.reserve(expected);
     normalTexts_.Reserve(expected);
