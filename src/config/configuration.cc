@@ -306,7 +306,12 @@ std::string_view WholeRestOfLine(std::string_view line) {
 ConfigurationPlaces SystemConfigurationPlaces() { return {EnvironmentVariable, RunningProgramPath()}; }
 
 std::string LocateConfiguration(std::string_view fileName, const ConfigurationPlaces& places) {
-  if (std::string named = places.environment("WRFCFG"); !named.empty()) return UpperCase(named);
+  if (std::string named = places.environment("WRFCFG"); !named.empty()) {
+    // The path as written (or its case-blind twin) when it is there, so the
+    // name is not looked up again, directory by directory, in upper case.
+    if (std::string found = files::ResolvePath(named); files::Exists(found)) return found;
+    return UpperCase(named);
+  }
 
   std::string beside = std::string(fileName);
   if (!places.programPath.empty()) {

@@ -42,7 +42,8 @@ struct ConfigurationPlaces {
 // The process's own environment and program path.
 ConfigurationPlaces SystemConfigurationPlaces();
 
-// The path to open: "WRFCFG" in upper case when it is set; else `fileName`
+// The path to open: "WRFCFG" when it is set (the file it names, in upper case
+// when there is none, for the message); else `fileName`
 // beside the program when it exists there; else
 // $XDG_CONFIG_HOME/wrenfold/`fileName` (~/.config when that is unset).
 std::string LocateConfiguration(std::string_view fileName, const ConfigurationPlaces& places);

@@ -451,6 +451,8 @@ TEST_F(LocateTest, Places) {
   std::filesystem::create_directories(dir / "bin");
   std::filesystem::create_directories(dir / "home/.config/wrenfold");
   std::filesystem::create_directories(dir / "xdg/wrenfold");
+  std::filesystem::create_directories(dir / "Cfg");
+  WriteFile(dir / "Cfg/Mine.cfg", "");
   const std::string program = dir / "bin/wrenfld";
   struct Case {
     const char* name;
@@ -459,7 +461,11 @@ TEST_F(LocateTest, Places) {
     std::string expected;
   };
   const Case cases[] = {
-      {"WRFCFG in upper case", {{"WRFCFG", "/etc/wrf/my.cfg"}, {"HOME", dir / "home"}}, true, "/ETC/WRF/MY.CFG"},
+      {"WRFCFG of no file in upper case", {{"WRFCFG", "/etc/wrf/my.cfg"}, {"HOME", dir / "home"}}, true,
+       "/ETC/WRF/MY.CFG"},
+      {"WRFCFG of a file as written", {{"WRFCFG", dir / "Cfg/Mine.cfg"}}, true, dir / "Cfg/Mine.cfg"},
+      {"WRFCFG in another case: the file that is there", {{"WRFCFG", dir / "cfg/MINE.CFG"}}, true,
+       dir / "Cfg/Mine.cfg"},
       {"beside the program", {{"HOME", dir / "home"}}, true, dir / "bin/WRENFLD.CFG"},
       {"empty WRFCFG counts as unset", {{"WRFCFG", ""}}, true, dir / "bin/WRENFLD.CFG"},
       {"XDG_CONFIG_HOME",
@@ -529,7 +535,7 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
   const Case cases[] = {
       {"nowhere", {{"HOME", dir / "home"}}, false, "Cannot open " + (dir / "home/.config/wrenfold/WRENFLD.CFG") + "!"},
       {"bad WRFCFG", {{"WRFCFG", "/no/such/file.cfg"}}, false, "Cannot open /NO/SUCH/FILE.CFG!"},
-      {"a directory", {{"WRFCFG", dir / "a dir"}}, false, "Cannot open " + UpperCase(dir / "a dir") + "!"},
+      {"a directory, named as written", {{"WRFCFG", dir / "a dir"}}, false, "Cannot open " + (dir / "a dir") + "!"},
       {"quiet mode", {{"WRFCFG", "/no/such/file.cfg"}}, true, "Cannot open /NO/SUCH/FILE.CFG!"},
   };
   for (const Case& c : cases) {

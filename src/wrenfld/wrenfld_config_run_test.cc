@@ -230,7 +230,8 @@ TEST(WrenfldConfiguredRun, ConfigurationThatCannotBeOpened) {
     const char* name;
     std::string configuration;  // relative to the directory
   };
-  const Case cases[] = {{"missing", "NONE.CFG"}, {"a directory", "setup"}};
+  // A path that is there is named as written; one that is not, in upper case as DOS names go.
+  const Case cases[] = {{"missing", "none.cfg", true}, {"a directory", "setup", false}};
   for (const Case& c : cases) {
     WrenfldScene scene;
     scene.MakeDirectory("setup");
@@ -239,9 +240,10 @@ TEST(WrenfldConfiguredRun, ConfigurationThatCannotBeOpened) {
     auto result = scene.Run({"REPLY.MSG", "/Q"});
     EXPECT_EQ(result.exitCode, 0) << c.name;
     // Read before the banner is written.
-    std::string upper = scene.Path(c.configuration);
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(ConsoleLines(result), (TextLines{"Cannot open " + upper + "!", "Aborted."})) << c.name;
+    std::string named = scene.Path(c.configuration);
+    if (c.upperCase)
+      for (char& ch : named) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(ConsoleLines(result), (TextLines{"Cannot open " + named + "!", "Aborted."})) << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
 }
