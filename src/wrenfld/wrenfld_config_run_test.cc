@@ -229,6 +229,7 @@ TEST(WrenfldConfiguredRun, ConfigurationThatCannotBeOpened) {
   struct Case {
     const char* name;
     std::string configuration;  // relative to the directory
+    bool upperCase;
   };
   // A path that is there is named as written; one that is not, in upper case as DOS names go.
   const Case cases[] = {{"missing", "none.cfg", true}, {"a directory", "setup", false}};
