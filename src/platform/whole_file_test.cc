@@ -26,13 +26,15 @@ TEST(ReadWholeFile, GivesEveryByte) {
       {"one byte", "x"},
       {"every byte value, Ctrl-Z and NUL included", binary + binary},
       {"larger than any one read buffer", std::string(3 << 20, 'q') + "end"},
+      {"exactly a page", std::string(4096, 'p')},
+      {"a page and one byte", std::string(4097, 'p')},
   };
   TempDir dir;
   for (const Case& c : cases) {
     WriteFile(dir / "data.bin", c.bytes);
-    std::string got = "old";
+    FileBytes got(std::string("old"));
     EXPECT_EQ(ReadWholeFile("data.bin", got), kOk) << c.name;
-    EXPECT_EQ(got, c.bytes) << c.name;
+    EXPECT_EQ(got.view(), c.bytes) << c.name;
   }
 }
 
@@ -54,19 +56,19 @@ TEST(ReadWholeFile, NamesAndErrors) {
       {"the null device", "NUL", kOk, ""},
   };
   for (const Case& c : cases) {
-    std::string got = "old";
+    FileBytes got(std::string("old"));
     EXPECT_EQ(ReadWholeFile(c.fileName, got), c.error) << c.name;
-    EXPECT_EQ(got, c.bytes) << c.name;
+    EXPECT_EQ(got.view(), c.bytes) << c.name;
   }
 }
 
 TEST(ReadWholeFile, AFailedOpenIsReported) {
   TempDir dir;
   WriteFile(dir / "x.tag", "x");
-  std::string got;
+  FileBytes got(std::string("old"));
   wrf::testing::FileFault fault(1, false);
   EXPECT_EQ(ReadWholeFile("x.tag", got), kDiskReadError);
-  EXPECT_EQ(got, "");
+  EXPECT_EQ(got.view(), "");
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ TaglineList& TaglineList::operator=(TaglineList&& other) noexcept {
   return *this;
 }
 
-std::string_view TaglineList::HoldFileBytes(std::string bytes) {
-  fileBytes_ = std::make_unique<std::string>(std::move(bytes));
-  return *fileBytes_;
+std::string_view TaglineList::HoldFileBytes(files::FileBytes bytes) {
+  fileBytes_ = std::make_unique<files::FileBytes>(std::move(bytes));
+  return fileBytes_->view();
 }
 
 std::string_view TaglineList::Keep(std::string_view text) {

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/whole_file.h"
+
 namespace wrf {
 
 enum class TaglineKind : std::uint8_t {
@@ -62,7 +64,7 @@ class TaglineList {
 
   // Takes the whole file the entries are read from; the view stays valid
   // as long as the list holds them.
-  std::string_view HoldFileBytes(std::string bytes);
+  std::string_view HoldFileBytes(files::FileBytes bytes);
   // A copy of `text` in storage the list owns, freed with the list.
   std::string_view Keep(std::string_view text);
   // Entry `index` (1-based) gets a text of its own.
@@ -73,7 +75,7 @@ class TaglineList {
  private:
   static constexpr std::size_t kKeptChunkSize = 16384;
 
-  std::unique_ptr<std::string> fileBytes_;
+  std::unique_ptr<files::FileBytes> fileBytes_;
   std::vector<std::unique_ptr<char[]>> keptChunks_;
   char* keptNext_ = nullptr;
   std::size_t keptLeft_ = 0;

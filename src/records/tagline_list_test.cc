@@ -19,7 +19,8 @@ std::vector<std::string> Texts(const TaglineList& list) {
 // A list whose texts view its held file bytes and its own kept storage.
 TaglineList FilledList() {
   TaglineList list;
-  std::string_view bytes = list.HoldFileBytes("short\nfile");  // small enough for a string's inner buffer
+  // Small enough for a string's inner buffer, which moves with the string.
+  std::string_view bytes = list.HoldFileBytes(files::FileBytes(std::string("short\nfile")));
   list.entries.push_back({bytes.substr(0, 5), TaglineKind::kNormal});
   list.comments.push_back({bytes.substr(6), 2});
   list.Add(std::string(40000, 'k'), TaglineKind::kMerge);  // larger than one storage chunk

@@ -71,7 +71,7 @@ ClassifiedLine Classify(std::string_view line) {
 class TaglinesSplit {
  public:
   TaglinesSplit(TaglinesLoad& load, Memory& memory) : load_(load), memory_(memory) {}
-  void Run(std::string bytes);
+  void Run(files::FileBytes bytes);
 
  private:
   // False when the memory for `bytes` more would leave less than the reserve.
@@ -88,7 +88,21 @@ class TaglinesSplit {
 // The entry numbers of the duplicate table are 32-bit.
 constexpr std::size_t kMostEntries = 0xFFFFFFFEu;
 constexpr std::size_t kFirstCapacity = 1024;
-constexpr std::size_t kTypicalLineBytes = 48;
+constexpr std::size_t kSampleBytes = 16384;
+
+// About how many lines `text` holds, from the line ends of its first bytes
+// (LF, or CR in a file without LF), with an eighth more for safety.
+std::size_t ExpectedLines(std::string_view text) {
+  std::string_view sample = text.substr(0, kSampleBytes);
+  std::size_t ends = 0;
+  for (char end : {'\n', '\r'}) {
+    for (std::size_t at = sample.find(end); at != std::string_view::npos; at = sample.find(end, at + 1)) ++ends;
+    if (ends > 0) break;
+  }
+  if (sample.empty()) return 0;
+  double linesPerByte = static_cast<double>(std::max<std::size_t>(ends, 1)) / static_cast<double>(sample.size());
+  return static_cast<std::size_t>(static_cast<double>(text.size()) * linesPerByte * 1.125) + 16;
+}
 
 template <typename T>
 bool TaglinesSplit::RoomForOneMore(std::vector<T>& items) {
@@ -117,14 +131,14 @@ bool TaglinesSplit::AddEntry(const ClassifiedLine& line) {
   return true;
 }
 
-void TaglinesSplit::Run(std::string bytes) {
+void TaglinesSplit::Run(files::FileBytes bytes) {
   TaglineList& list = load_.list;
   std::string_view text = list.HoldFileBytes(std::move(bytes));
   TextLines lines(text);
-  // Room for as many entries as a file of typical lines holds, when memory
-  // allows: most loads then never grow the list or the duplicate table, and
-  // counting the lines first would cost a pass over the file.
-  std::size_t expected = std::min(text.size() / kTypicalLineBytes + 1, kMostEntries);
+  // Room for every line at once, when memory allows, so most loads never grow
+  // the list or the duplicate table; sized by the lines of the file's start,
+  // which costs far less than counting them all.
+  std::size_t expected = std::min(ExpectedLines(text), kMostEntries);
   if (MayTake(expected * sizeof(Tagline) + NormalTexts::ReserveBytes(expected))) {
     list.entries.reserve(expected);
     normalTexts_.Reserve(expected);
@@ -186,7 +200,7 @@ class CommentPlacer {
 
 }  // namespace
 
-TaglinesLoad SplitTaglines(std::string bytes, Memory& memory) {
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory) {
   TaglinesLoad load;
   try {
     TaglinesSplit(load, memory).Run(std::move(bytes));
@@ -204,7 +218,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory) {
   } else {
     NoticeScope notice(ui, kReadingNotice);
     ui.PlayEventSound(SoundEvent::kRead);
-    std::string bytes;
+    files::FileBytes bytes;
     files::ErrorCode error = files::kOk;
     bool readFailed = false;
     try {

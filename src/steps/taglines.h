@@ -12,6 +12,7 @@
 #include "records/tagline_list.h"
 #include "records/ui.h"
 #include "platform/memory.h"
+#include "platform/whole_file.h"
 
 namespace wrf {
 
@@ -40,7 +41,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory);
 // them; the list holds the bytes. Lines are cut to 255 bytes; CR LF, LF and
 // CR end a line and a Ctrl-Z ends the file. A repeated untagged tagline is
 // dropped. Memory is asked for only as the list grows.
-TaglinesLoad SplitTaglines(std::string bytes, Memory& memory);
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory);
 
 // Writes `list` to the file (an existing file is replaced whole, keeping its
 // line ends); comment lines stay at their line numbers. Sets loadError;
