@@ -31,39 +31,30 @@ ErrorCode ReadWholeFile(std::string_view name, FileBytes& bytes, bool* readFaile
     if (readFailed) *readFailed = true;
     return error;
   };
-  auto readInto = [&](char* to, std::size_t room, std::size_t* got) { return file.Read(to, room, got); };
   std::uint64_t size = 0;
   if (ErrorCode error = file.Size(&size); error != kOk) return failed(error);
-  if (size == 0) {
-    // No pages for an empty file (or one, like a device, whose size says nothing): read what comes.
-    std::string owned;
-    char chunk[4096];
+  // What is left to read, after `owned`, into a string of its own.
+  auto readRest = [&](std::string owned) {
+    char chunk[65536];
     for (std::size_t got = 1; got > 0;) {
-      if (ErrorCode error = readInto(chunk, sizeof chunk, &got); error != kOk) return failed(error);
+      if (ErrorCode error = file.Read(chunk, sizeof chunk, &got); error != kOk) return failed(error);
       owned.append(chunk, got);
     }
     bytes = FileBytes(std::move(owned));
     return kOk;
-  }
+  };
+  // No pages for an empty file (or one, like a device, whose size says nothing): read what comes.
+  if (size == 0) return readRest({});
   // One byte more than the size, so the read that finds the end needs no second buffer.
   const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   const std::size_t length = (static_cast<std::size_t>(size) + 1 + page - 1) / page * page;
   bytes.mapped_ = std::unique_ptr<char, UnmapPages>(MapPages(length), UnmapPages{length});
   std::size_t filled = 0;
   for (std::size_t got = 1; got > 0 && filled < length; filled += got)
-    if (ErrorCode error = readInto(bytes.mapped_.get() + filled, length - filled, &got); error != kOk)
+    if (ErrorCode error = file.Read(bytes.mapped_.get() + filled, length - filled, &got); error != kOk)
       return failed(error);
-  if (filled == length) {
-    // The file grew while it was read: the rest goes after a copy of what came so far.
-    std::string owned(bytes.mapped_.get(), filled);
-    char chunk[65536];
-    for (std::size_t got = 1; got > 0;) {
-      if (ErrorCode error = readInto(chunk, sizeof chunk, &got); error != kOk) return failed(error);
-      owned.append(chunk, got);
-    }
-    bytes = FileBytes(std::move(owned));
-    return kOk;
-  }
+  // A file that grew while it was read: the rest goes after a copy of what came so far.
+  if (filled == length) return readRest(std::string(bytes.mapped_.get(), filled));
   bytes.size_ = filled;
   return kOk;  // closing a file that was only read loses nothing
 }
