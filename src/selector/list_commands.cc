@@ -53,7 +53,6 @@ bool AddTagline(ListCommandContext& context) {
   // Low memory refuses the tagline silently.
   if (!answer.accepted || answer.text.empty() || context.memory.FreeHeap() <= kAddHeapReserve) return false;
   list.Add(answer.text, TaglineKind::kNormal);
-  context.state.chosenIndex = static_cast<std::uint32_t>(list.count());
   if (answer.key != PromptKey::kEnter) SaveTaglinesFile(context);
   return answer.key != PromptKey::kF9;
 }
@@ -104,8 +103,8 @@ void DeleteTagline(ListCommandContext& context, ListPosition& at) {
   if (answer == 'F') SaveTaglinesFile(context);
 }
 
-FindResult FindTagline(ListCommandContext& context, std::string& searchText, int from) {
-  if (static_cast<std::size_t>(from) == context.list.count()) return {};
+int FindTagline(ListCommandContext& context, std::string& searchText, int from) {
+  if (static_cast<std::size_t>(from) == context.list.count()) return 0;
   PromptSpec prompt;
   prompt.title = context.settings.titleSearch;
   prompt.text = searchText;
@@ -113,9 +112,9 @@ FindResult FindTagline(ListCommandContext& context, std::string& searchText, int
   prompt.allowed = kAllCharacters;
   prompt.upperCase = false;
   PromptAnswer answer = context.ui.Prompt(prompt);
-  if (!answer.accepted) return {0, true};
+  if (!answer.accepted) return 0;
   searchText = answer.text;
-  return {FindNextTagline(context.list, searchText, from), false};
+  return FindNextTagline(context.list, searchText, from);
 }
 
 int FindNextTagline(const TaglineList& list, std::string_view searchText, int from) {

@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint32_t kTicksPerSecond = 18;
 constexpr std::uint32_t kClockSeconds = 10;
+constexpr int kMillisecondsPerTick = 55;
 
 // The widest message whose window, shadow included, stays on the screen.
 constexpr std::size_t kErrorLineMax = 71;
@@ -48,22 +49,20 @@ void Dialogs::PlayEventSound(SoundEvent event) {
 }
 
 void Dialogs::HideCursor() {
-  if (!quiet()) screen_.HideCursor();
+  screen_.HideCursor();
 }
 
 void Dialogs::ShowCursor() {
-  if (!quiet()) screen_.ShowCursor();
+  screen_.ShowCursor();
 }
 
 void Dialogs::WriteAt(int column, int row, std::string_view text, int foreground, int background) {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   screen_.WriteAt(column, row, text, foreground, background);
 }
 
 void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle, bool explode,
                          bool shadow, std::string_view title) {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   devices_.windows.PushWindow(rect.left, rect.top, rect.right, rect.bottom, foreground, background, frameStyle,
                               explode, shadow, title);
@@ -75,16 +74,11 @@ void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background,
 }
 
 void Dialogs::CloseWindow() {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   devices_.windows.PopWindow();
 }
 
 void Dialogs::ErrorBox(std::string_view message) {
-  if (quiet()) {
-    devices_.crt.WriteLine(message);
-    FatalExit();
-  }
   OpenWindow(ErrorBoxRect(message.size()), kWhite, kRed, kSingleFrame, settings_.titleError);
   HideCursor();
   devices_.crt.TextColor(kYellow);
@@ -101,11 +95,11 @@ void Dialogs::ErrorBox(std::string_view message) {
 }
 
 void Dialogs::SaveScreen() {
-  if (!quiet()) screen_.SaveScreen();
+  screen_.SaveScreen();
 }
 
 void Dialogs::RestoreScreen() {
-  if (!quiet()) screen_.RestoreScreen();
+  screen_.RestoreScreen();
 }
 
 void Dialogs::FatalExit() {
@@ -119,7 +113,10 @@ bool Dialogs::FileExists(std::string_view name) const { return files::Exists(nam
 void Dialogs::ResetIdle() { lastActivity_ = devices_.clock.Ticks(); }
 
 void Dialogs::IdleTick() {
-  if (quiet() || settings_.screenBlankerSeconds == 0) return;
+  if (settings_.screenBlankerSeconds == 0) {
+    devices_.keyboard.LimitNextWait(-1);  // nothing is due: wait for input
+    return;
+  }
   const std::uint32_t now = devices_.clock.Ticks();
   const std::uint32_t idle = (now - lastActivity_) / kTicksPerSecond;
   const std::uint32_t since = (now - lastClockUpdate_) / kTicksPerSecond;
@@ -128,6 +125,17 @@ void Dialogs::IdleTick() {
     lastClockUpdate_ = now;
     WriteAt(1, 1, TimeText(devices_.clock.Now()), kRed, kLightGrey);
   }
+  LimitWaitToNextDue();
+}
+
+// The next poll waits until the corner clock or the blanker is due, not longer.
+void Dialogs::LimitWaitToNextDue() {
+  const std::uint32_t now = devices_.clock.Ticks();
+  const std::uint32_t blankerDue = lastActivity_ + settings_.screenBlankerSeconds * kTicksPerSecond;
+  const std::uint32_t clockDue = lastClockUpdate_ + kClockSeconds * kTicksPerSecond;
+  auto ticksUntil = [now](std::uint32_t due) { return static_cast<std::int32_t>(due - now); };
+  std::int32_t ticks = std::max<std::int32_t>(0, std::min(ticksUntil(blankerDue), ticksUntil(clockDue)));
+  devices_.keyboard.LimitNextWait(static_cast<int>(ticks) * kMillisecondsPerTick + kMillisecondsPerTick);
 }
 
 void Dialogs::ScreenBlanker() {
@@ -145,6 +153,11 @@ void Dialogs::WaitForButtonsUp() {
     // A waiting key makes the poll return at once; pause so the wait does not spin.
     if (devices_.keyboard.KeyPressed()) devices_.clock.Delay(10);
   }
+}
+
+void Dialogs::HeldButtonPause(unsigned milliseconds) {
+  devices_.clock.Delay(milliseconds);
+  devices_.keyboard.KeyPressed();
 }
 
 }  // namespace wrf
