@@ -12,7 +12,7 @@ set(WRF_LAYER_steps base platform encoding records config steps)
 set(WRF_LAYER_sound base platform records sound)
 set(WRF_LAYER_exec base platform records exec)
 set(WRF_LAYER_textui base platform records textui)
-set(WRF_LAYER_selector base platform records steps textui selector)
+set(WRF_LAYER_selector base platform records steps exec textui selector)
 set(WRF_LAYER_wrenfld base platform encoding records config steps sound exec textui selector wrenfld)
 # The table editor: the window toolkit, and the configuration's own reader of XLATCHAR lines.
 set(WRF_LAYER_tools/wrfxlat base platform records config textui tools/wrfxlat)

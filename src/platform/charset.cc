@@ -291,26 +291,23 @@ std::string FromInside(std::string_view text, Charset charset, int* unwritable, 
   return out;
 }
 
-InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns& standIns) {
-  InsideText inside;
-  if (setting != CharsetSetting::kCp437) {
-    bool marked = bytes.starts_with(kUtf8ByteOrderMark);
-    std::string_view text = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
-    // AUTO takes ASCII as code page 437; a byte-order mark or the UTF-8 setting makes it UTF-8.
-    bool ascii = !ContainsHighByte(text);
-    if (ascii && (marked || setting == CharsetSetting::kUtf8)) {
-      inside = {std::string(text), Charset::kUtf8, marked};
-      return inside;
-    }
-    if (!ascii) {
-      if (std::optional<std::string> decoded = Utf8ToInside(text, standIns)) {
-        inside = {*std::move(decoded), Charset::kUtf8, marked};
-        return inside;
-      }
-    }
+std::optional<InsideText> DecodeUtf8File(std::string_view bytes, CharsetSetting setting, StandIns& standIns) {
+  if (setting == CharsetSetting::kCp437) return std::nullopt;
+  bool marked = bytes.starts_with(kUtf8ByteOrderMark);
+  std::string_view text = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
+  // AUTO takes ASCII as code page 437; a byte-order mark or the UTF-8 setting makes it UTF-8.
+  if (!ContainsHighByte(text)) {
+    if (!marked && setting != CharsetSetting::kUtf8) return std::nullopt;
+    return InsideText{std::string(text), Charset::kUtf8, marked};
   }
-  inside.text = std::string(bytes);
-  return inside;
+  std::optional<std::string> decoded = Utf8ToInside(text, standIns);
+  if (!decoded) return std::nullopt;
+  return InsideText{*std::move(decoded), Charset::kUtf8, marked};
+}
+
+InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns& standIns) {
+  if (std::optional<InsideText> utf8 = DecodeUtf8File(bytes, setting, standIns)) return *std::move(utf8);
+  return InsideText{std::string(bytes), Charset::kCp437, false};
 }
 
 std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns) {

@@ -79,6 +79,10 @@ struct InsideText {
   bool byteOrderMark = false;
 };
 InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns& standIns = RunStandIns());
+// The same without a copy for code page 437: none when the file is code page
+// 437, whose bytes are then its inside text as they stand.
+std::optional<InsideText> DecodeUtf8File(std::string_view bytes, CharsetSetting setting,
+                                         StandIns& standIns = RunStandIns());
 
 // For each byte of inside text: true when it is one of a stand-in pair's two bytes.
 std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns = RunStandIns());
