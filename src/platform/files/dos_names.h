@@ -1,0 +1,37 @@
+// DOS names on a Unix file system: both separators, case-blind look-up, the NUL device, directory lists.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/errors.h"
+
+namespace wrf::files {
+
+// A DOS name as a path on this system: "\" and "/" both separate; "NUL" is the
+// null device; a name with no exact match resolves, one step at a time, to the
+// entry that matches it case-insensitively.
+std::string ResolvePath(std::string_view dosName);
+
+// "NUL" (or "NUL.ext"), in any case: the null device.
+bool IsNullDevice(std::string_view dosName);
+
+// True for any entry: files, directories and hidden files alike.
+bool Exists(std::string_view name);
+bool IsDirectory(std::string_view name);
+ErrorCode Remove(std::string_view name);
+std::string CurrentDirectory();
+
+struct DirectoryEntry {
+  std::string name;
+  bool isDirectory = false;
+};
+// The entries of a directory other than "." and "..", sorted by name.
+std::vector<DirectoryEntry> ListDirectory(std::string_view directory, ErrorCode* error = nullptr);
+
+// "dir" of "dir/name" ("." for a bare name, "/" for "/name"), and "name".
+std::string DirectoryOf(const std::string& path);
+std::string BaseNameOf(const std::string& path);
+
+}  // namespace wrf::files
