@@ -15,8 +15,10 @@ constexpr std::size_t kReadChunk = 10240;
 
 void EncodeFile(std::string_view name, Console& console) {
   std::string outputName = PathName(name) + ".WFD";
-  files::TextWriter out;
-  if (out.Create(outputName) != files::kOk) {
+  // A new file in the link's place: a link never leads the block elsewhere,
+  // and a run that stops half-way leaves the old file, not half a block.
+  files::Replacement out;
+  if (out.Begin(outputName, files::LineEnd::kCrLf, files::Replacement::Links::kReplace) != files::kOk) {
     console.WriteLine("Error opening file for output.");
     return;
   }
@@ -26,7 +28,7 @@ void EncodeFile(std::string_view name, Console& console) {
     console.WriteLine("Error opening file for input.");
     return;
   }
-  switch (WriteEncodedBlock(in, PathNameExt(name), kReadChunk, out)) {
+  switch (WriteEncodedBlock(in, PathNameExt(name), kReadChunk, out.out())) {
     case BlockResult::kReadError:
       console.WriteLine("Error reading input file.");
       return;
@@ -37,7 +39,7 @@ void EncodeFile(std::string_view name, Console& console) {
       break;
   }
   in.Close();
-  if (files::ErrorCode error = out.Close(); error != files::kOk) RaiseRuntimeError(error);
+  if (files::ErrorCode error = out.Commit(); error != files::kOk) RaiseRuntimeError(error);
 }
 
 void RunEncoder(const std::vector<std::string>& arguments, Console& console) {

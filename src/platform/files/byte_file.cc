@@ -16,9 +16,8 @@ ByteFile::~ByteFile() { Close(); }
 
 ErrorCode ByteFile::Open(std::string_view name, Mode mode) {
   Close();
-  if (IsDirectory(name)) return kAccessDenied;
   int flags = mode == Mode::kRead ? O_RDONLY : mode == Mode::kReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
-  fd_ = sys::Open(ResolvePath(name), flags, 0666);
+  fd_ = sys::Open(ResolvePath(name), flags, 0666, AcceptedFor(name));
   return fd_ < 0 ? ErrorFromErrno(errno) : kOk;
 }
 
@@ -54,7 +53,7 @@ ErrorCode ByteFile::Size(std::uint64_t* size) {
 
 ErrorCode ByteFile::Truncate(std::uint64_t size) {
   if (fd_ < 0) return kFileNotOpen;
-  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? kOk : ErrorFromErrno(errno);
+  return sys::Truncate(fd_, size) ? kOk : ErrorFromErrno(errno);
 }
 
 ErrorCode ByteFile::Close() {

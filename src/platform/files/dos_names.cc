@@ -45,7 +45,14 @@ std::string FindCaseInsensitive(const std::string& directory, const std::string&
 
 bool IsNullDevice(std::string_view dosName) {
   std::string upper = UpperCase(dosName);
-  return upper == "NUL" || upper.starts_with("NUL.");
+  if (upper != "NUL" && !upper.starts_with("NUL.")) return false;
+  // A real file of that name (in any case) is that file: it can be read and written like any other.
+  std::string name(dosName);
+  return !PathExists(name) && FindCaseInsensitive(".", name).empty();
+}
+
+Accept AcceptedFor(std::string_view dosName) {
+  return IsNullDevice(dosName) ? Accept::kRegularOrNull : Accept::kRegular;
 }
 
 std::string ResolvePath(std::string_view dosName) {

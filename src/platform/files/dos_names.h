@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files/errors.h"
+#include "platform/files/system_calls.h"
 
 namespace wrf::files {
 
@@ -14,8 +15,12 @@ namespace wrf::files {
 // entry that matches it case-insensitively.
 std::string ResolvePath(std::string_view dosName);
 
-// "NUL" (or "NUL.ext"), in any case: the null device.
+// "NUL" (or "NUL.ext"), in any case, when no file of that name is in the
+// current directory: the null device. What is written to it is discarded.
 bool IsNullDevice(std::string_view dosName);
+
+// What an open of `dosName` accepts: the null device only when the name is NUL.
+Accept AcceptedFor(std::string_view dosName);
 
 // True for any entry: files, directories and hidden files alike.
 bool Exists(std::string_view name);

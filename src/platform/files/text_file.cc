@@ -63,9 +63,7 @@ TextReader::~TextReader() { Close(); }
 
 ErrorCode TextReader::Open(std::string_view name) {
   Close();
-  std::string path = ResolvePath(name);
-  if (IsDirectory(name)) return error_ = kAccessDenied;
-  fd_ = sys::Open(path, O_RDONLY);
+  fd_ = sys::Open(ResolvePath(name), O_RDONLY, 0, AcceptedFor(name));
   if (fd_ < 0) return error_ = ErrorFromErrno(errno);
   buffer_.resize(kBufferSize);
   bufferPos_ = bufferLen_ = 0;
@@ -149,8 +147,7 @@ void TextWriter::Attach(int fd, LineEnd end) {
 
 ErrorCode TextWriter::Create(std::string_view name, LineEnd end) {
   Close();
-  if (IsDirectory(name)) return error_ = kAccessDenied;
-  int fd = sys::Open(ResolvePath(name), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  int fd = sys::Open(ResolvePath(name), O_WRONLY | O_CREAT | O_TRUNC, 0666, AcceptedFor(name));
   if (fd < 0) return error_ = ErrorFromErrno(errno);
   Attach(fd, end);
   return kOk;

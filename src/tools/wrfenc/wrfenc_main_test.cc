@@ -46,8 +46,9 @@ TEST(WrfencProgram, ErrorTexts) {
   std::filesystem::create_directory(dir / "folder");
   std::filesystem::create_directory(dir / "taken.WFD");
   WriteFile(dir / "taken.bin", "x");
-  WriteFile(dir / "big.bin", std::string(50000, '\x80'));
-  std::filesystem::create_symlink("/dev/full", dir / "big.WFD");
+  WriteFile(dir / "linked.bin", "y");
+  WriteFile(dir / "elsewhere", "kept");
+  std::filesystem::create_symlink("elsewhere", dir / "linked.WFD");
   struct Case {
     const char* input;
     Lines tail;
@@ -56,7 +57,7 @@ TEST(WrfencProgram, ErrorTexts) {
       {"missing.bin", {"Output: missing.WFD", "Error opening file for input."}},
       {"folder", {"Output: folder.WFD", "Error opening file for input."}},
       {"taken.bin", {"Error opening file for output."}},
-      {"big.bin", {"Output: big.WFD", "Error writing output file."}},
+      {"linked.bin", {"Output: linked.WFD"}},
   };
   for (const Case& c : cases) {
     auto result = RunIn(dir.path(), "wrfenc", {c.input});
@@ -65,6 +66,8 @@ TEST(WrfencProgram, ErrorTexts) {
     EXPECT_EQ(result.exitCode, 0) << c.input;
     EXPECT_EQ(result.Lines(), expected) << c.input;
   }
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "linked.WFD")) << "the block replaces the link itself";
+  EXPECT_EQ(ReadFile(dir / "elsewhere"), "kept") << "and never writes through it";
 }
 
 }  // namespace
