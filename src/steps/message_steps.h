@@ -42,8 +42,13 @@ bool IsTearline(std::string_view line);
 void CutTearline(std::string_view messageFile, RunState& state, Ui& ui);
 
 // Puts the block that CutTearline moved out back at the end of the message.
-// When that fails the block stays in its work file.
+// When that fails the block stays in its work file, and the user is told where.
 void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui);
+
+// A tearline block that a killed run left beside the message goes back to
+// the message's end, unless it is still in it (then its work file goes) or
+// the message changed since (then it stays, and the user is told where).
+void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui);
 
 // Appends an empty line, the chosen tagline with its Merge continuations and
 // the custom line; in import mode without a signature the file holds only those.

@@ -284,7 +284,8 @@ TEST(RestoreTearline, AMissingMessageLeavesTheBlockInItsWorkFile) {
   CutTearline("m", state, ui);
   std::filesystem::remove(dir / "m");
   RestoreTearline("m", state, ui);
-  EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot open m !"});
+  EXPECT_EQ(ui.errors, (std::vector<std::string>{"Cannot open m !", "The tearline block is kept in " + state.tearlineFile}))
+      << "the user learns where the block is";
   EXPECT_EQ(ReadFile(state.tearlineFile), "--- t\r\n");
 }
 

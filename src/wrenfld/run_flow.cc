@@ -35,6 +35,7 @@ class WrenfoldRun {
   bool quiet() const { return run_.options.quietMode; }
 
   void ReadSettings();
+  void LockMessage();
   void ShowStartup();
   void PrepareMessage();
   void ChooseAltList();
@@ -52,6 +53,7 @@ class WrenfoldRun {
   ConsoleUi consoleUi_;
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
+  files::FileLock messageLock_;  // held for the whole run
 };
 
 // Macro expansion and usage counting as the tagline writer needs them.
@@ -69,6 +71,7 @@ class RunTaglineWriting : public TaglineWriting {
 void WrenfoldRun::Run() {
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
+  LockMessage();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
   ShowStartup();
   PrepareMessage();
@@ -84,6 +87,15 @@ void WrenfoldRun::ReadSettings() {
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
 }
 
+// One run at a time on a message: a second one waits, and then reads what the first one wrote.
+void WrenfoldRun::LockMessage() {
+  const std::string& message = run_.options.messageFile;
+  if (files::IsNullDevice(message)) return;
+  messageLock_.Acquire(message, [&] {
+    services_.console.WriteLine("Waiting for another run on " + message + " to finish...");
+  });
+}
+
 void WrenfoldRun::ShowStartup() {
   if (!screen_) {
     WriteBannerBlock(services_.console);
@@ -97,10 +109,13 @@ void WrenfoldRun::ShowStartup() {
 void WrenfoldRun::PrepareMessage() {
   const RunOptions& options = run_.options;
   const std::string& message = options.messageFile;
-  if (!options.importMode && !files::Exists(message)) {
+  // A FIFO, a device or a directory is no message: refused before anything reads it.
+  const bool usable = files::IsNullDevice(message) || files::IsRegularFile(message);
+  if (options.importMode ? files::Exists(message) && !usable : !usable) {
     ui().ErrorBox("Cannot open message file, " + message);
     ui().FatalExit();
   }
+  if (!files::IsNullDevice(message)) RecoverTearline(message, run_.state, ui());
   run_.state.messageLineEnd = files::DetectLineEnd(message);
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
@@ -200,9 +215,15 @@ void WrenfoldRun::WriteChosenTagline() {
   const RunOptions& options = run_.options;
   bool tearline = run_.settings.checkTearline && !options.importMode;
   if (tearline) CutTearline(options.messageFile, run_.state, ui());
-  WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
-  RunTaglineWriting writing(macros_);
-  WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
+  try {
+    WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
+    RunTaglineWriting writing(macros_);
+    WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
+  } catch (const RuntimeError&) {
+    // The message keeps its tearline block whatever failed after the cut.
+    RestoreTearline(options.messageFile, run_.state, ui());
+    throw;
+  }
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
 }
 

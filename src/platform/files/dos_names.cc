@@ -89,6 +89,11 @@ bool IsDirectory(std::string_view name) {
   return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(std::string_view name) {
+  struct stat st;
+  return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 ErrorCode Remove(std::string_view name) {
   return ::unlink(ResolvePath(name).c_str()) == 0 ? kOk : ErrorFromErrno(errno);
 }

@@ -25,6 +25,8 @@ Accept AcceptedFor(std::string_view dosName);
 // True for any entry: files, directories and hidden files alike.
 bool Exists(std::string_view name);
 bool IsDirectory(std::string_view name);
+// A regular file, or a link to one: something that can be read and written as a file.
+bool IsRegularFile(std::string_view name);
 ErrorCode Remove(std::string_view name);
 std::string CurrentDirectory();
 
