@@ -4,7 +4,8 @@
 
 int main() {
   return wrf::RunProgramMain([] {
-    wrf::StdoutConsole console;
+    wrf::StdoutConsole terminal;
+    wrf::VisibleConsole console(terminal);
     wrf::StdinInput input;
     wrf::RunSetupUpdater(console, input);
   });
