@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "testing/temp_dir.h"
+#include "testing/file_faults.h"
 
 namespace wrf {
 namespace {
@@ -74,14 +75,15 @@ TEST(EncodeFile, FailedWriteIsReported) {
 }
 
 TEST(EncodeFile, UnreadableInputAndUnwritableDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempDir dir;
   WriteFile(dir / "secret.txt", "x");
-  ::chmod((dir / "secret.txt").c_str(), 0);
-  EXPECT_EQ(Encode("secret.txt"), "Output: secret.WFD\nError opening file for input.\n");
-  std::filesystem::remove(dir / "secret.WFD");
-  ::chmod(dir.path().c_str(), 0500);
+  {
+    testing::DeniedAccess denied(dir / "secret.txt", testing::Denial::kUnreadable);
+    EXPECT_EQ(Encode("secret.txt"), "Output: secret.WFD\nError opening file for input.\n");
+  }
+  testing::DeniedAccess denied(dir.path(), testing::Denial::kReadOnlyDirectory);
   EXPECT_EQ(Encode("secret.txt"), "Error opening file for output.\n");
+  EXPECT_EQ(wrf::testing::ListNames(dir.path()), "secret.txt");
 }
 
 TEST(RunEncoder, BannerAndUsage) {

@@ -177,10 +177,9 @@ TEST(ReadTaglines, FilesThatCannotBeRead) {
 }
 
 TEST(ReadTaglines, UnreadableFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   WriteFile(dir / "locked.tag", "x\r\n");
-  std::filesystem::permissions(dir / "locked.tag", std::filesystem::perms::none);
+  testing::DeniedAccess denied(dir / "locked.tag", testing::Denial::kUnreadable);
   Loaded loaded;
   Load(loaded, "locked.tag");
   EXPECT_EQ(loaded.state.loadError, files::kAccessDenied);

@@ -106,7 +106,7 @@ std::string CurrentDirectory() {
 std::vector<DirectoryEntry> ListDirectory(std::string_view directory, ErrorCode* error) {
   std::vector<DirectoryEntry> entries;
   std::string path = ResolvePath(directory.empty() ? std::string_view(".") : directory);
-  DIR* dir = ::opendir(path.c_str());
+  DIR* dir = sys::OpenDirectory(path);
   if (error) *error = dir ? kOk : ErrorFromErrno(errno);
   if (dir == nullptr) return entries;
   while (dirent* entry = ::readdir(dir)) {

@@ -68,7 +68,7 @@ ErrorCode Replacement::CheckTarget(std::string_view target, Links links, bool* h
   if (::lstat(target_.c_str(), &st) != 0) return errno == ENOENT ? kOk : ErrorFromErrno(errno);
   if (links == Links::kReplace && S_ISLNK(st.st_mode)) return kOk;  // the link goes, whatever it points at
   if (!S_ISREG(st.st_mode)) return kAccessDenied;
-  if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) return kAccessDenied;
+  if (!sys::MayWrite(target_)) return kAccessDenied;
   *hardLinked = st.st_nlink > 1;
   return kOk;
 }

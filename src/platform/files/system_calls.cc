@@ -17,9 +17,9 @@ PathFaultHook& Hook() {
   return hook;
 }
 
-bool Injected(Operation op, const std::string& path = {}) {
+bool Injected(Operation op, const std::string& path = {}, bool writing = true) {
   if (!Hook()) return false;
-  if (int err = Hook()(op, path); err != 0) {
+  if (int err = Hook()(FileCall{op, path, writing}); err != 0) {
     errno = err;
     return true;
   }
@@ -40,7 +40,7 @@ bool Accepted(const struct stat& st, Accept accept) {
 
 void SetFaultHook(FaultHook hook) {
   if (!hook) return SetPathFaultHook(nullptr);
-  SetPathFaultHook([hook = std::move(hook)](Operation op, const std::string&) { return hook(op) ? EIO : 0; });
+  SetPathFaultHook([hook = std::move(hook)](const FileCall& call) { return hook(call.op) ? EIO : 0; });
 }
 
 void SetPathFaultHook(PathFaultHook hook) { Hook() = std::move(hook); }
@@ -62,7 +62,7 @@ ErrorCode ErrorFromErrno(int err) {
 namespace sys {
 
 int Open(const std::string& path, int flags, mode_t mode, Accept accept) {
-  if (Injected(Operation::kOpen, path)) return -1;
+  if (Injected(Operation::kOpen, path, (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT))) return -1;
   // Looked at before the open, so that no FIFO blocks and no device is opened;
   // and again after it, for an entry swapped in between.
   struct stat st;
@@ -138,6 +138,16 @@ bool Truncate(int fd, std::uint64_t size) {
     result = ::ftruncate(fd, static_cast<off_t>(size));
   } while (result != 0 && errno == EINTR);
   return result == 0;
+}
+
+bool MayWrite(const std::string& path) {
+  if (Injected(Operation::kAccess, path)) return false;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+DIR* OpenDirectory(const std::string& path) {
+  if (Injected(Operation::kOpen, path, false)) return nullptr;
+  return ::opendir(path.c_str());
 }
 
 }  // namespace sys

@@ -1,6 +1,7 @@
 // The file system calls that can change or open a user's file, each asking the test fault hook first.
 #pragma once
 
+#include <dirent.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -10,13 +11,18 @@
 
 namespace wrf::files {
 
-// Test seam: every open, write, close, fsync, rename and truncate asks the
-// hook first. The plain hook fails the call with a disk error when it answers
-// true; the path hook sees the path (empty for calls on a descriptor) and
-// answers the errno to fail with, 0 to let the call go on.
-enum class Operation { kOpen, kWrite, kClose, kFsync, kRename, kTruncate };
+// Test seam: every open (of a file or a directory), write, close, fsync,
+// rename, truncate and check of write access asks the hook first. The plain
+// hook fails the call with a disk error when it answers true; the path hook
+// sees the call and answers the errno to fail with, 0 to let it go on.
+enum class Operation { kOpen, kWrite, kClose, kFsync, kRename, kTruncate, kAccess };
+struct FileCall {
+  Operation op;
+  const std::string& path;  // empty for calls on a descriptor; a rename's target
+  bool writing;             // an open for writing, or a call that changes the file
+};
 using FaultHook = std::function<bool(Operation)>;
-using PathFaultHook = std::function<int(Operation, const std::string& path)>;
+using PathFaultHook = std::function<int(const FileCall& call)>;
 void SetFaultHook(FaultHook hook);
 void SetPathFaultHook(PathFaultHook hook);
 
@@ -36,6 +42,10 @@ bool Close(int fd);
 bool Fsync(int fd);
 bool Rename(const std::string& from, const std::string& to);
 bool Truncate(int fd, std::uint64_t size);
+// Whether this process may write `path` (its effective ids, as open would judge).
+bool MayWrite(const std::string& path);
+// opendir; null with errno set.
+DIR* OpenDirectory(const std::string& path);
 
 }  // namespace sys
 }  // namespace wrf::files
