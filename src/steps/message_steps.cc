@@ -136,25 +136,18 @@ BlockPlace PlaceOfBlock(std::string_view messageFile, const std::string& blockFi
   return messageSize >= cutAt ? BlockPlace::kMissing : BlockPlace::kMessageChanged;
 }
 
-// Appends the block of state.tearlineFile to the message and removes its work file; false when it stays.
-bool AppendTearlineBlock(std::string_view messageFile, RunState& state, Ui& ui) {
-  NoticeScope notice(ui, kAddingNotice);
+// Appends the block of state.tearlineFile to the message and removes its
+// work file. On failure the block stays, and the answer is what went wrong.
+std::string AppendTearlineBlock(std::string_view messageFile, RunState& state) {
   files::Replacement replacement;
-  if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk) {
-    ui.ErrorBox("Cannot open " + std::string(messageFile) + " !");
-    return false;
-  }
-  if (CopyBytesFrom(state.tearlineFile, 0, replacement.out()) != files::kOk) {
-    ui.ErrorBox("Cannot read " + state.tearlineFile + " !");
-    return false;
-  }
-  if (replacement.Commit() != files::kOk) {
-    ui.ErrorBox("Cannot open " + std::string(messageFile) + " !");
-    return false;
-  }
+  if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk)
+    return "Cannot open " + std::string(messageFile) + " !";
+  if (CopyBytesFrom(state.tearlineFile, 0, replacement.out()) != files::kOk)
+    return "Cannot read " + state.tearlineFile + " !";
+  if (replacement.Commit() != files::kOk) return "Cannot open " + std::string(messageFile) + " !";
   files::Remove(state.tearlineFile);
   state.tearlineFile.clear();
-  return true;
+  return {};
 }
 
 }  // namespace
@@ -225,12 +218,19 @@ void CutTearline(std::string_view messageFile, RunState& state, Ui& ui) {
 
 void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   if (state.tearlineFile.empty()) return;
-  if (AppendTearlineBlock(messageFile, state, ui) || !files::Exists(state.tearlineFile)) return;
-  ui.ErrorBox(std::string(kTearlineKeptIn) + state.tearlineFile);
+  NoticeScope notice(ui, kAddingNotice);
+  // Each attempt leaves the message old or new, so one that failed on a
+  // passing fault may simply be made again.
+  std::string failure = AppendTearlineBlock(messageFile, state);
+  if (!failure.empty()) failure = AppendTearlineBlock(messageFile, state);
+  if (failure.empty()) return;
+  ui.ErrorBox(failure);
+  if (files::Exists(state.tearlineFile)) ui.ErrorBox(std::string(kTearlineKeptIn) + state.tearlineFile);
 }
 
 void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   const std::string path = files::ResolvePath(messageFile);
+  files::RemoveStaleTemporaries(path);
   for (const files::StaleWorkFile& stale : files::FindStaleWorkFiles(path, kTearlineTag)) {
     std::uint64_t cutAt = 0;
     std::string_view digits = std::string_view(stale.tag).substr(kTearlineTag.size());

@@ -48,6 +48,7 @@ void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui);
 // A tearline block that a killed run left beside the message goes back to
 // the message's end, unless it is still in it (then its work file goes) or
 // the message changed since (then it stays, and the user is told where).
+// What replacements of killed runs left beside the message goes too.
 void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui);
 
 // Appends an empty line, the chosen tagline with its Merge continuations and

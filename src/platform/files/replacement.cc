@@ -46,6 +46,8 @@ bool DirectoryRefusesNewFiles(int err) { return err == EACCES || err == EPERM ||
 
 }  // namespace
 
+void RemoveStaleTemporaries(const std::string& path) { RemoveStaleWorkFiles(path, kTemporaryTag); }
+
 Replacement::~Replacement() { Abandon(); }
 
 ErrorCode Replacement::Begin(std::string_view target, Links links) {
@@ -85,7 +87,7 @@ ErrorCode Replacement::Begin(std::string_view target, LineEnd end, Links links) 
   bool hardLinked = false;
   if (ErrorCode error = CheckTarget(target, links, &hardLinked); error != kOk) return error;
   if (hardLinked && links == Links::kFollow) return kAccessDenied;
-  RemoveStaleWorkFiles(target_, kTemporaryTag);
+  RemoveStaleTemporaries(target_);
   int fd = CreateUniqueBeside(target_, kTemporaryTag, &temporary_);
   if (fd < 0) {
     temporary_.clear();
@@ -126,7 +128,7 @@ ErrorCode Replacement::BeginAppend(std::string_view target, std::uint64_t keep, 
   bool hardLinked = false;
   if (ErrorCode error = CheckTarget(target, Links::kFollow, &hardLinked); error != kOk) return error;
   if (hardLinked) return BeginInPlace(keep, end);
-  RemoveStaleWorkFiles(target_, kTemporaryTag);
+  RemoveStaleTemporaries(target_);
   int fd = CreateUniqueBeside(target_, kTemporaryTag, &temporary_);
   if (fd < 0) {
     temporary_.clear();

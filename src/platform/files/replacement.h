@@ -68,4 +68,8 @@ class Replacement {
   std::string overwritten_;
 };
 
+// Removes the temporary files that replacements of killed runs left beside
+// `path` (a path on this system). Begin does so too, for its own target.
+void RemoveStaleTemporaries(const std::string& path);
+
 }  // namespace wrf::files
