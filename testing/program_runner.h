@@ -1,6 +1,9 @@
 // Runs a built program as a child process and collects what it printed.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,17 @@ struct ProgramRun {
   std::vector<std::string> environment;  // extra NAME=VALUE entries
   std::string input;                     // bytes for standard input
   std::string directory;                 // working directory; empty for the current one
+  // As UnprivilegedUser() rather than as root: permissions bind it.
+  bool unprivileged = false;
 };
+
+struct UserIds {
+  uid_t uid;
+  gid_t gid;
+};
+// The user an unprivileged run is: "nobody" when the tests run as root,
+// else the user running them; none when root has no "nobody" to become.
+std::optional<UserIds> UnprivilegedUser();
 
 // Runs without a terminal: standard input is a pipe, output is captured.
 ProgramResult Run(const ProgramRun& run);

@@ -261,7 +261,11 @@ void WriteTagline(std::string_view messageFile, const TaglineList& list, const S
   bool anew = options.importMode && !state.signatureWritten;
   files::ErrorCode error =
       anew ? replacement.Begin(messageFile) : BeginAppending(messageFile, replacement, state.messageLineEnd);
-  if (error != files::kOk) RaiseRuntimeError(error);
+  if (error != files::kOk) {
+    // Said before the run-time error, so the user knows it is the message that is refused.
+    ui.ErrorBox("Cannot write " + std::string(messageFile) + " !");
+    RaiseRuntimeError(error);
+  }
   files::TextWriter& out = replacement.out();
   out.WriteLine();
   WriteEntryLines(out, TaglineText(list, state.chosenIndex), writing);
