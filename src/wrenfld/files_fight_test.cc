@@ -168,22 +168,33 @@ TEST(FilesThatFightBack, AReplyThatIsNoFileIsRefusedAtOnce) {
 }
 
 // NUL is the null device only while no file of that name is there; the
-// device itself is never replaced.
+// device itself is never replaced. The runs are unprivileged, so that a
+// fault here fails the test rather than the machine's /dev/null.
 TEST(FilesThatFightBack, NulIsTheNullDeviceOnlyWithoutSuchAFile) {
+  const std::optional<testing::UserIds> user = testing::UnprivilegedUser();
+  if (!user) GTEST_SKIP() << "running as root with no user \"nobody\" to become";
   TempDir dir;
   WriteFile(dir / "WRENFLD.CFG", kConfiguration + "TEXTMACRO @N Nobody\r\n");
   WriteFile(dir / "T.TAG", "The quip\r\n");
-  ProgramResult discarded = RunProgram(dir, "wrenfld", {"NUL", "/Q"});
+  WriteFile(dir / "M.MSG", "... A stolen quip\r\n");
+  auto own = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      ASSERT_EQ(::chown(entry.path().c_str(), user->uid, user->gid), 0);
+    ASSERT_EQ(::chown(dir.path().c_str(), user->uid, user->gid), 0);
+  };
+  own();
+  ProgramResult discarded = RunProgram(dir, "wrenfld", {"NUL", "/Q"}, "", true);
   EXPECT_EQ(discarded.exitCode, 0) << discarded.output;
+  EXPECT_TRUE(HasLine(discarded, "Done.")) << discarded.output;
+  ProgramResult grabbed = RunProgram(dir, "wrfgrab", {"M.MSG", "NUL"}, "", true);
+  EXPECT_TRUE(HasLine(grabbed, "1 taglines or cookies were found.")) << grabbed.output;
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-  EXPECT_EQ(ListNames(dir.path()), "T.TAG WRENFLD.CFG") << "nothing was written anywhere";
+  EXPECT_EQ(ListNames(dir.path()), "M.MSG T.TAG WRENFLD.CFG") << "nothing was written anywhere";
   WriteFile(dir / "nul.msg", kHello);
-  ProgramResult real = RunProgram(dir, "wrenfld", {"NUL.MSG", "/Q"});
+  own();
+  ProgramResult real = RunProgram(dir, "wrenfld", {"NUL.MSG", "/Q"}, "", true);
   EXPECT_EQ(real.exitCode, 0) << real.output;
   EXPECT_EQ(ReadFile(dir / "nul.msg"), kTagged) << "a real nul.msg is read and written like any reply";
-  ProgramResult grabbed = RunProgram(dir, "wrfgrab", {"nul.msg", "NUL"});
-  EXPECT_EQ(grabbed.exitCode, 0) << grabbed.output;
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // The work files of a name as long as a directory entry may be still fit in one.

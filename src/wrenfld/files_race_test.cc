@@ -1,0 +1,181 @@
+// The built programs racing each other, killed at random moments, and under failing system calls.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/program_runner.h"
+#include "testing/temp_dir.h"
+
+extern char** environ;
+
+namespace wrf {
+namespace {
+
+using testing::ProgramResult;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
+const std::string kTaglineBlock = "\r\n... The quip\r\n___ Wrenfold v1.58\r\n";
+
+ProgramResult RunProgram(const std::string& directory, const std::string& program, const Lines& arguments) {
+  return testing::Run({program, arguments, {"WRFCFG=" + directory + "/WRENFLD.CFG"}, "", directory});
+}
+
+Lines HiddenNames(const std::string& directory) {
+  Lines hidden;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    if (entry.path().filename().string().starts_with('.')) hidden.push_back(entry.path().filename());
+  return hidden;
+}
+
+bool HasLine(const ProgramResult& result, const std::string& wanted) {
+  for (const std::string& line : result.Lines())
+    if (line == wanted) return true;
+  return false;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// Two runs started together on one reply: one writes, the other waits and
+// then finds the tagline there.
+TEST(RacingRuns, TwoRunsOnOneReplyWriteOneTagline) {
+  for (int pair = 0; pair < 10; ++pair) {
+    TempDir dir;
+    WriteFile(dir / "WRENFLD.CFG", kConfiguration);
+    WriteFile(dir / "T.TAG", "The quip\r\n");
+    WriteFile(dir / "REPLY.MSG", "Hello\r\n");
+    ProgramResult results[2];
+    std::thread other([&] { results[1] = RunProgram(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"}); });
+    results[0] = RunProgram(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});
+    other.join();
+    EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "Hello\r\n" + kTaglineBlock) << "pair " << pair;
+    const int skipped = HasLine(results[0], "Tagline was already detected. Skipping.") +
+                        HasLine(results[1], "Tagline was already detected. Skipping.");
+    EXPECT_EQ(skipped, 1) << "pair " << pair << "\n" << results[0].output << "\n" << results[1].output;
+    EXPECT_EQ(HiddenNames(dir.path()), Lines{});
+  }
+}
+
+// A run that finds the reply locked says so after a second, then goes on once it is free.
+TEST(RacingRuns, AWaitingRunSaysWhatItWaitsFor) {
+  TempDir dir;
+  WriteFile(dir / "WRENFLD.CFG", kConfiguration);
+  WriteFile(dir / "T.TAG", "The quip\r\n");
+  WriteFile(dir / "REPLY.MSG", "Hello\r\n");
+  int held = ::open((dir / "REPLY.MSG").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  ProgramResult result;
+  std::thread run([&] { result = RunProgram(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"}); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "Hello\r\n") << "nothing is written while another holds the reply";
+  ::close(held);
+  run.join();
+  EXPECT_TRUE(HasLine(result, "Waiting for another run on REPLY.MSG to finish...")) << result.output;
+  EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "Hello\r\n" + kTaglineBlock);
+}
+
+// Two wrfgrab runs add to one taglines file at once: neither addition is lost.
+TEST(RacingRuns, TwoGrabsIntoOneTaglinesFileKeepBoth) {
+  for (int pair = 0; pair < 10; ++pair) {
+    TempDir dir;
+    WriteFile(dir / "T.TAG", "Old one\r\n");
+    WriteFile(dir / "A.MSG", "... First stolen quip\r\n");
+    WriteFile(dir / "B.MSG", "... Second stolen quip\r\n");
+    std::thread other([&] { RunProgram(dir.path(), "wrfgrab", {"B.MSG", "T.TAG"}); });
+    RunProgram(dir.path(), "wrfgrab", {"A.MSG", "T.TAG"});
+    other.join();
+    const std::string taglines = ReadFile(dir / "T.TAG");
+    EXPECT_EQ(Occurrences(taglines, "First stolen quip"), 1u) << "pair " << pair << ": " << taglines;
+    EXPECT_EQ(Occurrences(taglines, "Second stolen quip"), 1u) << "pair " << pair << ": " << taglines;
+    EXPECT_EQ(Occurrences(taglines, "Old one"), 1u) << "pair " << pair;
+  }
+}
+
+pid_t StartQuietly(const std::string& directory, const Lines& arguments) {
+  const std::string program = testing::BuiltProgram("wrenfld");
+  std::vector<std::string> env = {"WRFCFG=" + directory + "/WRENFLD.CFG"};
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())}, envp;
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  pid_t pid = -1;
+  posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// A large reply with text macros and a tearline, as the kill test uses it.
+struct KillScene {
+  static constexpr const char* kConfigurationLines = "DEFAULTTAGFILE T.TAG\r\nCHECKTEARLINE\r\nTEXTMACRO @N Nobody\r\n";
+  static std::string Reply() {
+    std::string body;
+    for (int i = 0; i < 40000; ++i) body += "Line " + std::to_string(i) + " of the user's own reply, by @N.\r\n";
+    return body + "--- Reader 1.0\r\n * Origin: Somewhere (1:2/3)\r\n";
+  }
+  static void Put(const TempDir& dir, const std::string& reply) {
+    WriteFile(dir / "WRENFLD.CFG", kConfigurationLines);
+    WriteFile(dir / "T.TAG", "The quip\r\n");
+    WriteFile(dir / "REPLY.MSG", reply);
+  }
+};
+
+// 100 quiet runs killed at random moments, then one more run: the reply
+// holds the user's whole text, the tagline once and the tearline block below
+// it, just as after one run that was never disturbed; no work file is left.
+TEST(KilledRuns, OneMoreRunAfterAHundredKillsGivesTheUndisturbedResult) {
+  const std::string reply = KillScene::Reply();
+  TempDir clean;
+  KillScene::Put(clean, reply);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunProgram(clean.path(), "wrenfld", {"REPLY.MSG", "/Q"}).exitCode, 0);
+  const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  const std::string undisturbed = ReadFile(clean / "REPLY.MSG");
+
+  TempDir dir;
+  KillScene::Put(dir, reply);
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<long> moment(0, runTime.count());
+  for (int kill = 0; kill < 100; ++kill) {
+    pid_t pid = StartQuietly(dir.path(), {"REPLY.MSG", "/Q"});
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  ProgramResult last = RunProgram(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});
+  EXPECT_EQ(last.exitCode, 0) << last.output;
+  const std::string after = ReadFile(dir / "REPLY.MSG");
+  EXPECT_EQ(after.size(), undisturbed.size());
+  EXPECT_TRUE(after == undisturbed) << "the reply differs from an undisturbed run's";
+  EXPECT_EQ(HiddenNames(dir.path()), Lines{});
+}
+
+}  // namespace
+}  // namespace wrf
