@@ -123,6 +123,7 @@ void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state,
   list.entries.reserve(TaglineList::kSlots);
 
   files::TextReader reader;
+  state.taglinesStamp = files::StampOf(fileName);
   if (files::ErrorCode error = reader.Open(fileName); error != files::kOk) {
     state.loadError = static_cast<std::uint16_t>(error);
     return;
@@ -163,6 +164,16 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
   NoticeScope notice(ui, kUpdatingNotice);
   ui.PlayEventSound(SoundEvent::kSave);
   state.loadError = 0;
+  // Locked while it is rewritten; and a file another program changed since
+  // it was loaded is not overwritten with the older list (a list that was
+  // never loaded from a file has nothing to compare).
+  files::FileLock lock;
+  lock.Acquire(fileName, nullptr);
+  if (state.taglinesStamp != files::FileStamp{} && files::StampOf(fileName) != state.taglinesStamp) {
+    ui.ErrorBox(std::string(fileName) + " was changed by another program since it was loaded!");
+    state.loadError = files::kAccessDenied;
+    return;
+  }
   files::Replacement replacement;
   if (files::ErrorCode error = replacement.Begin(fileName); error != files::kOk) {
     state.loadError = static_cast<std::uint16_t>(error);
@@ -185,6 +196,7 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
   }
   state.duplicatesFound = false;
   state.loadError = static_cast<std::uint16_t>(replacement.Commit());
+  if (state.loadError == 0) state.taglinesStamp = files::StampOf(fileName);
 }
 
 void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunState& state, Ui& ui) {

@@ -389,6 +389,25 @@ TEST(WriteTaglines, NoticeSoundAndErrors) {
   }
 }
 
+// A file that another program changed after the list was loaded is not
+// overwritten with the older list: the other program's change would be lost.
+TEST(WriteTaglines, AFileChangedSinceItWasLoadedIsNotOverwritten) {
+  TempDir dir;
+  WriteFile(dir / "t.tag", "One\r\nOne\r\n");
+  Loaded loaded;
+  Load(loaded, "t.tag");
+  ASSERT_TRUE(loaded.state.duplicatesFound);
+  WriteFile(dir / "t.tag", "One\r\nOne\r\nAdded by another run\r\n");
+  WriteTaglines("t.tag", loaded.list, loaded.state, loaded.ui);
+  EXPECT_EQ(loaded.state.loadError, files::kAccessDenied);
+  EXPECT_EQ(loaded.ui.errors, std::vector<std::string>{"t.tag was changed by another program since it was loaded!"});
+  EXPECT_EQ(ReadFile(dir / "t.tag"), "One\r\nOne\r\nAdded by another run\r\n");
+  Load(loaded, "t.tag");
+  WriteTaglines("t.tag", loaded.list, loaded.state, loaded.ui);
+  EXPECT_EQ(loaded.state.loadError, 0) << "loaded again, it is written";
+  EXPECT_EQ(ReadFile(dir / "t.tag"), "One\r\nAdded by another run\r\n");
+}
+
 TEST(WriteTaglines, AFailingFileOperationNeverHalfWritesTheFile) {
   TempDir dir;
   const std::string before = Lines({"; list", "one", "two", "two"}, "\n");
