@@ -118,6 +118,14 @@ bool RangesEqual(files::ByteFile& a, std::uint64_t atA, files::ByteFile& b, std:
   return true;
 }
 
+// Where a tearline block stays: a console line of its own in a quiet run
+// (whose error boxes end it), a box otherwise.
+void ReportKeptBlock(const std::string& blockFile, Ui& ui) {
+  const std::string text = std::string(kTearlineKeptIn) + blockFile;
+  if (ui.quiet()) ui.QuietLine(text);
+  else ui.ErrorBox(text);
+}
+
 enum class BlockPlace { kInMessage, kMissing, kMessageChanged };
 
 // Where a tearline block cut at `cutAt` by a run that was killed stands now:
@@ -224,8 +232,8 @@ void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   std::string failure = AppendTearlineBlock(messageFile, state);
   if (!failure.empty()) failure = AppendTearlineBlock(messageFile, state);
   if (failure.empty()) return;
+  if (files::Exists(state.tearlineFile)) ReportKeptBlock(state.tearlineFile, ui);
   ui.ErrorBox(failure);
-  if (files::Exists(state.tearlineFile)) ui.ErrorBox(std::string(kTearlineKeptIn) + state.tearlineFile);
 }
 
 void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
@@ -235,16 +243,19 @@ void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
     std::uint64_t cutAt = 0;
     std::string_view digits = std::string_view(stale.tag).substr(kTearlineTag.size());
     if (std::from_chars(digits.data(), digits.data() + digits.size(), cutAt).ec != std::errc()) continue;
-    switch (PlaceOfBlock(messageFile, stale.path, cutAt)) {
+    // Absolute, as CutTearline names its blocks, so that the name told is found from anywhere.
+    const std::string blockFile =
+        std::filesystem::path(files::CurrentDirectory()).append(stale.path).lexically_normal();
+    switch (PlaceOfBlock(messageFile, blockFile, cutAt)) {
       case BlockPlace::kInMessage:
-        files::Remove(stale.path);
+        files::Remove(blockFile);
         break;
       case BlockPlace::kMissing:
-        state.tearlineFile = stale.path;
+        state.tearlineFile = blockFile;
         RestoreTearline(messageFile, state, ui);
         break;
       case BlockPlace::kMessageChanged:
-        ui.ErrorBox(std::string(kTearlineKeptIn) + stale.path);
+        ReportKeptBlock(blockFile, ui);
         break;
     }
   }

@@ -181,9 +181,10 @@ ErrorCode Replacement::CommitInPlace() {
     error = ErrorFromErrno(errno);
   if (error == kOk && !sys::Fsync(writer_.fd())) error = kDiskWriteError;
   if (error != kOk) CutBack();
-  ErrorCode closed = writer_.Close();
+  // Once synced the text is in the file: a failing close changes nothing of that.
+  writer_.Close();
   kind_ = Kind::kNone;
-  return error != kOk ? error : closed;
+  return error;
 }
 
 ErrorCode Replacement::Commit() {
