@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -175,6 +177,71 @@ TEST(KilledRuns, OneMoreRunAfterAHundredKillsGivesTheUndisturbedResult) {
   EXPECT_EQ(after.size(), undisturbed.size());
   EXPECT_TRUE(after == undisturbed) << "the reply differs from an undisturbed run's";
   EXPECT_EQ(HiddenNames(dir.path()), Lines{});
+}
+
+// System calls failed from outside the program (strace), the Nth call once
+// or from the Nth on, N up to 30: a run may fail, but it never tears the
+// reply nor loses the user's text, a single failure leaves the reply whole
+// with its tearline, and one more run ends as an undisturbed one would.
+TEST(FailingSystemCalls, NeverTearTheReplyNorLoseItsTearline) {
+  const std::string strace = "/usr/bin/strace";
+  if (!std::filesystem::exists(strace)) GTEST_SKIP() << "strace is not installed (scripts/setup installs it)";
+  const std::string config = "DEFAULTTAGFILE T.TAG\r\nCHECKTEARLINE\r\nTEXTMACRO @N Nobody\r\n";
+  const std::string original = "Hello @N\r\n--- Reader\r\n";
+  const std::string expanded = "Hello Nobody\r\n";
+  const std::string tearline = "--- Reader\r\n";
+  const std::string tagged = expanded + kTaglineBlock + "\r\n" + tearline;
+  // When the cut of the tearline fails, the run goes on and writes below it.
+  const std::string taggedBelowTearline = expanded + tearline + kTaglineBlock + "\r\n";
+  // Whole states: the text macros expanded or not (a failed read skips that
+  // step), with or without the tagline, the tearline block in the reply.
+  std::vector<std::string> wholeStates;
+  for (const std::string& body : {std::string("Hello @N\r\n"), expanded})
+    for (const std::string& state : {body + tearline, body + kTaglineBlock + "\r\n" + tearline, body + tearline + kTaglineBlock + "\r\n"})
+      wholeStates.push_back(state);
+  auto put = [&](const std::string& dir) {
+    std::filesystem::create_directory(dir);
+    WriteFile(dir + "/WRENFLD.CFG", config);
+    WriteFile(dir + "/T.TAG", "The quip\r\n");
+    WriteFile(dir + "/REPLY.MSG", original);
+  };
+  struct Job {
+    std::string call;
+    int n;
+    bool fromThenOn;
+  };
+  std::vector<Job> jobs;
+  for (const char* call : {"write", "rename", "fsync", "close", "openat", "ftruncate"})
+    for (int n = 1; n <= 30; ++n)
+      for (bool fromThenOn : {false, true}) jobs.push_back({call, n, fromThenOn});
+  TempDir root;
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++) {
+      const Job& job = jobs[i];
+      const std::string name = job.call + " " + std::to_string(job.n) + (job.fromThenOn ? " and on" : " once");
+      const std::string dir = root / std::to_string(i);
+      put(dir);
+      const std::string inject =
+          "inject=" + job.call + ":error=EIO:when=" + std::to_string(job.n) + (job.fromThenOn ? "+" : "");
+      testing::Run({strace, {"-o", "/dev/null", "-e", "trace=" + job.call, "-e", inject, testing::BuiltProgram("wrenfld"),
+                             "REPLY.MSG", "/Q"},
+                    {"WRFCFG=" + dir + "/WRENFLD.CFG"}, "", dir});
+      const std::string faulted = ReadFile(dir + "/REPLY.MSG");
+      if (!job.fromThenOn) {
+        EXPECT_NE(std::find(wholeStates.begin(), wholeStates.end(), faulted), wholeStates.end())
+            << name << ": the reply is not whole with its tearline:\n" << faulted;
+      }
+      EXPECT_TRUE(faulted.starts_with("Hello @N\r\n") || faulted.starts_with(expanded)) << name << ": " << faulted;
+      ProgramResult again = RunProgram(dir, "wrenfld", {"REPLY.MSG", "/Q"});
+      const std::string after = ReadFile(dir + "/REPLY.MSG");
+      EXPECT_TRUE(after == tagged || after == taggedBelowTearline) << name << ": after one more run\n" << after;
+      EXPECT_EQ(HiddenNames(dir), Lines{}) << name << ": no work file is left";
+    }
+  };
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 6; ++w) workers.emplace_back(work);
+  for (std::thread& worker : workers) worker.join();
 }
 
 }  // namespace
