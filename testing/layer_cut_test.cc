@@ -8,28 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "layer_rules.inc"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// Folder under src/ -> the folders its files may include, itself included.
+// Folder under src/ -> the folders its files may include, itself included:
+// the table of cmake/WrfLayers.cmake, which the build enforces too.
 // Tests may also include testing/.
-const std::map<std::string, std::set<std::string>> kMayInclude = {
-    {"base", {"base"}},
-    {"platform", {"base", "platform"}},
-    {"encoding", {"base", "platform", "encoding"}},
-    {"records", {"base", "platform", "records"}},
-    {"config", {"base", "platform", "records", "config"}},
-    {"steps", {"base", "platform", "encoding", "records", "steps"}},
-    {"sound", {"base", "platform", "records", "sound"}},
-    {"exec", {"base", "platform", "records", "exec"}},
-    {"textui", {"base", "platform", "records", "textui"}},
-    {"selector", {"base", "platform", "records", "steps", "textui", "selector"}},
-    {"wrenfld",
-     {"base", "platform", "encoding", "records", "config", "steps", "sound", "exec", "textui", "selector", "wrenfld"}},
-};
+const std::map<std::string, std::set<std::string>> kMayInclude = {WRF_LAYER_ROWS};
 // Each companion program: the low layers and its own folder.
-const std::set<std::string> kToolMayInclude = {"base", "platform", "encoding"};
+const std::set<std::string> kToolMayInclude = WRF_TOOL_LAYER_FOLDERS;
 
 // "steps" for src/steps/x.cc, "tools/grab" for src/tools/grab/x.cc.
 std::string FolderOf(const fs::path& relative) {
@@ -55,9 +45,9 @@ std::vector<std::string> IncludedFolders(const fs::path& file) {
 
 bool MayInclude(const std::string& folder, const std::string& included, bool isTest) {
   if (included == folder || (isTest && included == "testing")) return true;
-  if (folder.rfind("tools/", 0) == 0) return kToolMayInclude.count(included) > 0;
   auto rule = kMayInclude.find(folder);
-  return rule != kMayInclude.end() && rule->second.count(included) > 0;
+  if (rule != kMayInclude.end()) return rule->second.count(included) > 0;
+  return folder.rfind("tools/", 0) == 0 && kToolMayInclude.count(included) > 0;
 }
 
 TEST(LayerCut, EveryIncludePointsDown) {
@@ -96,6 +86,9 @@ TEST(LayerCut, RulesTable) {
       {"tools/grab", "encoding", false, true}, {"tools/grab", "steps", false, false},
       {"tools/grab", "tools/grab", false, true}, {"tools/grab", "tools/wrfdec", false, false},
       {"wrenfld", "selector", false, true}, {"nowhere", "base", false, false},
+      {"tools/wrfxlat", "textui", false, true}, {"tools/wrfxlat", "config", false, true},
+      {"tools/wrfxlat", "selector", false, false}, {"tools/wrfxlat", "steps", false, false},
+      {"tools/grab", "textui", false, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MayInclude(c.folder, c.included, c.isTest), c.allowed) << c.folder << " -> " << c.included;

@@ -7,7 +7,9 @@
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "config/password_check.h"
+#include "config/xlat_char_line.h"
 #include "base/path_ops.h"
+#include "config/pick_history.h"
 #include "platform/crash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -21,6 +23,7 @@ constexpr std::size_t kKeywordRulesMax = 30;
 constexpr std::size_t kEchoIdRulesMax = 200;
 constexpr std::size_t kTextMacrosMax = 30;
 constexpr std::size_t kRandomFilesMax = 20;
+constexpr std::int32_t kRandomRecentMax = 100000;
 
 constexpr std::size_t kTitleMax = 25;
 constexpr std::size_t kMoreMessageMax = 10;
@@ -107,10 +110,9 @@ void AltList(const ConfigLine& l, Reading& r) {
   r.settings.altLists[slot == 0 ? 9 : slot - 1] = UpperCase(l.word3);
 }
 
+// The same reader as wrfxlat's Load, so a pasted block means here what it meant there.
 void XlatChar(const ConfigLine& l, Reading& r) {
-  if (l.word2.empty() || l.word3.empty()) return;
-  if (l.number2 < 0 || l.number2 > 255) return;  // the table has no such entry
-  r.settings.xlatTable[static_cast<std::size_t>(l.number2)] = static_cast<std::uint8_t>(l.number3);
+  if (auto entry = XlatCharEntry(l.word2, l.word3)) r.settings.xlatTable[entry->code] = entry->value;
 }
 
 // The port is written in hexadecimal without a prefix; the card itself is
@@ -199,7 +201,7 @@ constexpr Keyword kKeywords[] = {
     {"DEFAULTTAGFILE", [](const ConfigLine& l, Reading& r) { r.settings.taglinesFile = UpperCase(l.word2); }},
     {"EXPLODEWIN", SetFlag<&Settings::explodeWindows, true>},
     {"SHADEWIN", SetFlag<&Settings::shadowWindows, true>},
-    {"XLATCHAR", XlatChar},
+    {kXlatCharKeyword, XlatChar},
     {"NOTAGLINECHECK", SetFlag<&Settings::checkTaglines, false>},
     {"SOUNDBLASTER", SoundBlaster},
     {"VOC_ERROR", SetVocFile<kSoundError>},
@@ -216,6 +218,8 @@ constexpr Keyword kKeywords[] = {
     {"MOREMESSAGE", SetRest<&Settings::moreMessage, kMoreMessageMax>},
     {"HEBFILTER", HebFilter},
     {"CHECKTEARLINE", SetFlag<&Settings::checkTearline, true>},
+    {"SIGDASHES", SetFlag<&Settings::signatureDashes, true>},
+    {"REPLYCRLF", SetFlag<&Settings::replyCrLf, true>},
     {"USERNAME", SetRest<&Settings::userName, kConfigWordMax>},
     {"SUGGESTKEYWORD", SuggestKeyword},
     {"ECHOIDFILE", EchoIdFile},
@@ -247,6 +251,11 @@ constexpr Keyword kKeywords[] = {
     {"TUNE_READ", SetTune<kSoundRead>},
     {"TUNE_HELP", SetTune<kSoundHelp>},
     {"CUSTOMLINE", CustomLine},
+    {"RANDOMMODE", [](const ConfigLine& l, Reading& r) { r.settings.randomFair = UpperCase(l.word2) == "FAIR"; }},
+    {"RANDOMRECENT",
+     [](const ConfigLine& l, Reading& r) {
+       r.settings.randomRecent = static_cast<std::size_t>(std::clamp<std::int32_t>(l.number2, 0, kRandomRecentMax));
+     }},
 };
 
 void ApplyLine(std::string_view line, Reading& reading) {
@@ -261,8 +270,9 @@ void ApplyLine(std::string_view line, Reading& reading) {
   keyword->effect(parts, reading);
 }
 
-void PickAtRandom(const std::vector<std::string>& candidates, std::string& field, Random& random) {
-  if (!candidates.empty()) field = candidates[random.Below(static_cast<std::uint32_t>(candidates.size()))];
+void PickAtRandom(const std::vector<std::string>& candidates, PickKind kind, const Settings& settings,
+                  std::string& field, Random& random) {
+  if (!candidates.empty()) field = candidates[PickName(candidates, kind, settings, random)];
 }
 
 std::string DirectoryWithSeparator(const std::string& path) {
@@ -338,9 +348,9 @@ void ReadConfiguration(std::string_view fileName, const RunOptions& options, Set
   reader.Close();
 
   if (options.randomSignature && !reading.signatureChosen)
-    PickAtRandom(reading.randomSignatures, settings.signatureFile, services.random);
+    PickAtRandom(reading.randomSignatures, PickKind::kSignature, settings, settings.signatureFile, services.random);
   if (options.randomQuote && !reading.quoteChosen)
-    PickAtRandom(reading.randomQuotes, settings.quoteFile, services.random);
+    PickAtRandom(reading.randomQuotes, PickKind::kQuote, settings, settings.quoteFile, services.random);
 }
 
 }  // namespace wrf

@@ -102,11 +102,11 @@ constexpr std::array<unsigned char, 128> kAltScanCodes = [] {
       table[c] = table[c - 'A' + 'a'] = static_cast<unsigned char>(first + i);
     }
   };
-  row("QWERTYUIOP", 0x10);
-  row("ASDFGHJKL", 0x1E);
-  row("ZXCVBNM", 0x2C);
+  row("QWERTYUIOP", keys::kAltQ);
+  row("ASDFGHJKL", keys::kAltA);
+  row("ZXCVBNM", keys::kAltZ);
   for (int d = 1; d <= 9; ++d) table['0' + d] = static_cast<unsigned char>(keys::kAlt1 + d - 1);
-  table['0'] = 0x81;
+  table['0'] = keys::kAlt0;
   table['-'] = 0x82;
   table['='] = keys::kAltEquals;
   table['['] = 0x1A;
@@ -145,11 +145,19 @@ std::vector<int> Numbers(std::string_view text) {
   return numbers;
 }
 
-std::optional<MouseReport> SgrMouse(std::string_view parameters, unsigned char final) {
+// A wheel notch (button codes 64 up, 65 down) comes as a key of its own; the
+// sideways wheel (66, 67) is not taken.
+std::optional<InputEvent> WheelNotch(int code) {
+  if ((code & 3) == 0) return DosKey::Extended(keys::kWheelUp);
+  if ((code & 3) == 1) return DosKey::Extended(keys::kWheelDown);
+  return std::nullopt;
+}
+
+std::optional<InputEvent> SgrMouse(std::string_view parameters, unsigned char final) {
   std::vector<int> n = Numbers(parameters);
   if (n.size() != 3 || n[1] < 1 || n[2] < 1) return std::nullopt;
   int code = n[0];
-  if (code & 64) return std::nullopt;  // wheel: the PC mouse had none
+  if (code & 64) return final == 'M' ? WheelNotch(code) : std::nullopt;
   static constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kMiddle, MouseButton::kRight,
                                              MouseButton::kNone};
   MouseReport report;
@@ -162,10 +170,10 @@ std::optional<MouseReport> SgrMouse(std::string_view parameters, unsigned char f
   return report;
 }
 
-std::optional<MouseReport> X10Mouse(unsigned char code, unsigned char column, unsigned char row) {
+std::optional<InputEvent> X10Mouse(unsigned char code, unsigned char column, unsigned char row) {
   if (code < 32 || column <= 32 || row <= 32) return std::nullopt;
   code -= 32;
-  if (code & 64) return std::nullopt;
+  if (code & 64) return WheelNotch(code);
   MouseReport report;
   report.column = column - 32;
   report.row = row - 32;
@@ -184,8 +192,7 @@ std::optional<InputEvent> ControlSequence(bool ss3, std::string_view parameters,
                                           int modifiers) {
   if (!ss3 && !parameters.empty() && parameters[0] == '<') {
     if (final != 'M' && final != 'm') return std::nullopt;
-    if (auto report = SgrMouse(parameters.substr(1), final)) return *report;
-    return std::nullopt;
+    return SgrMouse(parameters.substr(1), final);
   }
   // The modifier is the second number (ESC [ 1 ; 5 A); old SS3 forms carry it alone (ESC O 5 P).
   std::vector<int> n = Numbers(parameters);
@@ -257,6 +264,8 @@ Step Escape(std::string_view s, bool timedOut) {
     return Give(2, DosKey::Extended(scan));
   } else if (next >= 0x20 && next < 0x7F) {
     return Give(2, DosKey::Char(next));  // Alt with a character that has no code of its own
+  } else if (next < 0x20) {
+    return Use(2);  // Ctrl-Alt with a letter: no code, and not an Esc
   } else {
     return Give(1, DosKey::Char(keys::kEscape));
   }

@@ -50,6 +50,11 @@ struct Settings {
   bool hebrewFilter = false;
   char hebrewFilterChar = 'O';
   bool checkTearline = false;
+  // A line that is exactly "-- " (an email signature) starts a block that is
+  // cut and put back like a tearline block, so the tagline goes above it.
+  bool signatureDashes = false;
+  // A reply that has no line end yet gets CR LF instead of this system's LF.
+  bool replyCrLf = false;
   std::string userName;                      // <= 70
   std::vector<TaglinesRule> keywordRules;    // at most 30
   std::vector<TaglinesRule> echoIdRules;     // at most 200
@@ -66,6 +71,12 @@ struct Settings {
   char inputChar = static_cast<char>(0xB0);
   std::vector<TextMacro> textMacros;  // at most 30
   std::string customLine = kBannerCustomLine;  // <= 70
+  // RANDOMMODE FAIR: random picks pass over the last `randomRecent` picks and
+  // prefer what was used least; the default is the plain uniform pick.
+  bool randomFair = false;
+  std::size_t randomRecent = 20;
+  // /P: the run works on a copy of the reply, shows it, and changes no file.
+  bool dryRun = false;
   std::string configDirectory;                  // with its closing separator; empty for the current one
 
   bool operator==(const Settings&) const = default;

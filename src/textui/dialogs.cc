@@ -12,18 +12,13 @@
 namespace wrf {
 namespace {
 
-constexpr int kHiddenCursor = 0;
-constexpr int kShownCursor = 1;  // the thin underline
 constexpr std::uint32_t kTicksPerSecond = 18;
 constexpr std::uint32_t kClockSeconds = 10;
+constexpr int kMillisecondsPerTick = 55;
 
 // The widest message whose window, shadow included, stays on the screen.
 constexpr std::size_t kErrorLineMax = 71;
 constexpr int kErrorTop = 10;
-
-std::uint8_t Attribute(int foreground, int background) {
-  return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
-}
 
 // Three rows centred on column 40, as wide as the message and two blanks. A
 // longer message keeps the widest window and goes on over more rows.
@@ -45,6 +40,7 @@ Dialogs::Dialogs(const DialogDevices& devices, const Settings& settings, const R
     : devices_(devices),
       settings_(settings),
       options_(options),
+      screen_(devices.video, devices.crt, devices.display),
       lastActivity_(devices.clock.Ticks()),
       lastClockUpdate_(lastActivity_) {}
 
@@ -53,28 +49,20 @@ void Dialogs::PlayEventSound(SoundEvent event) {
 }
 
 void Dialogs::HideCursor() {
-  if (!quiet()) devices_.video.SetCursorStyle(kHiddenCursor);
+  screen_.HideCursor();
 }
 
 void Dialogs::ShowCursor() {
-  if (!quiet()) devices_.video.SetCursorStyle(kShownCursor);
+  screen_.ShowCursor();
 }
 
 void Dialogs::WriteAt(int column, int row, std::string_view text, int foreground, int background) {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
-  Video::Page& page = devices_.video.page(0);
-  const std::uint8_t attribute = Attribute(foreground, background);
-  std::size_t cell = static_cast<std::size_t>((row - 1) * Video::kColumns + (column - 1));
-  for (char c : text) {
-    if (cell >= page.size()) break;
-    page[cell++] = Cell{static_cast<std::uint8_t>(c), attribute};
-  }
+  screen_.WriteAt(column, row, text, foreground, background);
 }
 
 void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle, bool explode,
                          bool shadow, std::string_view title) {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   devices_.windows.PushWindow(rect.left, rect.top, rect.right, rect.bottom, foreground, background, frameStyle,
                               explode, shadow, title);
@@ -86,16 +74,11 @@ void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background,
 }
 
 void Dialogs::CloseWindow() {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   devices_.windows.PopWindow();
 }
 
 void Dialogs::ErrorBox(std::string_view message) {
-  if (quiet()) {
-    devices_.crt.WriteLine(message);
-    FatalExit();
-  }
   OpenWindow(ErrorBoxRect(message.size()), kWhite, kRed, kSingleFrame, settings_.titleError);
   HideCursor();
   devices_.crt.TextColor(kYellow);
@@ -112,25 +95,11 @@ void Dialogs::ErrorBox(std::string_view message) {
 }
 
 void Dialogs::SaveScreen() {
-  if (quiet()) return;
-  SavedScreen saved;
-  std::copy_n(devices_.video.page(0).begin(), saved.cells.size(), saved.cells.begin());
-  saved.cursorColumn = devices_.crt.WhereX();
-  saved.cursorRow = devices_.crt.WhereY();
-  saved.textAttr = devices_.crt.textAttr();
-  saved_ = saved;
+  screen_.SaveScreen();
 }
 
 void Dialogs::RestoreScreen() {
-  if (quiet()) return;
-  if (saved_) {
-    std::copy(saved_->cells.begin(), saved_->cells.end(), devices_.video.page(0).begin());
-    devices_.crt.GotoXY(saved_->cursorColumn, saved_->cursorRow);
-    devices_.crt.SetTextAttr(saved_->textAttr);
-  }
-  ShowCursor();
-  devices_.crt.SetFullScreen(false);
-  devices_.display.Suspend();
+  screen_.RestoreScreen();
 }
 
 void Dialogs::FatalExit() {
@@ -144,7 +113,10 @@ bool Dialogs::FileExists(std::string_view name) const { return files::Exists(nam
 void Dialogs::ResetIdle() { lastActivity_ = devices_.clock.Ticks(); }
 
 void Dialogs::IdleTick() {
-  if (quiet() || settings_.screenBlankerSeconds == 0) return;
+  if (settings_.screenBlankerSeconds == 0) {
+    devices_.keyboard.LimitNextWait(-1);  // nothing is due: wait for input
+    return;
+  }
   const std::uint32_t now = devices_.clock.Ticks();
   const std::uint32_t idle = (now - lastActivity_) / kTicksPerSecond;
   const std::uint32_t since = (now - lastClockUpdate_) / kTicksPerSecond;
@@ -153,6 +125,17 @@ void Dialogs::IdleTick() {
     lastClockUpdate_ = now;
     WriteAt(1, 1, TimeText(devices_.clock.Now()), kRed, kLightGrey);
   }
+  LimitWaitToNextDue();
+}
+
+// The next poll waits until the corner clock or the blanker is due, not longer.
+void Dialogs::LimitWaitToNextDue() {
+  const std::uint32_t now = devices_.clock.Ticks();
+  const std::uint32_t blankerDue = lastActivity_ + settings_.screenBlankerSeconds * kTicksPerSecond;
+  const std::uint32_t clockDue = lastClockUpdate_ + kClockSeconds * kTicksPerSecond;
+  auto ticksUntil = [now](std::uint32_t due) { return static_cast<std::int32_t>(due - now); };
+  std::int32_t ticks = std::max<std::int32_t>(0, std::min(ticksUntil(blankerDue), ticksUntil(clockDue)));
+  devices_.keyboard.LimitNextWait(static_cast<int>(ticks) * kMillisecondsPerTick + kMillisecondsPerTick);
 }
 
 void Dialogs::ScreenBlanker() {
@@ -170,6 +153,11 @@ void Dialogs::WaitForButtonsUp() {
     // A waiting key makes the poll return at once; pause so the wait does not spin.
     if (devices_.keyboard.KeyPressed()) devices_.clock.Delay(10);
   }
+}
+
+void Dialogs::HeldButtonPause(unsigned milliseconds) {
+  devices_.clock.Delay(milliseconds);
+  devices_.keyboard.KeyPressed();
 }
 
 }  // namespace wrf

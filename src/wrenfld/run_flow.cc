@@ -2,6 +2,7 @@
 #include "wrenfld/run_flow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "wrenfld/command_line.h"
 #include "wrenfld/console_ui.h"
@@ -10,12 +11,14 @@
 #include "steps/message_filter.h"
 #include "steps/message_steps.h"
 #include "steps/random_choice.h"
+#include "config/pick_history.h"
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
 #include "steps/message_encoding.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/scratch_copy.h"
 
 namespace wrf {
 namespace {
@@ -29,6 +32,9 @@ class WrenfoldRun {
         macros_{run_.settings, run_.options, run_.info, run_.state, services.clock} {}
 
   [[noreturn]] void Run();
+  // The end of every run that does not reach its own end: a tearline block
+  // that was cut goes back under the reply before anything else happens.
+  void PutReplyBackWhole();
 
  private:
   Ui& ui() { return screen_ ? screen_->ui() : consoleUi_; }
@@ -36,6 +42,7 @@ class WrenfoldRun {
 
   void ReadSettings();
   void LockMessage();
+  void StartDryRun();
   void ShowStartup();
   void PrepareMessage();
   void ChooseAltList();
@@ -53,6 +60,7 @@ class WrenfoldRun {
   ConsoleUi consoleUi_;
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
+  std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
   files::FileLock messageLock_;  // held for the whole run
 };
 
@@ -72,12 +80,25 @@ void WrenfoldRun::Run() {
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
   LockMessage();
+  if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
-  ShowStartup();
-  PrepareMessage();
-  ui().ResetIdle();
-  while (run_.state.runAgain) RunStep();
+  try {
+    ShowStartup();
+    PrepareMessage();
+    ui().ResetIdle();
+    while (run_.state.runAgain) {
+      CheckEndSignal();
+      RunStep();
+    }
+  } catch (const UserLeaves&) {
+    // Esc where the selector could not be seen: as Esc in the selector, no tagline.
+    PutReplyBackWhole();
+  }
   End();
+}
+
+void WrenfoldRun::PutReplyBackWhole() {
+  if (!run_.state.tearlineFile.empty()) RestoreTearline(run_.options.messageFile, run_.state, ui());
 }
 
 void WrenfoldRun::ReadSettings() {
@@ -85,6 +106,19 @@ void WrenfoldRun::ReadSettings() {
   ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config);
   run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
+}
+
+// The run goes on with a copy of the reply in a directory of its own, which goes
+// when the run ends; the counters and the last picks are read but not written.
+void WrenfoldRun::StartDryRun() {
+  std::string& message = run_.options.messageFile;
+  if (files::IsNullDevice(message)) return;
+  if (auto copy = files::ScratchCopy::Of(message)) dryRunCopy_.emplace(std::move(*copy));
+  if (!dryRunCopy_) {
+    ui().ErrorBox("Cannot write temportal file TEMP.WRF !");
+    ui().FatalExit();
+  }
+  message = dryRunCopy_->path();
 }
 
 // One run at a time on a message: a second one waits, and then reads what the first one wrote.
@@ -102,6 +136,12 @@ void WrenfoldRun::ShowStartup() {
     return;
   }
   screen_->StartupScreen(run_);
+  if (!screen_->shown()) {
+    // The terminal would not take the full screen: go on as a run without one.
+    services_.console.WriteLine("the terminal cannot show the screen; picking at random");
+    screen_.reset();
+    return;
+  }
   ui().HideCursor();
   screen_->PasswordPrompt(run_.settings.password);
 }
@@ -116,14 +156,16 @@ void WrenfoldRun::PrepareMessage() {
     ui().FatalExit();
   }
   if (!files::IsNullDevice(message)) RecoverTearline(message, run_.state, ui());
-  run_.state.messageLineEnd = files::DetectLineEnd(message);
+  // A reply without a line end yet gets this system's, unless the user asked for DOS ones.
+  run_.state.messageLineEnd =
+      files::DetectLineEnd(message, run_.settings.replyCrLf ? files::LineEnd::kCrLf : files::LineEnd::kLf);
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
-  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, ui());
+  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, ui());
   ExpandTextMacros(message, run_.settings, options, ui());
   if (options.randomAltList) ChooseAltList();
-  if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
-  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
+  if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
+  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
   if (!options.importMode) {
     InsertQuoteHeader(message, run_.settings, options, run_.info, Expander(), ui());
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
@@ -140,13 +182,18 @@ void WrenfoldRun::ChooseAltList() {
     ui().ErrorBox("No Alternate lists were declared!");
     return;
   }
-  for (;;) {
-    const std::string& slot = slots[services_.random.Below(10)];
-    if (!slot.empty()) {
-      run_.settings.taglinesFile = slot;
-      return;
+  if (!run_.settings.randomFair) {
+    for (;;) {
+      const std::string& slot = slots[services_.random.Below(10)];
+      if (!slot.empty()) {
+        run_.settings.taglinesFile = slot;
+        return;
+      }
     }
   }
+  std::vector<std::string> declared;
+  std::copy_if(slots.begin(), slots.end(), std::back_inserter(declared), [](const std::string& s) { return !s.empty(); });
+  run_.settings.taglinesFile = declared[PickName(declared, PickKind::kAltList, run_.settings, services_.random)];
 }
 
 void WrenfoldRun::FreeMemoryLine() {
@@ -181,15 +228,15 @@ bool WrenfoldRun::LoadTaglines() {
 }
 
 void WrenfoldRun::RunSelector() {
-  RunState& state = run_.state;
-  if (run_.settings.taglinesFile == kQuitTaglinesFile) {
-    state.chosenIndex = 0;
-    state.runAgain = false;
-  } else if (screen_) {
-    screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
-  } else {
-    ChooseAtRandom(run_.list, run_.settings, state, ui(), services_.random);
-  }
+  SelectorOutcome outcome;
+  if (run_.settings.taglinesFile == kQuitTaglinesFile)
+    outcome = SelectorOutcome::Left();
+  else if (screen_)
+    outcome = screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
+  else
+    outcome = SelectorOutcome::Chosen(ChooseAtRandom(run_.list, run_.settings, ui(), services_.random));
+  run_.state.chosenIndex = outcome.chosenIndex;
+  run_.state.runAgain = outcome.kind == SelectorOutcome::Kind::kLoadAgain;
 }
 
 void WrenfoldRun::RunStep() {
@@ -199,7 +246,7 @@ void WrenfoldRun::RunStep() {
   state.runAgain = false;
   if (settings.taglinesFile != kQuitTaglinesFile && !LoadTaglines()) return;
 
-  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile)) {
+  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile, settings)) {
     ui().ErrorBox("Tagline was already detected. Skipping.");
     state.chosenIndex = 0;
     state.runAgain = false;
@@ -213,8 +260,9 @@ void WrenfoldRun::RunStep() {
 
 void WrenfoldRun::WriteChosenTagline() {
   const RunOptions& options = run_.options;
-  bool tearline = run_.settings.checkTearline && !options.importMode;
-  if (tearline) CutTearline(options.messageFile, run_.state, ui());
+  const Settings& settings = run_.settings;
+  bool tearline = (settings.checkTearline || settings.signatureDashes) && !options.importMode;
+  if (tearline) CutTearline(options.messageFile, settings, run_.state, ui());
   try {
     WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
     RunTaglineWriting writing(macros_);
@@ -228,8 +276,10 @@ void WrenfoldRun::WriteChosenTagline() {
 }
 
 void WrenfoldRun::End() {
+  CheckEndSignal();
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
+  if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
   EndProgram(0);
 }
@@ -237,7 +287,13 @@ void WrenfoldRun::End() {
 }  // namespace
 
 void RunWrenfold(const std::vector<std::string>& parameters, RunServices& services) {
-  WrenfoldRun(parameters, services).Run();
+  WrenfoldRun run(parameters, services);
+  try {
+    run.Run();
+  } catch (...) {
+    run.PutReplyBackWhole();  // then the crash path or the orderly end gives the terminal back
+    throw;
+  }
 }
 
 }  // namespace wrf

@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wrf::RecoverTearline("REPLY.MSG", state, ui);
     if (wrf::CheckAbortMarker("REPLY.MSG")) return 0;
     wrf::EncodeMarkedFiles("REPLY.MSG", ui);
-    if (wrf::MessageHasTagline("REPLY.MSG")) wrf::DeleteOldTagline("REPLY.MSG", ui);
+    if (wrf::MessageHasTagline("REPLY.MSG", settings)) wrf::DeleteOldTagline("REPLY.MSG", settings, ui);
     const std::string before = Contents("REPLY.MSG");
-    wrf::CutTearline("REPLY.MSG", state, ui);
+    wrf::CutTearline("REPLY.MSG", settings, state, ui);
     wrf::WriteTagline("REPLY.MSG", list, settings, options, state, writing, ui);
     wrf::RestoreTearline("REPLY.MSG", state, ui);
     // Nothing of the reply is lost on the way: the tagline comes in addition.
