@@ -33,6 +33,20 @@ std::vector<std::string> ProgramResult::Lines() const {
   return lines;
 }
 
+ProgramResult RunWithConfigurationIn(const std::string& directory, const std::string& program,
+                                     const std::vector<std::string>& arguments, const std::string& input,
+                                     bool unprivileged) {
+  ProgramRun run{program, arguments, {"WRFCFG=" + directory + "/WRENFLD.CFG"}, input, directory};
+  run.unprivileged = unprivileged;
+  return Run(run);
+}
+
+bool ProgramResult::HasLineStartingWith(const std::string& text) const {
+  for (const std::string& line : Lines())
+    if (line.starts_with(text)) return true;
+  return false;
+}
+
 std::string BuiltProgram(const std::string& name) {
 #ifdef WRF_BIN_DIR
   return std::string(WRF_BIN_DIR) + "/" + name;

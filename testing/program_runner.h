@@ -14,6 +14,8 @@ struct ProgramResult {
   std::string output;  // standard output and standard error, interleaved
   // The output split at line ends (CR LF or LF), without them.
   std::vector<std::string> Lines() const;
+  // True when some line begins with `text`.
+  bool HasLineStartingWith(const std::string& text) const;
 };
 
 struct ProgramRun {
@@ -39,6 +41,11 @@ ProgramResult Run(const ProgramRun& run);
 // Run of `program` with `arguments` in `directory`, fed `input`.
 ProgramResult RunIn(const std::string& directory, const std::string& program,
                     const std::vector<std::string>& arguments = {}, const std::string& input = {});
+
+// A run in `directory` whose configuration is WRENFLD.CFG there (WRFCFG names it).
+ProgramResult RunWithConfigurationIn(const std::string& directory, const std::string& program,
+                                     const std::vector<std::string>& arguments, const std::string& input = {},
+                                     bool unprivileged = false);
 
 // The full path of a program built into WRF_BIN_DIR.
 std::string BuiltProgram(const std::string& name);

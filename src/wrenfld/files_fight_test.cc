@@ -14,12 +14,14 @@
 
 #include "testing/program_runner.h"
 #include "testing/temp_dir.h"
+#include "testing/wrenfld_scene.h"
 
 namespace wrf {
 namespace {
 
 using testing::ListNames;
 using testing::ProgramResult;
+using testing::HiddenNames;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -27,27 +29,11 @@ using Lines = std::vector<std::string>;
 
 const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
 const std::string kHello = "Hello\r\n";
-const std::string kTagged = kHello + "\r\n... The quip\r\n___ Wrenfold v1.58\r\n";
+const std::string kTagged = kHello + testing::AppendedBlock({"The quip"});
 
 ProgramResult RunProgram(const TempDir& dir, const std::string& program, const Lines& arguments,
                          const std::string& input = {}, bool unprivileged = false) {
-  testing::ProgramRun run{program, arguments, {"WRFCFG=" + dir / "WRENFLD.CFG"}, input, dir.path()};
-  run.unprivileged = unprivileged;
-  return testing::Run(run);
-}
-
-// Names in the directory that begin with a dot: work files left behind.
-Lines HiddenNames(const std::string& directory) {
-  Lines hidden;
-  for (const auto& entry : std::filesystem::directory_iterator(directory))
-    if (entry.path().filename().string().starts_with('.')) hidden.push_back(entry.path().filename());
-  return hidden;
-}
-
-bool HasLine(const ProgramResult& result, const std::string& wanted) {
-  for (const std::string& line : result.Lines())
-    if (line.starts_with(wanted)) return true;
-  return false;
+  return testing::RunWithConfigurationIn(dir.path(), program, arguments, input, unprivileged);
 }
 
 struct FixtureFile {
@@ -102,7 +88,7 @@ TEST(FilesThatFightBack, PermissionsBindAnUnprivilegedUser) {
     ProgramResult result = RunProgram(dir, c.program, c.arguments, c.input, true);
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_NE(result.exitCode, 125) << c.name << ": the run could not drop its privileges";
-    EXPECT_TRUE(HasLine(result, c.consoleLine)) << c.name << "\n" << result.output;
+    EXPECT_TRUE(result.HasLineStartingWith(c.consoleLine)) << c.name << "\n" << result.output;
     EXPECT_EQ(ReadFile(dir / c.changedFile), c.changedBytes) << c.name;
     EXPECT_EQ(HiddenNames(dir.path()), Lines{}) << c.name << ": no work file is left";
   }
@@ -159,7 +145,7 @@ TEST(FilesThatFightBack, AReplyThatIsNoFileIsRefusedAtOnce) {
     const auto started = std::chrono::steady_clock::now();
     ProgramResult result = RunProgram(dir, "wrenfld", {reply, "/Q"});
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << reply << " hung the run";
-    EXPECT_TRUE(HasLine(result, std::string("Cannot open message file, ") + reply)) << reply << "\n" << result.output;
+    EXPECT_TRUE(result.HasLineStartingWith(std::string("Cannot open message file, ") + reply)) << reply << "\n" << result.output;
     EXPECT_EQ(result.exitCode, 0) << reply;
   }
   ::close(sock);
@@ -185,9 +171,9 @@ TEST(FilesThatFightBack, NulIsTheNullDeviceOnlyWithoutSuchAFile) {
   own();
   ProgramResult discarded = RunProgram(dir, "wrenfld", {"NUL", "/Q"}, "", true);
   EXPECT_EQ(discarded.exitCode, 0) << discarded.output;
-  EXPECT_TRUE(HasLine(discarded, "Done.")) << discarded.output;
+  EXPECT_TRUE(discarded.HasLineStartingWith("Done.")) << discarded.output;
   ProgramResult grabbed = RunProgram(dir, "wrfgrab", {"M.MSG", "NUL"}, "", true);
-  EXPECT_TRUE(HasLine(grabbed, "1 taglines or cookies were found.")) << grabbed.output;
+  EXPECT_TRUE(grabbed.HasLineStartingWith("1 taglines or cookies were found.")) << grabbed.output;
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_EQ(ListNames(dir.path()), "M.MSG T.TAG WRENFLD.CFG") << "nothing was written anywhere";
   WriteFile(dir / "nul.msg", kHello);

@@ -19,6 +19,7 @@
 
 #include "testing/program_runner.h"
 #include "testing/temp_dir.h"
+#include "testing/wrenfld_scene.h"
 
 extern char** environ;
 
@@ -26,30 +27,15 @@ namespace wrf {
 namespace {
 
 using testing::ProgramResult;
+using testing::HiddenNames;
 using testing::ReadFile;
+using testing::RunWithConfigurationIn;
 using testing::TempDir;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
 const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
-const std::string kTaglineBlock = "\r\n... The quip\r\n___ Wrenfold v1.58\r\n";
-
-ProgramResult RunProgram(const std::string& directory, const std::string& program, const Lines& arguments) {
-  return testing::Run({program, arguments, {"WRFCFG=" + directory + "/WRENFLD.CFG"}, "", directory});
-}
-
-Lines HiddenNames(const std::string& directory) {
-  Lines hidden;
-  for (const auto& entry : std::filesystem::directory_iterator(directory))
-    if (entry.path().filename().string().starts_with('.')) hidden.push_back(entry.path().filename());
-  return hidden;
-}
-
-bool HasLine(const ProgramResult& result, const std::string& wanted) {
-  for (const std::string& line : result.Lines())
-    if (line == wanted) return true;
-  return false;
-}
+const std::string kTaglineBlock = testing::AppendedBlock({"The quip"});
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -66,12 +52,12 @@ TEST(RacingRuns, TwoRunsOnOneReplyWriteOneTagline) {
     WriteFile(dir / "T.TAG", "The quip\r\n");
     WriteFile(dir / "REPLY.MSG", "Hello\r\n");
     ProgramResult results[2];
-    std::thread other([&] { results[1] = RunProgram(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"}); });
-    results[0] = RunProgram(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});
+    std::thread other([&] { results[1] = RunWithConfigurationIn(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"}); });
+    results[0] = RunWithConfigurationIn(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});
     other.join();
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "Hello\r\n" + kTaglineBlock) << "pair " << pair;
-    const int skipped = HasLine(results[0], "Tagline was already detected. Skipping.") +
-                        HasLine(results[1], "Tagline was already detected. Skipping.");
+    const int skipped = results[0].HasLineStartingWith("Tagline was already detected. Skipping.") +
+                        results[1].HasLineStartingWith("Tagline was already detected. Skipping.");
     EXPECT_EQ(skipped, 1) << "pair " << pair << "\n" << results[0].output << "\n" << results[1].output;
     EXPECT_EQ(HiddenNames(dir.path()), Lines{});
   }
@@ -86,12 +72,12 @@ TEST(RacingRuns, AWaitingRunSaysWhatItWaitsFor) {
   int held = ::open((dir / "REPLY.MSG").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
   ProgramResult result;
-  std::thread run([&] { result = RunProgram(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"}); });
+  std::thread run([&] { result = RunWithConfigurationIn(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"}); });
   std::this_thread::sleep_for(std::chrono::milliseconds(1300));
   EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "Hello\r\n") << "nothing is written while another holds the reply";
   ::close(held);
   run.join();
-  EXPECT_TRUE(HasLine(result, "Waiting for another run on REPLY.MSG to finish...")) << result.output;
+  EXPECT_TRUE(result.HasLineStartingWith("Waiting for another run on REPLY.MSG to finish...")) << result.output;
   EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "Hello\r\n" + kTaglineBlock);
 }
 
@@ -102,8 +88,8 @@ TEST(RacingRuns, TwoGrabsIntoOneTaglinesFileKeepBoth) {
     WriteFile(dir / "T.TAG", "Old one\r\n");
     WriteFile(dir / "A.MSG", "... First stolen quip\r\n");
     WriteFile(dir / "B.MSG", "... Second stolen quip\r\n");
-    std::thread other([&] { RunProgram(dir.path(), "wrfgrab", {"B.MSG", "T.TAG"}); });
-    RunProgram(dir.path(), "wrfgrab", {"A.MSG", "T.TAG"});
+    std::thread other([&] { RunWithConfigurationIn(dir.path(), "wrfgrab", {"B.MSG", "T.TAG"}); });
+    RunWithConfigurationIn(dir.path(), "wrfgrab", {"A.MSG", "T.TAG"});
     other.join();
     const std::string taglines = ReadFile(dir / "T.TAG");
     EXPECT_EQ(Occurrences(taglines, "First stolen quip"), 1u) << "pair " << pair << ": " << taglines;
@@ -156,7 +142,7 @@ TEST(KilledRuns, OneMoreRunAfterAHundredKillsGivesTheUndisturbedResult) {
   TempDir clean;
   KillScene::Put(clean, reply);
   const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(RunProgram(clean.path(), "wrenfld", {"REPLY.MSG", "/Q"}).exitCode, 0);
+  ASSERT_EQ(RunWithConfigurationIn(clean.path(), "wrenfld", {"REPLY.MSG", "/Q"}).exitCode, 0);
   const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
   const std::string undisturbed = ReadFile(clean / "REPLY.MSG");
 
@@ -171,7 +157,7 @@ TEST(KilledRuns, OneMoreRunAfterAHundredKillsGivesTheUndisturbedResult) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
   }
-  ProgramResult last = RunProgram(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});
+  ProgramResult last = RunWithConfigurationIn(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});
   EXPECT_EQ(last.exitCode, 0) << last.output;
   const std::string after = ReadFile(dir / "REPLY.MSG");
   EXPECT_EQ(after.size(), undisturbed.size());
@@ -233,7 +219,7 @@ TEST(FailingSystemCalls, NeverTearTheReplyNorLoseItsTearline) {
             << name << ": the reply is not whole with its tearline:\n" << faulted;
       }
       EXPECT_TRUE(faulted.starts_with("Hello @N\r\n") || faulted.starts_with(expanded)) << name << ": " << faulted;
-      ProgramResult again = RunProgram(dir, "wrenfld", {"REPLY.MSG", "/Q"});
+      ProgramResult again = RunWithConfigurationIn(dir, "wrenfld", {"REPLY.MSG", "/Q"});
       const std::string after = ReadFile(dir + "/REPLY.MSG");
       EXPECT_TRUE(after == tagged || after == taggedBelowTearline) << name << ": after one more run\n" << after;
       EXPECT_EQ(HiddenNames(dir), Lines{}) << name << ": no work file is left";

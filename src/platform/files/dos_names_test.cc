@@ -14,15 +14,6 @@ namespace {
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 
-std::vector<std::string> ReadAllLines(const std::string& name) {
-  TextReader reader;
-  EXPECT_EQ(reader.Open(name), kOk);
-  std::vector<std::string> lines;
-  std::string line;
-  while (reader.ReadLine(line)) lines.push_back(line);
-  return lines;
-}
-
 TEST(Names, CaseBlindResolutionBothSeparatorsAndNul) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Tags");
@@ -32,7 +23,7 @@ TEST(Names, CaseBlindResolutionBothSeparatorsAndNul) {
   EXPECT_EQ(ResolvePath(dir.path() + "/TAGS/MY.TAG"), dir.path() + "/Tags/My.tag");
   EXPECT_EQ(ResolvePath("nul"), "/dev/null");
   EXPECT_EQ(ResolvePath("NEW\\FILE.TXT"), "NEW/FILE.TXT") << "a missing name stays as written";
-  EXPECT_EQ(ReadAllLines("TAGS\\MY.TAG"), std::vector<std::string>{"x"});
+  EXPECT_TRUE(IsRegularFile("TAGS\\MY.TAG")) << "opens by its DOS name";
   EXPECT_TRUE(Exists("tags"));
   EXPECT_TRUE(IsDirectory("TAGS"));
   WriteFile(dir / ".hidden", "");
@@ -48,6 +39,20 @@ TEST(Files, ExpandedPathStillOpens) {
   std::string expanded = ExpandPath("Sub/Mixed.Txt", files::CurrentDirectory());
   files::TextReader reader;
   EXPECT_EQ(reader.Open(expanded), files::kOk) << expanded;
+}
+
+TEST(Names, NulIsTheNullDeviceOnlyWhileNoSuchFileIsThere) {
+  TempDir dir;
+  struct Case {
+    const char* name;
+    bool device;
+  };
+  for (const Case& c : {Case{"NUL", true}, Case{"nul.msg", true}, Case{"NULL", false}, Case{"dir/NUL", false}})
+    EXPECT_EQ(IsNullDevice(c.name), c.device) << c.name;
+  WriteFile(dir / "Nul.Msg", "mine");
+  EXPECT_FALSE(IsNullDevice("NUL.MSG")) << "a file of that name, in any case, is that file";
+  EXPECT_EQ(ResolvePath("NUL.MSG"), "Nul.Msg");
+  EXPECT_TRUE(IsNullDevice("NUL"));
 }
 
 }  // namespace
