@@ -53,6 +53,9 @@ ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& 
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return ErrorFromErrno(errno);
     if (!S_ISREG(st.st_mode)) return kAccessDenied;
+    // This process holds it already (the taglines file is the reply): waiting would never end.
+    for (const FileLock* held : HeldLocks())
+      if (held->device_ == st.st_dev && held->inode_ == st.st_ino) return kOk;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return ErrorFromErrno(errno);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

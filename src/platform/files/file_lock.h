@@ -38,6 +38,7 @@ class FileLock {
   // Waits for the lock on `name` (a DOS name). When another process still
   // holds it after `noticeAfterMs`, `onWait` is called once and the wait goes on.
   // Fails (and holds nothing) for a missing file and for anything but a regular file.
+  // When another FileLock of this process holds the file already, succeeds at once and holds nothing.
   ErrorCode Acquire(std::string_view name, const std::function<void()>& onWait, int noticeAfterMs = 1000);
   bool held() const { return fd_ >= 0; }
   void Release();
