@@ -210,11 +210,14 @@ TEST(FailingSystemCalls, NeverTearTheReplyNorLoseItsTearline) {
       put(dir);
       const std::string inject =
           "inject=" + job.call + ":error=EIO:when=" + std::to_string(job.n) + (job.fromThenOn ? "+" : "");
-      testing::Run({strace, {"-o", "/dev/null", "-e", "trace=" + job.call, "-e", inject, testing::BuiltProgram("wrenfld"),
+      ProgramResult faultedRun = testing::Run({strace, {"-o", "/dev/null", "-e", "trace=" + job.call, "-e", inject, testing::BuiltProgram("wrenfld"),
                              "REPLY.MSG", "/Q"},
                     {"WRFCFG=" + dir + "/WRENFLD.CFG"}, "", dir});
       const std::string faulted = ReadFile(dir + "/REPLY.MSG");
-      if (!job.fromThenOn) {
+      // Under the sanitizers a failed write may hit their own runtime, which then ends the
+      // process on the spot: that run is as good as killed, and only the kill rules hold for it.
+      const bool runtimeDied = faultedRun.output.find("SanitizerTool: CHECK failed") != std::string::npos;
+      if (!job.fromThenOn && !runtimeDied) {
         EXPECT_NE(std::find(wholeStates.begin(), wholeStates.end(), faulted), wholeStates.end())
             << name << ": the reply is not whole with its tearline:\n" << faulted;
       }
