@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_stamp.h"
 #include "platform/files.h"
 
 namespace wrf {
@@ -32,11 +33,14 @@ struct RunOptions {
   std::string scriptFile;  // <= 80, upper case
   std::string echoId;      // <= 40, upper case
   bool echoCheck = false;
+  // --skip-tagged: a reply that carries a tagline already ends the run at
+  // once, silently and successfully (a mail-client hook editing it again).
+  bool skipTagged = false;
 };
 
 struct RunState {
   bool runAgain = true;
-  std::uint16_t chosenIndex = 0;  // 0: no tagline is written
+  std::uint32_t chosenIndex = 0;  // 0: no tagline is written
   std::uint16_t loadError = 0;
   bool duplicatesFound = false;
   bool signatureWritten = false;

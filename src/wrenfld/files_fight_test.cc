@@ -146,7 +146,7 @@ TEST(FilesThatFightBack, AReplyThatIsNoFileIsRefusedAtOnce) {
     ProgramResult result = RunProgram(dir, "wrenfld", {reply, "/Q"});
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << reply << " hung the run";
     EXPECT_TRUE(result.HasLineStartingWith(std::string("Cannot open message file, ") + reply)) << reply << "\n" << result.output;
-    EXPECT_EQ(result.exitCode, 0) << reply;
+    EXPECT_EQ(result.exitCode, 1) << reply << ": the run was aborted";
   }
   ::close(sock);
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "PIPE.MSG"));

@@ -158,7 +158,9 @@ TEST(KilledRuns, OneMoreRunAfterAHundredKillsGivesTheUndisturbedResult) {
     ::waitpid(pid, nullptr, 0);
   }
   ProgramResult last = RunWithConfigurationIn(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});
-  EXPECT_EQ(last.exitCode, 0) << last.output;
+  // It writes the tagline, or finds that a killed run wrote it already (and ends there).
+  EXPECT_TRUE(last.exitCode == 0 || last.HasLineStartingWith("Tagline was already detected. Skipping."))
+      << last.output;
   const std::string after = ReadFile(dir / "REPLY.MSG");
   EXPECT_EQ(after.size(), undisturbed.size());
   EXPECT_TRUE(after == undisturbed) << "the reply differs from an undisturbed run's";

@@ -13,6 +13,8 @@
 #include "platform/mouse.h"
 #include "platform/random.h"
 #include "platform/video.h"
+#include "exec/run_program.h"
+#include "selector/program_commands.h"
 #include "selector/selector.h"
 #include "textui/dialogs.h"
 #include "textui/line_input.h"
@@ -63,6 +65,7 @@ class InteractiveProgram : public RunScreen {
 
  private:
   void SetUpHooks(RunRecords& run);
+  ProgramCommandServices ProgramCommands();
 
   Crt crt_;
   WindowStack windows_;
@@ -72,6 +75,7 @@ class InteractiveProgram : public RunScreen {
   WindowedUi ui_;
   SelectorHooks hooks_;
   SelectorMemory selectorMemory_;
+  ProgramRunner programs_;  // the command interpreter, found once a run
 };
 
 }  // namespace wrf

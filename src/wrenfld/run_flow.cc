@@ -6,6 +6,7 @@
 
 #include "wrenfld/command_line.h"
 #include "wrenfld/console_ui.h"
+#include "wrenfld/first_run.h"
 #include "steps/echo_keywords.h"
 #include "steps/macros.h"
 #include "steps/message_filter.h"
@@ -48,11 +49,13 @@ class WrenfoldRun {
   void ChooseAltList();
   void RunStep();
   bool LoadTaglines();
+  void StoreLoad(TaglinesLoad& load);
   void RunSelector();
   void WriteChosenTagline();
   void FreeMemoryLine();
   MacroExpander Expander();
   [[noreturn]] void End();
+  [[noreturn]] void EndQuietly();
 
   const std::vector<std::string>& parameters_;
   RunServices& services_;
@@ -77,9 +80,13 @@ class RunTaglineWriting : public TaglineWriting {
 };
 
 void WrenfoldRun::Run() {
+  if (AsksForSetup(parameters_)) RunSetup(services_.places, services_.console);
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
   LockMessage();
+  if (run_.options.skipTagged && !run_.options.importMode && run_.settings.checkTaglines &&
+      MessageHasTagline(run_.options.messageFile, run_.settings))
+    EndQuietly();
   if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
   try {
@@ -205,10 +212,11 @@ bool WrenfoldRun::LoadTaglines() {
   Settings& settings = run_.settings;
   RunState& state = run_.state;
   FreeMemoryLine();
-  ReadTaglines(settings.taglinesFile, run_.list, state, ui(), services_.memory);
+  TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory);
+  StoreLoad(load);
   FreeMemoryLine();
   if (state.loadError != 0 && state.loadError != kLoadOutOfMemory) {
-    ui().ErrorBox("Error loading " + settings.taglinesFile);
+    ui().ErrorBox(load.errorText);
     state.loadError = 0;
     ReenterTaglinesFile(settings, ui());
     state.runAgain = !settings.taglinesFile.empty();
@@ -216,7 +224,7 @@ bool WrenfoldRun::LoadTaglines() {
     return false;
   }
   if (state.loadError == kLoadOutOfMemory) {
-    ui().ErrorBox("No memory to load all taglines. Some might be lost.");
+    ui().ErrorBox(load.errorText);
     state.loadError = 0;
   }
   OfferDuplicateFix(settings, run_.list, state, ui());
@@ -225,6 +233,16 @@ bool WrenfoldRun::LoadTaglines() {
     state.loadError = 0;
   }
   return true;
+}
+
+// A load without a file name leaves the list and the duplicates flag as they were.
+void WrenfoldRun::StoreLoad(TaglinesLoad& load) {
+  RunState& state = run_.state;
+  state.loadError = load.loadError;
+  if (load.loadError == kLoadNoFileName) return;
+  run_.list = std::move(load.list);
+  state.duplicatesFound = load.duplicatesFound;
+  state.taglinesStamp = load.stamp;
 }
 
 void WrenfoldRun::RunSelector() {
@@ -275,13 +293,19 @@ void WrenfoldRun::WriteChosenTagline() {
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
 }
 
+// Nothing was shown and nothing changed: no end line either.
+void WrenfoldRun::EndQuietly() {
+  SwitchOffCrashReport();
+  EndProgram(kExitDone);
+}
+
 void WrenfoldRun::End() {
   CheckEndSignal();
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
-  EndProgram(0);
+  EndProgram(kExitDone);
 }
 
 }  // namespace

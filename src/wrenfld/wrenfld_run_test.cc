@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,6 @@ using testing::WrenfldScene;
 
 const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
 const std::string kHello = "Hello\r\n";
-const TextLines kAbortedFull =
-    Concat({kQuietPrepare, kQuietLoad, {"No memory to load all taglines. Some might be lost.", "Aborted."}});
 const TextLines kAbortedEmpty = Concat({kQuietPrepare, kQuietLoad, {"No taglines were found!", "Aborted."}});
 
 std::string Repeated(const std::string& line, int times) {
@@ -50,7 +49,8 @@ void ExpectQuietRun(const char* name, const QuietRun& run, const std::string& me
   scene.Put("T.TAG", run.taglines);
   scene.Put("REPLY.MSG", run.message);
   auto result = scene.Run(Concat({{"REPLY.MSG", "/Q"}, run.arguments}));
-  EXPECT_EQ(result.exitCode, 0) << name;
+  // A run that ends "Aborted." reports the failure in its status.
+  EXPECT_EQ(result.exitCode, !console.empty() && console.back() == "Aborted." ? 1 : 0) << name;
   EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << name;
   EXPECT_EQ(scene.Get("REPLY.MSG"), messageAfter) << name;
   EXPECT_EQ(scene.Changes(), messageAfter == run.message ? TextLines{} : TextLines{"~REPLY.MSG"}) << name;
@@ -91,11 +91,12 @@ TEST(WrenfldQuietRun, AwkwardTaglinesFiles) {
       {"mixed line ends", "; a\nThe quip\r\n[MERGE]two\r[MERGE]three\n", {"The quip", "two", "three"},
        kQuietWritten},
       {"no final line end", "; a\r\nThe quip", {"The quip"}, kQuietWritten},
-      {"4000 entries fill the list", "The quip\r\n" + comments3999, {"The quip"}, kQuietWritten},
-      {"a dropped duplicate takes no slot", "The quip\r\n" + comments3999 + "The quip\r\n", {"The quip"},
+      {"4001 entries: no slot limit", "The quip\r\n" + comments3999 + "[COMMENT]one more\r\n", {"The quip"},
        kQuietWritten},
-      {"4001 entries", "The quip\r\n" + comments3999 + "[COMMENT]one too many\r\n", {}, kAbortedFull},
-      {"4001 comment lines", Repeated("; note\r\n", 4001) + "The quip\r\n", {}, kAbortedFull},
+      {"100,000 entries, the last the only tagline", Repeated("[COMMENT]not to be chosen\r\n", 99999) + "The quip\r\n",
+       {"The quip"}, kQuietWritten},
+      {"100,000 comment lines before the tagline", Repeated("; note\r\n", 100000) + "The quip\r\n", {"The quip"},
+       kQuietWritten},
       {"an empty file", "", {}, kAbortedEmpty},
   };
   for (const Case& c : cases) {
@@ -104,17 +105,42 @@ TEST(WrenfldQuietRun, AwkwardTaglinesFiles) {
   }
 }
 
+// A collection far past the old 4000 slots: every tagline can be the one written.
+TEST(WrenfldQuietRun, PicksFromAHundredThousandTaglines) {
+  std::string taglines;
+  for (int i = 1; i <= 100000; ++i) taglines += "Quip number " + std::to_string(i) + ".\r\n";
+  WrenfldScene scene;
+  scene.Put("WRENFLD.CFG", kConfiguration);
+  scene.Put("T.TAG", taglines);
+  std::set<std::string> written;
+  for (int run = 0; run < 5; ++run) {
+    scene.Put("REPLY.MSG", kHello);
+    auto result = scene.Run({"REPLY.MSG", "/Q"});
+    EXPECT_EQ(ConsoleLines(result), WithBanner(kQuietWritten));
+    std::string reply = scene.Get("REPLY.MSG");
+    std::size_t start = reply.find("... Quip number ");
+    ASSERT_NE(start, std::string::npos) << reply;
+    std::string line = reply.substr(start + 4, reply.find("\r\n", start) - start - 4);
+    EXPECT_EQ(reply, kHello + AppendedBlock({line}));
+    int number = std::stoi(line.substr(12));
+    EXPECT_TRUE(number >= 1 && number <= 100000) << line;
+    written.insert(line);
+  }
+  EXPECT_GT(written.size(), 1u) << "the pick is random over the whole list";
+}
+
 TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {
   struct Case {
     const char* name;
     std::string taglinesFile;  // as DEFAULTTAGFILE names it
     bool directory;            // T.TAG is a directory
+    std::string shown;         // as the message names it: beside the configuration
   };
   const Case cases[] = {
-      {"missing", "NONE.TAG", false},
-      {"a directory", "T.TAG", true},
-      {"in a missing directory", "NOWHERE\\T.TAG", false},
-      {"below a file", "REPLY.MSG\\T.TAG", false},
+      {"missing", "NONE.TAG", false, "NONE.TAG"},
+      {"a directory", "T.TAG", true, "T.TAG"},
+      {"in a missing directory", "NOWHERE\\T.TAG", false, "NOWHERE/T.TAG"},
+      {"below a file", "REPLY.MSG\\T.TAG", false, "REPLY.MSG/T.TAG"},
   };
   for (const Case& c : cases) {
     WrenfldScene scene;
@@ -122,8 +148,8 @@ TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {
     scene.Put("REPLY.MSG", kHello);
     if (c.directory) scene.MakeDirectory("T.TAG");
     auto result = scene.Run({"REPLY.MSG", "/Q"});
-    EXPECT_EQ(result.exitCode, 0) << c.name;
-    TextLines console = Concat({kQuietPrepare, kQuietLoad, {"Error loading " + c.taglinesFile, "Aborted."}});
+    EXPECT_EQ(result.exitCode, 1) << c.name;
+    TextLines console = Concat({kQuietPrepare, kQuietLoad, {"Error loading " + scene.Path(c.shown), "Aborted."}});
     EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
@@ -309,12 +335,13 @@ TEST(WrenfldQuietRun, MaintenanceWritesNothing) {
     TextLines arguments;
     std::string taglines;
     TextLines console;
+    int exitCode;  // a maintenance run cut short keeps its text but reports the failure
   };
   const Case cases[] = {
-      {"/M /Q", {"/M", "/Q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}})},
-      {"/m /q", {"/m", "/q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}})},
+      {"/M /Q", {"/M", "/Q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}}), 0},
+      {"/m /q", {"/m", "/q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}}), 0},
       {"no taglines", {"/M", "/Q"}, "; none\r\n",
-       Concat({kQuietLoad, {"No taglines were found!", "Maintenance ended."}})},
+       Concat({kQuietLoad, {"No taglines were found!", "Maintenance ended."}}), 1},
   };
   for (const Case& c : cases) {
     WrenfldScene scene;
@@ -322,7 +349,7 @@ TEST(WrenfldQuietRun, MaintenanceWritesNothing) {
     scene.Put("T.TAG", c.taglines);
     scene.Put("REPLY.MSG", kHello);
     auto result = scene.Run(c.arguments);
-    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(ConsoleLines(result), WithBanner(c.console)) << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
     // Nothing is written, so nothing is counted either.

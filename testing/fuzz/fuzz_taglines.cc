@@ -17,18 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool maintenance = false;
   wrf::ConsoleUi ui(console, maintenance);
   wrf::FakeMemory memory(1 << 24);
-  wrf::TaglineList list;
   wrf::RunState state;
   try {
-    wrf::ReadTaglines("T.TAG", list, state, ui, memory);
+    wrf::TaglinesLoad load = wrf::ReadTaglines("T.TAG", ui, memory);
+    if (load.loadError != 0) return 0;
+    state.taglinesStamp = load.stamp;
+    wrf::WriteTaglines("T.TAG", load.list, state, ui);
     if (state.loadError != 0) return 0;
-    const std::size_t entries = list.count();
-    wrf::WriteTaglines("T.TAG", list, state, ui);
-    if (state.loadError != 0) return 0;
-    wrf::TaglineList again;
-    wrf::ReadTaglines("T.TAG", again, state, ui, memory);
+    wrf::TaglinesLoad again = wrf::ReadTaglines("T.TAG", ui, memory);
     // What was written back reads as the same entries.
-    if (state.loadError == 0 && again.count() != entries) __builtin_trap();
+    if (again.loadError == 0 && again.list.count() != load.list.count()) __builtin_trap();
   } catch (const wrf::ProgramExit&) {
   } catch (const wrf::RuntimeError&) {
   }

@@ -36,12 +36,6 @@ bool LockBlocking(int fd) {
 
 }  // namespace
 
-FileStamp StampOf(std::string_view name) {
-  struct stat st;
-  if (::stat(ResolvePath(name).c_str(), &st) != 0) return {};
-  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-}
-
 FileLock::~FileLock() { Release(); }
 
 ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& onWait, int noticeAfterMs) {

@@ -12,18 +12,6 @@ struct stat;
 
 namespace wrf::files {
 
-// Which version of a file is at a name: a replacement makes a new file, and
-// an append changes the size and the time, so equal stamps mean the file was
-// not changed in between. All zero when there is no file.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modifiedNs = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-FileStamp StampOf(std::string_view name);
-
 // An exclusive flock on a file, held while the object lives. The lock stays
 // with the file across its replacement: Replacement::Commit moves it to the
 // file that takes the old one's place, so a run that waited on the old file

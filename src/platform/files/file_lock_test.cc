@@ -1,4 +1,5 @@
 // Advisory locks: a file held by this process is not waited for again; stamps tell versions of a file apart.
+#include "platform/file_stamp.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>

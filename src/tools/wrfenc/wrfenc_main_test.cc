@@ -52,18 +52,19 @@ TEST(WrfencProgram, ErrorTexts) {
   struct Case {
     const char* input;
     Lines tail;
+    int exitCode;
   };
   const Case cases[] = {
-      {"missing.bin", {"Output: missing.WFD", "Error opening file for input."}},
-      {"folder", {"Output: folder.WFD", "Error opening file for input."}},
-      {"taken.bin", {"Error opening file for output."}},
-      {"linked.bin", {"Output: linked.WFD"}},
+      {"missing.bin", {"Output: missing.WFD", "Error opening file for input."}, 1},
+      {"folder", {"Output: folder.WFD", "Error opening file for input."}, 1},
+      {"taken.bin", {"Error opening file for output."}, 1},
+      {"linked.bin", {"Output: linked.WFD"}, 0},
   };
   for (const Case& c : cases) {
     auto result = RunIn(dir.path(), "wrfenc", {c.input});
     Lines expected{"", kBanner, ""};
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-    EXPECT_EQ(result.exitCode, 0) << c.input;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.input << ": a failure is not reported as success";
     EXPECT_EQ(result.Lines(), expected) << c.input;
   }
   EXPECT_FALSE(std::filesystem::is_symlink(dir / "linked.WFD")) << "the block replaces the link itself";
