@@ -21,7 +21,8 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"records", {"base", "platform", "records"}},
     {"config", {"base", "platform", "records", "config"}},
     {"steps", {"base", "platform", "encoding", "records", "config", "steps"}},
-    {"sound", {"base", "platform", "records", "sound"}},
+    // The game draws its window through the toolkit; the toolkit reaches sound only through hooks.
+    {"sound", {"base", "platform", "records", "textui", "sound"}},
     {"exec", {"base", "platform", "records", "exec"}},
     {"textui", {"base", "platform", "records", "textui"}},
     {"selector", {"base", "platform", "records", "steps", "textui", "selector"}},
@@ -101,6 +102,8 @@ TEST(LayerCut, RulesTable) {
       {"tools/wrfxlat", "textui", false, true}, {"tools/wrfxlat", "config", false, true},
       {"tools/wrfxlat", "selector", false, false}, {"tools/wrfxlat", "steps", false, false},
       {"tools/grab", "textui", false, false},
+      {"sound", "textui", false, true},     {"textui", "sound", false, false},
+      {"sound", "selector", false, false},  {"selector", "sound", false, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MayInclude(c.folder, c.included, c.isTest), c.allowed) << c.folder << " -> " << c.included;

@@ -6,7 +6,7 @@ namespace wrf {
 void CaptureAudio::Tone(double hertz, unsigned milliseconds) {
   if (!inTones_) sounds_.emplace_back();
   inTones_ = true;
-  std::vector<struct Tone>& tones = sounds_.back().tones;
+  std::vector<PlayedTone>& tones = sounds_.back().tones;
   if (!tones.empty() && tones.back().hertz == hertz)
     tones.back().milliseconds += milliseconds;
   else

@@ -39,12 +39,12 @@ class NullAudio : public AudioSink {
 // each PlaySamples is one sound.
 class CaptureAudio : public AudioSink {
  public:
-  struct Tone {
+  struct PlayedTone {
     double hertz;
     unsigned milliseconds;
   };
   struct Sound {
-    std::vector<Tone> tones;  // a row of tones; empty for samples
+    std::vector<PlayedTone> tones;  // a row of tones; empty for samples
     unsigned rate = 0;        // samples only
     std::vector<std::uint8_t> samples;
   };
