@@ -156,6 +156,7 @@ void HangmanGame::End(std::string_view verdict, std::string_view taunt, std::str
   Write(2, 1, secret_, kWhite);
   Write(2, 2, verdict, kLightGreen);
   if (!taunt.empty()) Write(2, 3, taunt, kLightRed);
+  dialogs_.Present();  // the verdict shows while the tune plays
   PlayTune(tune, sound_);
   dialogs_.CloseWindow();
 }

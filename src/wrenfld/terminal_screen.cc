@@ -6,7 +6,9 @@
 
 #include "steps/echo_keywords.h"
 #include "steps/usage_counters.h"
+#include "platform/audio_alsa.h"
 #include "platform/crt.h"
+#include "platform/environment.h"
 #include "platform/display_ncurses.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_mouse.h"
@@ -18,6 +20,8 @@
 #include "textui/line_input.h"
 #include "textui/mouse_services.h"
 #include "textui/window_stack.h"
+#include "sound/event_sounds.h"
+#include "sound/hangman.h"
 
 namespace wrf {
 namespace {
@@ -38,9 +42,19 @@ class TerminalScreen : public RunScreen {
         pointer_(mouse_),
         dialogs_({video_, crt_, windows_, display_, keyboard_, pointer_, clock, random, memory}, run.settings,
                  run.options),
-        ui_(dialogs_, editor_) {
+        ui_(dialogs_, editor_),
+        audio_(MakeSystemAudio(EnvironmentVariable("WRFSOUND"))),
+        sound_{*audio_, clock, keyboard_},
+        voice_(*audio_, memory, run.settings) {
     windows_.InitWindowStack();
     editor_.InitLineInput();
+    // The card named by SOUNDBLASTER is set up once the settings are read.
+    if (run.settings.soundBlasterPort != 0) voice_.ResetSoundBlaster(run.settings.soundBlasterPort);
+    // The window or notice of the event is on the screen while its sound plays.
+    dialogs_.SetSoundHook([this, &settings = run.settings](SoundEvent event) {
+      dialogs_.Present();
+      PlayEventSound(event, settings, voice_, sound_);
+    });
     dialogs_.SaveScreen();
   }
 
@@ -66,6 +80,9 @@ class TerminalScreen : public RunScreen {
   Dialogs dialogs_;
   WindowedUi ui_;
   SelectorMemory memory_;
+  std::unique_ptr<AudioSink> audio_;  // WRFSOUND=off: none
+  SoundDevices sound_;
+  VoicePlayer voice_;
 };
 
 void TerminalScreen::RunSelector(RunRecords& run) {
@@ -76,6 +93,10 @@ void TerminalScreen::RunSelector(RunRecords& run) {
   hooks.echoIdSearch = [&] { return EchoIdSearchKey(run.options, run.settings, run.state, ui_); };
   if (run.settings.countersEnabled)
     hooks.usageCount = [&](std::string_view text) { return UsageCount(text, run.settings); };
+  hooks.hangman = [&] {
+    PointerHidden pointer(pointer_);
+    StartHangman(run.list, dialogs_, sound_);
+  };
   SelectorContext context{run.list, run.settings, run.options, run.state, run.info, dialogs_, ui_, memory_, hooks};
   wrf::RunSelector(context);
 }
