@@ -54,18 +54,23 @@ TEST_F(WrenfldGame, AltGPlaysAGameToItsWin) {
   auto terminal = StartSelector("", taglines, 1);
   terminal->Send(kAltG);
   ASSERT_TRUE(terminal->WaitForText("Guess that tagline")) << terminal->Screen();
-  ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Row(11).find(" ___, ___.") != std::string::npos; }))
-      << terminal->Screen();
-  EXPECT_EQ(terminal->Cell(52, 13).text, "\u250C");  // the gallows' beam
+  // The hidden tagline and the gallows' beam.
+  ASSERT_TRUE(terminal->WaitFor([&] {
+    return terminal->Row(11).find(" ___, ___.") != std::string::npos && terminal->Cell(52, 13).text == "\u250C";
+  })) << terminal->Screen();
   terminal->Send("w");
   ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Row(11).find(" __w, __w.") != std::string::npos; }))
       << terminal->Screen();
   terminal->Send("x");
-  ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Cell(3, 15).text == "X"; })) << terminal->Screen();
-  EXPECT_EQ(terminal->Cell(52, 14).text, "\u263A");  // the head
+  // The wrong letter and the head.
+  ASSERT_TRUE(terminal->WaitFor([&] {
+    return terminal->Cell(3, 15).text == "X" && terminal->Cell(52, 14).text == "\u263A";
+  })) << terminal->Screen();
   terminal->Send("ro");
-  ASSERT_TRUE(terminal->WaitForText("Yes! You DID IT! So you ARE a tagline master!")) << terminal->Screen();
-  EXPECT_NE(terminal->Row(11).find(" Row, row."), std::string::npos) << terminal->Screen();
+  ASSERT_TRUE(terminal->WaitFor([&] {
+    return terminal->Shows("Yes! You DID IT! So you ARE a tagline master!") &&
+           terminal->Row(11).find(" Row, row.") != std::string::npos;
+  })) << terminal->Screen();
   // The window closes by itself once the tune has played; the list is as it was.
   ASSERT_TRUE(terminal->WaitFor([&] { return !terminal->Shows("Guess that tagline"); }, 15000)) << terminal->Screen();
   ExpectLeftAsItWas(*terminal);
