@@ -45,7 +45,6 @@ struct GameRig : DialogRig {
     }
     return heard;
   }
-  CaptureAudio audio;
   SoundDevices sound{audio, clock, keyboard};
   std::vector<Video> snapshots;
 };
