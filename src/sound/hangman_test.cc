@@ -8,6 +8,7 @@
 
 #include "testing/dialog_rig.h"
 #include "testing/screen_dump.h"
+#include "testing/tune_notes.h"
 
 namespace wrf {
 namespace {
@@ -30,7 +31,6 @@ struct GameRig : DialogRig {
   }
   // The sounds heard: "click" for the key clicks, the first note's index for a tune.
   std::vector<std::string> Heard() const {
-    const DivisorTable table = BuildDivisorTable();
     std::vector<std::string> heard;
     for (const CaptureAudio::Sound& sound : audio.sounds()) {
       if (sound.tones.size() == 1 && sound.tones[0].hertz == 1500 && sound.tones[0].milliseconds == 50) {
@@ -39,8 +39,7 @@ struct GameRig : DialogRig {
       }
       std::string notes = "tune";
       for (std::size_t t = 0; t < 2 && t < sound.tones.size(); ++t)
-        for (std::size_t i = 0; i < table.size(); ++i)
-          if (sound.tones[t].hertz == kTimerClockHertz / table[i]) notes += " " + std::to_string(i);
+        notes += " " + std::to_string(testing::NoteOf(sound.tones[t].hertz));
       heard.push_back(notes);
     }
     return heard;

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "testing/scripted_keyboard.h"
+#include "testing/tune_notes.h"
 
 namespace wrf {
 namespace {
 
-constexpr int kSilence = -1;
+constexpr int kSilence = -2;
 
 // A stretch of what the speaker did: a note index (or silence) for some steps.
 struct Stretch {
@@ -34,11 +35,9 @@ struct Played {
 // The note index whose tone has this frequency.
 int IndexOf(double hertz) {
   if (hertz == 0) return kSilence;
-  const DivisorTable table = BuildDivisorTable();
-  for (std::size_t i = 0; i < table.size(); ++i)
-    if (hertz == kTimerClockHertz / table[i]) return static_cast<int>(i);
-  ADD_FAILURE() << "a tone of " << hertz << " Hz is no note of the table";
-  return -2;
+  const int note = testing::NoteOf(hertz);
+  EXPECT_NE(note, testing::kNoNote) << "a tone of " << hertz << " Hz is no note of the table";
+  return note;
 }
 
 Played Play(std::string_view tune) {

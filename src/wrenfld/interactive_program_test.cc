@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/key_codes.h"
-#include "sound/tune_player.h"
 #include "testing/dialog_rig.h"
 #include "testing/screen_dump.h"
+#include "testing/tune_notes.h"
 
 namespace wrf {
 namespace {
@@ -26,16 +26,11 @@ struct ProgramRig : testing::DialogRig {
   std::string Row(std::size_t shot, int row, std::size_t length) const {
     return ScreenText(snapshots.at(shot), {2, row, 79, row})[0].substr(0, length);
   }
-  // The note index of the first tone of each sound heard; -1 for a click or another tone.
+  // The note index of the first tone of each sound heard; kNoNote for a click.
   std::vector<int> FirstNotes() const {
-    const DivisorTable table = BuildDivisorTable();
     std::vector<int> notes;
-    for (const CaptureAudio::Sound& sound : audio.sounds()) {
-      int note = -1;
-      for (std::size_t i = 0; i < table.size(); ++i)
-        if (!sound.tones.empty() && sound.tones[0].hertz == kTimerClockHertz / table[i]) note = static_cast<int>(i);
-      notes.push_back(note);
-    }
+    for (const CaptureAudio::Sound& sound : audio.sounds())
+      notes.push_back(sound.tones.empty() ? testing::kNoNote : testing::NoteOf(sound.tones[0].hertz));
     return notes;
   }
   std::vector<Video> snapshots;
@@ -67,7 +62,7 @@ TEST(InteractiveProgram, AltGPlaysTheGameWithItsTunes) {
     // The window has gone: the selector's list again.
     EXPECT_EQ(ScreenText(rig.snapshots[1], {1, 10, 80, 10})[0].find("Guess that tagline"), std::string::npos);
     EXPECT_EQ(ScreenText(rig.snapshots[1], {3, 4, 76, 4})[0].substr(0, 3), "Ab ") << c.keys;
-    std::vector<int> heard(std::string(c.keys).size(), -1);
+    std::vector<int> heard(std::string(c.keys).size(), testing::kNoNote);
     heard.push_back(c.tuneNote);
     EXPECT_EQ(rig.FirstNotes(), heard) << c.keys;
     EXPECT_EQ(rig.run.list.entries.size(), 1u);
