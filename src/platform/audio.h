@@ -56,7 +56,6 @@ class CaptureAudio : public AudioSink {
 
   void SetAvailable(bool available) { available_ = available; }
   const std::vector<Sound>& sounds() const { return sounds_; }
-  void Clear() { sounds_.clear(), inTones_ = false; }
 
  private:
   std::vector<Sound> sounds_;

@@ -53,30 +53,34 @@ struct AlsaAudio::Stream {
   Stream(snd_pcm_t* device, unsigned rate, std::size_t frameBytes) : pcm(device), rate(rate), frameBytes(frameBytes) {}
   ~Stream() { snd_pcm_close(pcm); }
 
-  // Hands the frames over; false when the device stopped taking them in time.
-  bool Write(const void* data, std::size_t frames) {
-    const auto deadline = SteadyClock::now() + FramesTime(frames, rate) + kGrace;
+  // The time by which `frames` more must have been heard: their length and a second from now.
+  SteadyClock::time_point DeadlineFor(std::uint64_t frames) const {
+    return SteadyClock::now() + FramesTime(frames, rate) + kGrace;
+  }
+
+  // Hands the frames over; false when the device stopped taking them before `deadline`.
+  bool Write(const void* data, std::size_t frames, SteadyClock::time_point deadline) {
     const char* at = static_cast<const char*>(data);
     while (frames > 0) {
-      snd_pcm_sframes_t written = snd_pcm_writei(pcm, at, frames);
+      if (SteadyClock::now() > deadline) return false;
+      const snd_pcm_sframes_t written = snd_pcm_writei(pcm, at, frames);
       if (written == -EAGAIN) {
-        if (SteadyClock::now() > deadline) return false;
         snd_pcm_wait(pcm, 50);
         continue;
       }
-      if (written < 0 && snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
-      if (written < 0) continue;
+      if (written < 0) {
+        // An underrun (the caller fell behind) or a suspend: start again where we are.
+        if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+        continue;
+      }
       at += static_cast<std::size_t>(written) * frameBytes;
       frames -= static_cast<std::size_t>(written);
     }
     return true;
   }
 
-  // Waits until what was written has been heard, for its length and a second at the most.
-  void Drain() {
-    snd_pcm_sframes_t delay = 0;
-    if (snd_pcm_delay(pcm, &delay) < 0 || delay < 0) delay = 0;
-    const auto deadline = SteadyClock::now() + FramesTime(static_cast<std::uint64_t>(delay), rate) + kGrace;
+  // Waits until what was written has been heard, or until `deadline`.
+  void Drain(SteadyClock::time_point deadline) {
     snd_pcm_drain(pcm);  // non-blocking: starts the drain and returns
     while (snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING && SteadyClock::now() < deadline)
       std::this_thread::sleep_for(milliseconds(5));
@@ -114,7 +118,7 @@ void AlsaAudio::Tone(double hertz, unsigned milliseconds) {
     wave_.Append(0, kToneLeadMilliseconds, samples);
   }
   wave_.Append(hertz, milliseconds, samples);
-  if (!tones_->Write(samples.data(), samples.size())) {
+  if (!tones_->Write(samples.data(), samples.size(), tones_->DeadlineFor(samples.size()))) {
     tones_.reset();
     tonesFailed_ = true;
   }
@@ -124,7 +128,10 @@ void AlsaAudio::EndTones() {
   if (tones_) {
     std::vector<std::int16_t> fade;
     wave_.FadeOut(fade);
-    if (tones_->Write(fade.data(), fade.size())) tones_->Drain();
+    snd_pcm_sframes_t queued = 0;  // what the device has yet to play
+    if (snd_pcm_delay(tones_->pcm, &queued) < 0 || queued < 0) queued = 0;
+    const auto deadline = tones_->DeadlineFor(static_cast<std::uint64_t>(queued) + fade.size());
+    if (tones_->Write(fade.data(), fade.size(), deadline)) tones_->Drain(deadline);
     tones_.reset();
   }
   tonesFailed_ = false;
@@ -135,7 +142,8 @@ void AlsaAudio::PlaySamples(unsigned rate, std::span<const std::uint8_t> samples
   snd_pcm_t* pcm = OpenDevice(device_, SND_PCM_FORMAT_U8, rate, kSampleBufferMicroseconds);
   if (!pcm) return;
   Stream stream(pcm, rate, 1);
-  if (stream.Write(samples.data(), samples.size())) stream.Drain();
+  const auto deadline = stream.DeadlineFor(samples.size());  // one limit for the whole voice
+  if (stream.Write(samples.data(), samples.size(), deadline)) stream.Drain(deadline);
 }
 
 std::unique_ptr<AudioSink> MakeSystemAudio(std::string_view setting) {
