@@ -60,18 +60,20 @@ void InteractiveProgram::SetUpHooks(RunRecords& run) {
   hooks_.echoIdSearch = [this, &run] { return EchoIdSearchKey(run.options, run.settings, ui_); };
   if (run.settings.countersEnabled)
     hooks_.usageCount = [&settings = run.settings](std::string_view text) { return UsageCount(text, settings); };
-  // F9 before programs can be run: without an editor the command's own
-  // message; with one, the message of an editor run that failed.
   hooks_.runExternalEditor = [this, &settings = run.settings] {
-    PointerHidden pointer(mouse_);
-    ui_.ErrorBox(settings.externalEditor.empty() ? "No error is defined!" : "Error in DosShell.");
-    return false;
+    return RunExternalEditor(ProgramCommands(), settings.taglinesFile);
   };
+  hooks_.dosShell = [this] { DosShell(ProgramCommands()); };
   hooks_.hangman = [this, &list = run.list] {
     PointerHidden pointer(mouse_);
     StartHangman(list, dialogs_, sound_);
   };
-  // The shell (Alt-D) comes with the unit that runs programs; until then it does nothing.
+}
+
+ProgramCommandServices InteractiveProgram::ProgramCommands() {
+  return {dialogs_, programs_, [&memory = dialogs_.devices().memory] {
+            return ExecEnvironment::OfThisProcess(memory.FreeHeap());
+          }};
 }
 
 void InteractiveProgram::StartupScreen(const RunRecords& run) { wrf::StartupScreen(dialogs_, run.options); }

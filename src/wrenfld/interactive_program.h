@@ -14,6 +14,8 @@
 #include "platform/mouse.h"
 #include "platform/random.h"
 #include "platform/video.h"
+#include "exec/run_program.h"
+#include "selector/program_commands.h"
 #include "selector/selector.h"
 #include "sound/tune_player.h"
 #include "sound/voice_player.h"
@@ -68,6 +70,7 @@ class InteractiveProgram : public RunScreen {
 
  private:
   void SetUpHooks(RunRecords& run);
+  ProgramCommandServices ProgramCommands();
 
   Crt crt_;
   WindowStack windows_;
@@ -79,6 +82,7 @@ class InteractiveProgram : public RunScreen {
   SelectorMemory selectorMemory_;
   SoundDevices sound_;
   VoicePlayer voice_;
+  ProgramRunner programs_;  // the command interpreter, found once a run
 };
 
 }  // namespace wrf
