@@ -40,16 +40,22 @@ int IndexOf(double hertz) {
   return note;
 }
 
-Played Play(std::string_view tune) {
+// What a tune plays on: a capturing sink, a clock that moves when told, scripted keys.
+struct TuneRig {
   CaptureAudio audio;
   FakeClock clock;
   testing::ScriptedKeyboard keyboard;
-  PlayTune(tune, {audio, clock, keyboard});
+  SoundDevices devices{audio, clock, keyboard};
+};
+
+Played Play(std::string_view tune) {
+  TuneRig rig;
+  PlayTune(tune, rig.devices);
   Played played;
-  played.milliseconds = clock.delayedMilliseconds();
-  EXPECT_LE(audio.sounds().size(), 1u) << tune;
-  if (audio.sounds().empty()) return played;
-  for (const CaptureAudio::PlayedTone& tone : audio.sounds()[0].tones) {
+  played.milliseconds = rig.clock.delayedMilliseconds();
+  EXPECT_LE(rig.audio.sounds().size(), 1u) << tune;
+  if (rig.audio.sounds().empty()) return played;
+  for (const CaptureAudio::PlayedTone& tone : rig.audio.sounds()[0].tones) {
     EXPECT_EQ(tone.milliseconds % kTuneStepMilliseconds, 0u) << tune;
     played.stretches.push_back({IndexOf(tone.hertz), tone.milliseconds / kTuneStepMilliseconds});
   }
@@ -129,23 +135,19 @@ TEST(PlayTune, WhatTheSpeakerPlays) {
 }
 
 TEST(PlayTune, AnEmptyTuneReturnsAtOnce) {
-  CaptureAudio audio;
-  FakeClock clock;
-  testing::ScriptedKeyboard keyboard;
-  keyboard.Type("x");
-  PlayTune("", {audio, clock, keyboard});
-  EXPECT_TRUE(audio.sounds().empty());
-  EXPECT_EQ(clock.delayedMilliseconds(), 0u);
-  EXPECT_EQ(keyboard.pending(), 1u);
+  TuneRig rig;
+  rig.keyboard.Type("x");
+  PlayTune("", rig.devices);
+  EXPECT_TRUE(rig.audio.sounds().empty());
+  EXPECT_EQ(rig.clock.delayedMilliseconds(), 0u);
+  EXPECT_EQ(rig.keyboard.pending(), 1u);
 }
 
 TEST(PlayTune, KeysPressedMeanwhileAreThrownAway) {
-  CaptureAudio audio;
-  FakeClock clock;
-  testing::ScriptedKeyboard keyboard;
-  keyboard.Type("ab").Extended(0x48);
-  PlayTune("C", {audio, clock, keyboard});
-  EXPECT_EQ(keyboard.pending(), 0u);
+  TuneRig rig;
+  rig.keyboard.Type("ab").Extended(0x48);
+  PlayTune("C", rig.devices);
+  EXPECT_EQ(rig.keyboard.pending(), 0u);
 }
 
 TEST(PlayTune, OnlyTheFirst255CharactersPlay) {
@@ -169,15 +171,13 @@ TEST(PlayTune, HostileStringsEnd) {
 }
 
 TEST(PlayTone, SoundsThenStops) {
-  CaptureAudio audio;
-  FakeClock clock;
-  testing::ScriptedKeyboard keyboard;
-  PlayTone(1500, 50, {audio, clock, keyboard});
-  ASSERT_EQ(audio.sounds().size(), 1u);
-  ASSERT_EQ(audio.sounds()[0].tones.size(), 1u);
-  EXPECT_EQ(audio.sounds()[0].tones[0].hertz, 1500);
-  EXPECT_EQ(audio.sounds()[0].tones[0].milliseconds, 50u);
-  EXPECT_EQ(clock.delayedMilliseconds(), 50u);
+  TuneRig rig;
+  PlayTone(1500, 50, rig.devices);
+  ASSERT_EQ(rig.audio.sounds().size(), 1u);
+  ASSERT_EQ(rig.audio.sounds()[0].tones.size(), 1u);
+  EXPECT_EQ(rig.audio.sounds()[0].tones[0].hertz, 1500);
+  EXPECT_EQ(rig.audio.sounds()[0].tones[0].milliseconds, 50u);
+  EXPECT_EQ(rig.clock.delayedMilliseconds(), 50u);
 }
 
 }  // namespace
