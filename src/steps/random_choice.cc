@@ -11,21 +11,21 @@
 namespace wrf {
 namespace {
 
-std::uint16_t UniformNormalIndex(const TaglineList& list, Random& random) {
+std::uint32_t UniformNormalIndex(const TaglineList& list, Random& random) {
   auto count = static_cast<std::uint32_t>(list.count());
   for (;;) {
-    auto index = static_cast<std::uint16_t>(random.OneTo(count));
+    std::uint32_t index = random.OneTo(count);
     if (TaglineKindAt(list, index) == TaglineKind::kNormal) return index;
   }
 }
 
 // Least used first by the counters file, never one of the last picks while another is left.
-std::uint16_t FairNormalIndex(const TaglineList& list, const Settings& settings, Random& random) {
-  std::vector<std::uint16_t> normal;
+std::uint32_t FairNormalIndex(const TaglineList& list, const Settings& settings, Random& random) {
+  std::vector<std::uint32_t> normal;
   std::vector<std::string_view> texts;
   for (std::size_t i = 1; i <= list.count(); ++i) {
     if (TaglineKindAt(list, i) != TaglineKind::kNormal) continue;
-    normal.push_back(static_cast<std::uint16_t>(i));
+    normal.push_back(static_cast<std::uint32_t>(i));
     texts.push_back(list.entries[i - 1].text);
   }
   PickHistory history = PickHistory::Read(settings);
@@ -52,11 +52,11 @@ std::size_t FairTaglinePick(const std::vector<std::string_view>& texts, const Us
   return FairPick(candidates, draw);
 }
 
-std::uint16_t RandomNormalIndex(const TaglineList& list, const Settings& settings, Random& random) {
+std::uint32_t RandomNormalIndex(const TaglineList& list, const Settings& settings, Random& random) {
   return settings.randomFair ? FairNormalIndex(list, settings, random) : UniformNormalIndex(list, random);
 }
 
-std::uint16_t ChooseAtRandom(const TaglineList& list, const Settings& settings, Ui& ui, Random& random) {
+std::uint32_t ChooseAtRandom(const TaglineList& list, const Settings& settings, Ui& ui, Random& random) {
   if (!HasNormalTagline(list)) {
     ui.ErrorBox("No taglines were found!");
     ui.FatalExit();

@@ -22,7 +22,7 @@ inline constexpr char kQuitTaglinesFile[] = "@QUIT@";
 // holds a Normal entry, or with RANDOMMODE FAIR the fair pick among them (the
 // last picks passed over, the least used taken) and the pick remembered. The
 // list must hold one (HasNormalTagline).
-std::uint16_t RandomNormalIndex(const TaglineList& list, const Settings& settings, Random& random);
+std::uint32_t RandomNormalIndex(const TaglineList& list, const Settings& settings, Random& random);
 
 // The fair pick among the Normal entries' `texts`: their counts from the
 // counters file, the tagline texts picked before (oldest first), of which the
@@ -32,6 +32,6 @@ std::size_t FairTaglinePick(const std::vector<std::string_view>& texts, const Us
 
 // The pick of a run without the selector: a random Normal entry; without one,
 // "No taglines were found!" ends the run.
-std::uint16_t ChooseAtRandom(const TaglineList& list, const Settings& settings, Ui& ui, Random& random);
+std::uint32_t ChooseAtRandom(const TaglineList& list, const Settings& settings, Ui& ui, Random& random);
 
 }  // namespace wrf

@@ -20,7 +20,7 @@ using testing::TempDir;
 
 TaglineList ListOf(std::initializer_list<TaglineKind> kinds) {
   TaglineList list;
-  for (TaglineKind kind : kinds) list.entries.push_back({"t" + std::to_string(list.count() + 1), kind});
+  for (TaglineKind kind : kinds) list.Add("t" + std::to_string(list.count() + 1), kind);
   return list;
 }
 
