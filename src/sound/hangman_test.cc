@@ -161,9 +161,14 @@ TEST(Hangman, TheWindow) {
   EXPECT_EQ(ScreenText(shot, kGallows)[4], "    \xC4\xC1\xC4");
 }
 
-TaglineList ListOf(const std::vector<Tagline>& entries) {
+struct Entry {
+  std::string text;
+  TaglineKind kind;
+};
+
+TaglineList ListOf(const std::vector<Entry>& entries) {
   TaglineList list;
-  list.entries = entries;
+  for (const Entry& entry : entries) list.Add(entry.text, entry.kind);
   return list;
 }
 
