@@ -216,6 +216,8 @@ constexpr Keyword kKeywords[] = {
     {"MOREMESSAGE", SetRest<&Settings::moreMessage, kMoreMessageMax>},
     {"HEBFILTER", HebFilter},
     {"CHECKTEARLINE", SetFlag<&Settings::checkTearline, true>},
+    {"SIGDASHES", SetFlag<&Settings::signatureDashes, true>},
+    {"REPLYCRLF", SetFlag<&Settings::replyCrLf, true>},
     {"USERNAME", SetRest<&Settings::userName, kConfigWordMax>},
     {"SUGGESTKEYWORD", SuggestKeyword},
     {"ECHOIDFILE", EchoIdFile},

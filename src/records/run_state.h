@@ -36,7 +36,7 @@ struct RunState {
   std::string tearlineFile;
   // The message's line end as the run found it, for lines added after a step
   // has emptied it.
-  files::LineEnd messageLineEnd = files::LineEnd::kCrLf;
+  files::LineEnd messageLineEnd = files::LineEnd::kLf;
 };
 
 }  // namespace wrf

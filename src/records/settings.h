@@ -50,6 +50,11 @@ struct Settings {
   bool hebrewFilter = false;
   char hebrewFilterChar = 'O';
   bool checkTearline = false;
+  // A line that is exactly "-- " (an email signature) starts a block that is
+  // cut and put back like a tearline block, so the tagline goes above it.
+  bool signatureDashes = false;
+  // A reply that has no line end yet gets CR LF instead of this system's LF.
+  bool replyCrLf = false;
   std::string userName;                      // <= 70
   std::vector<TaglinesRule> keywordRules;    // at most 30
   std::vector<TaglinesRule> echoIdRules;     // at most 200

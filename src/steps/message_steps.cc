@@ -7,6 +7,7 @@
 
 #include "base/short_string.h"
 #include "steps/message_rewrite.h"
+#include "steps/tagline_block.h"
 #include "records/notice_scope.h"
 #include "platform/crash.h"
 #include "platform/files.h"
@@ -47,12 +48,33 @@ LineSearch FindFirstLine(std::string_view name, Predicate matches) {
 }
 
 bool IsAbortMarker(std::string_view line) { return StartsWithUpper(line, "WRF-ABORT"); }
-bool IsTaglineLine(std::string_view line) { return line.starts_with(kTaglinePrefix); }
+
+constexpr std::string_view kProseKept = "A line beginning with \"... \" is your own text: nothing deleted.";
+
+TaglineBlockSearch FindTaglineBlock(std::string_view name, const Settings& settings) {
+  TaglineBlockFinder finder(settings);
+  files::TextReader reader;
+  if (reader.Open(name) != files::kOk) return {};
+  std::string line;
+  while (reader.ReadLine(line))
+    if (!finder.Take(line, reader.lineStart())) break;
+  return finder.Finish();
+}
 
 // The message without everything from `offset` on.
 files::ErrorCode CutMessageAt(std::string_view name, std::uint64_t offset) {
   files::Replacement replacement;
   files::ErrorCode error = BeginRewriteKeeping(name, offset, replacement);
+  return error == files::kOk ? replacement.Commit() : error;
+}
+
+// The message without the tagline block: everything from its start, or only up
+// to an email signature below it, which stays.
+files::ErrorCode RemoveBlock(std::string_view name, const TaglineBlockSearch& block) {
+  if (!block.signatureOffset) return CutMessageAt(name, block.offset);
+  files::Replacement replacement;
+  files::ErrorCode error = BeginRewriteKeeping(name, block.offset, replacement);
+  if (error == files::kOk) error = CopyBytesFrom(name, *block.signatureOffset, replacement.out());
   return error == files::kOk ? replacement.Commit() : error;
 }
 
@@ -107,24 +129,28 @@ bool CheckAbortMarker(std::string_view messageFile) {
   return true;
 }
 
-void DeleteOldTagline(std::string_view messageFile, Ui& ui) {
+void DeleteOldTagline(std::string_view messageFile, const Settings& settings, Ui& ui) {
   ui.QuietLine("Deleting existing taglines..");
-  LineSearch search = FindFirstLine(messageFile, IsTaglineLine);
-  if (search.found) CutMessageAt(messageFile, search.offset);
+  TaglineBlockSearch search = FindTaglineBlock(messageFile, settings);
+  if (search.found) {
+    RemoveBlock(messageFile, search);
+  } else if (search.proseFound) {
+    if (ui.quiet()) {
+      ui.QuietLine(kProseKept);
+    } else {
+      ui.ErrorBox(kProseKept);
+    }
+  }
 }
 
-bool MessageHasTagline(std::string_view messageFile) { return FindFirstLine(messageFile, IsTaglineLine).found; }
-
-bool IsTearline(std::string_view line) {
-  std::string head(line.substr(0, 4));
-  if (head.size() < 4) head.push_back(' ');
-  return head == "--- " || head == "-!- ";
+bool MessageHasTagline(std::string_view messageFile, const Settings& settings) {
+  return FindTaglineBlock(messageFile, settings).found;
 }
 
-void CutTearline(std::string_view messageFile, RunState& state, Ui& ui) {
+void CutTearline(std::string_view messageFile, const Settings& settings, RunState& state, Ui& ui) {
   NoticeScope notice(ui, kSearchingNotice);
   std::string name(messageFile);
-  LineSearch search = FindFirstLine(messageFile, IsTearline);
+  LineSearch search = FindFirstLine(messageFile, [&](std::string_view line) { return StartsCutBlock(line, settings); });
   if (!search.opened) {
     ui.ErrorBox("Cannot open " + name + " !");
     return;
@@ -189,7 +215,8 @@ void WriteTagline(std::string_view messageFile, const TaglineList& list, const S
   files::Replacement replacement;
   bool anew = options.importMode && !state.signatureWritten;
   files::ErrorCode error =
-      anew ? replacement.Begin(messageFile) : BeginAppending(messageFile, replacement, state.messageLineEnd);
+      anew ? replacement.Begin(messageFile, state.messageLineEnd)
+           : BeginAppending(messageFile, replacement, state.messageLineEnd);
   if (error != files::kOk) RaiseRuntimeError(error);
   files::TextWriter& out = replacement.out();
   out.WriteLine();
@@ -197,7 +224,7 @@ void WriteTagline(std::string_view messageFile, const TaglineList& list, const S
   for (std::size_t j = state.chosenIndex + 1u; TaglineKindAt(list, j) == TaglineKind::kMerge; ++j)
     WriteEntryLines(out, TaglineText(list, j), writing);
   out.WriteLine(writing.ExpandMacros(settings.customLine));
-  if (settings.checkTearline) out.WriteLine();
+  if (settings.checkTearline || !state.tearlineFile.empty()) out.WriteLine();
   if ((error = replacement.Commit()) != files::kOk) RaiseRuntimeError(error);
 }
 

@@ -6,13 +6,11 @@
 
 #include "records/settings.h"
 #include "records/run_state.h"
+#include "steps/tagline_block.h"
 #include "steps/taglines.h"
 #include "records/ui.h"
 
 namespace wrf {
-
-// A tagline line of a message begins with this.
-inline constexpr std::string_view kTaglinePrefix = "... ";
 
 // What writing a tagline needs from the macros and the usage counters.
 class TaglineWriting {
@@ -28,25 +26,28 @@ class TaglineWriting {
 // just before that line. An I/O error is a run-time error.
 bool CheckAbortMarker(std::string_view messageFile);
 
-// Removes the first tagline line and everything after it, if there is one;
-// fails silently.
-void DeleteOldTagline(std::string_view messageFile, Ui& ui);
+// Removes the first tagline block that Wrenfold wrote (its "... " lines, the
+// custom line and what follows) when there is one; "... " lines of the user's
+// own text stay, and one notice says so when they were all there was. Fails
+// silently when the message cannot be read or written.
+void DeleteOldTagline(std::string_view messageFile, const Settings& settings, Ui& ui);
 
-// True when some line begins with "... "; false also when the file cannot be read.
-bool MessageHasTagline(std::string_view messageFile);
+// True when the message holds a tagline block that Wrenfold wrote; false also
+// when the file cannot be read.
+bool MessageHasTagline(std::string_view messageFile, const Settings& settings);
 
-bool IsTearline(std::string_view line);
-
-// Moves the first tearline and everything after it into a work file beside the
+// Moves the first line that starts a cut block (a tearline, or with SIGDASHES
+// an email signature) and everything after it into a work file beside the
 // message, named in state.tearlineFile, and cuts the message there.
-void CutTearline(std::string_view messageFile, RunState& state, Ui& ui);
+void CutTearline(std::string_view messageFile, const Settings& settings, RunState& state, Ui& ui);
 
 // Puts the block that CutTearline moved out back at the end of the message.
 // When that fails the block stays in its work file.
 void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui);
 
 // Appends an empty line, the chosen tagline with its Merge continuations and
-// the custom line; in import mode without a signature the file holds only those.
+// the custom line, then an empty line above a block that was cut; in import
+// mode without a signature the file holds only those.
 void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
                   const RunOptions& options, const RunState& state, TaglineWriting& writing, Ui& ui);
 

@@ -23,6 +23,13 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
+// CHECKTEARLINE on, as the run has it when it cuts a tearline block.
+Settings TearlineSettings() {
+  Settings settings;
+  settings.checkTearline = true;
+  return settings;
+}
+
 std::string Lines(const std::vector<std::string_view>& lines, std::string_view end = "\r\n") {
   std::string out;
   for (std::string_view line : lines) (out += line) += end;
@@ -97,62 +104,112 @@ TEST(CheckAbortMarker, AMessageThatCannotBeReadIsARuntimeError) {
   EXPECT_THROW(CheckAbortMarker("missing.msg"), RuntimeError);
 }
 
-TEST(DeleteOldTagline, RemovesTheFirstTaglineLineAndAllAfterIt) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::string result;
-  };
+constexpr std::string_view kCustom = "___ Wrenfold v1.58";
+
+// Replies with Wrenfold's own tagline blocks and with prose that only looks like one.
+struct BlockCase {
+  const char* name;
+  std::string bytes;
+  std::string afterDelete;  // the message after /D
+  bool hasTagline;          // what MessageHasTagline answers
+  bool proseNotice = false; // /D says it left a "... " line of the user's alone
+  bool signatureDashes = false;
+  std::string customLine = std::string(kCustom);
+};
+
+std::vector<BlockCase> BlockCases() {
+  const std::string custom(kCustom);
   const std::string longLine(400, 'w');
-  const std::vector<Case> cases = {
-      {"none", "Hello\r\n...no blank\r\n.. two dots\r\n", "Hello\r\n...no blank\r\n.. two dots\r\n"},
-      {"in the middle", "Hello\r\n\r\n... old one\r\n___ custom\r\n--- tear\r\n", "Hello\r\n\r\n"},
-      {"the first of two", "a\n... one\nb\n... two\n", "a\n"},
-      {"first line", "... x\r\n", ""},
-      {"long line before it kept whole", longLine + "\n... t\n", longLine + "\n"},
-      {"no final line end", "a\r\n... t", "a\r\n"},
+  return {
+      {"no tagline line", "Hello\r\n...no blank\r\n.. two dots\r\n", "Hello\r\n...no blank\r\n.. two dots\r\n", false},
+      {"a block at the end", "Hello\r\n\r\n... old one\r\n" + custom + "\r\n", "Hello\r\n\r\n", true},
+      {"a block of three lines, blank lines and a tearline block",
+       "Hello\r\n\r\n... one\r\n... two\r\n... three\r\n" + custom + "\r\n\r\n--- tear\r\n * Origin: x\r\n",
+       "Hello\r\n\r\n", true},
+      {"the block on the first line", "... x\r\n" + custom + "\r\n", "", true},
+      {"a long line before it kept whole", longLine + "\n... t\n" + custom + "\n", longLine + "\n", true},
+      {"no final line end", "a\r\n... t\r\n" + custom, "a\r\n", true},
+      {"prose before a real block stays", "a\n... and then\nb\n\n... q\n" + custom + "\n", "a\n... and then\nb\n\n",
+       true},
+      {"prose in the middle", "a\n... and then the cafe closed.\nb\n-- \nAnn\n",
+       "a\n... and then the cafe closed.\nb\n-- \nAnn\n", false, true},
+      {"prose on the last line", "a\n... and so on", "a\n... and so on", false, true},
+      {"text after the custom line", "a\n... t\n" + custom + "\nmore of my text\n",
+       "a\n... t\n" + custom + "\nmore of my text\n", false, true},
+      {"a custom line of someone else", "a\n... t\n___ Other v2\n", "a\n... t\n___ Other v2\n", false, true},
+      {"an email signature after the block stays, with SIGDASHES", "a\n\n... t\n" + custom + "\n\n-- \nAnn\n",
+       "a\n\n-- \nAnn\n", true, false, true},
+      {"an email signature after the block, without SIGDASHES", "a\n\n... t\n" + custom + "\n\n-- \nAnn\n",
+       "a\n\n... t\n" + custom + "\n\n-- \nAnn\n", false, true},
+      {"a custom line with macros", "a\n... t\n___ Wrenfold v1.58 from Ann, 05-Mar-94.\n", "a\n", true, false, false,
+       custom + " from @FIRST@, @D@."},
+      {"a custom line with macros, other text between", "a\n... t\n___ Wrenfold v1.58 to Bob!\n",
+       "a\n... t\n___ Wrenfold v1.58 to Bob!\n", false, true, false, custom + " from @FIRST@."},
   };
+}
+
+Settings BlockSettings(const BlockCase& c) {
+  Settings settings;
+  settings.customLine = c.customLine;
+  settings.signatureDashes = c.signatureDashes;
+  return settings;
+}
+
+TEST(DeleteOldTagline, RemovesOnlyABlockWrenfoldWrote) {
   TempDir dir;
-  for (const Case& c : cases) {
+  for (const BlockCase& c : BlockCases()) {
     WriteFile(dir / "m.msg", c.bytes);
     FakeUi ui;
-    DeleteOldTagline("m.msg", ui);
-    EXPECT_EQ(ReadFile(dir / "m.msg"), c.result) << c.name;
+    DeleteOldTagline("m.msg", BlockSettings(c), ui);
+    EXPECT_EQ(ReadFile(dir / "m.msg"), c.afterDelete) << c.name;
     EXPECT_EQ(ListNames(dir.path()), "m.msg") << c.name;
-    EXPECT_TRUE(ui.events.empty()) << c.name << ": nothing shown outside quiet mode";
+    EXPECT_EQ(ui.errors.size(), c.proseNotice ? 1u : 0u) << c.name;
   }
 }
 
-TEST(DeleteOldTagline, QuietLineAndSilentFailure) {
+TEST(MessageHasTagline, RecognisesOnlyABlockWrenfoldWrote) {
   TempDir dir;
-  FakeUi ui(true);
-  DeleteOldTagline("missing.msg", ui);
-  EXPECT_EQ(ui.consoleLines, std::vector<std::string>{"Deleting existing taglines.."});
-  EXPECT_TRUE(ui.errors.empty());
-  EXPECT_EQ(ListNames(dir.path()), "");
-}
-
-TEST(MessageHasTagline, Cases) {
+  for (const BlockCase& c : BlockCases()) {
+    WriteFile(dir / "m", c.bytes);
+    EXPECT_EQ(MessageHasTagline("m", BlockSettings(c)), c.hasTagline) << c.name;
+  }
   struct Case {
     const char* name;
     std::string bytes;
     bool has;
   };
+  const std::string custom(kCustom);
   const std::vector<Case> cases = {
-      {"tagline line", "x\r\n... Quip\r\n", true},
-      {"dots then letter", "...Quip\r\n", false},
-      {"indented", " ... Quip\r\n", false},
-      {"only the prefix", "... ", true},
-      {"after a long line", std::string(1000, 'a') + "\n... q\n", true},
-      {"the skipped rest of a long line is no line of its own", std::string(255, 'a') + "... q\n", false},
+      {"dots then letter", "...Quip\r\n" + custom + "\r\n", false},
+      {"indented", " ... Quip\r\n" + custom + "\r\n", false},
+      {"only the prefix", "... \r\n" + custom, true},
+      {"the skipped rest of a long line is no line of its own", std::string(255, 'a') + "... q\n" + custom + "\n",
+       false},
       {"empty", "", false},
   };
-  TempDir dir;
   for (const Case& c : cases) {
     WriteFile(dir / "m", c.bytes);
-    EXPECT_EQ(MessageHasTagline("m"), c.has) << c.name;
+    EXPECT_EQ(MessageHasTagline("m", Settings{}), c.has) << c.name;
   }
-  EXPECT_FALSE(MessageHasTagline("missing"));
+  EXPECT_FALSE(MessageHasTagline("missing", Settings{}));
+}
+
+TEST(DeleteOldTagline, QuietLinesAndSilentFailure) {
+  TempDir dir;
+  FakeUi ui(true);
+  DeleteOldTagline("missing.msg", Settings{}, ui);
+  EXPECT_EQ(ui.consoleLines, std::vector<std::string>{"Deleting existing taglines.."});
+  EXPECT_TRUE(ui.errors.empty());
+  EXPECT_EQ(ListNames(dir.path()), "");
+
+  WriteFile(dir / "m", "... and then it rained.\nThe end.\n");
+  FakeUi quiet(true);
+  DeleteOldTagline("m", Settings{}, quiet);
+  EXPECT_EQ(quiet.consoleLines, (std::vector<std::string>{"Deleting existing taglines..",
+                                                           "A line beginning with \"... \" is your own text: nothing "
+                                                           "deleted."}));
+  EXPECT_TRUE(quiet.errors.empty()) << "a quiet run goes on";
+  EXPECT_EQ(ReadFile(dir / "m"), "... and then it rained.\nThe end.\n");
 }
 
 // The names in the message's directory besides the message itself.
@@ -188,7 +245,7 @@ TEST(CutTearline, MovesTheBlockBesideTheMessageAndRestoreBringsItBack) {
     WriteFile(dir / "REPLY.MSG", original);
     RunState state;
     FakeUi ui;
-    CutTearline("reply.msg", state, ui);
+    CutTearline("reply.msg", TearlineSettings(), state, ui);
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), c.head) << c.name;
     EXPECT_TRUE(ui.errors.empty()) << c.name;
     if (c.block.empty()) {
@@ -212,7 +269,7 @@ TEST(CutTearline, NoticesAndConsoleTexts) {
   WriteFile(dir / "m", "a\r\n--- t\r\n");
   RunState state;
   FakeUi ui(true);
-  CutTearline("m", state, ui);
+  CutTearline("m", TearlineSettings(), state, ui);
   RestoreTearline("m", state, ui);
   EXPECT_EQ(ui.consoleLines, (std::vector<std::string>{"Searching tearline.", "Adding text after tearline."}));
   ASSERT_EQ(ui.notices.size(), 2u);
@@ -227,7 +284,7 @@ TEST(CutTearline, MissingMessage) {
   TempDir dir;
   RunState state;
   FakeUi ui;
-  CutTearline("gone.msg", state, ui);
+  CutTearline("gone.msg", TearlineSettings(), state, ui);
   EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot open gone.msg !"});
   EXPECT_EQ(ui.openNotices, 0);
   EXPECT_EQ(ListNames(dir.path()), "");
@@ -256,7 +313,7 @@ TEST(CutTearline, EachFailureHasItsMessageAndLeavesTheMessageWhole) {
     FakeUi ui;
     int seen = 0;
     files::SetFaultHook([&](files::Operation op) { return op == c.kind && ++seen == c.nth; });
-    CutTearline("m", state, ui);
+    CutTearline("m", TearlineSettings(), state, ui);
     files::SetFaultHook(nullptr);
     EXPECT_EQ(ui.errors, std::vector<std::string>{c.error}) << c.name;
     EXPECT_EQ(ReadFile(dir / "m"), "a\r\n--- t\r\n") << c.name;
@@ -281,7 +338,7 @@ TEST(RestoreTearline, AMissingMessageLeavesTheBlockInItsWorkFile) {
   WriteFile(dir / "m", "a\r\n--- t\r\n");
   RunState state;
   FakeUi ui;
-  CutTearline("m", state, ui);
+  CutTearline("m", TearlineSettings(), state, ui);
   std::filesystem::remove(dir / "m");
   RestoreTearline("m", state, ui);
   EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot open m !"});
@@ -328,8 +385,8 @@ TEST(WriteTagline, Layouts) {
       {"appended with an empty line and the custom line", "Text.\r\n", {plain}, 1,
        Lines({"Text.", "", "... Plain quip.", custom})},
       {"lf message keeps lf", "Text.\n", {plain}, 1, Lines({"Text.", "", "... Plain quip.", custom}, "\n")},
-      {"unterminated last line is ended first", "Text.", {plain}, 1,
-       Lines({"Text.", "", "... Plain quip.", custom})},
+      {"a message without any line end gets this system's", "Text.", {plain}, 1,
+       Lines({"Text.", "", "... Plain quip.", custom}, "\n")},
       {"closing ctrl-z dropped", "Text.\r\n\x1A", {plain}, 1, Lines({"Text.", "", "... Plain quip.", custom})},
       {"two breaks give three lines, merges follow directly", "T\r\n",
        {{"one<>two<>three", TaglineKind::kNormal}, merge, {"m2<>m3", TaglineKind::kMerge}, plain}, 1,
@@ -348,7 +405,8 @@ TEST(WriteTagline, Layouts) {
        false, false, true},
       {"import mode without signature: the file anew", "Old text\nmore\n", {plain}, 1,
        Lines({"", "... Plain quip.", custom}, "\n"), true},
-      {"import mode, new file: crlf", "<none>", {plain}, 1, Lines({"", "... Plain quip.", custom}), true},
+      {"import mode, new file: this system's line end", "<none>", {plain}, 1,
+       Lines({"", "... Plain quip.", custom}, "\n"), true},
       {"import mode after a signature: appended", "-- sig\r\n", {plain}, 1,
        Lines({"-- sig", "", "... Plain quip.", custom}), true, true},
       {"nul bytes of the message kept", std::string("a\0b\r\n", 5), {plain}, 1,
@@ -434,7 +492,7 @@ TEST(MessageSteps, CutWriteRestoreEndsWithTheTearlineBlock) {
   state.chosenIndex = 1;
   FakeWriting writing;
   FakeUi ui;
-  CutTearline("m", state, ui);
+  CutTearline("m", TearlineSettings(), state, ui);
   WriteTagline("m", list, settings, RunOptions{}, state, writing, ui);
   RestoreTearline("m", state, ui);
   EXPECT_EQ(ReadFile(dir / "m"),
@@ -528,9 +586,9 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
   const std::vector<FaultCase> cases = {
       {"CheckAbortMarker", message(head + "wrf-abort\nx\n"), [](RunState&, Ui&) { CheckAbortMarker("m"); },
        {{head, ""}, {head + "wrf-abort\nx\n", ""}}},
-      {"DeleteOldTagline", message(head + "... old\nx\n"), [](RunState&, Ui& ui) { DeleteOldTagline("m", ui); },
-       {{head, ""}, {head + "... old\nx\n", ""}}},
-      {"CutTearline", message(head + block), [](RunState& state, Ui& ui) { CutTearline("m", state, ui); },
+      {"DeleteOldTagline", message(head + "... old\n___ Wrenfold v1.58\n"), [](RunState&, Ui& ui) { DeleteOldTagline("m", Settings{}, ui); },
+       {{head, ""}, {head + "... old\n___ Wrenfold v1.58\n", ""}}},
+      {"CutTearline", message(head + block), [](RunState& state, Ui& ui) { CutTearline("m", TearlineSettings(), state, ui); },
        {{head, block}, {head + block, ""}}},
       {"RestoreTearline",
        [&](const TempDir& dir, RunState& state) {

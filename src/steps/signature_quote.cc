@@ -80,7 +80,7 @@ void WriteSignature(std::string_view messageFile, const Settings& settings, cons
   files::Replacement replacement;
   if (!nullDevice) {
     files::ErrorCode error =
-        options.importMode ? replacement.Begin(messageFile)
+        options.importMode ? replacement.Begin(messageFile, state.messageLineEnd)
                            : BeginAppending(messageFile, replacement, state.messageLineEnd);
     if (error != files::kOk) RaiseRuntimeError(error);
   }

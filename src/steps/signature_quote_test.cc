@@ -240,7 +240,7 @@ TEST_F(SignatureTest, AppendedUnderTheMessage) {
   const std::vector<Case> cases = {
       {"macros expanded", Lines({"Hi"}), Lines({"-- ", "@FROM@"}), Lines({"Hi", "-- ", "Al Ant"})},
       {"message's own line ends", Lines({"Hi"}, "\n"), Lines({"-- ", "@FROM@"}), Lines({"Hi", "-- ", "Al Ant"}, "\n")},
-      {"last line without its end", "Hi", Lines({"-- "}), Lines({"Hi", "-- "})},
+      {"no line end yet: this system's", "Hi", Lines({"-- "}), Lines({"Hi", "-- "}, "\n")},
       {"closing ctrl-z dropped", Lines({"Hi"}) + "\x1A", Lines({"-- "}), Lines({"Hi", "-- "})},
       {"link on the second line", Lines({"Hi"}), Lines({"first", "@LINK@extra.txt", "third"}),
        Lines({"Hi", "first", "Extra @FROM@ stays", "third"})},
@@ -285,13 +285,14 @@ TEST_F(SignatureTest, ImportModeWritesTheFileAnew) {
   EXPECT_EQ(Sign(Lines({"old text", "more"}, "\n")), Lines({"-- ", "Al Ant"}, "\n"));
   std::filesystem::remove(dir_ / "reply.msg");
   WriteSignature("reply.msg", settings_, options_, state_, ExpanderOver(info_), ui_);
-  EXPECT_EQ(ReadFile(dir_ / "reply.msg"), Lines({"-- ", "Al Ant"}));
+  EXPECT_EQ(ReadFile(dir_ / "reply.msg"), Lines({"-- ", "Al Ant"}, "\n")) << "a new file gets this system's line end";
   EXPECT_TRUE(state_.signatureWritten);
 }
 
 TEST_F(SignatureTest, ImportModeWithTheTaglineHoldsOnlyWhatWasWritten) {
   options_.importMode = true;
   WriteFile(dir_ / "reply.msg", Lines({"old text"}));
+  state_.messageLineEnd = files::LineEnd::kCrLf;  // as the run found it
   WriteSignature("reply.msg", settings_, options_, state_, ExpanderOver(info_), ui_);
   TaglineList list;
   list.entries = {{"Stored quip.", TaglineKind::kNormal}};

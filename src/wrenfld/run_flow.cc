@@ -101,10 +101,12 @@ void WrenfoldRun::PrepareMessage() {
     ui().ErrorBox("Cannot open message file, " + message);
     ui().FatalExit();
   }
-  run_.state.messageLineEnd = files::DetectLineEnd(message);
+  // A reply without a line end yet gets this system's, unless the user asked for DOS ones.
+  run_.state.messageLineEnd =
+      files::DetectLineEnd(message, run_.settings.replyCrLf ? files::LineEnd::kCrLf : files::LineEnd::kLf);
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
-  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, ui());
+  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, ui());
   ExpandTextMacros(message, run_.settings, options, ui());
   if (options.randomAltList) ChooseAltList();
   if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
@@ -184,7 +186,7 @@ void WrenfoldRun::RunStep() {
   state.runAgain = false;
   if (settings.taglinesFile != kQuitTaglinesFile && !LoadTaglines()) return;
 
-  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile)) {
+  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile, settings)) {
     ui().ErrorBox("Tagline was already detected. Skipping.");
     state.chosenIndex = 0;
     state.runAgain = false;
@@ -198,8 +200,9 @@ void WrenfoldRun::RunStep() {
 
 void WrenfoldRun::WriteChosenTagline() {
   const RunOptions& options = run_.options;
-  bool tearline = run_.settings.checkTearline && !options.importMode;
-  if (tearline) CutTearline(options.messageFile, run_.state, ui());
+  const Settings& settings = run_.settings;
+  bool tearline = (settings.checkTearline || settings.signatureDashes) && !options.importMode;
+  if (tearline) CutTearline(options.messageFile, settings, run_.state, ui());
   WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
   RunTaglineWriting writing(macros_);
   WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());

@@ -303,7 +303,7 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
 }
 
 TEST(WrenfldConfiguredRun, TaglineAlreadyInTheMessage) {
-  const std::string message = "text\r\n... an old quip\r\n";
+  const std::string message = "text\r\n... an old quip\r\n___ Wrenfold v1.58\r\n";
   const TextLines skipped =
       Concat({kQuietPrepare, kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
   struct Case {

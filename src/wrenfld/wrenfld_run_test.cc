@@ -144,7 +144,7 @@ TEST(WrenfldQuietRun, MessageShapes) {
       {"no final line end", "Hi,\r\nbye", "Hi,\r\nbye\r\n" + q},
       {"LF ends, no final one", "Hi,\nbye", "Hi,\nbye\n" + qLf},
       {"a closing Ctrl-Z is dropped", "Hi,\r\n\x1a", "Hi,\r\n" + q},
-      {"an empty message", "", q},
+      {"an empty message gets this system's line end", "", qLf},
       {"binary bytes and NUL", "a\0b\x80\xff\r\n"s, "a\0b\x80\xff\r\n"s + q},
       {"a 100,000-byte line is kept whole", std::string(100000, 'q') + "\r\n", std::string(100000, 'q') + "\r\n" + q},
   };
@@ -201,8 +201,53 @@ TEST(WrenfldQuietRun, MessageCutToNothingKeepsItsLineEnds) {
   const MessageCase cases[] = {
       {"the tearline is the first line", kConfiguration + "CHECKTEARLINE\r\n", "--- Reader\n * Origin: here\n", {},
        qLf + "\n--- Reader\n * Origin: here\n", testing::kQuietWrittenAboveTearline},
-      {"/D and the tagline is the first line", kConfiguration, "... old quip\nmore\n", {"/D"}, qLf,
+      {"/D and the tagline is the first line", kConfiguration, "... old quip\n___ Wrenfold v1.58\n", {"/D"}, qLf,
        Concat({{"Deleting existing taglines.."}, kQuietWritten})},
+  };
+  for (const MessageCase& c : cases) ExpectMessageCase(c);
+}
+
+// Email replies: line ends of a reply that has none, "... " in the user's prose,
+// the tagline above an email signature.
+TEST(WrenfldQuietRun, EmailReplies) {
+  const std::string tag = AppendedBlock({"The quip"}, "\n");
+  const std::string tagCrLf = AppendedBlock({"The quip"});
+  const std::string oldBlock = "... Old quip\n___ Wrenfold v1.58\n";
+  const std::string cut = kConfiguration + "CHECKTEARLINE\r\n";
+  const std::string dashes = kConfiguration + "SIGDASHES\r\n";
+  const TextLines prose = {"A line beginning with \"... \" is your own text: nothing deleted."};
+  const TextLines deleting = {"Deleting existing taglines.."};
+  const TextLines skipped = Concat({kQuietPrepare, kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
+  const MessageCase cases[] = {
+      {"LF", kConfiguration, "Hi.\n", {}, "Hi.\n" + tag, kQuietWritten},
+      {"CR LF", kConfiguration, "Hi.\r\n", {}, "Hi.\r\n" + tagCrLf, kQuietWritten},
+      {"no line end at all", kConfiguration, "Short note.", {}, "Short note.\n" + tag, kQuietWritten},
+      {"no line end, REPLYCRLF", kConfiguration + "REPLYCRLF\r\n", "Short note.", {}, "Short note.\r\n" + tagCrLf,
+       kQuietWritten},
+      {"empty", kConfiguration, "", {}, tag, kQuietWritten},
+      {"prose with dots mid-reply", kConfiguration, "Hi.\n... and then it rained.\nBye.\n", {},
+       "Hi.\n... and then it rained.\nBye.\n" + tag, kQuietWritten},
+      {"prose with dots on the last line, /D", kConfiguration, "Hi.\n... and so on", {"/D"},
+       "Hi.\n... and so on\n" + tag, Concat({deleting, prose, kQuietWritten})},
+      {"a block Wrenfold wrote", kConfiguration, "Hi.\n\n" + oldBlock, {}, "Hi.\n\n" + oldBlock, skipped},
+      {"a block Wrenfold wrote, /D", kConfiguration, "Hi.\n\n" + oldBlock, {"/D"}, "Hi.\n\n" + tag,
+       Concat({deleting, kQuietWritten})},
+      {"dots without the custom line, /D", kConfiguration, "Hi.\n... Old quip\n", {"/D"},
+       "Hi.\n... Old quip\n" + tag, Concat({deleting, prose, kQuietWritten})},
+      {"a tearline, CHECKTEARLINE", cut, "Hi.\n--- Reader\n", {}, "Hi.\n" + tag + "\n--- Reader\n",
+       testing::kQuietWrittenAboveTearline},
+      {"a block above a tearline, CHECKTEARLINE", cut, "Hi.\n\n" + oldBlock + "\n--- Reader\n", {},
+       "Hi.\n\n" + oldBlock + "\n--- Reader\n", skipped},
+      {"an email signature", kConfiguration, "Hi.\n\n-- \nAnn\n", {}, "Hi.\n\n-- \nAnn\n" + tag, kQuietWritten},
+      {"an email signature, SIGDASHES", dashes, "Hi.\n\n-- \nAnn\n", {}, "Hi.\n\n" + tag + "\n-- \nAnn\n",
+       testing::kQuietWrittenAboveTearline},
+      {"a block above an email signature, SIGDASHES", dashes, "Hi.\n\n" + oldBlock + "\n-- \nAnn\n", {},
+       "Hi.\n\n" + oldBlock + "\n-- \nAnn\n", skipped},
+      {"a block above an email signature, SIGDASHES and /D: the signature stays", dashes,
+       "Hi.\n\n" + oldBlock + "\n-- \nAnn\n", {"/D"}, "Hi.\n\n" + tag + "\n-- \nAnn\n",
+       Concat({deleting, testing::kQuietWrittenAboveTearline})},
+      {"two dashes without the blank are no signature, SIGDASHES", dashes, "Hi.\n--\nAnn\n", {},
+       "Hi.\n--\nAnn\n" + tag, Concat({kQuietPrepare, kQuietLoad, {"Searching tearline.", "Writing..", "Done."}})},
   };
   for (const MessageCase& c : cases) ExpectMessageCase(c);
 }
@@ -236,10 +281,11 @@ TEST(WrenfldQuietRun, MessagePreparation) {
   const TextLines quit = Concat({kQuietPrepare, {"Done."}});
   const std::string longLine = std::string(100000, 'A') + "\n";
   const MessageCase cases[] = {
-      {"/D cuts from a tagline in the middle", kConfiguration, "top\r\n... old quip\r\nbelow\r\n--- tear\r\n",
-       {"/D"}, "top\r\n" + q, deleting},
-      {"/d cuts from the first of two", kConfiguration, "top\n... one\nmid\n... two\n", {"/d"},
-       "top\n" + AppendedBlock({"The quip"}, "\n"), deleting},
+      {"/D cuts an old block and the tearline block below it", kConfiguration,
+       "top\r\n... old quip\r\n___ Wrenfold v1.58\r\n\r\n--- tear\r\n", {"/D"}, "top\r\n" + q, deleting},
+      {"/d keeps prose that begins with dots and cuts the block below it", kConfiguration,
+       "top\n... one\nmid\n\n... two\n___ Wrenfold v1.58\n", {"/d"},
+       "top\n... one\nmid\n\n" + AppendedBlock({"The quip"}, "\n"), deleting},
       {"/D leaves a message without a tagline line", kConfiguration, "top\r\n...no blank\r\n", {"/D"},
        "top\r\n...no blank\r\n" + q, deleting},
       {"abort marker in lower case", kConfiguration, "keep\r\nwrf-abort now\r\ngone\r\n", {}, "keep\r\n", aborted},

@@ -1,0 +1,86 @@
+// Telling a tagline block that Wrenfold wrote from the user's own lines that happen to begin with "... ".
+#include "steps/tagline_block.h"
+
+#include <string>
+
+namespace wrf {
+namespace {
+
+constexpr std::string_view kSignatureDashes = "-- ";
+
+bool IsBlank(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+}  // namespace
+
+bool IsTaglineLine(std::string_view line) { return line.starts_with(kTaglinePrefix); }
+
+bool IsTearline(std::string_view line) {
+  std::string head(line.substr(0, 4));
+  if (head.size() < 4) head.push_back(' ');
+  return head == "--- " || head == "-!- ";
+}
+
+bool IsSignatureDashes(std::string_view line, const Settings& settings) {
+  return settings.signatureDashes && line == kSignatureDashes;
+}
+
+bool StartsCutBlock(std::string_view line, const Settings& settings) {
+  return (settings.checkTearline && IsTearline(line)) || IsSignatureDashes(line, settings);
+}
+
+bool IsCustomLine(std::string_view line, std::string_view customLineSetting) {
+  const std::size_t firstMacro = customLineSetting.find('@');
+  if (firstMacro == std::string_view::npos) return line == customLineSetting;
+  const std::string_view prefix = customLineSetting.substr(0, firstMacro);
+  const std::string_view suffix = customLineSetting.substr(customLineSetting.rfind('@') + 1);
+  return line.size() >= prefix.size() + suffix.size() && line.starts_with(prefix) && line.ends_with(suffix);
+}
+
+void TaglineBlockFinder::StartAt(std::string_view line, std::uint64_t lineStart) {
+  if (!IsTaglineLine(line)) return;
+  stage_ = Stage::kTaglineLines;
+  candidate_ = lineStart;
+}
+
+bool TaglineBlockFinder::Take(std::string_view line, std::uint64_t lineStart) {
+  switch (stage_) {
+    case Stage::kSearching:
+      StartAt(line, lineStart);
+      return true;
+    case Stage::kTaglineLines:
+      if (IsTaglineLine(line)) return true;
+      if (IsCustomLine(line, settings_.customLine)) {
+        stage_ = Stage::kAfterCustomLine;
+      } else {
+        result_.proseFound = true;
+        stage_ = Stage::kSearching;
+      }
+      return true;
+    case Stage::kAfterCustomLine:
+      if (IsBlank(line)) return true;
+      // What a tearline or signature block holds is not the user's text above the tagline.
+      if (IsSignatureDashes(line, settings_)) {
+        result_.signatureOffset = lineStart;
+        return false;
+      }
+      if (IsTearline(line)) return false;
+      result_.proseFound = true;
+      stage_ = Stage::kSearching;
+      StartAt(line, lineStart);
+      return true;
+  }
+  return true;
+}
+
+TaglineBlockSearch TaglineBlockFinder::Finish() {
+  if (stage_ == Stage::kAfterCustomLine) {
+    result_.found = true;
+    result_.offset = candidate_;
+  } else if (stage_ == Stage::kTaglineLines) {
+    result_.proseFound = true;
+  }
+  stage_ = Stage::kSearching;
+  return result_;
+}
+
+}  // namespace wrf
