@@ -9,6 +9,7 @@
 #include "base/path_ops.h"
 #include "base/short_string.h"
 #include "base/text_utils.h"
+#include "platform/crash.h"
 #include "platform/files.h"
 
 namespace wrf {
@@ -160,6 +161,7 @@ bool KeywordInMessage(std::string_view list, const ScriptContext& context) {
   std::string line;
   while (message.ReadLine(line))
     if (LineHoldsItem(UpperCase(line), upperList)) return true;
+  if (message.error() != files::kOk) RaiseRuntimeError(message.error());
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "steps/message_filter.h"
 #include "steps/message_steps.h"
 #include "steps/random_choice.h"
+#include "steps/script.h"
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
 #include "steps/message_encoding.h"
@@ -111,6 +112,10 @@ void WrenfoldRun::PrepareMessage() {
   if (options.randomAltList) ChooseAltList();
   if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
   if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
+  if (!options.scriptFile.empty()) {
+    ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, services_.console};
+    RunScript(options.scriptFile, script);
+  }
   if (!options.importMode) {
     InsertQuoteHeader(message, run_.settings, options, run_.info, Expander(), ui());
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
