@@ -1,6 +1,7 @@
 // Quiet runs of the built wrenfld with a /U script, each in a fresh directory.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,18 @@ TEST(WrenfldScriptRun, KeywordsAreFalseInImportMode) {
   auto result = scene.Run({"NEW.MSG", "/Q", "/I", "/Uevening.scr"});
   EXPECT_EQ(ConsoleLines(result), WithBanner(Concat({{"Running script."}, kQuietLoad, {"Writing..", "Done."}})));
   EXPECT_EQ(scene.Get("NEW.MSG"), testing::AppendedBlock({"From the default file"}, "\n"));
+}
+
+// The sample script runs on the sample files: its keyword block holds for the
+// sample reply; which taglines file its time block picks depends on the clock.
+TEST(WrenfldScriptRun, TheSampleScriptRuns) {
+  WrenfldScene scene;
+  for (const auto& entry : std::filesystem::directory_iterator(WRF_EXAMPLES_DIR))
+    scene.Put(entry.path().filename().string(), testing::ReadFile(entry.path().string()));
+  auto result = scene.Run({"REPLY.MSG", "/Q", "/UEVENING.SCR"});
+  EXPECT_EQ(ConsoleLines(result), WithBanner(Concat({{"Running script."}, kQuietWritten})));
+  const std::string reply = scene.Get("REPLY.MSG");
+  EXPECT_TRUE(reply.ends_with("\n" + kCustom + " + written offline, on purpose\n")) << reply;
 }
 
 }  // namespace
