@@ -42,7 +42,7 @@ struct ScriptRun {
   TextLines console;  // after the banner
 };
 
-void ExpectScriptRun(const ScriptRun& run) {
+void ExpectScriptRun(const ScriptRun& run, int exitCode = 0) {
   WrenfldScene scene;
   scene.Put("WRENFLD.CFG", kConfiguration);
   scene.Put("REPLY.MSG", kMessage);
@@ -54,7 +54,7 @@ void ExpectScriptRun(const ScriptRun& run) {
   scene.Put("robin.sig", "-- Robin\r\n");
   scene.Put("quote.hdr", "@FROMFIRST@ wrote:\r\n");
   auto result = scene.Run(run.arguments);
-  EXPECT_EQ(result.exitCode, 0) << run.name;
+  EXPECT_EQ(result.exitCode, exitCode) << run.name;
   EXPECT_EQ(ConsoleLines(result), WithBanner(run.console)) << run.name;
   EXPECT_EQ(scene.Get("REPLY.MSG"), run.messageAfter) << run.name;
   EXPECT_FALSE(testing::FileExists(scene.Path("REPORT.ERR"))) << run.name;
@@ -118,9 +118,15 @@ TEST(WrenfldScriptRun, ErrorsEndTheRunAndLeaveTheMessage) {
       {"IF ECHOID!\"\"\r\nENDIF ELSE\r\n\r\n", "/Uevening.scr",
        "Script Error in line 3: ELSE Senetence must be ended with ENDELSE!"},
   };
+  // Every script error ends the run as any other abort does, with its exit status.
+  WrenfldScene reference;
+  reference.Put("WRENFLD.CFG", kConfiguration);
+  auto abort = reference.Run({"NOSUCH.MSG", "/Q"});
+  ASSERT_EQ(ConsoleLines(abort), WithBanner({"Cannot open message file, NOSUCH.MSG", "Aborted."}));
   for (const Case& c : cases) {
     ExpectScriptRun({c.message.c_str(), c.script, {"REPLY.MSG", "/Q", c.arguments}, kMessage,
-                     {"Running script.", c.message, "Aborted."}});
+                     {"Running script.", c.message, "Aborted."}},
+                    abort.exitCode);
   }
 }
 

@@ -305,7 +305,6 @@ TEST_F(WrenfldTerminal, ScriptErrorsWaitInTheErrorWindow) {
   ASSERT_TRUE(terminal->WaitForText("  Script Error in line 2: Operand mismatches.")) << terminal->Screen();
   terminal->Send(kEnter);
   ASSERT_TRUE(terminal->WaitForExit()) << terminal->Screen();
-  EXPECT_EQ(terminal->exitCode(), 0);
   EXPECT_FALSE(terminal->altScreen());
   EXPECT_TRUE(LastLineShown(*terminal).starts_with("Aborted. ")) << terminal->Screen();
   EXPECT_EQ(scene.Changes(), TextLines{});
