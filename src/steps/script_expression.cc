@@ -123,7 +123,8 @@ void ScriptError(const ScriptContext& context, std::string_view text) {
 Operand ResolveOperand(std::string_view upperOperand, const ScriptContext& context) {
   if (auto token = FindToken(kTokensBeforeLiterals, upperOperand, context)) return *token;
   if (upperOperand.starts_with('"')) {
-    std::string_view value = upperOperand.size() < 2 ? std::string_view() : upperOperand.substr(1, upperOperand.size() - 2);
+    std::string_view value =
+        upperOperand.size() < 2 ? std::string_view() : upperOperand.substr(1, upperOperand.size() - 2);
     return {std::string(value), OperandKind::kText};
   }
   if (IsDateLiteral(upperOperand)) return {std::string(upperOperand), OperandKind::kDate};

@@ -52,7 +52,9 @@ class ScriptTest : public ::testing::Test {
   }
 
   // The three file settings, "|"-separated: what the executed statements left.
-  std::string Files() const { return settings_.taglinesFile + "|" + settings_.signatureFile + "|" + settings_.quoteFile; }
+  std::string Files() const {
+    return settings_.taglinesFile + "|" + settings_.signatureFile + "|" + settings_.quoteFile;
+  }
 
   TempDir dir_;
   Settings settings_;
@@ -73,21 +75,30 @@ TEST_F(ScriptTest, Statements) {
     std::string console = "";
   };
   const Case cases[] = {
-      {"nothing but comments and other words", {"; a comment", ";TAGFILE X.TAG", "", "   ", "HELLO there", "ENDIF",
-        "ENDELSE", "TAGFILES X.TAG"}, "||", banner},
-      {"the files as written", {"TAGFILE Lake.Tag", "SIGNFILE ~/robin.sig", "QUOTEFILE q.hdr"},
-       "Lake.Tag|~/robin.sig|q.hdr", banner},
-      {"words in any case, leading blanks", {"   tagfile a.tag", "\tTAGFILE b.tag", "SignFile s.sig"}, "a.tag|s.sig|",
+      {"nothing but comments and other words",
+       {"; a comment", ";TAGFILE X.TAG", "", "   ", "HELLO there", "ENDIF", "ENDELSE", "TAGFILES X.TAG"},
+       "||",
+       banner},
+      {"the files as written",
+       {"TAGFILE Lake.Tag", "SIGNFILE ~/robin.sig", "QUOTEFILE q.hdr"},
+       "Lake.Tag|~/robin.sig|q.hdr",
+       banner},
+      {"words in any case, leading blanks",
+       {"   tagfile a.tag", "\tTAGFILE b.tag", "SignFile s.sig"},
+       "a.tag|s.sig|",
        banner},
       {"the second field only", {"TAGFILE a.tag and more"}, "a.tag||", banner},
-      {"two blanks give an empty name", {"QUOTEFILE q.hdr", "TAGFILE x", "TAGFILE  b.tag", "QUOTEFILE  q2"}, "||",
+      {"two blanks give an empty name",
+       {"QUOTEFILE q.hdr", "TAGFILE x", "TAGFILE  b.tag", "QUOTEFILE  q2"},
+       "||",
        banner},
       {"no argument", {"TAGFILE"}, "||", banner},
       {"the last one wins", {"TAGFILE a.tag", "TAGFILE b.tag"}, "b.tag||", banner},
-      {"file names cut to 70", {"SIGNFILE " + std::string(80, 's'), "QUOTEFILE " + std::string(71, 'q')},
-       "|" + std::string(70, 's') + "|" + std::string(70, 'q'), banner},
-      {"a taglines file name of up to 255", {"TAGFILE " + std::string(300, 't')}, std::string(247, 't') + "||",
+      {"file names cut to 70",
+       {"SIGNFILE " + std::string(80, 's'), "QUOTEFILE " + std::string(71, 'q')},
+       "|" + std::string(70, 's') + "|" + std::string(70, 'q'),
        banner},
+      {"a taglines file name of up to 255", {"TAGFILE " + std::string(300, 't')}, std::string(247, 't') + "||", banner},
       {"custom line after the word and one blank", {"CUSTOMLINE by the lake"}, "||", banner + "by the lake"},
       {"custom line keeps a second blank", {"customline  by the lake"}, "||", banner + " by the lake"},
       {"custom line cut to 70", {"CUSTOMLINE " + std::string(60, 'c')}, "||", banner + std::string(52, 'c')},
@@ -96,7 +107,9 @@ TEST_F(ScriptTest, Statements) {
       {"a statement word longer than 50", {"TAGFILE" + std::string(60, 'x') + " a.tag"}, "||", banner},
       {"IF without a blank is no IF", {"IF(USERNAME=\"nobody\")", "TAGFILE a.tag", "ENDIF"}, "a.tag||", banner},
       {"IF alone is no IF", {"IF", "TAGFILE a.tag"}, "a.tag||", banner},
-      {"bytes of any kind", {std::string("TAGFILE a\0\x01\xff.tag", 16), "\x1b[2J"}, std::string("a\0\x01\xff.tag", 8) + "||",
+      {"bytes of any kind",
+       {std::string("TAGFILE a\0\x01\xff.tag", 16), "\x1b[2J"},
+       std::string("a\0\x01\xff.tag", 8) + "||",
        banner},
   };
   for (const Case& c : cases) {
@@ -118,22 +131,27 @@ TEST_F(ScriptTest, Blocks) {
       {"false", {kFalse, "TAGFILE a", "ENDIF", "SIGNFILE b"}, "|b|"},
       {"true with an else part", {kTrue, "TAGFILE a", "ENDIF ELSE", "TAGFILE b", "ENDELSE", "QUOTEFILE q"}, "a||q"},
       {"false with an else part", {kFalse, "TAGFILE a", "ENDIF ELSE", "TAGFILE b", "ENDELSE", "QUOTEFILE q"}, "b||q"},
-      {"the end words in any case", {kFalse, "TAGFILE a", "endif else", "TAGFILE b", "EndElse", "QUOTEFILE q"},
-       "b||q"},
+      {"the end words in any case", {kFalse, "TAGFILE a", "endif else", "TAGFILE b", "EndElse", "QUOTEFILE q"}, "b||q"},
       {"ENDIF ELSE with a trailing blank opens no else part",
-       {kTrue, "TAGFILE a", "ENDIF ELSE ", "SIGNFILE b", "ENDELSE"}, "a|b|"},
+       {kTrue, "TAGFILE a", "ENDIF ELSE ", "SIGNFILE b", "ENDELSE"},
+       "a|b|"},
       {"an indented ENDIF ends a part that runs", {kTrue, "TAGFILE a", "   ENDIF", "SIGNFILE b"}, "a|b|"},
-      {"an indented ENDIF ELSE opens the else part", {kTrue, "TAGFILE a", "  endif else", "SIGNFILE b", "ENDELSE"},
+      {"an indented ENDIF ELSE opens the else part",
+       {kTrue, "TAGFILE a", "  endif else", "SIGNFILE b", "ENDELSE"},
        "a||"},
       {"a skipped part ends only at ENDIF in column 1",
-       {kFalse, "TAGFILE a", "  ENDIF", "SIGNFILE b", "ENDIF", "QUOTEFILE q"}, "||q"},
+       {kFalse, "TAGFILE a", "  ENDIF", "SIGNFILE b", "ENDIF", "QUOTEFILE q"},
+       "||q"},
       {"a skipped else part ends only at ENDELSE in column 1",
-       {kTrue, "ENDIF ELSE", "TAGFILE a", " ENDELSE", "SIGNFILE b", "ENDELSE", "QUOTEFILE q"}, "||q"},
+       {kTrue, "ENDIF ELSE", "TAGFILE a", " ENDELSE", "SIGNFILE b", "ENDELSE", "QUOTEFILE q"},
+       "||q"},
       {"any line that begins with ENDIF ends the part", {kTrue, "TAGFILE a", "ENDIFFY", "SIGNFILE b"}, "a|b|"},
       {"a skipped IF is not counted: its ENDIF ends the outer part",
-       {kFalse, kTrue, "TAGFILE a", "ENDIF", "SIGNFILE b", "ENDIF", "QUOTEFILE q"}, "|b|q"},
+       {kFalse, kTrue, "TAGFILE a", "ENDIF", "SIGNFILE b", "ENDIF", "QUOTEFILE q"},
+       "|b|q"},
       {"a nested IF that ran ends the outer part with its own ENDIF",
-       {kTrue, kFalse, "TAGFILE a", "ENDIF", "SIGNFILE b", "ENDIF ELSE", "QUOTEFILE q", "ENDELSE"}, "|b|q"},
+       {kTrue, kFalse, "TAGFILE a", "ENDIF", "SIGNFILE b", "ENDIF ELSE", "QUOTEFILE q", "ENDELSE"},
+       "|b|q"},
       {"a nested else part's ENDELSE ends the outer else part",
        {kFalse, "TAGFILE a", "ENDIF ELSE", kTrue, "SIGNFILE b", "ENDIF ELSE", "TAGFILE c", "ENDELSE", "QUOTEFILE q",
         "ENDELSE"},
@@ -203,12 +221,13 @@ TEST_F(ScriptTest, NoticeAndAScriptThatCannotBeRead) {
   EXPECT_EQ(ui_->notices[0].left, 18);
   EXPECT_EQ(ui_->notices[0].right, 50);
   EXPECT_EQ(ui_->notices[0].text, "     Running script...    ");
-  EXPECT_EQ(ui_->events, (std::vector<std::string>{"notice:     Running script...    ", "close-notice", "hide-cursor"}));
+  EXPECT_EQ(ui_->events,
+            (std::vector<std::string>{"notice:     Running script...    ", "close-notice", "hide-cursor"}));
 
   // The run goes on without the script...
   EXPECT_EQ(RunFile("NOSUCH.SCR"), "");
-  EXPECT_EQ(ui_->events, (std::vector<std::string>{"notice:     Running script...    ", "error:Cannot read script file.",
-                                                   "close-notice", "hide-cursor"}));
+  EXPECT_EQ(ui_->events, (std::vector<std::string>{"notice:     Running script...    ",
+                                                   "error:Cannot read script file.", "close-notice", "hide-cursor"}));
   EXPECT_EQ(Files(), "||");
   // ...except in quiet mode, where the message ends it.
   EXPECT_EQ(RunFile("NOSUCH.SCR", true), "Cannot read script file.");
@@ -247,11 +266,11 @@ TEST_F(ScriptTest, HugeScriptsRunInOnePass) {
 TEST_F(ScriptTest, MutatedScriptsEndInAnOrderlyWay) {
   WriteFile(dir_ / "reply.msg", "Hello,\r\nthe old car again.\r\n");
   options_.messageFile = "reply.msg";
-  const std::string seed = Script({
-      "; evening taglines", "IF ((CURTIME>18:00)|(CURTIME<06:00))&(CURDATE>01-01-00)", "  TAGFILE night.tag",
-      "  IF KEYWORD=\"old car,boat\"", "    SIGNFILE car.sig", "  ENDIF ELSE", "    QUOTEFILE q.hdr", "  ENDELSE",
-      "ENDIF ELSE", "  CUSTOMLINE by day", "ENDELSE", "IF (MSGFILE=\"*.MSG\")&(USERNAME!\"\")", "BEEP", "ENDIF",
-      "IF (ECHOID=\"X\")|(SUBJECT<\"M\")|(MSGTIME>12:00)", "TAGFILE x.tag", "ENDIF"});
+  const std::string seed =
+      Script({"; evening taglines", "IF ((CURTIME>18:00)|(CURTIME<06:00))&(CURDATE>01-01-00)", "  TAGFILE night.tag",
+              "  IF KEYWORD=\"old car,boat\"", "    SIGNFILE car.sig", "  ENDIF ELSE", "    QUOTEFILE q.hdr",
+              "  ENDELSE", "ENDIF ELSE", "  CUSTOMLINE by day", "ENDELSE", "IF (MSGFILE=\"*.MSG\")&(USERNAME!\"\")",
+              "BEEP", "ENDIF", "IF (ECHOID=\"X\")|(SUBJECT<\"M\")|(MSGTIME>12:00)", "TAGFILE x.tag", "ENDIF"});
   const std::string alphabet = std::string("()|&=!<>\"-: \r\n\x1a\0", 16) + "ENDIFELSEKEYWORDCURTIME";
   std::mt19937 random(1994);
   auto below = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
