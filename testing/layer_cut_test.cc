@@ -20,7 +20,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"encoding", {"base", "platform", "encoding"}},
     {"records", {"base", "platform", "records"}},
     {"config", {"base", "platform", "records", "config"}},
-    {"steps", {"base", "platform", "encoding", "records", "steps"}},
+    {"steps", {"base", "platform", "encoding", "records", "config", "steps"}},
     {"sound", {"base", "platform", "records", "sound"}},
     {"exec", {"base", "platform", "records", "exec"}},
     {"textui", {"base", "platform", "records", "textui"}},

@@ -8,6 +8,7 @@
 #include "base/text_utils.h"
 #include "config/password_check.h"
 #include "base/path_ops.h"
+#include "config/pick_history.h"
 #include "platform/crash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -21,6 +22,7 @@ constexpr std::size_t kKeywordRulesMax = 30;
 constexpr std::size_t kEchoIdRulesMax = 200;
 constexpr std::size_t kTextMacrosMax = 30;
 constexpr std::size_t kRandomFilesMax = 20;
+constexpr std::int32_t kRandomRecentMax = 100000;
 
 constexpr std::size_t kTitleMax = 25;
 constexpr std::size_t kMoreMessageMax = 10;
@@ -249,6 +251,11 @@ constexpr Keyword kKeywords[] = {
     {"TUNE_READ", SetTune<kSoundRead>},
     {"TUNE_HELP", SetTune<kSoundHelp>},
     {"CUSTOMLINE", CustomLine},
+    {"RANDOMMODE", [](const ConfigLine& l, Reading& r) { r.settings.randomFair = UpperCase(l.word2) == "FAIR"; }},
+    {"RANDOMRECENT",
+     [](const ConfigLine& l, Reading& r) {
+       r.settings.randomRecent = static_cast<std::size_t>(std::clamp<std::int32_t>(l.number2, 0, kRandomRecentMax));
+     }},
 };
 
 void ApplyLine(std::string_view line, Reading& reading) {
@@ -263,8 +270,9 @@ void ApplyLine(std::string_view line, Reading& reading) {
   keyword->effect(parts, reading);
 }
 
-void PickAtRandom(const std::vector<std::string>& candidates, std::string& field, Random& random) {
-  if (!candidates.empty()) field = candidates[random.Below(static_cast<std::uint32_t>(candidates.size()))];
+void PickAtRandom(const std::vector<std::string>& candidates, PickKind kind, const Settings& settings,
+                  std::string& field, Random& random) {
+  if (!candidates.empty()) field = candidates[PickName(candidates, kind, settings, random)];
 }
 
 std::string DirectoryWithSeparator(const std::string& path) {
@@ -340,9 +348,9 @@ void ReadConfiguration(std::string_view fileName, const RunOptions& options, Set
   reader.Close();
 
   if (options.randomSignature && !reading.signatureChosen)
-    PickAtRandom(reading.randomSignatures, settings.signatureFile, services.random);
+    PickAtRandom(reading.randomSignatures, PickKind::kSignature, settings, settings.signatureFile, services.random);
   if (options.randomQuote && !reading.quoteChosen)
-    PickAtRandom(reading.randomQuotes, settings.quoteFile, services.random);
+    PickAtRandom(reading.randomQuotes, PickKind::kQuote, settings, settings.quoteFile, services.random);
 }
 
 }  // namespace wrf

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <random>
+#include <string_view>
 
 namespace wrf {
 
@@ -11,6 +12,9 @@ class Random {
   explicit Random(std::uint32_t seed) : engine_(seed) {}
   // A generator seeded from the system clock.
   static Random FromClock();
+  // Seeded with `seed` when it is a decimal number (WRFSEED, so that a run can
+  // be replayed), from the clock otherwise.
+  static Random FromSeedOrClock(std::string_view seed);
 
   // A number from 0 to n - 1 (0 when n is 0).
   std::uint32_t Below(std::uint32_t n);

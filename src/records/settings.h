@@ -71,6 +71,12 @@ struct Settings {
   char inputChar = static_cast<char>(0xB0);
   std::vector<TextMacro> textMacros;  // at most 30
   std::string customLine = kBannerCustomLine;  // <= 70
+  // RANDOMMODE FAIR: random picks pass over the last `randomRecent` picks and
+  // prefer what was used least; the default is the plain uniform pick.
+  bool randomFair = false;
+  std::size_t randomRecent = 20;
+  // /P: the run works on a copy of the reply, shows it, and changes no file.
+  bool dryRun = false;
   std::string configDirectory;                  // with its closing separator; empty for the current one
 
   bool operator==(const Settings&) const = default;

@@ -427,7 +427,7 @@ Outcome Selector::RandomChoice() {
     if (c_.options.autoRandom) c_.ui.FatalExit();
     return Outcome::kStay;
   }
-  return Choose(RandomNormalIndex(c_.list, devices_.random));
+  return Choose(RandomNormalIndex(c_.list, c_.settings, devices_.random));
 }
 
 Outcome Selector::ExternalEditor() {
@@ -487,7 +487,7 @@ Outcome Selector::RandomWithConfirmation() {
   if (!HasNormalTagline(c_.list))
     c_.ui.ErrorBox("No taglines were found!");
   else
-    JumpTo(at_, count(), RandomNormalIndex(c_.list, devices_.random));
+    JumpTo(at_, count(), RandomNormalIndex(c_.list, c_.settings, devices_.random));
   return Outcome::kStay;
 }
 

@@ -1,22 +1,35 @@
-// The choice of a tagline without the user: uniform draws until a Normal entry is hit.
+// The choice of a tagline without the user: a uniform draw until a Normal entry is hit, or the fair pick.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include "records/settings.h"
-#include "records/run_state.h"
-#include "steps/taglines.h"
-#include "records/ui.h"
+#include "base/fair_pick.h"
 #include "platform/random.h"
+#include "records/run_state.h"
+#include "records/settings.h"
+#include "records/ui.h"
+#include "steps/taglines.h"
+#include "steps/usage_counters.h"
 
 namespace wrf {
 
 // The taglines file name that stops the main loop without loading anything.
 inline constexpr char kQuitTaglinesFile[] = "@QUIT@";
 
-// Draws indexes from 1 to the entry count until one holds a Normal entry.
-// The list must hold one (HasNormalTagline).
-std::uint16_t RandomNormalIndex(const TaglineList& list, Random& random);
+// A random Normal entry: indexes drawn from 1 to the entry count until one
+// holds a Normal entry, or with RANDOMMODE FAIR the fair pick among them (the
+// last picks passed over, the least used taken) and the pick remembered. The
+// list must hold one (HasNormalTagline).
+std::uint16_t RandomNormalIndex(const TaglineList& list, const Settings& settings, Random& random);
+
+// The fair pick among the Normal entries' `texts`: their counts from the
+// counters file, the tagline texts picked before (oldest first), of which the
+// last `window` are passed over while another is left.
+std::size_t FairTaglinePick(const std::vector<std::string_view>& texts, const UsageCounts& counts,
+                            const std::vector<std::string>& past, std::size_t window, const UniformDraw& draw);
 
 // The selector's pick with /R and /Q: chosenIndex := a random Normal entry and
 // runAgain := false; without one, "No taglines were found!" ends the run.

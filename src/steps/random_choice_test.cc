@@ -3,15 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
 #include <set>
 
 #include "platform/exit.h"
 #include "testing/fake_ui.h"
+#include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
 
 using testing::FakeUi;
+using testing::TempDir;
 
 TaglineList ListOf(std::initializer_list<TaglineKind> kinds) {
   TaglineList list;
@@ -67,6 +72,58 @@ TEST(ChooseAtRandom, QuitNameAndListsWithoutNormalEntries) {
       EXPECT_EQ(state.chosenIndex, 0) << c.name;
       EXPECT_FALSE(state.runAgain) << c.name;
       EXPECT_TRUE(ui.events.empty()) << c.name;
+    }
+  }
+}
+
+// 10,000 fair picks from 100 taglines, each pick counted as the written tagline is.
+TEST(FairTaglinePick, NeverRepeatsWithinTheWindowAndKeepsCountsLevel) {
+  std::vector<std::string> stored;
+  for (int i = 0; i < 100; ++i) stored.push_back("Tagline number " + std::to_string(i));
+  const std::vector<std::string_view> texts(stored.begin(), stored.end());
+  UsageCounts counts;
+  std::vector<std::string> past;
+  std::map<std::string_view, int> lastPick;
+  Random random(2026);
+  const UniformDraw draw = [&](std::uint32_t n) { return random.Below(n); };
+  for (int pick = 0; pick < 10000; ++pick) {
+    const std::string_view text = texts[FairTaglinePick(texts, counts, past, 20, draw)];
+    if (auto last = lastPick.find(text); last != lastPick.end()) {
+      ASSERT_GT(pick - last->second, 20) << "pick " << pick << " repeats " << text;
+    }
+    lastPick[text] = pick;
+    ++counts[std::string(text)];
+    past.emplace_back(text);
+    if (past.size() > 20) past.erase(past.begin());
+  }
+  auto [fewest, most] = std::minmax_element(counts.begin(), counts.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+  EXPECT_EQ(counts.size(), 100u);
+  EXPECT_LE(most->second - fewest->second, 1);
+}
+
+// The same through the files of a run: WRFCOUNT.DAT for the counts, WRFPICKS.DAT for the last picks.
+TEST(RandomNormalIndex, FairPicksThroughTheFilesOfARun) {
+  TempDir dir;
+  for (bool counters : {true, false}) {
+    Settings settings;
+    settings.configDirectory = dir.path() + "/";
+    settings.randomFair = true;
+    settings.randomRecent = 5;
+    settings.countersEnabled = counters;
+    std::filesystem::remove(dir / "WRFPICKS.DAT");
+    const TaglineList list = ListOf({TaglineKind::kNormal, TaglineKind::kComment, TaglineKind::kNormal,
+                                     TaglineKind::kNormal, TaglineKind::kNormal, TaglineKind::kNormal,
+                                     TaglineKind::kNormal, TaglineKind::kNormal, TaglineKind::kNormal});
+    Random random(7);
+    std::vector<std::uint16_t> picks;
+    for (int pick = 0; pick < 60; ++pick) {
+      const std::uint16_t index = RandomNormalIndex(list, settings, random);
+      ASSERT_EQ(TaglineKindAt(list, index), TaglineKind::kNormal);
+      for (std::size_t back = 1; back <= 5 && back <= picks.size(); ++back)
+        EXPECT_NE(index, picks[picks.size() - back]) << "pick " << pick << (counters ? "" : " without counters");
+      picks.push_back(index);
+      CountUsage(TaglineText(list, index), settings);
     }
   }
 }

@@ -1,6 +1,7 @@
 // How often each tagline was written into a message, kept across runs in WRFCOUNT.DAT.
 #include "steps/usage_counters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
@@ -77,8 +78,30 @@ std::uint16_t UsageCount(std::string_view text, const Settings& settings) {
   return scan.found ? scan.count : 0;
 }
 
+UsageCounts ReadUsageCounts(const Settings& settings) {
+  UsageCounts counts;
+  if (!settings.countersEnabled) return counts;
+  files::ByteFile file;
+  if (file.Open(CountersFilePath(settings), files::ByteFile::Mode::kRead) != files::kOk) return counts;
+  std::vector<unsigned char> bytes;
+  for (std::size_t got = 1; got > 0;) {
+    const std::size_t filled = bytes.size();
+    bytes.resize(filled + kRecordsPerRead * kCounterRecordSize);
+    if (file.Read(bytes.data() + filled, bytes.size() - filled, &got) != files::kOk) return counts;
+    bytes.resize(filled + got);
+  }
+  // Bytes after the last complete record are a torn write, as FindRecord has it.
+  for (std::size_t at = 0; at + kCounterRecordSize <= bytes.size(); at += kCounterRecordSize) {
+    const unsigned char* record = bytes.data() + at;
+    const std::size_t length = std::min<std::size_t>(record[0], kCounterTextWidth);
+    // The first record of a text is the one that counts, as UsageCount reads it.
+    counts.emplace(std::string(reinterpret_cast<const char*>(record) + 1, length), CountIn(record));
+  }
+  return counts;
+}
+
 void CountUsage(std::string_view text, const Settings& settings) {
-  if (!settings.countersEnabled) return;
+  if (!settings.countersEnabled || settings.dryRun) return;
   const std::string key = CutTo(text, kCounterTextWidth);
   const std::string path = CountersFilePath(settings);
   files::ByteFile file;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "records/settings.h"
 
@@ -24,7 +25,14 @@ std::string CountersFilePath(const Settings& settings);
 // the file cannot be read or counting is off.
 std::uint16_t UsageCount(std::string_view text, const Settings& settings);
 
-// One more use of `text` (a new record with count 1 the first time; 65535
+// Counts by text, as the file keeps them.
+using UsageCounts = std::unordered_map<std::string, std::uint16_t>;
+
+// Every count of the file at once; empty when the file cannot be read or
+// counting is off.
+UsageCounts ReadUsageCounts(const Settings& settings);
+
+// One more use of `text`, not in a dry run (a new record with count 1 the first time; 65535
 // wraps to 0). A torn record at the end of the file, left by a write that was
 // cut off, is never read and is overwritten by the next new record.
 void CountUsage(std::string_view text, const Settings& settings);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kUsageLines[] = {
     "Usage:",
-    "WRENFLD filename.ext [/R] [/Q] [/C] [/I] [/G] [/S] [/N] [/O] [/D] [/EEchoID+|-]",
+    "WRENFLD filename.ext [/R] [/Q] [/C] [/I] [/G] [/S] [/N] [/O] [/D] [/P] [/EEchoID+|-]",
     "        [/Tfilename.ext] [/Ufilename.ext]",
     "",
     "filename.ext   - Message file (the actual message text).",
@@ -26,6 +26,7 @@ constexpr std::string_view kUsageLines[] = {
     "/N             - Select random signature.",
     "/O             - Select random quote header.",
     "/D             - Delete old tagline if exists.",
+    "/P             - Dry run: show the reply as it would be written, change no file.",
     "/M             - Run in maintenance mode.",
     "/EEchoID+|-    - Define the message folder is entered in.",
     "/Tfilename.ext - Use filename.ext as default taglines file.",
@@ -34,8 +35,8 @@ constexpr std::string_view kUsageLines[] = {
 };
 
 // A parameter that begins with one of these makes the command line valid.
-constexpr std::array<std::string_view, 13> kSwitchTexts = {"/C", "/R", "/I", "/T", "/S", "/E", "/G",
-                                                           "/Q", "/N", "/O", "/D", "/M", "/U"};
+constexpr std::array<std::string_view, 14> kSwitchTexts = {"/C", "/R", "/I", "/T", "/S", "/E", "/G",
+                                                           "/Q", "/N", "/O", "/D", "/M", "/U", "/P"};
 
 // The flag switches, tested in this order, each over every parameter.
 struct FlagSwitch {
@@ -52,6 +53,8 @@ constexpr FlagSwitch kFlagSwitches[] = {
     {"/O", [](RunOptions& o, Settings&) { o.randomQuote = true; }},
     {"/N", [](RunOptions& o, Settings&) { o.randomSignature = true; }},
     {"/D", [](RunOptions& o, Settings&) { o.deleteOldTagline = true; }},
+    // A dry run is a quiet run on a copy of the reply.
+    {"/P", [](RunOptions& o, Settings& s) { o.autoRandom = o.quietMode = s.dryRun = true; }},
 };
 
 [[noreturn]] void Refuse(Console& console, std::string_view message) {

@@ -2,6 +2,7 @@
 #include "wrenfld/run_flow.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "wrenfld/command_line.h"
 #include "wrenfld/console_ui.h"
@@ -10,6 +11,7 @@
 #include "steps/message_filter.h"
 #include "steps/message_steps.h"
 #include "steps/random_choice.h"
+#include "config/pick_history.h"
 #include "steps/script.h"
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
@@ -17,6 +19,7 @@
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/scratch_copy.h"
 
 namespace wrf {
 namespace {
@@ -36,6 +39,7 @@ class WrenfoldRun {
   bool quiet() const { return run_.options.quietMode; }
 
   void ReadSettings();
+  void StartDryRun();
   void ShowStartup();
   void PrepareMessage();
   void ChooseAltList();
@@ -53,6 +57,7 @@ class WrenfoldRun {
   ConsoleUi consoleUi_;
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
+  std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
 };
 
 // Macro expansion and usage counting as the tagline writer needs them.
@@ -70,6 +75,7 @@ class RunTaglineWriting : public TaglineWriting {
 void WrenfoldRun::Run() {
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
+  if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
   ShowStartup();
   PrepareMessage();
@@ -83,6 +89,19 @@ void WrenfoldRun::ReadSettings() {
   ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config);
   run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
+}
+
+// The run goes on with a copy of the reply in a directory of its own, which goes
+// when the run ends; the counters and the last picks are read but not written.
+void WrenfoldRun::StartDryRun() {
+  std::string& message = run_.options.messageFile;
+  if (files::IsNullDevice(message)) return;
+  if (auto copy = files::ScratchCopy::Of(message)) dryRunCopy_.emplace(std::move(*copy));
+  if (!dryRunCopy_) {
+    ui().ErrorBox("Cannot write temportal file TEMP.WRF !");
+    ui().FatalExit();
+  }
+  message = dryRunCopy_->path();
 }
 
 void WrenfoldRun::ShowStartup() {
@@ -132,13 +151,18 @@ void WrenfoldRun::ChooseAltList() {
     ui().ErrorBox("No Alternate lists were declared!");
     return;
   }
-  for (;;) {
-    const std::string& slot = slots[services_.random.Below(10)];
-    if (!slot.empty()) {
-      run_.settings.taglinesFile = slot;
-      return;
+  if (!run_.settings.randomFair) {
+    for (;;) {
+      const std::string& slot = slots[services_.random.Below(10)];
+      if (!slot.empty()) {
+        run_.settings.taglinesFile = slot;
+        return;
+      }
     }
   }
+  std::vector<std::string> declared;
+  std::copy_if(slots.begin(), slots.end(), std::back_inserter(declared), [](const std::string& s) { return !s.empty(); });
+  run_.settings.taglinesFile = declared[PickName(declared, PickKind::kAltList, run_.settings, services_.random)];
 }
 
 void WrenfoldRun::FreeMemoryLine() {
@@ -217,6 +241,7 @@ void WrenfoldRun::WriteChosenTagline() {
 void WrenfoldRun::End() {
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
+  if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
   EndProgram(0);
 }

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/crash.h"
+#include "platform/environment.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "wrenfld/terminal_screen.h"
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   wrf::StdoutConsole console;
   wrf::SystemClock clock;
   wrf::SystemMemory memory;
-  wrf::Random random = wrf::Random::FromClock();
+  wrf::Random random = wrf::Random::FromSeedOrClock(wrf::EnvironmentVariable("WRFSEED"));
   std::vector<std::string> parameters(argv + 1, argv + argc);
   return wrf::RunProgramMain([&] {
     wrf::InstallCrashReport(console, clock);

@@ -52,7 +52,8 @@ TEST(CookconvProgram, AppendsAnsweringThroughStandardInput) {
 TEST(CookconvProgram, UsageAndMissingInput) {
   TempDir dir;
   EXPECT_EQ(RunIn(dir.path(), "cookconv", {"only"}).Lines(),
-            With(kBanner, {"Usage: COOKCONV input[.cke] output[.tag]", ""}));
+            With(kBanner, {"Usage: COOKCONV input[.cke] output[.tag]",
+                           "       COOKCONV [-f] fortune-file-or-directory... [output.tag]", ""}));
   EXPECT_EQ(RunIn(dir.path(), "cookconv", {"none", "out"}).Lines(),
             With(kBanner, {" Error: Cannot open NONE.CKE", ""}));
   EXPECT_EQ(wrf::testing::ListNames(dir.path()), "");
@@ -140,6 +141,30 @@ TEST(CookconvProgram, EveryFortuneBecomesOneEntry) {
   EXPECT_GT(longCookies, 0u) << "the data should hold cookies of more than 19 lines";
   RecordProperty("cookies", std::to_string(cookies));
   RecordProperty("cookies_over_19_lines", std::to_string(longCookies));
+}
+
+// The number of cookies that strfile counted into a .dat index: the second big-endian word of its header.
+std::uint32_t IndexedCookies(const fs::path& dat) {
+  const std::string header = ReadFile(dat.string()).substr(0, 8);
+  std::uint32_t count = 0;
+  for (std::size_t i = 4; i < header.size(); ++i) count = count << 8 | static_cast<unsigned char>(header[i]);
+  return count;
+}
+
+// The whole Debian collection in one command: every cookie that fortune knows becomes one entry.
+TEST(CookconvProgram, TheWholeFortunesDirectoryInOneStep) {
+  const fs::path fortunes = "/usr/share/games/fortunes";
+  if (!fs::is_directory(fortunes)) GTEST_SKIP() << "the fortunes package is not installed";
+  std::uint32_t indexed = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fortunes))
+    if (entry.path().extension() == ".dat") indexed += IndexedCookies(entry.path());
+  TempDir dir;
+  auto result = RunIn(dir.path(), "cookconv", {fortunes.string()});
+  ASSERT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.Lines().at(3), fortunes.string() + "/art was converted to fortunes.tag.");
+  std::vector<Lines> written = EntriesOf(ReadFile(dir / "fortunes.tag"), "fortunes.tag");
+  EXPECT_EQ(written.size(), indexed);
+  EXPECT_GT(indexed, 10000u);
 }
 
 }  // namespace

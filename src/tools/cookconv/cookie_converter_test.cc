@@ -45,12 +45,47 @@ TEST(CompleteName, UpperCaseAndDefaultExtension) {
   for (const Case& c : cases) EXPECT_EQ(CompleteName(c.name, ".CKE"), c.completed) << c.name;
 }
 
-TEST(RunCookieConverter, UsageUnlessExactlyTwoParameters) {
-  const std::vector<std::vector<std::string>> argumentLists = {{}, {"a"}, {"a", "b", "c"}};
+// One name, or three, make sense only as fortune files; a missing name is not one.
+TEST(RunCookieConverter, UsageUnlessAConversion) {
+  const std::vector<std::vector<std::string>> argumentLists = {{}, {"a"}, {"a", "b", "c"}, {"-f"}};
   for (const auto& arguments : argumentLists) {
     TempDir dir;
-    EXPECT_EQ(Convert(arguments), kBanner + "Usage: COOKCONV input[.cke] output[.tag]\n\n") << arguments.size();
+    EXPECT_EQ(Convert(arguments), kBanner +
+                                      "Usage: COOKCONV input[.cke] output[.tag]\n"
+                                      "       COOKCONV [-f] fortune-file-or-directory... [output.tag]\n\n")
+        << arguments.size();
     EXPECT_EQ(ListNames(dir.path()), "") << arguments.size();
+  }
+}
+
+// Fortune files, found by their "%" lines or named by -f, one or several, a name derived or given.
+TEST(RunCookieConverter, FortuneFiles) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string output;
+    std::string taglines;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"one file, the name derived", {"Jokes.u8"}, "jokes.tag", "<COOKIE>J1.\r\n<COOKIE>J2.\r\n",
+       "Jokes.u8 was converted to jokes.tag.\n4 line(s) were read.\n\n"},
+      {"two files and a name", {"Jokes.u8", "puns", "all.tag"}, "all.tag",
+       "<COOKIE>J1.\r\n<COOKIE>J2.\r\n<COOKIE>P1.\r\n",
+       "Jokes.u8 was converted to all.tag.\npuns was converted to all.tag.\n6 line(s) were read.\n\n"},
+      {"a file that is not one, named by -f", {"-f", "plain", "out.tag"}, "out.tag", "<COOKIE>Plain.\r\n",
+       "plain was converted to out.tag.\n1 line(s) were read.\n\n"},
+      {"a cookie file stays a cookie file", {"plain.cke", "out"}, "OUT.TAG", "<COOKIE>Plain.\r\n",
+       "PLAIN.CKE was converted to OUT.TAG.\n1 line(s) were read.\n\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "Jokes.u8", "J1.\n%\nJ2.\n%\n");
+    WriteFile(dir / "puns", "P1.\n%\n");
+    WriteFile(dir / "plain", "Plain.\n");
+    WriteFile(dir / "plain.cke", "Plain.\n");
+    EXPECT_EQ(Convert(c.arguments), kBanner + c.report) << c.name;
+    EXPECT_EQ(ReadFile(dir / c.output), c.taglines) << c.name;
   }
 }
 

@@ -13,12 +13,20 @@ constexpr std::size_t kJoinWidth = 244;
 
 }  // namespace
 
+std::size_t CookieLayout::CutPoint() const {
+  std::size_t cut = kShortStringMax;
+  if (cut_ == Cut::kKeepUtf8Whole)
+    while (cut > 1 && (static_cast<unsigned char>(current_[cut]) & 0xC0) == 0x80) --cut;
+  return cut;
+}
+
 void CookieLayout::StartLine(std::string_view tag, std::string_view text) {
   current_ = std::string(tag) + std::string(text);
   width_ = (tag == kCookieTag ? tag.size() : 0) + text.size();
   while (current_.size() > kShortStringMax) {
-    emit_(std::string_view(current_).substr(0, kShortStringMax));
-    std::string rest = current_.substr(kShortStringMax);
+    const std::size_t cut = CutPoint();
+    emit_(std::string_view(current_).substr(0, cut));
+    std::string rest = current_.substr(cut);
     current_ = std::string(kMergeTag) + rest;
     width_ = rest.size();
   }

@@ -17,8 +17,13 @@ namespace wrf {
 // instead, and a line too long for its prefix goes on in "[MERGE]" lines.
 class CookieLayout {
  public:
+  // Where a line too long for a taglines line is cut: at the byte, or before a
+  // UTF-8 sequence that the cut would split.
+  enum class Cut { kAtByte, kKeepUtf8Whole };
+
   // `emit` receives each finished output line, without its line end.
-  explicit CookieLayout(std::function<void(std::string_view)> emit) : emit_(std::move(emit)) {}
+  explicit CookieLayout(std::function<void(std::string_view)> emit, Cut cut = Cut::kAtByte)
+      : emit_(std::move(emit)), cut_(cut) {}
 
   // A non-empty line of the current cookie.
   void AddLine(std::string_view line);
@@ -28,7 +33,10 @@ class CookieLayout {
  private:
   void StartLine(std::string_view tag, std::string_view text);
 
+  std::size_t CutPoint() const;
+
   std::function<void(std::string_view)> emit_;
+  Cut cut_;
   std::string current_;
   std::size_t width_ = 0;
   bool open_ = false;
