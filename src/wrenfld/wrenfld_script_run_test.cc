@@ -13,7 +13,6 @@ namespace {
 using testing::Concat;
 using testing::ConsoleLines;
 using testing::kQuietLoad;
-using testing::kQuietPrepare;
 using testing::kQuietWritten;
 using testing::TextLines;
 using testing::WithBanner;
