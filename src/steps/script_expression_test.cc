@@ -38,13 +38,7 @@ class ScriptExpressionTest : public ::testing::Test {
   }
 
   void At(int hour, int minute, int day = 22, int month = 12, int year = 2026) {
-    DateTime now;
-    now.hour = hour;
-    now.minute = minute;
-    now.day = day;
-    now.month = month;
-    now.year = year;
-    clock_.Set(now);
+    clock_.Set({.year = year, .month = month, .day = day, .hour = hour, .minute = minute});
   }
 
   // The IF line's condition evaluated: "true", "false" or the script error's message.
