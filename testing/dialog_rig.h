@@ -52,6 +52,15 @@ class WaitingKeyboard : public Keyboard {
   std::uint64_t idlePolls_ = 0;
 };
 
+// The screen services alone on a headless machine, for units that draw through nothing else.
+struct ScreenRig {
+  Video video;
+  CapturedConsole terminal;
+  Crt crt{video, terminal};
+  HeadlessDisplay display{video};
+  ScreenServices screen{video, crt, display};
+};
+
 struct DialogRig {
   DialogRig();
 

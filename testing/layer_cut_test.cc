@@ -27,8 +27,10 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"selector", {"base", "platform", "records", "steps", "textui", "selector"}},
     {"wrenfld",
      {"base", "platform", "encoding", "records", "config", "steps", "sound", "exec", "textui", "selector", "wrenfld"}},
+    // The table editor: the window toolkit, and the configuration's own reader of XLATCHAR lines.
+    {"tools/wrfxlat", {"base", "platform", "records", "config", "textui", "tools/wrfxlat"}},
 };
-// Each companion program: the low layers and its own folder.
+// Every other companion program: the low layers and its own folder.
 const std::set<std::string> kToolMayInclude = {"base", "platform", "encoding"};
 
 // "steps" for src/steps/x.cc, "tools/grab" for src/tools/grab/x.cc.
@@ -55,9 +57,9 @@ std::vector<std::string> IncludedFolders(const fs::path& file) {
 
 bool MayInclude(const std::string& folder, const std::string& included, bool isTest) {
   if (included == folder || (isTest && included == "testing")) return true;
-  if (folder.rfind("tools/", 0) == 0) return kToolMayInclude.count(included) > 0;
   auto rule = kMayInclude.find(folder);
-  return rule != kMayInclude.end() && rule->second.count(included) > 0;
+  if (rule != kMayInclude.end()) return rule->second.count(included) > 0;
+  return folder.rfind("tools/", 0) == 0 && kToolMayInclude.count(included) > 0;
 }
 
 TEST(LayerCut, EveryIncludePointsDown) {
@@ -96,6 +98,9 @@ TEST(LayerCut, RulesTable) {
       {"tools/grab", "encoding", false, true}, {"tools/grab", "steps", false, false},
       {"tools/grab", "tools/grab", false, true}, {"tools/grab", "tools/wrfdec", false, false},
       {"wrenfld", "selector", false, true}, {"nowhere", "base", false, false},
+      {"tools/wrfxlat", "textui", false, true}, {"tools/wrfxlat", "config", false, true},
+      {"tools/wrfxlat", "selector", false, false}, {"tools/wrfxlat", "steps", false, false},
+      {"tools/grab", "textui", false, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MayInclude(c.folder, c.included, c.isTest), c.allowed) << c.folder << " -> " << c.included;

@@ -7,6 +7,7 @@
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "config/password_check.h"
+#include "config/xlat_char_line.h"
 #include "base/path_ops.h"
 #include "config/pick_history.h"
 #include "platform/crash.h"
@@ -109,10 +110,9 @@ void AltList(const ConfigLine& l, Reading& r) {
   r.settings.altLists[slot == 0 ? 9 : slot - 1] = UpperCase(l.word3);
 }
 
+// The same reader as wrfxlat's Load, so a pasted block means here what it meant there.
 void XlatChar(const ConfigLine& l, Reading& r) {
-  if (l.word2.empty() || l.word3.empty()) return;
-  if (l.number2 < 0 || l.number2 > 255) return;  // the table has no such entry
-  r.settings.xlatTable[static_cast<std::size_t>(l.number2)] = static_cast<std::uint8_t>(l.number3);
+  if (auto entry = XlatCharEntry(l.word2, l.word3)) r.settings.xlatTable[entry->code] = entry->value;
 }
 
 // The port is written in hexadecimal without a prefix; the card itself is
@@ -201,7 +201,7 @@ constexpr Keyword kKeywords[] = {
     {"DEFAULTTAGFILE", [](const ConfigLine& l, Reading& r) { r.settings.taglinesFile = UpperCase(l.word2); }},
     {"EXPLODEWIN", SetFlag<&Settings::explodeWindows, true>},
     {"SHADEWIN", SetFlag<&Settings::shadowWindows, true>},
-    {"XLATCHAR", XlatChar},
+    {kXlatCharKeyword, XlatChar},
     {"NOTAGLINECHECK", SetFlag<&Settings::checkTaglines, false>},
     {"SOUNDBLASTER", SoundBlaster},
     {"VOC_ERROR", SetVocFile<kSoundError>},

@@ -172,6 +172,10 @@ bool NcursesDisplay::EnableMouseReports() {
 
 // Straight to the terminal: ncurses has flushed all it had by then (every
 // update ends with a flush), and write() is safe on the crash path.
+void NcursesDisplay::Bell() {
+  if (active_) Send("\a");
+}
+
 void NcursesDisplay::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t sent = ::write(outputFd_, bytes.data(), bytes.size());

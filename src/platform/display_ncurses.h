@@ -33,6 +33,8 @@ class NcursesDisplay : public Display {
   void Flush() override;
   bool EnableMouseReports() override;
   void SetPointer(const PointerCell& pointer) override { pointer_ = pointer; }
+  // The terminal's bell (BEL), while the screen is taken.
+  void Bell();
 
   // What the keyboard needs of the terminal.
   int inputFd() const { return inputFd_; }

@@ -12,18 +12,12 @@
 namespace wrf {
 namespace {
 
-constexpr int kHiddenCursor = 0;
-constexpr int kShownCursor = 1;  // the thin underline
 constexpr std::uint32_t kTicksPerSecond = 18;
 constexpr std::uint32_t kClockSeconds = 10;
 
 // The widest message whose window, shadow included, stays on the screen.
 constexpr std::size_t kErrorLineMax = 71;
 constexpr int kErrorTop = 10;
-
-std::uint8_t Attribute(int foreground, int background) {
-  return static_cast<std::uint8_t>((background & 0x0F) * 16 + (foreground & 0x0F));
-}
 
 // Three rows centred on column 40, as wide as the message and two blanks. A
 // longer message keeps the widest window and goes on over more rows.
@@ -45,6 +39,7 @@ Dialogs::Dialogs(const DialogDevices& devices, const Settings& settings, const R
     : devices_(devices),
       settings_(settings),
       options_(options),
+      screen_(devices.video, devices.crt, devices.display),
       lastActivity_(devices.clock.Ticks()),
       lastClockUpdate_(lastActivity_) {}
 
@@ -53,23 +48,17 @@ void Dialogs::PlayEventSound(SoundEvent event) {
 }
 
 void Dialogs::HideCursor() {
-  if (!quiet()) devices_.video.SetCursorStyle(kHiddenCursor);
+  if (!quiet()) screen_.HideCursor();
 }
 
 void Dialogs::ShowCursor() {
-  if (!quiet()) devices_.video.SetCursorStyle(kShownCursor);
+  if (!quiet()) screen_.ShowCursor();
 }
 
 void Dialogs::WriteAt(int column, int row, std::string_view text, int foreground, int background) {
   if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
-  Video::Page& page = devices_.video.page(0);
-  const std::uint8_t attribute = Attribute(foreground, background);
-  std::size_t cell = static_cast<std::size_t>((row - 1) * Video::kColumns + (column - 1));
-  for (char c : text) {
-    if (cell >= page.size()) break;
-    page[cell++] = Cell{static_cast<std::uint8_t>(c), attribute};
-  }
+  screen_.WriteAt(column, row, text, foreground, background);
 }
 
 void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle, bool explode,
@@ -112,25 +101,11 @@ void Dialogs::ErrorBox(std::string_view message) {
 }
 
 void Dialogs::SaveScreen() {
-  if (quiet()) return;
-  SavedScreen saved;
-  std::copy_n(devices_.video.page(0).begin(), saved.cells.size(), saved.cells.begin());
-  saved.cursorColumn = devices_.crt.WhereX();
-  saved.cursorRow = devices_.crt.WhereY();
-  saved.textAttr = devices_.crt.textAttr();
-  saved_ = saved;
+  if (!quiet()) screen_.SaveScreen();
 }
 
 void Dialogs::RestoreScreen() {
-  if (quiet()) return;
-  if (saved_) {
-    std::copy(saved_->cells.begin(), saved_->cells.end(), devices_.video.page(0).begin());
-    devices_.crt.GotoXY(saved_->cursorColumn, saved_->cursorRow);
-    devices_.crt.SetTextAttr(saved_->textAttr);
-  }
-  ShowCursor();
-  devices_.crt.SetFullScreen(false);
-  devices_.display.Suspend();
+  if (!quiet()) screen_.RestoreScreen();
 }
 
 void Dialogs::FatalExit() {

@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/video.h"
 #include "textui/mouse_services.h"
+#include "textui/screen_services.h"
 #include "textui/window_stack.h"
 
 namespace wrf {
@@ -47,8 +48,9 @@ inline constexpr int kRed = 4;
 inline constexpr int kLightGrey = 7;
 inline constexpr int kSingleFrame = 2;
 
-// In quiet mode (RunOptions::quietMode, read at every call) nothing here
-// draws, keeps or restores the screen, and ErrorBox ends the run.
+// The screen services with the main program's quiet mode and mouse pointer
+// around them. In quiet mode (RunOptions::quietMode, read at every call)
+// nothing here draws, keeps or restores the screen, and ErrorBox ends the run.
 class Dialogs {
  public:
   // The idle clock starts now.
@@ -102,19 +104,13 @@ class Dialogs {
   void WaitForButtonsUp();
 
  private:
-  struct SavedScreen {
-    std::array<Cell, Video::kColumns * Video::kScreenRows> cells;
-    int cursorColumn, cursorRow;
-    std::uint8_t textAttr;
-  };
-
   DialogDevices devices_;
   const Settings& settings_;
   const RunOptions& options_;
+  ScreenServices screen_;
   std::function<void(SoundEvent)> playSound_;
   std::uint32_t lastActivity_;
   std::uint32_t lastClockUpdate_;
-  std::optional<SavedScreen> saved_;
 };
 
 // Hides the mouse pointer while it lives, when there is a mouse.

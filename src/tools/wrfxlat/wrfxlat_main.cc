@@ -1,0 +1,28 @@
+// wrfxlat: edits the character translation table and keeps it as XLATCHAR lines for WRENFLD.CFG.
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/crash.h"
+#include "platform/crt.h"
+#include "platform/display_ncurses.h"
+#include "platform/exit.h"
+#include "platform/memory.h"
+#include "platform/terminal_keyboard.h"
+#include "platform/video.h"
+#include "tools/wrfxlat/xlat_editor.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> parameters(argv + 1, argv + argc);
+  wrf::StdoutConsole console;
+  return wrf::RunProgramMain([&] {
+    wrf::Video video;
+    wrf::NcursesDisplay display(video);
+    wrf::TerminalKeyboard keyboard(display);
+    wrf::Crt crt(video, console);
+    crt.SetBell([&] { display.Bell(); });
+    wrf::SystemMemory memory;
+    if (int code = wrf::RunWrfxlat(parameters, {video, crt, display, keyboard, memory}); code != 0)
+      wrf::EndProgram(code);
+  });
+}
