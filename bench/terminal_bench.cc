@@ -1,8 +1,8 @@
 // Measures the terminal side through a pseudo-terminal: bytes sent for a first paint and for
-// moving a highlight bar (in the probe and in wrenfld's selector), and the CPU a program uses
-// while it polls for a key.
+// moving a highlight bar (in the probe and in wrenfld's selector), the CPU the probe uses while
+// it polls for a key, and the CPU wrenfld's selector uses while it waits.
 //
-//   wrf_terminal_bench [idle seconds, default 10]
+//   wrf_terminal_bench [idle seconds in the selector, default 60]
 #include <poll.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -79,19 +80,31 @@ bool MeasurePaintAndBar() {
   return true;
 }
 
-// wrenfld REPLY.MSG on 40 taglines: Down from list line 1 to 18, then Downs that scroll the list.
-bool MeasureWrenfldSelector() {
-  wrf::testing::WrenfldScene scene;
-  std::string taglines;
-  for (int n = 1; n <= 40; ++n) taglines += "Tagline number " + std::to_string(n) + " of a full list\r\n";
-  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n");
+// wrenfld REPLY.MSG in the scene's directory, up to its selector showing `shows`; null when it did not.
+std::unique_ptr<PtyHarness> StartSelector(wrf::testing::WrenfldScene& scene, const std::string& configuration,
+                                          const std::string& taglines, const char* shows) {
+  scene.Put("WRENFLD.CFG", configuration);
   scene.Put("TAGS.TAG", taglines);
   scene.Put("REPLY.MSG", "Hello\r\n");
   PtyRun run;
   run.arguments = {"REPLY.MSG"};
   run.environment = scene.Environment();
-  PtyHarness terminal(std::string(WRF_BIN_DIR) + "/wrenfld", run);
-  if (!terminal.WaitForText("Number of lines: 40")) return Fail("no selector", terminal);
+  auto terminal = std::make_unique<PtyHarness>(std::string(WRF_BIN_DIR) + "/wrenfld", run);
+  if (!terminal->WaitForText(shows)) {
+    Fail("no selector", *terminal);
+    return nullptr;
+  }
+  return terminal;
+}
+
+// wrenfld REPLY.MSG on 40 taglines: Down from list line 1 to 18, then Downs that scroll the list.
+bool MeasureWrenfldSelector() {
+  wrf::testing::WrenfldScene scene;
+  std::string taglines;
+  for (int n = 1; n <= 40; ++n) taglines += "Tagline number " + std::to_string(n) + " of a full list\r\n";
+  auto started = StartSelector(scene, "DEFAULTTAGFILE TAGS.TAG\r\n", taglines, "Number of lines: 40");
+  if (!started) return false;
+  PtyHarness& terminal = *started;
   terminal.Settle(100);
   std::printf("wrenfld: first paint up to the selector (start-up screen, notices, list): %zu bytes\n",
               terminal.bytesReceived());
@@ -129,22 +142,43 @@ bool MeasureGlyphPaint() {
   return true;
 }
 
-bool MeasureIdleCpu(int seconds) {
+// The probe polls KeyPressed() with no hint of what is due: the worst case of waiting.
+bool MeasureProbePolling(int seconds) {
   PtyHarness terminal(kProbe);
   if (!terminal.WaitForText("Keys show their DOS codes")) return Fail("no probe screen", terminal);
   terminal.Settle(200);
   double before = CpuSeconds(terminal.pid());
   ::poll(nullptr, 0, seconds * 1000);
   double used = CpuSeconds(terminal.pid()) - before;
-  std::printf("polling for a key and the mouse for %d s: %.3f s of CPU, %.3f %% of a core\n", seconds, used,
+  std::printf("probe polling for a key and the mouse for %d s: %.4f s of CPU, %.4f %% of a core\n", seconds, used,
               100.0 * used / seconds);
+  return true;
+}
+
+// wrenfld waiting in its selector: with the blanker off nothing is due; with it on, the corner
+// clock is due every 10 s and the blanker after `blanker` seconds without input.
+bool MeasureSelectorIdle(int seconds, int blanker) {
+  wrf::testing::WrenfldScene scene;
+  std::string configuration = "DEFAULTTAGFILE TAGS.TAG\r\n";
+  if (blanker) configuration += "SCREENBLANKER " + std::to_string(blanker) + "\r\n";
+  auto started = StartSelector(scene, configuration, "One tagline\r\nAnother tagline\r\n", "Number of lines: 2");
+  if (!started) return false;
+  PtyHarness& terminal = *started;
+  terminal.Settle(200);
+  double before = CpuSeconds(terminal.pid());
+  // Read what the program sends (the corner clock) while it waits, as a terminal would.
+  terminal.WaitFor([] { return false; }, seconds * 1000);
+  double used = CpuSeconds(terminal.pid()) - before;
+  std::printf("wrenfld selector idle for %d s, blanker %s: %.4f s of CPU, %.4f %% of a core\n", seconds,
+              blanker ? (std::to_string(blanker) + " s").c_str() : "off", used, 100.0 * used / seconds);
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-  bool ok = MeasurePaintAndBar() && MeasureWrenfldSelector() && MeasureGlyphPaint() && MeasureIdleCpu(seconds);
+  int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
+  bool ok = MeasurePaintAndBar() && MeasureWrenfldSelector() && MeasureGlyphPaint() && MeasureProbePolling(10) &&
+            MeasureSelectorIdle(seconds, 0) && MeasureSelectorIdle(seconds, 3600);
   return ok ? 0 : 1;
 }

@@ -223,6 +223,7 @@ TerminalCell PtyHarness::Cell(int column, int row) const {
   if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) result.foreground = cell.fg.indexed.idx;
   if (VTERM_COLOR_IS_INDEXED(&cell.bg) && !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) result.background = cell.bg.indexed.idx;
   result.bold = cell.attrs.bold;
+  result.underline = cell.attrs.underline != 0;
   result.blink = cell.attrs.blink;
   result.reverse = cell.attrs.reverse;
   return result;

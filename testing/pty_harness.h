@@ -18,6 +18,7 @@ struct TerminalCell {
   int foreground = -1;  // indexed colour; -1 for the terminal's default
   int background = -1;
   bool bold = false;
+  bool underline = false;
   bool blink = false;
   bool reverse = false;
 };

@@ -1,16 +1,32 @@
 // Run-time errors: every end that is not orderly passes through one path that
 // restores the terminal, lets the program report, and prints the runtime line.
+//
+// Signals: the end signals only set a flag and write a byte to a pipe (both
+// async-signal-safe); the program raises the end itself at its next check. The
+// faults cannot wait for that, so their handler gives the terminal back with
+// write() and tcsetattr() from a reset prepared beforehand, writes the runtime
+// line from a fixed buffer and leaves with _exit(). A second end signal that
+// finds the first still unnoticed after two seconds ends the same way.
 #include "platform/crash.h"
 
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <new>
-#include <unistd.h>
 
 #include "platform/exit.h"
 
 namespace wrf {
 namespace {
+
+constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 std::function<void()>& TerminalResetHook() {
   static std::function<void()> hook;
@@ -29,6 +45,34 @@ std::uint32_t AddressOf(const void* where) {
 
 bool crashed = false;
 
+volatile sig_atomic_t endSignal = 0;  // the first end signal that came; 0 for none
+volatile sig_atomic_t endRaised = 0;  // the program has begun its end
+timespec endSignalTime{};             // when the first end signal came
+// A run that has not noticed an end signal this long after it came is stuck
+// (in a read that does not end, say): a second signal then ends it at once.
+constexpr long kStuckSeconds = 2;
+int endPipe[2] = {-1, -1};
+
+// The fault handler's terminal reset, filled in while no fault can be handled half-way.
+struct EmergencyReset {
+  char bytes[512];
+  std::size_t length = 0;
+  int fd = -1;
+  ::termios modes{};
+  bool hasModes = false;
+};
+EmergencyReset emergency;
+volatile sig_atomic_t emergencyReady = 0;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t sent = ::write(fd, bytes, length);
+    if (sent <= 0) return;
+    bytes += sent;
+    length -= static_cast<std::size_t>(sent);
+  }
+}
+
 // Runs at most once per program, whatever ends it.
 int Crash(const CrashInfo& info) {
   if (crashed) return info.number;
@@ -40,25 +84,75 @@ int Crash(const CrashInfo& info) {
   }
   std::fflush(stdout);
   std::string line = RuntimeErrorLine(info) + "\n";
-  ssize_t written = ::write(STDOUT_FILENO, line.data(), line.size());
-  (void)written;
+  WriteAll(STDOUT_FILENO, line.data(), line.size());
   return info.number;
 }
 
-void OnFatalSignal(int signal, siginfo_t* info, void*) {
-  bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
-  CrashInfo crash{fault ? (signal == SIGFPE ? 200 : kRuntimeGeneralFault) : kRuntimeAbnormalEnd,
-                  fault ? AddressOf(info->si_addr) : 0};
-  ::_exit(Crash(crash));
+void EmergencyEnd(int number, std::uint32_t address);
+
+void OnEndSignal(int signal) {
+  int saved = errno;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  if (endSignal == 0) {
+    endSignalTime = now;
+    endSignal = signal;
+  } else if (!endRaised && now.tv_sec - endSignalTime.tv_sec >= kStuckSeconds) {
+    EmergencyEnd(kRuntimeAbnormalEnd, 0);
+  }
+  char byte = 1;
+  ssize_t written = ::write(endPipe[1], &byte, 1);  // a full pipe is awake already
+  (void)written;
+  errno = saved;
+}
+
+// "Runtime error NNN at SSSS:OOOO.\n" without the formatting library.
+std::size_t FormatRuntimeLine(char* out, int number, std::uint32_t address) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  static constexpr char kStart[] = "Runtime error ";
+  std::size_t n = 0;
+  for (const char* c = kStart; *c; ++c) out[n++] = *c;
+  out[n++] = static_cast<char>('0' + number / 100 % 10);
+  out[n++] = static_cast<char>('0' + number / 10 % 10);
+  out[n++] = static_cast<char>('0' + number % 10);
+  for (const char* c = " at "; *c; ++c) out[n++] = *c;
+  for (int shift = 28; shift >= 0; shift -= 4) {
+    out[n++] = kHex[(address >> shift) & 0xF];
+    if (shift == 16) out[n++] = ':';
+  }
+  out[n++] = '.';
+  out[n++] = '\n';
+  return n;
+}
+
+void OnFault(int signal, siginfo_t* info, void*) {
+  int number = signal == SIGFPE ? 200 : signal == SIGABRT ? kRuntimeAbnormalEnd : kRuntimeGeneralFault;
+  EmergencyEnd(number, signal == SIGABRT ? 0 : AddressOf(info->si_addr));
+}
+
+// The end inside a handler: the terminal back, the runtime line, out.
+void EmergencyEnd(int number, std::uint32_t address) {
+  if (emergencyReady) {
+    if (emergency.hasModes) tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+    WriteAll(emergency.fd, emergency.bytes, emergency.length);
+  }
+  char line[64];
+  WriteAll(STDOUT_FILENO, line, FormatRuntimeLine(line, number, address));
+  ::_exit(number);
 }
 
 void InstallSignalHandlers() {
-  struct sigaction action {};
-  action.sa_sigaction = OnFatalSignal;
-  action.sa_flags = SA_SIGINFO | SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTERM, SIGHUP, SIGINT, SIGQUIT})
-    sigaction(signal, &action, nullptr);
+  if (endPipe[0] < 0 && ::pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0) endPipe[0] = endPipe[1] = -1;
+  struct sigaction end {};
+  end.sa_handler = OnEndSignal;
+  end.sa_flags = SA_RESTART;  // the program's reads and writes go on; its waits poll the pipe
+  sigemptyset(&end.sa_mask);
+  for (int signal : kEndSignals) sigaction(signal, &end, nullptr);
+  struct sigaction fault {};
+  fault.sa_sigaction = OnFault;
+  fault.sa_flags = SA_SIGINFO | SA_RESETHAND;
+  sigemptyset(&fault.sa_mask);
+  for (int signal : kFaultSignals) sigaction(signal, &fault, nullptr);
 }
 
 }  // namespace
@@ -81,8 +175,38 @@ void SetTerminalResetHook(std::function<void()> hook) { TerminalResetHook() = st
 void SetCrashReport(std::function<void(const CrashInfo&)> report) { Report() = std::move(report); }
 void SwitchOffCrashReport() { Report() = nullptr; }
 
+int EndSignalFd() { return endPipe[0]; }
+
+void CheckEndSignal() {
+  if (endSignal == 0 || endRaised) return;
+  endRaised = 1;
+  throw RuntimeError(kRuntimeAbnormalEnd, 0);
+}
+
+bool EndingOnSignal() { return endRaised; }
+
+void RaiseInterrupt() {
+  if (endSignal == 0) endSignal = SIGINT;
+  endRaised = 1;
+  throw RuntimeError(kRuntimeAbnormalEnd, 0);
+}
+
+void SetEmergencyTerminalReset(int fd, std::string_view bytes, const ::termios* modes) {
+  emergencyReady = 0;
+  emergency.fd = fd;
+  emergency.length = std::min(bytes.size(), sizeof emergency.bytes);
+  std::copy_n(bytes.data(), emergency.length, emergency.bytes);
+  emergency.hasModes = modes != nullptr;
+  if (modes) emergency.modes = *modes;
+  emergencyReady = 1;
+}
+
+void ClearEmergencyTerminalReset() { emergencyReady = 0; }
+
 int RunProgramMain(const std::function<void()>& body) {
   crashed = false;
+  endSignal = 0;
+  endRaised = 0;
   InstallSignalHandlers();
   try {
     body();
@@ -90,6 +214,9 @@ int RunProgramMain(const std::function<void()>& body) {
   } catch (const ProgramExit& exit) {
     if (auto reset = TerminalResetHook()) reset();
     return exit.code;
+  } catch (const UserLeaves&) {  // a program that has nothing to put back ends at once
+    if (auto reset = TerminalResetHook()) reset();
+    return 0;
   } catch (const RuntimeError& error) {
     return Crash({error.number(), error.address()});
   } catch (const std::bad_alloc&) {

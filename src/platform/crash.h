@@ -6,6 +6,9 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+struct termios;
 
 namespace wrf {
 
@@ -49,5 +52,28 @@ void SwitchOffCrashReport();
 // run-time error, an uncaught exception or a fatal signal resets the terminal,
 // runs the report, prints the runtime line and gives the error number.
 int RunProgramMain(const std::function<void()>& body);
+
+// The end signals (hang-up, interrupt, quit, terminate) are only recorded by
+// their handler, which also makes EndSignalFd() readable so that a wait wakes.
+// The program notices the signal at its next check and ends there as a
+// run-time error 255, through the same path as any other run-time error, so
+// that the run can put the user's files back whole on the way out.
+int EndSignalFd();
+// Raises that end once an end signal has come; does nothing before one has,
+// and nothing after it has raised once (a second signal only hurries the end).
+// A program stuck where it never checks ends at a second signal that comes
+// two seconds or more after the first, from the handler, as a fault does.
+void CheckEndSignal();
+// True once the end of a signal is under way: waits for the user return at once.
+bool EndingOnSignal();
+// Ctrl-C typed where the terminal gives it as a byte: the end of SIGINT.
+[[noreturn]] void RaiseInterrupt();
+
+// What the fault handler (a bad address, a bad instruction) sends to give the
+// terminal back: such a fault ends the program inside the handler, where only
+// write() and tcsetattr() may run. The display sets it while it holds the
+// terminal; `modes` are the terminal's own modes (null: leave them).
+void SetEmergencyTerminalReset(int fd, std::string_view bytes, const ::termios* modes);
+void ClearEmergencyTerminalReset();
 
 }  // namespace wrf

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <csignal>
+#include <string>
 #include <vector>
 
 #include "platform/exit.h"
@@ -53,6 +57,40 @@ TEST(Crash, EachKindOfFailureReportsItsNumberOnce) {
     ASSERT_EQ(reports.size(), 1u) << c.name;
     EXPECT_EQ(reports[0].number, c.number) << c.name;
     EXPECT_EQ(resets, 1) << c.name;
+  }
+  SetTerminalResetHook(nullptr);
+  SwitchOffCrashReport();
+}
+
+TEST(Crash, AnEndSignalIsOnlyRecordedUntilTheProgramChecks) {
+  struct Case {
+    const char* name;
+    int signal;
+  };
+  const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+  for (const Case& c : cases) {
+    std::vector<std::string> steps;
+    SetTerminalResetHook([&] { steps.push_back("reset"); });
+    SetCrashReport([&](const CrashInfo& info) { steps.push_back("report " + std::to_string(info.number)); });
+    int code = RunProgramMain([&] {
+      CheckEndSignal();  // nothing has come yet
+      std::raise(c.signal);
+      steps.push_back("went on");
+      pollfd wake{EndSignalFd(), POLLIN, 0};
+      if (::poll(&wake, 1, 0) == 1) steps.push_back("woken");
+      try {
+        CheckEndSignal();
+      } catch (const RuntimeError&) {
+        steps.push_back("raised");
+        std::raise(c.signal);  // a second one while the run ends
+        CheckEndSignal();
+        steps.push_back("ending");
+        throw;
+      }
+    });
+    EXPECT_EQ(code, kRuntimeAbnormalEnd) << c.name;
+    EXPECT_EQ(steps, (std::vector<std::string>{"went on", "woken", "raised", "ending", "reset", "report 255"}))
+        << c.name;
   }
   SetTerminalResetHook(nullptr);
   SwitchOffCrashReport();

@@ -30,13 +30,24 @@ constexpr const char kMouseOff[] = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr int kUnderlineShape = 4;
 constexpr int kBlockShape = 2;
 
+constexpr int kEscapeDelayMs = 100;
+
 int EscapeDelayFromEnvironment() {
   const char* text = std::getenv("ESCDELAY");
-  if (!text) return 25;
+  if (!text) return kEscapeDelayMs;
   char* end = nullptr;
   long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < 1 || value > 1000) return 25;
+  if (end == text || *end != '\0' || value < 1 || value > 1000) return kEscapeDelayMs;
   return static_cast<int>(value);
+}
+
+// The terminal the display would use: standard output when both standard
+// streams are the terminal, else the controlling terminal (-1: none).
+int UserTerminal(int& opened) {
+  opened = -1;
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) return STDOUT_FILENO;
+  opened = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  return opened;
 }
 
 const char* TerminfoString(const char* name) {
@@ -61,14 +72,30 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:tsearch\n"; 
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-NcursesDisplay::NcursesDisplay(const Video& video) : video_(video), escapeDelay_(EscapeDelayFromEnvironment()) {
-  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) {
-    inputFd_ = STDIN_FILENO;
-    outputFd_ = STDOUT_FILENO;
+std::string NcursesDisplay::TerminalProblem() {
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') return "the terminal type (TERM) is not set";
+  int opened = -1;
+  int fd = UserTerminal(opened);
+  if (fd < 0) return "there is no terminal";
+  std::string problem;
+  int error = 0;
+  // Read the description only; the screen is set up later, by newterm.
+  if (setupterm(type, fd, &error) != OK) {
+    problem = std::string("terminal type ") + type + " is not known";
   } else {
-    ownTty_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    inputFd_ = outputFd_ = ownTty_;
+    if (TerminfoString("cup") == nullptr) problem = std::string("terminal type ") + type + " cannot place the cursor";
+    del_curterm(cur_term);
   }
+  if (opened >= 0) ::close(opened);
+  return problem;
+}
+
+NcursesDisplay::NcursesDisplay(const Video& video, int spareRow)
+    : video_(video), escapeDelay_(EscapeDelayFromEnvironment()), spareRow_(spareRow) {
+  int terminal = UserTerminal(ownTty_);
+  inputFd_ = terminal == STDOUT_FILENO ? STDIN_FILENO : terminal;
+  outputFd_ = terminal;
   SetTerminalResetHook([this] { Suspend(); });
 }
 
@@ -86,6 +113,7 @@ bool NcursesDisplay::Start() {
   // ncurses gets descriptors of its own, so that closing its streams leaves ours open.
   int in = ::fcntl(inputFd_, F_DUPFD_CLOEXEC, 3);
   int out = ::fcntl(outputFd_, F_DUPFD_CLOEXEC, 3);
+  haveUserModes_ = tcgetattr(inputFd_, &userModes_) == 0;
   in_ = in >= 0 ? ::fdopen(in, "r") : nullptr;
   out_ = out >= 0 ? ::fdopen(out, "w") : nullptr;
   if (in_ && out_) screen_ = newterm(nullptr, out_, in_);  // null for a TERM without a description
@@ -105,6 +133,7 @@ bool NcursesDisplay::Start() {
   leaveok(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   set_escdelay(escapeDelay_);
+  alternateScreen_ = TerminfoString("smcup") != nullptr;
   setCursorShape_ = TerminfoString("Ss");
   resetCursorShape_ = TerminfoString("Se");
   SetUpColours();
@@ -122,7 +151,9 @@ void NcursesDisplay::SetUpColours() {
     TerminalColours tc = ColoursOf(static_cast<std::uint8_t>(attribute), colourCount);
     unsigned extra = tc.bold ? A_BOLD : 0;
     if (!colours) {
-      if ((attribute >> 4) != 0) extra |= A_REVERSE;
+      MonochromeLook look = MonochromeOf(static_cast<std::uint8_t>(attribute));
+      extra = (look.reverse ? A_REVERSE : 0) | (look.bold ? A_BOLD : 0) | (look.underline ? A_UNDERLINE : 0) |
+              (look.dim ? A_DIM : 0);
       pairOf_[attribute] = 0;
     } else {
       int index = tc.background * (sixteen ? 16 : 8) + tc.foreground;
@@ -150,7 +181,19 @@ bool NcursesDisplay::Resume() {
   ApplyTerminalSize();
   Flush();
   if (mouseWanted_) SendMouseModes(true);
+  SetEmergencyReset();
   return true;
+}
+
+// What endwin would send, prepared for the fault handler: mouse modes and
+// cursor shape back, attributes off, cursor shown, the user's screen back.
+void NcursesDisplay::SetEmergencyReset() {
+  std::string bytes = kMouseOff;
+  if (resetCursorShape_) bytes += resetCursorShape_;
+  for (const char* name : {"sgr0", "cnorm", "rmcup"})
+    if (const char* value = TerminfoString(name)) bytes += value;
+  if (!alternateScreen_) bytes += "\r\n";
+  SetEmergencyTerminalReset(outputFd_, bytes, haveUserModes_ ? &userModes_ : nullptr);
 }
 
 void NcursesDisplay::Suspend() {
@@ -159,8 +202,15 @@ void NcursesDisplay::Suspend() {
   if (mouseOn_) SendMouseModes(false);
   if (shapeSent_ && resetCursorShape_) Send(resetCursorShape_);
   shapeSent_ = false;
+  if (!alternateScreen_) {
+    // The user's lines were drawn over: clear the screen so that what follows starts on a line of its own.
+    werase(stdscr);
+    wmove(stdscr, 0, 0);
+    wrefresh(stdscr);
+  }
   tcflush(inputFd_, TCIFLUSH);
   endwin();
+  ClearEmergencyTerminalReset();
 }
 
 bool NcursesDisplay::EnableMouseReports() {
@@ -195,9 +245,10 @@ void NcursesDisplay::ApplyTerminalSize() {
   if (::ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS))
     resizeterm(size.ws_row, size.ws_col);
-  fits_ = COLS >= Video::kColumns && LINES >= Video::kScreenRows;
+  fits_ = COLS >= Video::kColumns && LINES >= MinimumRows();
+  leftOutRow_ = fits_ && LINES < Video::kScreenRows ? spareRow_ : 0;
   originColumn_ = fits_ ? (COLS - Video::kColumns) / 2 : 0;
-  originRow_ = fits_ ? (LINES - Video::kScreenRows) / 2 : 0;
+  originRow_ = fits_ && !leftOutRow_ ? (LINES - Video::kScreenRows) / 2 : 0;
   werase(stdscr);
   clearok(curscr, TRUE);
   shownValid_ = false;
@@ -208,9 +259,10 @@ void NcursesDisplay::ApplyTerminalSize() {
 void NcursesDisplay::ShowSizeNotice() {
   char text[128];
   std::snprintf(text, sizeof text, "Wrenfold needs a terminal of at least %d x %d; this one is %d x %d.",
-                Video::kColumns, Video::kScreenRows, COLS, LINES);
+                Video::kColumns, MinimumRows(), COLS, LINES);
   werase(stdscr);
   mvwaddstr(stdscr, 0, 0, text);
+  waddstr(stdscr, " Make it larger, or press Esc to leave.");
   curs_set(0);
   wrefresh(stdscr);
   noticeShown_ = true;
@@ -222,12 +274,18 @@ void NcursesDisplay::Put(int index, const Cell& cell) {
   attr_t attributes = attributesOf_[colours] | ((cell.attribute & 0x80) ? A_BLINK : 0);
   cchar_t wide;
   setcchar(&wide, glyph, attributes, pairOf_[colours], nullptr);
-  mvwadd_wch(stdscr, originRow_ + index / Video::kColumns, originColumn_ + index % Video::kColumns, &wide);
+  mvwadd_wch(stdscr, TerminalRow(index / Video::kColumns + 1) - 1, originColumn_ + index % Video::kColumns, &wide);
+}
+
+int NcursesDisplay::TerminalRow(int screenRow) const {
+  if (screenRow == leftOutRow_) return 0;
+  return originRow_ + screenRow - (leftOutRow_ != 0 && screenRow > leftOutRow_ ? 1 : 0);
 }
 
 bool NcursesDisplay::UpdateCursor(std::string& shapeChange) {
   int column = video_.cursorColumn(), row = video_.cursorRow(), style = video_.cursorStyle();
-  bool onScreen = column >= 1 && column <= Video::kColumns && row >= 1 && row <= Video::kScreenRows;
+  bool onScreen = column >= 1 && column <= Video::kColumns && row >= 1 && row <= Video::kScreenRows &&
+                  row != leftOutRow_;
   bool visible = style != 0 && onScreen;
   // Without DECSCUSR, the terminal's "very visible" cursor stands in for the block.
   int level = !visible ? 0 : setCursorShape_ || style == 1 ? 1 : 2;
@@ -267,6 +325,7 @@ void NcursesDisplay::Flush() {
   int pointerIndex = pointerOnScreen ? (pointer_.row - 1) * Video::kColumns + (pointer_.column - 1) : -1;
   bool changed = false;
   for (int i = 0; i < kCells; ++i) {
+    if (leftOutRow_ != 0 && i / Video::kColumns + 1 == leftOutRow_) continue;
     Cell cell = page[i];
     if (i == pointerIndex) cell.attribute = PointerAttribute(cell.attribute);
     if (shownValid_ && cell == shown_[i]) continue;
@@ -278,7 +337,7 @@ void NcursesDisplay::Flush() {
   std::string shapeChange;
   changed |= UpdateCursor(shapeChange);
   if (changed) {
-    if (cursorLevel_ > 0) wmove(stdscr, originRow_ + cursorRow_ - 1, originColumn_ + cursorColumn_ - 1);
+    if (cursorLevel_ > 0) wmove(stdscr, TerminalRow(cursorRow_) - 1, originColumn_ + cursorColumn_ - 1);
     wrefresh(stdscr);
   }
   if (!shapeChange.empty()) Send(shapeChange);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <termios.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -17,12 +19,28 @@ namespace wrf {
 // Uses standard input and output when both are the terminal, else opens
 // /dev/tty. Takes the alternate screen while active, and gives the user's
 // screen back on Suspend, on destruction and on every crash (it is the
-// terminal reset hook of the crash path while it lives). The 80 x 25 screen
-// is centred on a larger terminal; a smaller one shows a notice instead until
-// it is resized.
+// terminal reset hook of the crash path while it lives, and sets the fault
+// handler's reset while active). On a terminal without an alternate screen,
+// Suspend clears what was drawn, so the lines written afterwards stand alone.
+//
+// Screen cells are 1-based columns 1-80 and rows 1-25; terminal cells are
+// 1-based too. The screen is centred on a larger terminal. A program whose
+// screens all keep one row for the background can name it: on a terminal of
+// exactly 24 rows that row is left out and the rows below it move up one
+// (terminal row r shows screen row r + 1 from there on). A smaller terminal
+// shows a notice instead until it is resized.
+//
+// Without colours, each DOS attribute gets the look of MonochromeOf.
 class NcursesDisplay : public Display {
  public:
-  explicit NcursesDisplay(const Video& video);
+  // `spareRow`: the screen row left out on a 24-row terminal; 0 when the
+  // program needs all 25.
+  explicit NcursesDisplay(const Video& video, int spareRow = 0);
+
+  // Why the user's terminal cannot carry the full screen (its type has no
+  // description here, is not set, or cannot place the cursor), as one phrase:
+  // "terminal type xterm-kitty is not known". Empty when it can.
+  static std::string TerminalProblem();
   NcursesDisplay(const NcursesDisplay&) = delete;
   NcursesDisplay& operator=(const NcursesDisplay&) = delete;
   ~NcursesDisplay() override;
@@ -46,14 +64,20 @@ class NcursesDisplay : public Display {
   void ToScreenCell(int& column, int& row) const {
     column -= originColumn_;
     row -= originRow_;
+    if (leftOutRow_ != 0 && row >= leftOutRow_) ++row;
   }
-  // How long a lone Esc waits for the rest of a key: ESCDELAY, else 25 ms.
+  // How long a lone Esc waits for the rest of a key: ESCDELAY, else 100 ms,
+  // which keeps the keys of a slow link (ssh, mosh) whole.
   int escapeDelayMs() const { return escapeDelay_; }
 
  private:
   static constexpr int kCells = Video::kColumns * Video::kScreenRows;
 
+  int MinimumRows() const { return spareRow_ != 0 ? Video::kScreenRows - 1 : Video::kScreenRows; }
+  // The terminal row (1-based) of a screen row; 0 when it is left out.
+  int TerminalRow(int screenRow) const;
   bool Start();
+  void SetEmergencyReset();
   void SetUpColours();
   void ApplyTerminalSize();
   void ShowSizeNotice();
@@ -71,13 +95,18 @@ class NcursesDisplay : public Display {
   std::FILE* in_ = nullptr;
   std::FILE* out_ = nullptr;
   screen* screen_ = nullptr;
-  int escapeDelay_ = 25;
+  int escapeDelay_ = 100;
+  bool alternateScreen_ = true;  // the terminal has one (terminfo smcup)
+  ::termios userModes_{};  // the terminal's modes before the first Start
+  bool haveUserModes_ = false;
 
   bool active_ = false;
   bool fits_ = true;
   bool noticeShown_ = false;
   int originColumn_ = 0;  // terminal cells left of and above the screen
   int originRow_ = 0;
+  int spareRow_ = 0;    // the screen row a 24-row terminal may leave out; 0: none
+  int leftOutRow_ = 0;  // the screen row not shown now; 0: none
 
   // The terminal's colours: a colour pair and extra attributes for each DOS attribute (blink aside).
   std::array<short, 128> pairOf_{};

@@ -217,11 +217,37 @@ TEST(NcursesDisplay, SmallTerminalShowsANoticeUntilItIsResized) {
       << terminal.Screen();
   EXPECT_FALSE(terminal.Shows("Wrenfold terminal probe"));
 
-  terminal.Send("a");  // waits while the screen cannot be seen
+  terminal.Send("a[B");  // keys typed at the notice are dropped, never replayed
+  terminal.Settle(150);
   terminal.Resize(80, 25);
   ASSERT_TRUE(terminal.WaitForText(kPainted)) << terminal.Screen();
-  EXPECT_TRUE(terminal.WaitForText("Key 1: 61"));
+  terminal.Send("b");
+  EXPECT_TRUE(terminal.WaitForText("Key 1: 62")) << terminal.Screen();
   EXPECT_FALSE(terminal.Shows("needs a terminal"));
+}
+
+TEST(NcursesDisplay, EscAndCtrlCAtTheSizeNoticeEndTheProgram) {
+  struct Case {
+    const char* name;
+    int rows;  // of 80 columns
+    const char* key;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {"Esc leaves", 20, "\x1b", 0},
+      {"Ctrl-C interrupts", 20, "\x03", 255},
+      {"a program that names no spare row needs 25 rows", 24, "\x1b", 0},
+  };
+  for (const Case& c : cases) {
+    PtyRun run;
+    run.rows = c.rows;
+    PtyHarness terminal(testing::BuiltProgram("wrf_terminal_probe"), run);
+    ASSERT_TRUE(terminal.WaitForText("needs a terminal of at least 80 x 25")) << c.name << "\n" << terminal.Screen();
+    terminal.Send(c.key);
+    ASSERT_TRUE(terminal.WaitForExit()) << c.name << "\n" << terminal.Screen();
+    EXPECT_EQ(terminal.exitCode(), c.exitCode) << c.name;
+    EXPECT_FALSE(terminal.altScreen()) << c.name;
+  }
 }
 
 TEST(NcursesDisplay, LargerTerminalGetsTheScreenCentred) {

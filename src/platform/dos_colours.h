@@ -21,6 +21,22 @@ constexpr int AnsiColour(int dosColour) {
 // `attribute` = background * 16 + foreground, bit 7 blink, on a terminal of `colourCount` colours.
 TerminalColours ColoursOf(std::uint8_t attribute, int colourCount);
 
+// How an attribute shows on a terminal without colours. The screens tell
+// their lines apart by colour, so each colour that carries a meaning gets a
+// look of its own: the window backgrounds are reverse video; the highlight
+// bar's green is normal video (the one plain line of a list); red, the marked
+// block and the error box, is underlined; bright white and yellow text is
+// bold (comment lines), other bright colours underlined (merge lines), and
+// magenta (alternate lists) dim. Blink stays blink.
+struct MonochromeLook {
+  bool reverse = false;
+  bool bold = false;
+  bool underline = false;
+  bool dim = false;
+  bool operator==(const MonochromeLook&) const = default;
+};
+MonochromeLook MonochromeOf(std::uint8_t attribute);
+
 // The cell under the mouse pointer, as the DOS driver's text pointer showed it.
 constexpr std::uint8_t PointerAttribute(std::uint8_t attribute) { return attribute ^ 0x77; }
 

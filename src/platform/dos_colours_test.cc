@@ -32,6 +32,26 @@ TEST(DosColours, AttributesOnSixteenAndEightColourTerminals) {
   for (const Case& c : cases) EXPECT_EQ(ColoursOf(c.attribute, c.colourCount), c.colours) << c.name;
 }
 
+TEST(DosColours, WithoutColoursTheSelectorsLinesStayApart) {
+  struct Case {
+    const char* name;
+    std::uint8_t attribute;
+    MonochromeLook look;  // reverse, bold, underline, dim
+  };
+  const Case cases[] = {
+      {"normal tagline, black on cyan", 0x30, {true, false, false, false}},
+      {"highlight bar, white on green", 0x2F, {false, true, false, false}},
+      {"comment, white on cyan", 0x3F, {true, true, false, false}},
+      {"merge, light blue on cyan", 0x39, {true, false, true, false}},
+      {"alternate list, magenta on cyan", 0x35, {true, false, false, true}},
+      {"marked normal tagline, black on red", 0x40, {false, false, true, false}},
+      {"marked comment, white on red", 0x4F, {false, true, true, false}},
+      {"status bar, black on light grey", 0x70, {true, false, false, false}},
+      {"console text, grey on black", 0x07, {false, false, false, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MonochromeOf(c.attribute), c.look) << c.name;
+}
+
 TEST(DosColours, PointerInvertsBothColoursAndKeepsBrightAndBlink) {
   EXPECT_EQ(PointerAttribute(0x07), 0x70);
   EXPECT_EQ(PointerAttribute(0x1F), 0x68);

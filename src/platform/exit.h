@@ -10,4 +10,9 @@ struct ProgramExit {
 
 [[noreturn]] inline void EndProgram(int code = 0) { throw ProgramExit{code}; }
 
+// Thrown by the keyboard when the user leaves from where no program screen
+// can be seen (Esc at the notice of a terminal too small): the run ends as
+// Esc in the selector ends it, without a tagline.
+struct UserLeaves {};
+
 }  // namespace wrf

@@ -37,4 +37,9 @@ inline constexpr unsigned char kAltF1 = 0x68;
 inline constexpr unsigned char kAlt1 = 0x78;  // Alt-1 ... Alt-9 follow, then Alt-0 (81h)
 inline constexpr unsigned char kAltEquals = 0x83;
 
+// The mouse wheel, one notch, as an extended key: codes no BIOS key has (the
+// PC mouse had no wheel), so a program that knows no wheel ignores them.
+inline constexpr unsigned char kWheelUp = 0xF0;
+inline constexpr unsigned char kWheelDown = 0xF1;
+
 }  // namespace wrf::keys

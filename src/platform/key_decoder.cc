@@ -145,11 +145,19 @@ std::vector<int> Numbers(std::string_view text) {
   return numbers;
 }
 
-std::optional<MouseReport> SgrMouse(std::string_view parameters, unsigned char final) {
+// A wheel notch (button codes 64 up, 65 down) comes as a key of its own; the
+// sideways wheel (66, 67) is not taken.
+std::optional<InputEvent> WheelNotch(int code) {
+  if ((code & 3) == 0) return DosKey::Extended(keys::kWheelUp);
+  if ((code & 3) == 1) return DosKey::Extended(keys::kWheelDown);
+  return std::nullopt;
+}
+
+std::optional<InputEvent> SgrMouse(std::string_view parameters, unsigned char final) {
   std::vector<int> n = Numbers(parameters);
   if (n.size() != 3 || n[1] < 1 || n[2] < 1) return std::nullopt;
   int code = n[0];
-  if (code & 64) return std::nullopt;  // wheel: the PC mouse had none
+  if (code & 64) return final == 'M' ? WheelNotch(code) : std::nullopt;
   static constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kMiddle, MouseButton::kRight,
                                              MouseButton::kNone};
   MouseReport report;
@@ -162,10 +170,10 @@ std::optional<MouseReport> SgrMouse(std::string_view parameters, unsigned char f
   return report;
 }
 
-std::optional<MouseReport> X10Mouse(unsigned char code, unsigned char column, unsigned char row) {
+std::optional<InputEvent> X10Mouse(unsigned char code, unsigned char column, unsigned char row) {
   if (code < 32 || column <= 32 || row <= 32) return std::nullopt;
   code -= 32;
-  if (code & 64) return std::nullopt;
+  if (code & 64) return WheelNotch(code);
   MouseReport report;
   report.column = column - 32;
   report.row = row - 32;
@@ -184,8 +192,7 @@ std::optional<InputEvent> ControlSequence(bool ss3, std::string_view parameters,
                                           int modifiers) {
   if (!ss3 && !parameters.empty() && parameters[0] == '<') {
     if (final != 'M' && final != 'm') return std::nullopt;
-    if (auto report = SgrMouse(parameters.substr(1), final)) return *report;
-    return std::nullopt;
+    return SgrMouse(parameters.substr(1), final);
   }
   // The modifier is the second number (ESC [ 1 ; 5 A); old SS3 forms carry it alone (ESC O 5 P).
   std::vector<int> n = Numbers(parameters);

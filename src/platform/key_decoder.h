@@ -39,7 +39,7 @@ using InputEvent = std::variant<DosKey, MouseReport>;
 // last byte. The Ctrl-O prefixes wait for their next key without a time limit.
 class KeyDecoder {
  public:
-  explicit KeyDecoder(int escapeDelayMs = 25) : escapeDelay_(escapeDelayMs) {}
+  explicit KeyDecoder(int escapeDelayMs = 100) : escapeDelay_(escapeDelayMs) {}
 
   // Bytes read at `nowMs`; what they (and the time since the last bytes) complete.
   std::vector<InputEvent> Feed(std::string_view bytes, std::int64_t nowMs);

@@ -188,7 +188,10 @@ TEST(KeyDecoder, MouseReports) {
       {"middle press", "\x1b[<1;3;4M", "press middle 3,4"},
       {"drag", "\x1b[<32;11;5M", "motion left 11,5"},
       {"motion without button", "\x1b[<35;11;5M", "motion none 11,5"},
-      {"wheel is ignored", "\x1b[<64;1;1M", ""},
+      {"wheel up is a key", "\x1b[<64;1;1M", "00 F0"},
+      {"wheel down is a key", "\x1b[<65;40;12M", "00 F1"},
+      {"sideways wheel is ignored", "\x1b[<66;1;1M", ""},
+      {"X10 wheel down", "\x1b[M\x61\x2a\x25", "00 F1"},
       {"press and release in one read", "\x1b[<0;2;3M\x1b[<0;2;3m", "press left 2,3 release left 2,3"},
       {"with a key behind it", "\x1b[<0;1;1Mq", "press left 1,1 71"},
       {"X10 press", "\x1b[M\x20\x2a\x25", "press left 10,5"},
@@ -203,12 +206,24 @@ struct Timed {
   std::int64_t at;
 };
 
+std::string DecodeTimed(KeyDecoder& decoder, const std::vector<Timed>& steps) {
+  std::vector<InputEvent> all;
+  for (const Timed& step : steps) {
+    auto events = step.bytes.empty() ? decoder.Expire(step.at) : decoder.Feed(step.bytes, step.at);
+    all.insert(all.end(), events.begin(), events.end());
+  }
+  return Describe(all);
+}
+
+// Reads and waits, and the keys they give.
+struct TimedCase {
+  const char* name;
+  std::vector<Timed> steps;
+  const char* keys;
+};
+
 TEST(KeyDecoder, EscapeTimingAndSplitReads) {
-  struct Case {
-    const char* name;
-    std::vector<Timed> steps;
-    const char* keys;
-  };
+  using Case = TimedCase;
   const Case cases[] = {
       {"Esc not yet decided", {{"\x1b", 0}, {"", 24}}, ""},
       {"Esc after the delay", {{"\x1b", 0}, {"", 25}}, "1B"},
@@ -226,13 +241,22 @@ TEST(KeyDecoder, EscapeTimingAndSplitReads) {
       {"mouse report split over reads", {{"\x1b[<0;1", 0}, {"0;5M", 1}}, "press left 10,5"},
   };
   for (const Case& c : cases) {
+    KeyDecoder decoder(25);
+    EXPECT_EQ(DecodeTimed(decoder, c.steps), c.keys) << c.name;
+  }
+}
+
+TEST(KeyDecoder, ByDefaultASlowLinksSequenceStaysWhole) {
+  using Case = TimedCase;
+  const Case cases[] = {
+      {"Down with its bytes 60 ms apart", {{"\x1b", 0}, {"[", 60}, {"B", 120}}, "00 50"},
+      {"Down with 99 ms before its second byte", {{"\x1b", 0}, {"[B", 99}}, "00 50"},
+      {"lone Esc not yet at 99 ms", {{"\x1b", 0}, {"", 99}}, ""},
+      {"lone Esc at 100 ms", {{"\x1b", 0}, {"", 100}}, "1B"},
+  };
+  for (const Case& c : cases) {
     KeyDecoder decoder;
-    std::vector<InputEvent> all;
-    for (const Timed& step : c.steps) {
-      auto events = step.bytes.empty() ? decoder.Expire(step.at) : decoder.Feed(step.bytes, step.at);
-      all.insert(all.end(), events.begin(), events.end());
-    }
-    EXPECT_EQ(Describe(all), c.keys) << c.name;
+    EXPECT_EQ(DecodeTimed(decoder, c.steps), c.keys) << c.name;
   }
 }
 

@@ -11,6 +11,10 @@ class Keyboard {
   virtual bool KeyPressed() = 0;
   // The next key byte, waiting for one.
   virtual unsigned char ReadKey() = 0;
+  // How long the next empty KeyPressed() may wait for input: until the next
+  // thing a polling loop has to do by itself (-1: nothing, wait for input).
+  // A keyboard that never waits ignores it.
+  virtual void LimitNextWait(int /*milliseconds*/) {}
 };
 
 }  // namespace wrf

@@ -9,9 +9,13 @@
 #include <string_view>
 
 #include "platform/crash.h"
+#include "platform/exit.h"
+#include "platform/key_codes.h"
 
 namespace wrf {
 namespace {
+
+constexpr unsigned char kCtrlC = 3;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -23,14 +27,24 @@ std::int64_t NowMs() {
 TerminalKeyboard::TerminalKeyboard(NcursesDisplay& display, TerminalMouse* mouse)
     : display_(display), mouse_(mouse), decoder_(display.escapeDelayMs()) {}
 
+bool TerminalKeyboard::Hurrying() {
+  if (!EndingOnSignal()) return false;
+  if (keys_.empty()) keys_.push_back(keys::kEscape);
+  return true;
+}
+
 bool TerminalKeyboard::KeyPressed() {
+  if (Hurrying()) return true;
+  int limit = nextWaitMs_;
+  nextWaitMs_ = kPollingWaitMs;
+  if (mouse_ && mouse_->anyButtonDown()) limit = kPollingWaitMs;  // a held button repeats by polling
   if (keys_.empty()) Take(decoder_.Expire(NowMs()));
-  if (keys_.empty()) Wait(kIdleWaitMs);
+  if (keys_.empty()) Wait(limit);
   return !keys_.empty();
 }
 
 unsigned char TerminalKeyboard::ReadKey() {
-  while (keys_.empty()) {
+  while (keys_.empty() && !Hurrying()) {
     Take(decoder_.Expire(NowMs()));
     if (!keys_.empty()) break;
     if (inputClosed_ || display_.inputFd() < 0) RaiseRuntimeError(kRuntimeAbnormalEnd);
@@ -42,15 +56,18 @@ unsigned char TerminalKeyboard::ReadKey() {
 }
 
 void TerminalKeyboard::Wait(int timeoutMs) {
+  CheckEndSignal();
   display_.Flush();
   int untilEscape = decoder_.MillisecondsToExpiry(NowMs());
   if (untilEscape >= 0 && (timeoutMs < 0 || untilEscape < timeoutMs)) timeoutMs = untilEscape;
 
-  bool reading = !inputClosed_ && display_.inputFd() >= 0 && (display_.screenFits() || !display_.active());
-  pollfd fds[2] = {{display_.resizeFd(), POLLIN, 0}, {display_.inputFd(), POLLIN, 0}};
-  if (::poll(fds, reading ? 2 : 1, timeoutMs) <= 0) return;
-  if (fds[0].revents & POLLIN) display_.Flush();  // redraw for the new size at once
-  if (!reading || fds[1].revents == 0) return;
+  bool reading = !inputClosed_ && display_.inputFd() >= 0;
+  pollfd fds[3] = {{EndSignalFd(), POLLIN, 0}, {display_.resizeFd(), POLLIN, 0}, {display_.inputFd(), POLLIN, 0}};
+  int ready = ::poll(fds, reading ? 3 : 2, timeoutMs);
+  CheckEndSignal();
+  if (ready <= 0) return;
+  if (fds[1].revents & POLLIN) display_.Flush();  // redraw for the new size at once
+  if (!reading || fds[2].revents == 0) return;
 
   char buffer[4096];
   ssize_t got = ::read(display_.inputFd(), buffer, sizeof buffer);
@@ -61,12 +78,22 @@ void TerminalKeyboard::Wait(int timeoutMs) {
   }
 }
 
+void TerminalKeyboard::TakeAtNotice(const DosKey& key) {
+  if (key.character == kCtrlC) RaiseInterrupt();
+  if (key.character == keys::kEscape) throw UserLeaves{};
+}
+
 void TerminalKeyboard::Take(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
+    bool atNotice = display_.active() && !display_.screenFits();
     if (const auto* key = std::get_if<DosKey>(&event)) {
+      if (atNotice) {
+        TakeAtNotice(*key);
+        continue;
+      }
       keys_.push_back(key->character);
       if (key->character == 0) keys_.push_back(key->scan);
-    } else if (mouse_) {
+    } else if (mouse_ && !atNotice) {
       MouseReport report = std::get<MouseReport>(event);
       display_.ToScreenCell(report.column, report.row);
       mouse_->Report(report);

@@ -14,29 +14,41 @@ namespace wrf {
 
 // Mouse reports that arrive with the keys go to `mouse` (none: they are
 // dropped). The display is flushed before every wait, and its resizes are
-// served while waiting; while the terminal is too small, input stays unread.
+// served while waiting. Every wait blocks in poll() on the terminal, the
+// resize pipe and the end-signal pipe, so a waiting program uses no CPU; an
+// end signal is raised (CheckEndSignal) as soon as a wait sees it.
+//
+// While the terminal is too small for the screen, the keys are not the
+// program's: Esc leaves (UserLeaves), Ctrl-C interrupts, the rest is dropped.
 class TerminalKeyboard : public Keyboard {
  public:
   explicit TerminalKeyboard(NcursesDisplay& display, TerminalMouse* mouse = nullptr);
 
-  // With nothing queued, waits up to 20 ms for input.
+  // With nothing queued, waits for input as long as LimitNextWait allowed
+  // (20 ms when it was not called, or while a mouse button is held).
   bool KeyPressed() override;
   // Waits as long as it takes. A terminal that has gone away is a run-time error.
   unsigned char ReadKey() override;
+  void LimitNextWait(int milliseconds) override { nextWaitMs_ = milliseconds; }
 
  private:
-  static constexpr int kIdleWaitMs = 20;
+  static constexpr int kPollingWaitMs = 20;
 
   // Flushes the display, waits up to `timeoutMs` (-1: without limit) for
-  // input or a resize, and decodes what came.
+  // input, a resize or an end signal, and decodes what came.
   void Wait(int timeoutMs);
   void Take(const std::vector<InputEvent>& events);
+  // Keys typed while the size notice shows.
+  void TakeAtNotice(const DosKey& key);
+  // While the run ends on a signal, a wait never blocks: every read is Esc.
+  bool Hurrying();
 
   NcursesDisplay& display_;
   TerminalMouse* mouse_;
   KeyDecoder decoder_;
   std::deque<unsigned char> keys_;
   bool inputClosed_ = false;
+  int nextWaitMs_ = kPollingWaitMs;
 };
 
 }  // namespace wrf

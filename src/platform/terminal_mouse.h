@@ -24,6 +24,8 @@ class TerminalMouse : public MouseDevice {
   int X() override { return x_; }
   int Y() override { return y_; }
   int Buttons() override;
+  // A button is held now (not only pressed since the last Buttons()).
+  bool anyButtonDown() const { return down_ != 0; }
   void SetPosition(int x, int y) override;
   // As the driver counts them: Hide as often as Show hides until Show is called as often.
   void Show() override;

@@ -34,11 +34,12 @@ HelpInput NextInput(Dialogs& dialogs, int& page) {
   if (key == keys::kEscape) return HelpInput::kEscape;
   if (key != 0) return HelpInput::kNone;
   unsigned char code = keyboard.ReadKey();
-  if (code == keys::kPageUp) {
+  // A notch of the mouse wheel turns a page.
+  if (code == keys::kPageUp || code == keys::kWheelUp) {
     if (page > 1) --page;
     return HelpInput::kPageUp;
   }
-  if (code == keys::kPageDown) {
+  if (code == keys::kPageDown || code == keys::kWheelDown) {
     if (page < kHelpPageCount) ++page;
     return HelpInput::kPageDown;
   }

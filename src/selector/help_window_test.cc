@@ -70,6 +70,9 @@ TEST(HelpWindow, PagesByKeys) {
       {"PgDn again", keys::kPageDown, 0, 3},
       {"PgDn on page 3", keys::kPageDown, 0, 3},
       {"PgUp", keys::kPageUp, 0, 2},
+      {"a wheel notch down", keys::kWheelDown, 0, 3},
+      {"a wheel notch up", keys::kWheelUp, 0, 2},
+      {"another notch up", keys::kWheelUp, 0, 1},
   };
   HelpRig rig;
   for (const Step& step : steps) {

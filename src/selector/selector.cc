@@ -32,6 +32,9 @@ constexpr std::array<unsigned char, 11> kKeptTextCodes = {
     code::kAltQ,  code::kAltR, code::kAltT,  code::kAltF,  keys::kHome,      keys::kUp,
     keys::kPageUp, keys::kEnd,  keys::kDown, keys::kPageDown, code::kAltEquals};
 
+// A notch of the mouse wheel moves the highlight as this many Up or Down keys.
+constexpr int kWheelLines = 3;
+
 // The ten alternate lists: Alt-1 is slot 1, Alt-0 slot 10.
 constexpr int AltListSlot(unsigned char key) { return key - code::kAlt1 + 1; }
 // Transform numbers in key order: Alt-F1 to Alt-F10, then Ctrl-F1 to Ctrl-F7.
@@ -260,6 +263,10 @@ Outcome Selector::Character(unsigned char c) {
 }
 
 Outcome Selector::Extended(unsigned char key) {
+  if (key == keys::kWheelUp || key == keys::kWheelDown) {
+    for (int line = 0; line < kWheelLines; ++line) Extended(key == keys::kWheelUp ? keys::kUp : keys::kDown);
+    return Outcome::kStay;
+  }
   const bool keeps = std::find(kKeptTextCodes.begin(), kKeptTextCodes.end(), key) != kKeptTextCodes.end();
   if (keeps) PutBackKeptText();
   if (Dispatch(key) == Outcome::kReturn) return Outcome::kReturn;

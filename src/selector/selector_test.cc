@@ -281,6 +281,7 @@ TEST(Selector, TransformIsDroppedByAMoveUnlessKept) {
       {"F3 keeps it", {kAltF1, kF3, keys::kDown}, "mixed case words"},
       {"Alt-F2 upper-cases", {kAltF2, kF3}, "MIXED CASE WORDS"},
       {"Alt-= drops it", {kAltF2, 0x83}, "Mixed Case Words"},
+      {"a wheel notch moves as Down does", {kAltF1, keys::kWheelDown}, "Mixed Case Words"},
   };
   for (const Case& c : cases) {
     SelectorRig rig;

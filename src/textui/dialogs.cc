@@ -14,6 +14,7 @@ namespace {
 
 constexpr std::uint32_t kTicksPerSecond = 18;
 constexpr std::uint32_t kClockSeconds = 10;
+constexpr int kMillisecondsPerTick = 55;
 
 // The widest message whose window, shadow included, stays on the screen.
 constexpr std::size_t kErrorLineMax = 71;
@@ -119,7 +120,11 @@ bool Dialogs::FileExists(std::string_view name) const { return files::Exists(nam
 void Dialogs::ResetIdle() { lastActivity_ = devices_.clock.Ticks(); }
 
 void Dialogs::IdleTick() {
-  if (quiet() || settings_.screenBlankerSeconds == 0) return;
+  if (quiet()) return;
+  if (settings_.screenBlankerSeconds == 0) {
+    devices_.keyboard.LimitNextWait(-1);  // nothing is due: wait for input
+    return;
+  }
   const std::uint32_t now = devices_.clock.Ticks();
   const std::uint32_t idle = (now - lastActivity_) / kTicksPerSecond;
   const std::uint32_t since = (now - lastClockUpdate_) / kTicksPerSecond;
@@ -128,6 +133,17 @@ void Dialogs::IdleTick() {
     lastClockUpdate_ = now;
     WriteAt(1, 1, TimeText(devices_.clock.Now()), kRed, kLightGrey);
   }
+  LimitWaitToNextDue();
+}
+
+// The next poll waits until the corner clock or the blanker is due, not longer.
+void Dialogs::LimitWaitToNextDue() {
+  const std::uint32_t now = devices_.clock.Ticks();
+  const std::uint32_t blankerDue = lastActivity_ + settings_.screenBlankerSeconds * kTicksPerSecond;
+  const std::uint32_t clockDue = lastClockUpdate_ + kClockSeconds * kTicksPerSecond;
+  auto ticksUntil = [now](std::uint32_t due) { return static_cast<std::int32_t>(due - now); };
+  std::int32_t ticks = std::max<std::int32_t>(0, std::min(ticksUntil(blankerDue), ticksUntil(clockDue)));
+  devices_.keyboard.LimitNextWait(static_cast<int>(ticks) * kMillisecondsPerTick + kMillisecondsPerTick);
 }
 
 void Dialogs::ScreenBlanker() {

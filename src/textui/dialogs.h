@@ -104,6 +104,8 @@ class Dialogs {
   void WaitForButtonsUp();
 
  private:
+  void LimitWaitToNextDue();
+
   DialogDevices devices_;
   const Settings& settings_;
   const RunOptions& options_;

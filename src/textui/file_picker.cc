@@ -13,6 +13,8 @@ namespace wrf {
 namespace {
 
 constexpr WindowRect kPickerRect{10, 12, 27, 22};
+// A notch of the mouse wheel moves the highlight as this many Up or Down keys.
+constexpr int kWheelLines = 3;
 constexpr int kListLines = 9;
 constexpr int kListLeft = 11;
 constexpr int kListRight = 26;
@@ -90,6 +92,10 @@ bool Picker::Click() {
 
 void Picker::Move(unsigned char scanCode) {
   if (empty()) return;
+  if (scanCode == keys::kWheelUp || scanCode == keys::kWheelDown) {
+    for (int line = 0; line < kWheelLines; ++line) Move(scanCode == keys::kWheelUp ? keys::kUp : keys::kDown);
+    return;
+  }
   switch (scanCode) {
     case keys::kUp:
       if (current_ > 1) --current_, --row_;
@@ -176,6 +182,7 @@ std::string Picker::Run() {
     MouseServices& mouse = devices_.mouse;
     Keyboard& keyboard = devices_.keyboard;
     const bool buttonDown = mouse.MouseButtons() != 0;
+    keyboard.LimitNextWait(-1);  // the picker has nothing to do until input comes
     bool redraw = true;
     bool enter = false;
     if (buttonDown && mouse.MouseInArea(kListLeft, kListTop, kListRight, kListBottom)) {

@@ -102,6 +102,10 @@ TEST(FilePicker, KeysMoveTheHighlightAndScrollTheList) {
       {"Up on the first entry", 12, {kUp}, 1, 1},
       {"Down on the last entry", 3, {kDown, kDown, kDown, kDown}, 1, 3},
       {"other extended keys", 12, {kF1, kInsert, kLeft}, 1, 1},
+      {"a wheel notch down moves three lines", 12, {kWheelDown}, 1, 4},
+      {"wheel notches scroll past the ninth line", 12, {kWheelDown, kWheelDown, kWheelDown}, 2, 9},
+      {"a wheel notch up", 12, {kWheelDown, kWheelDown, kWheelUp}, 1, 4},
+      {"a wheel notch stops at the last entry", 5, {kWheelDown, kWheelDown}, 1, 5},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -33,6 +33,9 @@ class WrenfoldRun {
         macros_{run_.settings, run_.options, run_.info, run_.state, services.clock} {}
 
   [[noreturn]] void Run();
+  // The end of every run that does not reach its own end: a tearline block
+  // that was cut goes back under the reply before anything else happens.
+  void PutReplyBackWhole();
 
  private:
   Ui& ui() { return screen_ ? screen_->ui() : consoleUi_; }
@@ -77,11 +80,23 @@ void WrenfoldRun::Run() {
   ReadSettings();
   if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
-  ShowStartup();
-  PrepareMessage();
-  ui().ResetIdle();
-  while (run_.state.runAgain) RunStep();
+  try {
+    ShowStartup();
+    PrepareMessage();
+    ui().ResetIdle();
+    while (run_.state.runAgain) {
+      CheckEndSignal();
+      RunStep();
+    }
+  } catch (const UserLeaves&) {
+    // Esc where the selector could not be seen: as Esc in the selector, no tagline.
+    PutReplyBackWhole();
+  }
   End();
+}
+
+void WrenfoldRun::PutReplyBackWhole() {
+  if (!run_.state.tearlineFile.empty()) RestoreTearline(run_.options.messageFile, run_.state, ui());
 }
 
 void WrenfoldRun::ReadSettings() {
@@ -110,6 +125,12 @@ void WrenfoldRun::ShowStartup() {
     return;
   }
   screen_->StartupScreen(run_);
+  if (!screen_->shown()) {
+    // The terminal would not take the full screen: go on as a run without one.
+    services_.console.WriteLine("the terminal cannot show the screen; picking at random");
+    screen_.reset();
+    return;
+  }
   ui().HideCursor();
   screen_->PasswordPrompt(run_.settings.password);
 }
@@ -239,6 +260,7 @@ void WrenfoldRun::WriteChosenTagline() {
 }
 
 void WrenfoldRun::End() {
+  CheckEndSignal();
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
@@ -249,7 +271,13 @@ void WrenfoldRun::End() {
 }  // namespace
 
 void RunWrenfold(const std::vector<std::string>& parameters, RunServices& services) {
-  WrenfoldRun(parameters, services).Run();
+  WrenfoldRun run(parameters, services);
+  try {
+    run.Run();
+  } catch (...) {
+    run.PutReplyBackWhole();  // then the crash path or the orderly end gives the terminal back
+    throw;
+  }
 }
 
 }  // namespace wrf

@@ -35,6 +35,8 @@ class RunScreen {
   virtual Ui& ui() = 0;
   // After the console lines of the start-up: the program's background screen.
   virtual void StartupScreen(const RunRecords& run) = 0;
+  // False when the terminal did not take the full screen.
+  virtual bool shown() const = 0;
   virtual void PasswordPrompt(const std::string& password) = 0;
   // Lets the user choose; sets chosenIndex, runAgain and taglinesFile as the selector does.
   virtual void RunSelector(RunRecords& run) = 0;

@@ -22,10 +22,14 @@
 namespace wrf {
 namespace {
 
+// Every screen of wrenfld keeps row 2 for the background: the top bar is row
+// 1 and the highest window starts on row 3. A 24-row terminal goes without it.
+constexpr int kSpareRow = 2;
+
 class TerminalScreen : public RunScreen {
  public:
   TerminalScreen(RunRecords& run, Console& console, Clock& clock, Random& random, Memory& memory)
-      : display_(video_),
+      : display_(video_, kSpareRow),
         mouse_(display_),
         keyboard_(display_, &mouse_),
         crt_(video_, console),
@@ -42,6 +46,7 @@ class TerminalScreen : public RunScreen {
 
   Ui& ui() override { return ui_; }
   void StartupScreen(const RunRecords& run) override { wrf::StartupScreen(dialogs_, run.options); }
+  bool shown() const override { return display_.active(); }
   void PasswordPrompt(const std::string& password) override { wrf::PasswordPrompt(dialogs_, password); }
   void RunSelector(RunRecords& run) override;
   void RestoreScreen() override {
@@ -88,6 +93,10 @@ bool TerminalAvailable() {
 std::unique_ptr<RunScreen> MakeTerminalScreen(RunRecords& run, Console& console, Clock& clock, Random& random,
                                               Memory& memory) {
   if (!TerminalAvailable()) return nullptr;
+  if (std::string problem = NcursesDisplay::TerminalProblem(); !problem.empty()) {
+    console.WriteLine(problem + "; picking at random");
+    return nullptr;
+  }
   return std::make_unique<TerminalScreen>(run, console, clock, random, memory);
 }
 

@@ -1,6 +1,15 @@
 // The real wrenfld on a terminal: the user's keys and clicks, the screen as libvterm shows it, the files it leaves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -314,6 +323,328 @@ TEST_F(WrenfldTerminal, ScriptErrorsWaitInTheErrorWindow) {
   terminal->Send(kEnter);
   ExpectDone(*terminal, "no script");
   EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({"The only quip."}));
+}
+
+// A terminal row with what differs between two runs blanked: the corner clock
+// (screen row 1, columns 1-9) and the free memory figure (row 25, columns 58-64).
+std::string ComparableRow(const PtyHarness& terminal, int row, int screenRow) {
+  std::string text;
+  for (int column = 1; column <= 80; ++column) {
+    bool varies = (screenRow == 1 && column <= 9) || (screenRow == 25 && column >= 58 && column <= 64);
+    text += varies ? " " : terminal.Cell(column, row).text;
+  }
+  return text;
+}
+
+// The screen row a 24-row terminal shows on `row`: row 2 is left out.
+int ScreenRowOn24(int row) { return row < 2 ? row : row + 1; }
+
+TEST_F(WrenfldTerminal, On24RowsEveryWindowShowsAsOn25WithoutRowTwo) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  struct Case {
+    const char* name;
+    std::string configuration;  // added to the scene's
+    std::string keys;           // typed in the selector
+    const char* shows;          // what the window shows once it is open
+  };
+  const std::string selector = "Number of lines: 30 ";
+  const Case cases[] = {
+      {"the selector", "", "", "Number of lines: 30 "},
+      {"the password prompt", "PASSWORD kestrel\r\n", "", " Password "},
+      {"the help pages", "", kF1, "F1  - This help screen"},
+      {"the expand window", "", "\t", "Times used"},
+      {"an error box", "", "\x1b[17~", "No keywords are defined!"},  // F6 without keyword rules
+      {"a prompt", "", kF10, "Enter tag:"},
+      {"a question", "", "\x1b[3~", "Would you like to delete from:"},  // Del
+      {"the file picker", "", std::string("\x1bl") + "\x1bOR", "List:"},   // Alt-L, then F3
+  };
+  for (const Case& c : cases) {
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n" + c.configuration);
+    std::unique_ptr<PtyHarness> terminals[2];
+    for (int rows : {25, 24}) {
+      PtyRun run;
+      run.arguments = {"REPLY.MSG"};
+      run.environment = scene.Environment();
+      run.rows = rows;
+      auto& terminal = terminals[25 - rows];
+      terminal = std::make_unique<PtyHarness>(testing::BuiltProgram("wrenfld"), run);
+      if (!c.keys.empty()) {
+        ASSERT_TRUE(terminal->WaitForText(selector)) << c.name << " " << rows << "\n" << terminal->Screen();
+        terminal->Settle();
+        terminal->Send(c.keys);
+      }
+      ASSERT_TRUE(terminal->WaitForText(c.shows)) << c.name << " " << rows << "\n" << terminal->Screen();
+      terminal->Settle();
+    }
+    const PtyHarness& on25 = *terminals[0];
+    const PtyHarness& on24 = *terminals[1];
+    for (int row = 1; row <= 24; ++row) {
+      const int screenRow = ScreenRowOn24(row);
+      EXPECT_EQ(ComparableRow(on24, row, screenRow), ComparableRow(on25, screenRow, screenRow))
+          << c.name << ", row " << row << "\n" << on24.Screen();
+      for (int column : {3, 40})
+        EXPECT_EQ(on24.Cell(column, row).background, on25.Cell(column, screenRow).background)
+            << c.name << ", row " << row << " column " << column;
+    }
+  }
+}
+
+TEST_F(WrenfldTerminal, On24RowsAClickHitsTheLineItShows) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  PtyRun run;
+  run.arguments = {"REPLY.MSG"};
+  run.environment = scene.Environment();
+  run.rows = 24;
+  PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
+  ASSERT_TRUE(terminal.WaitForText("Number of lines: 30 ")) << terminal.Screen();
+  // List line 5 is screen row 8, terminal row 7 here.
+  terminal.SendClick(30, 7);
+  ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Cell(3, 7).background == kAnsiGreen; })) << terminal.Screen();
+  EXPECT_NE(terminal.Row(7).find(Saying(5)), std::string::npos);
+  terminal.SendClick(30, 7);
+  ASSERT_TRUE(terminal.WaitForExit()) << terminal.Screen();
+  EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(5)}));
+}
+
+TEST_F(WrenfldTerminal, BelowEightyByTwentyFourKeysAtTheNoticeAreDropped) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  struct Case {
+    const char* name;
+    std::string keys;  // typed while the notice shows
+    bool resize;       // then the terminal is made 80 x 25
+    int exitCode;      // -1: the run goes on in the selector
+  };
+  const Case cases[] = {
+      {"Down and Enter are not replayed", std::string("\x1b[B") + kEnter, true, -1},
+      {"Esc leaves without a tagline", kEsc, false, 0},
+      {"Ctrl-C ends as an interrupt", "\x03", false, 255},
+  };
+  for (const Case& c : cases) {
+    scene.Put("REPLY.MSG", kReply);
+    PtyRun run;
+    run.arguments = {"REPLY.MSG"};
+    run.environment = scene.Environment();
+    run.columns = 70;
+    run.rows = 20;
+    PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
+    ASSERT_TRUE(terminal.WaitForText("at least 80 x 24; this one is 70 x 20.")) << c.name << "\n" << terminal.Screen();
+    terminal.Send(c.keys);
+    terminal.Settle(200);
+    if (c.resize) {
+      terminal.Resize(80, 25);
+      ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
+          << c.name << "\n" << terminal.Screen();
+      terminal.Settle(200);
+      EXPECT_EQ(HighlightedLine(terminal), 1) << c.name;
+      terminal.Send(kEsc);
+    }
+    ASSERT_TRUE(terminal.WaitForExit()) << c.name << "\n" << terminal.Screen();
+    EXPECT_EQ(terminal.exitCode(), c.resize ? 0 : c.exitCode) << c.name;
+    EXPECT_FALSE(terminal.altScreen()) << c.name;
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply) << c.name;
+    if (c.exitCode == 0) {
+      EXPECT_TRUE(LastLineShown(terminal).starts_with("Done. ")) << c.name << "\n" << terminal.Screen();
+    }
+  }
+}
+
+TEST_F(WrenfldTerminal, ATerminalThatCannotBeDrivenPicksAtRandomAndSaysWhy) {
+  scene.Put("TAGS.TAG", "Only one saying.\r\n");
+  struct Case {
+    const char* term;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"TERM=dumb", "terminal type dumb cannot place the cursor; picking at random"},
+      {"TERM=xterm-of-the-future", "terminal type xterm-of-the-future is not known; picking at random"},
+      {"TERM=", "the terminal type (TERM) is not set; picking at random"},
+  };
+  for (const Case& c : cases) {
+    scene.Put("REPLY.MSG", kReply);
+    PtyRun run;
+    run.arguments = {"REPLY.MSG"};
+    run.environment = scene.Environment();
+    run.environment.push_back(c.term);
+    PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
+    ASSERT_TRUE(terminal.WaitForExit()) << c.term << "\n" << terminal.Screen();
+    EXPECT_EQ(terminal.exitCode(), 0) << c.term;
+    EXPECT_FALSE(terminal.altScreen()) << c.term;
+    const std::string screen = terminal.Screen();
+    std::size_t at = screen.find(c.line);
+    EXPECT_NE(at, std::string::npos) << c.term << "\n" << screen;
+    EXPECT_EQ(screen.find("picking at random", at + std::strlen(c.line)), std::string::npos) << c.term << ": one line";
+    EXPECT_FALSE(terminal.Shows("F1 Help")) << c.term;
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({"Only one saying."})) << c.term;
+  }
+}
+
+TEST_F(WrenfldTerminal, SlowLinksKeepEscapeSequencesWhole) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  struct Case {
+    const char* name;
+    const char* escDelay;  // as the environment gives it; empty: not set
+    bool downTaken;        // the split Down moves the highlight; else its Esc closes the selector
+  };
+  const Case cases[] = {
+      {"the default delay", "ESCDELAY=", true},
+      {"ESCDELAY=25 overrides it", "ESCDELAY=25", false},
+  };
+  for (const Case& c : cases) {
+    PtyRun run;
+    run.arguments = {"REPLY.MSG"};
+    run.environment = scene.Environment();
+    run.environment.push_back(c.escDelay);
+    run.userScreen = kUserLine + "\r\n";
+    PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
+    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 1; })) << c.name << "\n" << terminal.Screen();
+    terminal.Settle();
+    for (const char* part : {"\x1b", "[", "B"}) {
+      terminal.Send(part);
+      ::usleep(60'000);
+    }
+    if (!c.downTaken) {
+      // The Esc alone closed the selector; the rest of the key came too late.
+      ASSERT_TRUE(terminal.WaitForExit()) << c.name << "\n" << terminal.Screen();
+      EXPECT_EQ(terminal.exitCode(), 0) << c.name;
+      EXPECT_EQ(scene.Get("REPLY.MSG"), kReply) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << c.name << "\n" << terminal.Screen();
+    // A lone Esc still acts soon: the time from the key to the end of the selector.
+    auto sent = std::chrono::steady_clock::now();
+    terminal.Send(kEsc);
+    ASSERT_TRUE(terminal.WaitFor([&] { return !terminal.Shows("Number of lines"); })) << c.name;
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    std::printf("lone Esc with the default delay: the selector closed after %lld ms\n",
+                static_cast<long long>(took.count()));
+    EXPECT_GE(took.count(), 100) << "the Esc waited for the rest of a key";
+    EXPECT_LT(took.count(), 400) << "and not much longer";
+    ExpectDone(terminal, c.name);
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply) << c.name;
+    EXPECT_FALSE(terminal.Shows("[B")) << c.name << ": nothing leaks to the shell\n" << terminal.Screen();
+  }
+}
+
+TEST_F(WrenfldTerminal, WithoutColoursTheHighlightStandsOutAndDoneStandsAlone) {
+  std::string taglines = "[COMMENT]Sayings of the week\r\n" + Saying(1) + "\r\n[MERGE]and a second line\r\n";
+  for (int n = 2; n <= 4; ++n) taglines += Saying(n) + "\r\n";
+  scene.Put("TAGS.TAG", taglines);
+  PtyRun run;
+  run.arguments = {"REPLY.MSG"};
+  run.environment = scene.Environment();
+  run.environment.push_back("TERM=vt100");
+  run.userScreen = kUserLine + "\r\n";
+  PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
+  ASSERT_TRUE(terminal.WaitForText("Number of lines: 6 ")) << terminal.Screen();
+  terminal.Send("\x1b[B");  // the highlight to the first saying
+  auto looks = [&](int line) {
+    testing::TerminalCell cell = terminal.Cell(3, 3 + line);
+    return std::string(cell.reverse ? "reverse" : "plain") + (cell.bold ? " bold" : "") +
+           (cell.underline ? " underline" : "");
+  };
+  ASSERT_TRUE(terminal.WaitFor([&] { return looks(2) == "plain bold"; })) << terminal.Screen();
+  terminal.Settle();
+  EXPECT_EQ(looks(1), "reverse bold") << "the comment";
+  EXPECT_EQ(looks(2), "plain bold") << "the highlight";
+  EXPECT_EQ(looks(3), "reverse underline") << "the merge line";
+  EXPECT_EQ(looks(4), "reverse") << "a plain tagline";
+  EXPECT_EQ(terminal.Cell(3, 4).foreground, -1) << "no colours are sent";
+  terminal.Send(kEnter);
+  ASSERT_TRUE(terminal.WaitForExit()) << terminal.Screen();
+  EXPECT_EQ(terminal.exitCode(), 0);
+  EXPECT_EQ(LastLineShown(terminal), "Done." + std::string(75, ' ')) << terminal.Screen();
+  EXPECT_FALSE(terminal.Shows("Help")) << terminal.Screen();
+  EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(1), "and a second line"}));
+}
+
+TEST_F(WrenfldTerminal, HangUpAndTerminateEndTheRunWithTheReplyWhole) {
+  const std::string reply = "Hi Jo,\r\nThe boat is ready.\r\n--- Reader 2.1\r\n * Origin: the harbour\r\n";
+  scene.Put("TAGS.TAG", ThirtySayings());
+  // A signature "file" that is a directory: the run stops at an error box with the tearline block cut off.
+  scene.MakeDirectory("SIG");
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\nCHECKTEARLINE\r\nSIGNFILE SIG\r\n");
+  struct Case {
+    const char* name;
+    int signal;
+    const char* waitFor;  // the screen the signal comes to
+  };
+  const Case cases[] = {
+      {"SIGHUP in the selector", SIGHUP, "Number of lines: 30 "},
+      {"SIGTERM in the selector", SIGTERM, "Number of lines: 30 "},
+      {"SIGHUP with the tearline cut", SIGHUP, "Cannot open signature file!"},
+      {"SIGTERM with the tearline cut, twice", SIGTERM, "Cannot open signature file!"},
+  };
+  for (const Case& c : cases) {
+    scene.Put("REPLY.MSG", reply);
+    auto terminal = Start();
+    ASSERT_TRUE(terminal->WaitForText("Number of lines: 30 ")) << c.name << "\n" << terminal->Screen();
+    if (std::string_view(c.waitFor).starts_with("Cannot")) {
+      terminal->Send(kEnter);
+      ASSERT_TRUE(terminal->WaitForText(c.waitFor)) << c.name << "\n" << terminal->Screen();
+    }
+    terminal->Settle();
+    terminal->Signal(c.signal);
+    if (std::string_view(c.name).ends_with("twice")) terminal->Signal(c.signal);
+    ASSERT_TRUE(terminal->WaitForExit()) << c.name << "\n" << terminal->Screen();
+    EXPECT_EQ(terminal->exitCode(), 255) << c.name;
+    EXPECT_EQ(scene.Get("REPLY.MSG"), reply) << c.name;
+    EXPECT_EQ(scene.Changes(), TextLines{"+REPORT.ERR"}) << c.name << ": no work file is left";
+    EXPECT_FALSE(terminal->altScreen()) << c.name;
+    EXPECT_EQ(terminal->mouseMode(), 0) << c.name;
+    EXPECT_TRUE(terminal->cursorVisible()) << c.name;
+    EXPECT_TRUE(terminal->Shows("Runtime error 255 at 0000:0000.")) << c.name << "\n" << terminal->Screen();
+    EXPECT_TRUE(terminal->Row(1).starts_with(kUserLine)) << c.name << "\n" << terminal->Screen();
+    std::filesystem::remove(scene.Path("REPORT.ERR"));
+  }
+}
+
+TEST_F(WrenfldTerminal, ARunStuckWhereItNeverChecksEndsAtALaterSecondSignal) {
+  scene.Put("TAGS.TAG", "One saying.\r\n");
+  // A reply that is a named pipe nobody writes to: the quiet run waits in open() for a writer.
+  std::filesystem::remove(scene.Path("REPLY.MSG"));
+  ASSERT_EQ(::mkfifo(scene.Path("REPLY.MSG").c_str(), 0600), 0);
+  auto terminal = Start({"REPLY.MSG", "/Q"});
+  ASSERT_TRUE(terminal->WaitForText("Wrenfold version")) << terminal->Screen();
+  terminal->Settle(200);
+  terminal->Signal(SIGTERM);
+  EXPECT_FALSE(terminal->WaitForExit(500)) << "the first signal waits for the run to notice it";
+  ::usleep(2'000'000);
+  terminal->Signal(SIGTERM);
+  ASSERT_TRUE(terminal->WaitForExit()) << terminal->Screen();
+  EXPECT_EQ(terminal->exitCode(), 255);
+  EXPECT_TRUE(terminal->Shows("Runtime error 255 at 0000:0000.")) << terminal->Screen();
+}
+
+TEST_F(WrenfldTerminal, TheWheelMovesTheSelectorsHighlightAndTurnsTheHelpPages) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  auto terminal = StartSelector(30);
+  const std::string wheelDown = "\x1b[<65;30;10M", wheelUp = "\x1b[<64;30;10M";
+  struct Step {
+    const char* name;
+    std::string bytes;
+    std::function<bool()> shows;
+  };
+  auto highlight = [&](int line, int tagline) {
+    return [&terminal, line, tagline] {
+      return HighlightedLine(*terminal) == line && terminal->Row(3 + line).find(Saying(tagline)) != std::string::npos;
+    };
+  };
+  const Step steps[] = {
+      {"a notch down moves three lines", wheelDown, highlight(4, 4)},
+      {"two more notches", wheelDown + wheelDown, highlight(10, 10)},
+      {"a notch up", wheelUp, highlight(7, 7)},
+      {"F1 opens the help", kF1, [&] { return terminal->Shows("F1  - This help screen"); }},
+      {"a notch down turns the page", wheelDown, [&] { return terminal->Shows("Alt-F1  - Upcase tagline"); }},
+      {"a notch up turns it back", wheelUp, [&] { return terminal->Shows("F1  - This help screen"); }},
+  };
+  for (const Step& step : steps) {
+    terminal->Send(step.bytes);
+    ASSERT_TRUE(terminal->WaitFor(step.shows)) << step.name << "\n" << terminal->Screen();
+  }
+  terminal->Send(kEsc);
+  ASSERT_TRUE(terminal->WaitFor(highlight(7, 7))) << terminal->Screen();
+  terminal->Send(kEsc);
+  ExpectDone(*terminal, "Esc");
 }
 
 }  // namespace
