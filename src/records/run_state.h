@@ -1,12 +1,22 @@
 // The command-line state and the run-wide state that the steps of one run share.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
 namespace wrf {
+
+// The message statuses (RunState::messageStatus) F4 steps through, in order.
+enum class MessageStatus : std::uint8_t { kNormal, kUpcase, kLowcase, kGreek, kMixedCase, kXlat, kRot13, kNoSpace };
+inline constexpr int kMessageStatusCount = 8;
+
+// The name shown for each status, padded to nine characters.
+inline constexpr std::array<std::string_view, kMessageStatusCount> kMessageStatusNames = {
+    "NORMAL   ", "UPCASE   ", "LOWCASE  ", "GREEK    ", "MIXEDCASE", "XLAT     ", "ROT13    ", "NOSPACE  "};
 
 struct RunOptions {
   std::string messageFile;  // <= 255, as written; "NUL" with /M

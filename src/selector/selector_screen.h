@@ -23,9 +23,6 @@ inline constexpr int kFileNameWidth = 45;  // the memory figure follows at 58
 inline constexpr int kTearlineColumn = 77, kBlockSignColumn = 80;
 inline constexpr int kStatusLabelColumn = 72, kStatusLabelRow = 1;
 
-// Colours by number.
-inline constexpr int kBlack = 0, kGreen = 2, kCyan = 3, kMagenta = 5, kLightBlue = 9, kLightGreen = 10, kLightRed = 12;
-
 // What the drawing reads.
 struct SelectorView {
   const TaglineList& list;

@@ -150,8 +150,8 @@ void WrenfoldRun::PrepareMessage() {
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, ui());
   ExpandTextMacros(message, run_.settings, options, ui());
   if (options.randomAltList) ChooseAltList();
-  if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
-  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
+  if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
+  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
   if (!options.scriptFile.empty()) {
     ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, services_.console};
     RunScript(options.scriptFile, script);
@@ -218,15 +218,15 @@ bool WrenfoldRun::LoadTaglines() {
 }
 
 void WrenfoldRun::RunSelector() {
-  RunState& state = run_.state;
-  if (run_.settings.taglinesFile == kQuitTaglinesFile) {
-    state.chosenIndex = 0;
-    state.runAgain = false;
-  } else if (screen_) {
-    screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
-  } else {
-    ChooseAtRandom(run_.list, run_.settings, state, ui(), services_.random);
-  }
+  SelectorOutcome outcome;
+  if (run_.settings.taglinesFile == kQuitTaglinesFile)
+    outcome = SelectorOutcome::Left();
+  else if (screen_)
+    outcome = screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
+  else
+    outcome = SelectorOutcome::Chosen(ChooseAtRandom(run_.list, run_.settings, ui(), services_.random));
+  run_.state.chosenIndex = outcome.chosenIndex;
+  run_.state.runAgain = outcome.kind == SelectorOutcome::Kind::kLoadAgain;
 }
 
 void WrenfoldRun::RunStep() {
