@@ -153,7 +153,8 @@ void WrenfoldRun::PrepareMessage() {
   if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
   if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
   if (!options.scriptFile.empty()) {
-    ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, services_.console};
+    Console& console = screen_ ? screen_->console() : services_.console;  // where BEEP rings
+    ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, console};
     RunScript(options.scriptFile, script);
   }
   if (!options.importMode) {

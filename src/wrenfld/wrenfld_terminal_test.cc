@@ -339,6 +339,7 @@ TEST_F(WrenfldTerminal, ClicksOpenAndPageTheHelpScrollAndChoose) {
 
 // On the full screen a script's errors wait in the error window: a script
 // error then ends the run, a script that cannot be read only goes unrun.
+// BEEP rings the terminal's bell.
 TEST_F(WrenfldTerminal, ScriptErrorsWaitInTheErrorWindow) {
   scene.Put("TAGS.TAG", "The only quip.\r\n");
   scene.Put("evening.scr", "; after six\r\nIF CURTIME=\"18:00\"\r\nTAGFILE NIGHT.TAG\r\nENDIF\r\n");
@@ -355,6 +356,12 @@ TEST_F(WrenfldTerminal, ScriptErrorsWaitInTheErrorWindow) {
   terminal->Send(kEnter);
   ExpectDone(*terminal, "no script");
   EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({"The only quip."}));
+
+  scene.Put("beeps.scr", "BEEP\r\nbeep again\r\n");
+  scene.Put("REPLY.MSG", kReply);
+  terminal = Start({"REPLY.MSG", "/R", "/Ubeeps.scr"});
+  ExpectDone(*terminal, "two bells");
+  EXPECT_EQ(BellsSent(*terminal), 2);
 }
 
 // A terminal row with what differs between two runs blanked: the corner clock
