@@ -12,11 +12,14 @@ set(WRF_LAYER_steps base platform encoding records config steps)
 set(WRF_LAYER_sound base platform records sound)
 set(WRF_LAYER_exec base platform records exec)
 set(WRF_LAYER_textui base platform records textui)
-set(WRF_LAYER_selector base platform records steps textui selector)
+set(WRF_LAYER_selector base platform records steps exec textui selector)
 set(WRF_LAYER_wrenfld base platform encoding records config steps sound exec textui selector wrenfld)
 # The table editor: the window toolkit, and the configuration's own reader of XLATCHAR lines.
 set(WRF_LAYER_tools/wrfxlat base platform records config textui tools/wrfxlat)
 list(APPEND WRF_LAYERS tools/wrfxlat)
+# The setup updater finds the configuration as wrenfld does.
+set(WRF_LAYER_tools/wrfupd base platform records config tools/wrfupd)
+list(APPEND WRF_LAYERS tools/wrfupd)
 # Every other companion program under src/tools/: these and its own folder.
 set(WRF_LAYER_TOOLS base platform encoding)
 

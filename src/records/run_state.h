@@ -32,6 +32,9 @@ struct RunOptions {
   std::string scriptFile;  // <= 80, upper case
   std::string echoId;      // <= 40, upper case
   bool echoCheck = false;
+  // --skip-tagged: a reply that carries a tagline already ends the run at
+  // once, silently and successfully (a mail-client hook editing it again).
+  bool skipTagged = false;
 };
 
 struct RunState {

@@ -65,7 +65,13 @@ std::string StatusLabel(const RunOptions& options, const RunState& state) {
   return std::string(kMessageStatusNames[state.messageStatus % kMessageStatusCount]);
 }
 
-std::string ShownFileName(const std::string& taglinesFile) { return CutTo(taglinesFile, kFileNameWidth); }
+// A long path (a taglines file beside the configuration is named by its full
+// path) keeps its end, where the file's own name is.
+std::string ShownFileName(const std::string& taglinesFile) {
+  constexpr std::string_view kCutMark = "...";
+  if (taglinesFile.size() <= static_cast<std::size_t>(kFileNameWidth)) return taglinesFile;
+  return std::string(kCutMark) + taglinesFile.substr(taglinesFile.size() - (kFileNameWidth - kCutMark.size()));
+}
 
 void OpenSelectorWindow(Dialogs& dialogs, const Settings& settings) {
   dialogs.OpenWindow(kSelectorWindow, kWhite, kCyan, kDoubleFrame, settings.titleTag);

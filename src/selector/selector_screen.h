@@ -36,7 +36,7 @@ struct SelectorView {
 std::string FreeMemoryText(std::uint64_t freeBytes);
 // The nine characters of the status label.
 std::string StatusLabel(const RunOptions& options, const RunState& state);
-// The file name as the status row shows it.
+// The file name as the status row shows it: whole when it fits, else "..." and its end.
 std::string ShownFileName(const std::string& taglinesFile);
 
 // Opens the window and draws its fixed parts: the close box and the arrows.

@@ -1,7 +1,10 @@
 // The selector on the headless screen: its layout, the keys, the mouse and every way it hands back.
 #include "selector/selector.h"
+#include "selector/selector_screen.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/exit.h"
 
 #include <functional>
 #include <string>
@@ -242,6 +245,14 @@ TEST(Selector, ScrollBarClicks) {
     EXPECT_EQ(rig.Line(0, 1), Shown("Tagline " + std::to_string(c.firstShown))) << c.count << " at row " << c.row;
     EXPECT_EQ(rig.LineColours(0, c.highlightLine), Colours('h', 74, 'h')) << c.count << " at row " << c.row;
   }
+}
+
+TEST(ShownFileName, KeepsTheEndOfALongPath) {
+  const std::string dir = "/home/somebody-with-a-long-name/.config/wrenfold/";
+  EXPECT_EQ(ShownFileName("TAGLINES.TAG"), "TAGLINES.TAG");
+  EXPECT_EQ(ShownFileName(std::string(45, 'x')), std::string(45, 'x'));
+  EXPECT_EQ(ShownFileName(dir + "TAGLINES.TAG"), "...-a-long-name/.config/wrenfold/TAGLINES.TAG");
+  EXPECT_EQ(ShownFileName(dir + "TAGLINES.TAG").size(), 45u);
 }
 
 TEST(Selector, StatusKeyCyclesBackAfterEight) {
@@ -545,7 +556,7 @@ TEST(Selector, AutoRandomWithoutTaglinesEndsTheRun) {
   rig.options.autoRandom = true;
   rig.list.entries = {{"Remark", C}};
   rig.Dismiss();  // the error
-  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), 0);
+  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), kExitAborted);
   EXPECT_EQ(rig.terminal.text(), "Aborted.\n");
 }
 
@@ -553,7 +564,7 @@ TEST(Selector, AltXEndsTheRun) {
   SelectorRig rig;
   rig.Numbered(2);
   rig.Key(kAltX);
-  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), 0);
+  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), kExitAborted);
   EXPECT_EQ(rig.terminal.text(), "Aborted.\n");
 }
 

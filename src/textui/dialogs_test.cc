@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/exit.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -187,7 +189,7 @@ TEST(Dialogs, FatalExitRestoresTheScreenAndEndsWithItsLine) {
     const Video::Page saved = rig.video.page(0);
     FillPage(rig.video, 'w', 0x71);
     rig.mouseDevice.Show();
-    EXPECT_EQ(ExitCodeOf([&] { rig.dialogs.FatalExit(); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { rig.dialogs.FatalExit(); }), kExitAborted);
     EXPECT_EQ(rig.terminal.text(), c.expected);
     EXPECT_EQ(ScreenDifference(rig.video.page(0), saved), "");
     EXPECT_FALSE(rig.mouseDevice.visible());

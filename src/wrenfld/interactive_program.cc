@@ -48,15 +48,17 @@ void InteractiveProgram::SetUpHooks(RunRecords& run) {
   hooks_.echoIdSearch = [this, &run] { return EchoIdSearchKey(run.options, run.settings, ui_); };
   if (run.settings.countersEnabled)
     hooks_.usageCount = [&settings = run.settings](std::string_view text) { return UsageCount(text, settings); };
-  // F9 before programs can be run: without an editor the command's own
-  // message; with one, the message of an editor run that failed.
   hooks_.runExternalEditor = [this, &settings = run.settings] {
-    PointerHidden pointer(mouse_);
-    ui_.ErrorBox(settings.externalEditor.empty() ? "No error is defined!" : "Error in DosShell.");
-    return false;
+    return RunExternalEditor(ProgramCommands(), settings.taglinesFile);
   };
-  // The shell (Alt-D), the game (Alt-G) and the event sounds come with the
-  // units that run programs and play sound; until then they do nothing.
+  hooks_.dosShell = [this] { DosShell(ProgramCommands()); };
+  // The game (Alt-G) and the event sounds come with the sound units; until then they do nothing.
+}
+
+ProgramCommandServices InteractiveProgram::ProgramCommands() {
+  return {dialogs_, programs_, [&memory = dialogs_.devices().memory] {
+            return ExecEnvironment::OfThisProcess(memory.FreeHeap());
+          }};
 }
 
 void InteractiveProgram::StartupScreen(const RunRecords& run) { wrf::StartupScreen(dialogs_, run.options); }

@@ -13,6 +13,8 @@
 #include "platform/mouse.h"
 #include "platform/random.h"
 #include "platform/video.h"
+#include "exec/run_program.h"
+#include "selector/program_commands.h"
 #include "selector/selector.h"
 #include "textui/dialogs.h"
 #include "textui/line_input.h"
@@ -64,6 +66,7 @@ class InteractiveProgram : public RunScreen {
 
  private:
   void SetUpHooks(RunRecords& run);
+  ProgramCommandServices ProgramCommands();
 
   Crt crt_;
   WindowStack windows_;
@@ -73,6 +76,7 @@ class InteractiveProgram : public RunScreen {
   WindowedUi ui_;
   SelectorHooks hooks_;
   SelectorMemory selectorMemory_;
+  ProgramRunner programs_;  // the command interpreter, found once a run
 };
 
 }  // namespace wrf

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/exit.h"
+
 #include <string>
 #include <vector>
 
@@ -96,7 +98,7 @@ TEST(PasswordPrompt, TriesAndTheirEnds) {
     for (const std::string& typed : c.tries) rig.keyboard.Type(typed).Type("\r");
     rig.keyboard.Type("k");  // for the error box
     int code = ExitCodeOf([&] { PasswordPrompt(rig.dialogs, c.password); });
-    EXPECT_EQ(code, c.opens ? -1 : 0);
+    EXPECT_EQ(code, c.opens ? -1 : kExitAborted);
     EXPECT_EQ(rig.display.beepCount(), c.bells);  // the assembly's bell: the display's
     EXPECT_EQ(rig.keyboard.pending(), c.opens ? 1u : 0u);
     EXPECT_EQ(rig.terminal.text(), c.opens ? "" : "Aborted.\n");

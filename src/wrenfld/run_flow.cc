@@ -6,6 +6,7 @@
 
 #include "wrenfld/command_line.h"
 #include "wrenfld/console_ui.h"
+#include "wrenfld/first_run.h"
 #include "steps/echo_keywords.h"
 #include "steps/macros.h"
 #include "steps/message_filter.h"
@@ -53,6 +54,7 @@ class WrenfoldRun {
   void FreeMemoryLine();
   MacroExpander Expander();
   [[noreturn]] void End();
+  [[noreturn]] void EndQuietly();
 
   const std::vector<std::string>& parameters_;
   RunServices& services_;
@@ -76,8 +78,12 @@ class RunTaglineWriting : public TaglineWriting {
 };
 
 void WrenfoldRun::Run() {
+  if (AsksForSetup(parameters_)) RunSetup(services_.places, services_.console);
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
+  if (run_.options.skipTagged && !run_.options.importMode && run_.settings.checkTaglines &&
+      MessageHasTagline(run_.options.messageFile, run_.settings))
+    EndQuietly();
   if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
   try {
@@ -260,13 +266,19 @@ void WrenfoldRun::WriteChosenTagline() {
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
 }
 
+// Nothing was shown and nothing changed: no end line either.
+void WrenfoldRun::EndQuietly() {
+  SwitchOffCrashReport();
+  EndProgram(kExitDone);
+}
+
 void WrenfoldRun::End() {
   CheckEndSignal();
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
-  EndProgram(0);
+  EndProgram(kExitDone);
 }
 
 }  // namespace
