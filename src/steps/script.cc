@@ -40,13 +40,16 @@ struct Statement {
 };
 
 constexpr std::array<Statement, 5> kStatements = {{
-    {"TAGFILE", [](std::string_view line, ScriptContext& c) { c.settings.taglinesFile = CutTo(SecondField(line)); }},
+    {"TAGFILE",
+     [](std::string_view line, ScriptContext& c) { c.settings.taglinesFile = c.FileName(CutTo(SecondField(line))); }},
     {"SIGNFILE",
      [](std::string_view line, ScriptContext& c) {
-       c.settings.signatureFile = CutTo(SecondField(line), kFileSettingMax);
+       c.settings.signatureFile = c.FileName(CutTo(SecondField(line), kFileSettingMax));
      }},
     {"QUOTEFILE",
-     [](std::string_view line, ScriptContext& c) { c.settings.quoteFile = CutTo(SecondField(line), kFileSettingMax); }},
+     [](std::string_view line, ScriptContext& c) {
+       c.settings.quoteFile = c.FileName(CutTo(SecondField(line), kFileSettingMax));
+     }},
     {"CUSTOMLINE",
      [](std::string_view line, ScriptContext& c) {
        std::string_view text = line.size() > kCustomTextStart ? line.substr(kCustomTextStart) : std::string_view();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ struct ScriptContext {
   Console& console;  // BEEP writes the bell character here
   // Lines read from the script so far, skipped lines too; it wraps at 256.
   std::uint8_t scriptLineNumber = 0;
+  // How a file name written in the script becomes the one the run opens (the
+  // configuration's rule for its names); as written when unset.
+  std::function<std::string(std::string_view written)> fileNameRule{};
+
+  std::string FileName(std::string_view written) const {
+    return fileNameRule ? fileNameRule(written) : std::string(written);
+  }
 };
 
 // The texts after "Script Error in line N: ".

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ class ScriptTest : public ::testing::Test {
     ui_ = std::make_unique<FakeUi>(quiet);
     console_ = std::make_unique<CapturedConsole>();
     ScriptContext context{settings_, options_, info_, *ui_, clock_, *console_};
+    context.fileNameRule = fileNameRule_;
     try {
       RunScript(name, context);
     } catch (const ProgramExit&) {
@@ -63,6 +65,7 @@ class ScriptTest : public ::testing::Test {
   FakeClock clock_;
   std::unique_ptr<FakeUi> ui_;
   std::unique_ptr<CapturedConsole> console_;
+  std::function<std::string(std::string_view)> fileNameRule_;
 };
 
 TEST_F(ScriptTest, Statements) {
@@ -118,6 +121,16 @@ TEST_F(ScriptTest, Statements) {
     EXPECT_EQ(settings_.customLine, c.customLine) << c.name;
     EXPECT_EQ(console_->text(), c.console) << c.name;
   }
+}
+
+// The names that TAGFILE, SIGNFILE and QUOTEFILE write go through the rule
+// of the configuration's names, after the cut to their width.
+TEST_F(ScriptTest, FileNamesGoThroughTheNameRule) {
+  fileNameRule_ = [](std::string_view written) { return "/home/robin/" + std::string(written); };
+  EXPECT_EQ(Run(Script({"TAGFILE night.tag", "SIGNFILE " + std::string(75, 's'), "QUOTEFILE q.hdr", "CUSTOMLINE x"})),
+            "");
+  EXPECT_EQ(Files(), "/home/robin/night.tag|/home/robin/" + std::string(70, 's') + "|/home/robin/q.hdr");
+  EXPECT_EQ(settings_.customLine, std::string(kBannerCustomLine) + "x");
 }
 
 TEST_F(ScriptTest, Blocks) {

@@ -161,6 +161,9 @@ void WrenfoldRun::PrepareMessage() {
   if (!options.scriptFile.empty()) {
     Console& console = screen_ ? screen_->console() : services_.console;  // where BEEP rings
     ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, console};
+    script.fileNameRule = [this](std::string_view written) {
+      return ConfigFileName(written, run_.settings.configDirectory, services_.places.environment);
+    };
     RunScript(options.scriptFile, script);
   }
   if (!options.importMode) {

@@ -139,6 +139,25 @@ TEST(WrenfldScriptRun, ErrorsEndTheRunAndLeaveTheMessage) {
   }
 }
 
+// Names in a script follow the configuration's rules: relative ones live
+// beside the configuration file, $NAME is expanded, the case does not matter.
+TEST(WrenfldScriptRun, ScriptNamesFollowTheConfigurationsRules) {
+  WrenfldScene scene;
+  scene.MakeDirectory("cfg");
+  scene.MakeDirectory("sigs");
+  scene.SetConfiguration(scene.Path("cfg/WRENFLD.CFG"));
+  scene.Put("cfg/WRENFLD.CFG", "DEFAULTTAGFILE day.tag\r\nDISABLECOUNTERS\r\n");
+  scene.Put("cfg/day.tag", "By day\r\n");
+  scene.Put("cfg/Night.Tag", "By night\r\n");
+  scene.Put("sigs/robin.sig", "-- Robin\r\n");
+  scene.Put("REPLY.MSG", "Hi\r\n");
+  scene.Put("evening.scr", "TAGFILE NIGHT.TAG\r\nSIGNFILE $SIGS/robin.sig\r\n");
+  auto result = testing::Run({"wrenfld", {"REPLY.MSG", "/Q", "/Uevening.scr"},
+                              Concat({scene.Environment(), {"SIGS=" + scene.Path("sigs")}}), "", scene.Path("")});
+  EXPECT_EQ(ConsoleLines(result), WithBanner(kQuietScript));
+  EXPECT_EQ(scene.Get("REPLY.MSG"), "Hi\r\n-- Robin\r\n" + Tagline("By night"));
+}
+
 // In import mode there is no message to search: a keyword comparison is
 // false without reading, even when the message file does not exist yet.
 TEST(WrenfldScriptRun, KeywordsAreFalseInImportMode) {
