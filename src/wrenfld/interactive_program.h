@@ -58,6 +58,7 @@ class InteractiveProgram : public RunScreen {
   void PasswordPrompt(const std::string& password) override;
   SelectorOutcome RunSelector(RunRecords& run) override;
   void RestoreScreen() override;
+  Console& console() override { return crt_; }
 
   // The parts, for the rigs and probes that drive one of them directly.
   Crt& crt() { return crt_; }

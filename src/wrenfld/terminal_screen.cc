@@ -40,6 +40,7 @@ class TerminalScreen : public RunScreen {
   void PasswordPrompt(const std::string& password) override { program_.PasswordPrompt(password); }
   SelectorOutcome RunSelector(RunRecords& run) override { return program_.RunSelector(run); }
   void RestoreScreen() override { program_.RestoreScreen(); }
+  Console& console() override { return program_.console(); }
 
  private:
   TerminalDevices devices_;
