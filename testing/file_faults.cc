@@ -1,6 +1,9 @@
 // Fault injection for file steps: count a step's file operations, then make the Nth one fail.
 #include "testing/file_faults.h"
 
+#include <cerrno>
+#include <filesystem>
+
 #include "platform/files.h"
 
 namespace wrf::testing {
@@ -28,6 +31,40 @@ FileFault::FileFault(Every every) {
 }
 
 FileFault::~FileFault() { files::SetFaultHook(nullptr); }
+
+namespace {
+
+// Absolute, with no "." or ".." steps and no trailing separator.
+std::filesystem::path Normal(const std::string& path) {
+  std::filesystem::path normal = std::filesystem::absolute(path).lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
+}
+
+bool Refused(const files::FileCall& call, const std::filesystem::path& denied, Denial denial) {
+  if (call.path.empty()) return false;
+  const std::filesystem::path path = Normal(call.path);
+  switch (denial) {
+    case Denial::kUnreadable:
+      return call.op == files::Operation::kOpen && path == denied;
+    case Denial::kReadOnly:
+      return path == denied && (call.op == files::Operation::kAccess || (call.op == files::Operation::kOpen && call.writing));
+    case Denial::kReadOnlyDirectory:
+      return path.parent_path() == denied &&
+             (call.op == files::Operation::kRename ||
+              (call.op == files::Operation::kOpen && call.writing && !std::filesystem::exists(path)));
+  }
+  return false;
+}
+
+}  // namespace
+
+DeniedAccess::DeniedAccess(const std::string& path, Denial denial) {
+  files::SetPathFaultHook([denied = Normal(path), denial](const files::FileCall& call) {
+    return Refused(call, denied, denial) ? EACCES : 0;
+  });
+}
+
+DeniedAccess::~DeniedAccess() { files::SetPathFaultHook(nullptr); }
 
 std::vector<FaultPattern> FaultPatterns(int operations) {
   std::vector<FaultPattern> patterns;

@@ -13,6 +13,7 @@
 #include "steps/message_steps.h"
 #include "steps/random_choice.h"
 #include "config/pick_history.h"
+#include "steps/script.h"
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
 #include "steps/message_encoding.h"
@@ -49,6 +50,7 @@ class WrenfoldRun {
   bool quiet() const { return run_.options.quietMode; }
 
   void ReadSettings();
+  void LockMessage();
   void StartDryRun();
   void ShowStartup();
   void PrepareMessage();
@@ -70,6 +72,7 @@ class WrenfoldRun {
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
   std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
+  files::FileLock messageLock_;  // held for the whole run
 };
 
 // Macro expansion and usage counting as the tagline writer needs them.
@@ -88,6 +91,7 @@ void WrenfoldRun::Run() {
   if (AsksForSetup(parameters_)) RunSetup(services_.places, services_.console);
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
+  LockMessage();
   if (run_.options.skipTagged && !run_.options.importMode && run_.settings.checkTaglines &&
       MessageHasTagline(run_.options.messageFile, run_.settings))
     EndQuietly();
@@ -132,6 +136,15 @@ void WrenfoldRun::StartDryRun() {
   message = dryRunCopy_->path();
 }
 
+// One run at a time on a message: a second one waits, and then reads what the first one wrote.
+void WrenfoldRun::LockMessage() {
+  const std::string& message = run_.options.messageFile;
+  if (files::IsNullDevice(message)) return;
+  messageLock_.Acquire(message, [&] {
+    services_.console.WriteLine("Waiting for another run on " + message + " to finish...");
+  });
+}
+
 void WrenfoldRun::ShowStartup() {
   if (!screen_) {
     WriteBannerBlock(services_.console);
@@ -151,10 +164,13 @@ void WrenfoldRun::ShowStartup() {
 void WrenfoldRun::PrepareMessage() {
   const RunOptions& options = run_.options;
   const std::string& message = options.messageFile;
-  if (!options.importMode && !files::Exists(message)) {
+  // A FIFO, a device or a directory is no message: refused before anything reads it.
+  const bool usable = files::IsNullDevice(message) || files::IsRegularFile(message);
+  if (options.importMode ? files::Exists(message) && !usable : !usable) {
     ui().ErrorBox("Cannot open message file, " + message);
     ui().FatalExit();
   }
+  if (!files::IsNullDevice(message)) RecoverTearline(message, run_.state, ui());
   // A reply without a line end yet gets this system's, unless the user asked for DOS ones.
   run_.state.messageLineEnd =
       files::DetectLineEnd(message, run_.settings.replyCrLf ? files::LineEnd::kCrLf : files::LineEnd::kLf);
@@ -166,6 +182,14 @@ void WrenfoldRun::PrepareMessage() {
   if (options.randomAltList) ChooseAltList();
   if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
   if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
+  if (!options.scriptFile.empty()) {
+    Console& console = screen_ ? screen_->console() : services_.console;  // where BEEP rings
+    ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, console};
+    script.fileNameRule = [this](std::string_view written) {
+      return ConfigFileName(written, run_.settings.configDirectory, services_.places.environment);
+    };
+    RunScript(options.scriptFile, script);
+  }
   if (!options.importMode) {
     InsertQuoteHeader(message, run_.settings, options, run_.info, run_.state, Expander(), ui());
     ReportUnwritable(run_.state, ui());
@@ -236,6 +260,7 @@ void WrenfoldRun::StoreLoad(TaglinesLoad& load) {
   if (load.loadError == kLoadNoFileName) return;
   run_.list = std::move(load.list);
   state.duplicatesFound = load.duplicatesFound;
+  state.taglinesStamp = load.stamp;
 }
 
 void WrenfoldRun::RunSelector() {
@@ -274,9 +299,15 @@ void WrenfoldRun::WriteChosenTagline() {
   const Settings& settings = run_.settings;
   bool tearline = (settings.checkTearline || settings.signatureDashes) && !options.importMode;
   if (tearline) CutTearline(options.messageFile, settings, run_.state, ui());
-  WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
-  RunTaglineWriting writing(macros_);
-  WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
+  try {
+    WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
+    RunTaglineWriting writing(macros_);
+    WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
+  } catch (const RuntimeError&) {
+    // The message keeps its tearline block whatever failed after the cut.
+    RestoreTearline(options.messageFile, run_.state, ui());
+    throw;
+  }
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
   ReportUnwritable(run_.state, ui());
 }

@@ -1,4 +1,6 @@
 // The built wrenfld on taglines files, replies and terminals of either character set.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,6 +151,11 @@ constexpr const char* kF2 = "\x1bOQ";
 constexpr const char* kF10 = "\x1b[21~";
 constexpr const char* kAltT = "\x1bt";
 
+ino_t InodeOf(const std::string& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
 class WrenfldCharsetTerminal : public ::testing::Test {
  protected:
   WrenfldCharsetTerminal() {
@@ -189,10 +196,11 @@ TEST_F(WrenfldCharsetTerminal, EveryCharacterShowsAsItselfAndF2KeepsTheFile) {
     scene.Put("REPLY.MSG", kAsciiReply);
     auto terminal = StartSelector(1);
     EXPECT_NE(terminal->Row(4).find(c.shown), std::string::npos) << c.name << "\n" << terminal->Screen();
-    // F2 writes the file back: byte for byte the same.
-    scene.Put("TAGS.TAG", "");
+    // F2 writes the file back (a replacement: a new file in its place), byte for byte the same.
+    const ino_t before = InodeOf(scene.Path("TAGS.TAG"));
     terminal->Send(kF2);
-    EXPECT_TRUE(terminal->WaitFor([&] { return scene.Get("TAGS.TAG") == c.taglines; })) << c.name;
+    EXPECT_TRUE(terminal->WaitFor([&] { return InodeOf(scene.Path("TAGS.TAG")) != before; })) << c.name;
+    EXPECT_EQ(scene.Get("TAGS.TAG"), c.taglines) << c.name;
     terminal->Send(kEsc);
     ASSERT_TRUE(terminal->WaitForExit()) << c.name;
   }
