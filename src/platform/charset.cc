@@ -91,6 +91,19 @@ std::size_t AsciiRunEnd(std::string_view bytes, std::size_t at) {
 // UTF-8 as inside text; none when the bytes are no valid UTF-8. Every
 // character takes no more bytes inside than its sequence, so the text is
 // written straight into a buffer of the input's size.
+// Most files that are not UTF-8 (code page 437, Latin-1) show it at their first bytes of 80h or
+// above; looking at those first spares such a file the whole decode and its copy.
+constexpr int kSequencesLookedAt = 16;
+bool BeginsAsUtf8(std::string_view bytes) {
+  std::size_t at = AsciiRunEnd(bytes, 0);
+  for (int looked = 0; at < bytes.size() && looked < kSequencesLookedAt; ++looked) {
+    std::size_t length = 0;
+    if (!DecodeSequence(bytes, at, &length)) return false;
+    at = AsciiRunEnd(bytes, at + length);
+  }
+  return true;
+}
+
 std::optional<std::string> Utf8ToInside(std::string_view bytes, StandIns& standIns) {
   std::string out(bytes.size(), '\0');
   char* to = out.data();
@@ -300,6 +313,7 @@ std::optional<InsideText> DecodeUtf8File(std::string_view bytes, CharsetSetting 
     if (!marked && setting != CharsetSetting::kUtf8) return std::nullopt;
     return InsideText{std::string(text), Charset::kUtf8, marked};
   }
+  if (!BeginsAsUtf8(text)) return std::nullopt;
   std::optional<std::string> decoded = Utf8ToInside(text, standIns);
   if (!decoded) return std::nullopt;
   return InsideText{*std::move(decoded), Charset::kUtf8, marked};
