@@ -13,6 +13,7 @@
 #include "platform/crash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/trace.h"
 
 namespace wrf {
 namespace {
@@ -258,16 +259,18 @@ constexpr Keyword kKeywords[] = {
      }},
 };
 
-void ApplyLine(std::string_view line, Reading& reading) {
-  if (!line.empty() && line[0] == ';') return;
+// False for a line that is neither a comment, nor blank, nor a keyword's.
+bool ApplyLine(std::string_view line, Reading& reading) {
+  if (line.empty() || line[0] == ';') return true;
   const std::string key = UpperCase(FirstWord(line));
   const auto keyword =
       std::find_if(std::begin(kKeywords), std::end(kKeywords), [&](const Keyword& k) { return k.name == key; });
-  if (keyword == std::end(kKeywords)) return;
+  if (keyword == std::end(kKeywords)) return line.find_first_not_of(' ') == std::string_view::npos;
   ConfigLine parts{SecondWord(line), ThirdWord(line), RestOfLine(line), 0, 0, WholeRestOfLine(line)};
   parts.number2 = ReadNumber(parts.word2);
   parts.number3 = ReadNumber(parts.word3);
   keyword->effect(parts, reading);
+  return true;
 }
 
 void PickAtRandom(const std::vector<std::string>& candidates, PickKind kind, const Settings& settings,
@@ -343,7 +346,10 @@ void ReadConfiguration(std::string_view fileName, const RunOptions& options, Set
 
   Reading reading{settings, options, services.memory, {}, {}, false, false};
   std::string line;
-  while (reader.ReadLine(line)) ApplyLine(line, reading);
+  for (int number = 1; reader.ReadLine(line); ++number) {
+    if (!ApplyLine(line, reading) && trace::On())
+      trace::Line("config " + path + ":" + std::to_string(number) + ": unknown keyword " + UpperCase(FirstWord(line)));
+  }
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
   reader.Close();
 

@@ -16,6 +16,7 @@
 #include <random>
 
 #include "base/short_string.h"
+#include "platform/trace.h"
 
 namespace wrf::files {
 namespace {
@@ -479,8 +480,11 @@ ErrorCode Replacement::Begin(std::string_view target, LineEnd end, Links links) 
   int fd = CreateUniqueBeside(target_, "new", &temporary_);
   if (fd < 0) {
     temporary_.clear();
-    return ErrorFromErrno(errno);
+    ErrorCode error = ErrorFromErrno(errno);
+    if (trace::On()) trace::Line("replace begin " + target_ + " error " + std::to_string(error));
+    return error;
   }
+  if (trace::On()) trace::Line("replace begin " + target_ + " through " + temporary_);
   writer_.Attach(fd, end);
   return kOk;
 }
@@ -502,15 +506,22 @@ ErrorCode Replacement::Commit() {
   if (error == kOk) error = closed;
   if (error == kOk && !SysRename(temporary_, target_)) error = ErrorFromErrno(errno);
   if (error != kOk) {
-    Abandon();
+    if (trace::On()) trace::Line("replace abandon " + target_ + " error " + std::to_string(error));
+    Discard();
     return error;
   }
   temporary_.clear();
   SyncDirectoryOf(target_);
+  if (trace::On()) trace::Line("replace commit " + target_);
   return kOk;
 }
 
 void Replacement::Abandon() {
+  if (trace::On() && !temporary_.empty()) trace::Line("replace abandon " + target_);
+  Discard();
+}
+
+void Replacement::Discard() {
   if (writer_.IsOpen()) writer_.Close();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();

@@ -168,6 +168,9 @@ class Replacement {
   void Abandon();
 
  private:
+  // Closes and removes the temporary file, if there is one.
+  void Discard();
+
   TextWriter writer_;
   std::string target_;
   std::string temporary_;

@@ -19,9 +19,15 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/scratch_copy.h"
+#include "platform/trace.h"
 
 namespace wrf {
 namespace {
+
+// The trace's line for one step of the run.
+void TraceStep(const std::string& what) {
+  if (trace::On()) trace::Line("step " + what);
+}
 
 class WrenfoldRun {
  public:
@@ -75,12 +81,14 @@ class RunTaglineWriting : public TaglineWriting {
 };
 
 void WrenfoldRun::Run() {
+  TraceStep("command line");
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
   if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
   try {
     ShowStartup();
+    TraceStep("prepare message " + run_.options.messageFile);
     PrepareMessage();
     ui().ResetIdle();
     while (run_.state.runAgain) {
@@ -99,6 +107,7 @@ void WrenfoldRun::PutReplyBackWhole() {
 }
 
 void WrenfoldRun::ReadSettings() {
+  TraceStep("configuration");
   ConfigurationServices config{ui(), services_.random, services_.memory, services_.places};
   ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config);
   run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());
@@ -119,6 +128,7 @@ void WrenfoldRun::StartDryRun() {
 }
 
 void WrenfoldRun::ShowStartup() {
+  TraceStep(screen_ ? "start-up screen" : "start-up lines");
   if (!screen_) {
     WriteBannerBlock(services_.console);
     return;
@@ -189,6 +199,7 @@ void WrenfoldRun::FreeMemoryLine() {
 bool WrenfoldRun::LoadTaglines() {
   Settings& settings = run_.settings;
   RunState& state = run_.state;
+  TraceStep("load taglines " + settings.taglinesFile);
   FreeMemoryLine();
   ReadTaglines(settings.taglinesFile, run_.list, state, ui(), services_.memory);
   FreeMemoryLine();
@@ -214,6 +225,7 @@ bool WrenfoldRun::LoadTaglines() {
 
 void WrenfoldRun::RunSelector() {
   RunState& state = run_.state;
+  TraceStep("selector");
   if (run_.settings.taglinesFile == kQuitTaglinesFile) {
     state.chosenIndex = 0;
     state.runAgain = false;
@@ -222,6 +234,7 @@ void WrenfoldRun::RunSelector() {
   } else {
     ChooseAtRandom(run_.list, run_.settings, state, ui(), services_.random);
   }
+  TraceStep("selector chose " + std::to_string(state.chosenIndex) + (state.runAgain ? ", load another file" : ""));
 }
 
 void WrenfoldRun::RunStep() {
@@ -238,8 +251,10 @@ void WrenfoldRun::RunStep() {
   } else {
     RunSelector();
   }
-  if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0))
+  if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0)) {
+    TraceStep("filter message");
     FilterMessage(options.messageFile, options, state, settings, {services_.random, services_.console, ui()});
+  }
   if (state.chosenIndex != 0) WriteChosenTagline();
 }
 
@@ -247,6 +262,7 @@ void WrenfoldRun::WriteChosenTagline() {
   const RunOptions& options = run_.options;
   const Settings& settings = run_.settings;
   bool tearline = (settings.checkTearline || settings.signatureDashes) && !options.importMode;
+  TraceStep("write tagline " + std::to_string(run_.state.chosenIndex));
   if (tearline) CutTearline(options.messageFile, settings, run_.state, ui());
   WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
   RunTaglineWriting writing(macros_);
@@ -256,6 +272,7 @@ void WrenfoldRun::WriteChosenTagline() {
 
 void WrenfoldRun::End() {
   CheckEndSignal();
+  TraceStep("end");
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
