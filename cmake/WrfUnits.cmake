@@ -1,12 +1,39 @@
 # Helpers that keep each directory's CMakeLists down to what it owns.
 
-# wrf_library(name SOURCES ... [DEPS ...]): a static library of units under src/.
+include(${CMAKE_CURRENT_LIST_DIR}/WrfLayers.cmake)
+
+# wrf_library(name SOURCES ... [DEPS ...]): a static library of units under src/. It sees only the
+# folders its layer may use, and may link only libraries of those folders.
 function(wrf_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  wrf_layer_root(root ${layer})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES WRF_LAYER ${layer} WRF_DEPS "${ARG_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY WRF_UNITS ${name})
 endfunction()
+
+# Fails the configuration when a library or program links a library of a folder its layer may not
+# use. Runs once every library is known, those of the layers above included.
+function(wrf_check_layer_links)
+  get_property(units GLOBAL PROPERTY WRF_UNITS)
+  foreach(name IN LISTS units)
+    get_target_property(layer ${name} WRF_LAYER)
+    get_target_property(deps ${name} WRF_DEPS)
+    wrf_layer_folders(allowed ${layer})
+    foreach(dep IN LISTS deps)
+      if(TARGET ${dep})
+        get_target_property(depLayer ${dep} WRF_LAYER)
+        if(depLayer AND NOT depLayer IN_LIST allowed)
+          message(FATAL_ERROR "${name} (src/${layer}) may not link ${dep} (src/${depLayer})")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL wrf_check_layer_links)
 
 # wrf_program(name SOURCES ... [DEPS ...]): an installed executable.
 function(wrf_program name)
@@ -14,6 +41,9 @@ function(wrf_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   install(TARGETS ${name} RUNTIME DESTINATION bin)
+  file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set_target_properties(${name} PROPERTIES WRF_LAYER ${layer} WRF_DEPS "${ARG_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY WRF_UNITS ${name})
 endfunction()
 
 # wrf_tests(name SOURCES ... [DEPS ...] [PROGRAMS ...] [DEFINITIONS ...]): a

@@ -1,57 +1,21 @@
-// A headless machine for dialog tests: video, console, window stack, scripted keys and mouse, a clock that moves when told.
+// The interactive program on headless devices, built by the one assembly: scripted keys and mouse, a clock that moves when told.
 #pragma once
 
-#include <cstdint>
-#include <deque>
 #include <functional>
-#include <string_view>
 
-#include "textui/dialogs.h"
-#include "textui/line_input.h"
+#include "platform/display_headless.h"
 #include "testing/fake_mouse.h"
 #include "testing/recording_display.h"
+#include "testing/scripted_keyboard.h"
+#include "textui/screen_services.h"
+#include "wrenfld/interactive_program.h"
 
 namespace wrf::testing {
 
-// Keys, pauses and actions in script order. A poll that finds no key moves
-// the clock on one tick, as waiting for a key takes time; ReadKey sits out a
-// pause. An action runs when the program first looks past it. Every look at
-// the keyboard flushes the display, so a test sees the screen as it stood
-// before each key.
-class WaitingKeyboard : public Keyboard {
- public:
-  WaitingKeyboard(FakeClock& clock, Display& display) : clock_(clock), display_(display) {}
-
-  WaitingKeyboard& Type(std::string_view keys);
-  WaitingKeyboard& Extended(unsigned char scanCode);
-  // No key for the next `ticks` ticks.
-  WaitingKeyboard& Wait(std::uint32_t ticks);
-  // Something that happens between two keys, such as a file going away.
-  WaitingKeyboard& Do(std::function<void()> action);
-
-  // Throws KeyScriptEnded after very many empty polls, so that a loop waiting
-  // for a key the test never typed ends the test instead of hanging it.
-  bool KeyPressed() override;
-  // Throws KeyScriptEnded when no key is left.
-  unsigned char ReadKey() override;
-  // Keys not read yet.
-  std::size_t pending() const;
-
- private:
-  enum class Kind { kKey, kPause, kAction };
-  struct Step {
-    Kind kind;
-    unsigned char key = 0;
-    std::uint32_t ticks = 0;
-    std::function<void()> action;
-  };
-  void RunActions();
-  FakeClock& clock_;
-  Display& display_;
-  std::deque<Step> script_;
-  std::uint64_t idlePolls_ = 0;
-};
-
+// The devices first, then the run's records, then the program that
+// InteractiveProgram assembles from them. The start-up screen is left out,
+// so a test begins on a blank screen: the rig takes the full screen and finds
+// the mouse as the start-up would.
 // The screen services alone on a headless machine, for units that draw through nothing else.
 struct ScreenRig {
   Video video;
@@ -66,19 +30,22 @@ struct DialogRig {
 
   Video video;
   CapturedConsole terminal;
-  Crt crt{video, terminal};
   FakeMemory memory{1 << 30};
   RecordingDisplay display{video};
-  WindowStack windows{video, crt, memory, display};
   FakeClock clock;
-  WaitingKeyboard keyboard{clock, display};
+  ScriptedKeyboard keyboard{&display, &clock};
   FakeMouse mouseDevice;
-  MouseServices mouse{mouseDevice};
   Random random{7};
-  Settings settings;
-  RunOptions options;
-  Dialogs dialogs{{video, crt, windows, display, keyboard, mouse, clock, random, memory}, settings, options};
-  LineEditor editor{crt, video, keyboard, display};
+  RunRecords run;
+  Settings& settings = run.settings;
+  RunOptions& options = run.options;
+  InteractiveProgram program{{video, display, keyboard, mouseDevice, terminal, clock, random, memory}, run};
+  Crt& crt = program.crt();
+  WindowStack& windows = program.windows();
+  MouseServices& mouse = program.mouse();
+  Dialogs& dialogs = program.dialogs();
+  LineEditor& editor = program.editor();
+  Ui& ui = program.ui();
 };
 
 // The exit code of the orderly end that `body` reaches; -1 when it returns.

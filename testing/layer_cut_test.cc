@@ -8,30 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "layer_rules.inc"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// Folder under src/ -> the folders its files may include, itself included.
+// Folder under src/ -> the folders its files may include, itself included:
+// the table of cmake/WrfLayers.cmake, which the build enforces too.
 // Tests may also include testing/.
-const std::map<std::string, std::set<std::string>> kMayInclude = {
-    {"base", {"base"}},
-    {"platform", {"base", "platform"}},
-    {"encoding", {"base", "platform", "encoding"}},
-    {"records", {"base", "platform", "records"}},
-    {"config", {"base", "platform", "records", "config"}},
-    {"steps", {"base", "platform", "encoding", "records", "config", "steps"}},
-    {"sound", {"base", "platform", "records", "sound"}},
-    {"exec", {"base", "platform", "records", "exec"}},
-    {"textui", {"base", "platform", "records", "textui"}},
-    {"selector", {"base", "platform", "records", "steps", "textui", "selector"}},
-    {"wrenfld",
-     {"base", "platform", "encoding", "records", "config", "steps", "sound", "exec", "textui", "selector", "wrenfld"}},
-    // The table editor: the window toolkit, and the configuration's own reader of XLATCHAR lines.
-    {"tools/wrfxlat", {"base", "platform", "records", "config", "textui", "tools/wrfxlat"}},
-};
-// Every other companion program: the low layers and its own folder.
-const std::set<std::string> kToolMayInclude = {"base", "platform", "encoding"};
+const std::map<std::string, std::set<std::string>> kMayInclude = {WRF_LAYER_ROWS};
+// Each companion program: the low layers and its own folder.
+const std::set<std::string> kToolMayInclude = WRF_TOOL_LAYER_FOLDERS;
 
 // "steps" for src/steps/x.cc, "tools/grab" for src/tools/grab/x.cc.
 std::string FolderOf(const fs::path& relative) {

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -42,9 +44,15 @@ std::string BuiltProgram(const std::string& name) {
 ProgramResult Run(const ProgramRun& run) {
   std::string path = run.program.find('/') == std::string::npos ? BuiltProgram(run.program) : run.program;
   std::vector<std::string> env;
+  auto overridden = [&](std::string_view entry) {
+    std::string_view name = entry.substr(0, entry.find('='));
+    for (const auto& extra : run.environment)
+      if (std::string_view(extra).substr(0, extra.find('=')) == name) return true;
+    return false;
+  };
   for (char** e = environ; *e; ++e) {
-    // The child must not find a terminal through these, nor a configuration by accident.
-    if (std::strncmp(*e, "WRFCFG=", 7) == 0) continue;
+    // The child must not find a configuration by accident; an extra entry replaces the inherited one.
+    if (std::strncmp(*e, "WRFCFG=", 7) == 0 || overridden(*e)) continue;
     env.emplace_back(*e);
   }
   for (const auto& extra : run.environment) env.push_back(extra);

@@ -1,10 +1,13 @@
-// A keyboard for tests that hands out a script of keys, extended keys as 0 and their scan code.
+// The one keyboard of the tests: a script of keys (extended keys as 0 and their scan code), pauses and actions.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 
@@ -15,30 +18,49 @@ namespace wrf::testing {
 // those do not swallow it.
 struct KeyScriptEnded {};
 
+// Keys, pauses and actions in script order. Every look at the keyboard
+// flushes `display` (when given), so a test sees the screen as it stood
+// before each key. With a `clock`, a poll that finds no key moves it on one
+// tick, as waiting for a key takes time, and ReadKey sits out a pause. An
+// action runs when the program first looks past it.
 class ScriptedKeyboard : public Keyboard {
  public:
-  // As the real keyboard does, flushes `display` (when given) before it would wait.
-  explicit ScriptedKeyboard(Display* display = nullptr) : display_(display) {}
+  explicit ScriptedKeyboard(Display* display = nullptr, FakeClock* clock = nullptr)
+      : display_(display), clock_(clock) {}
 
   // Each byte is one key.
   ScriptedKeyboard& Type(std::string_view keys);
   // An extended key: 0, then the scan code.
   ScriptedKeyboard& Extended(unsigned char scanCode);
+  // No key for the next `ticks` polls (ticks of the clock).
+  ScriptedKeyboard& Wait(std::uint32_t ticks);
+  // Something that happens between two keys, such as a file going away.
+  ScriptedKeyboard& Do(std::function<void()> action);
 
-  // False when the script is used up; a million empty polls in a row fail the
-  // test, since the code under test then waits for a key it will never get.
+  // Fails the test and throws KeyScriptEnded after very many empty polls, so
+  // that a loop waiting for a key the test never typed ends the test.
   bool KeyPressed() override;
   // With the script used up: fails the test and throws KeyScriptEnded.
   unsigned char ReadKey() override;
-  std::size_t pending() const { return keys_.size(); }
+  // Keys not read yet.
+  std::size_t pending() const;
 
  private:
-  static constexpr long kIdlePollLimit = 1'000'000;
+  static constexpr std::uint64_t kIdlePollLimit = 100'000;
+  enum class Kind { kKey, kPause, kAction };
+  struct Step {
+    Kind kind;
+    unsigned char key = 0;
+    std::uint32_t ticks = 0;
+    std::function<void()> action;
+  };
   void Flush();
+  void RunActions();
 
   Display* display_;
-  std::deque<unsigned char> keys_;
-  long idlePolls_ = 0;
+  FakeClock* clock_;
+  std::deque<Step> script_;
+  std::uint64_t idlePolls_ = 0;
 };
 
 }  // namespace wrf::testing

@@ -19,18 +19,35 @@ TEST(ScriptedKeyboard, GivesTheQueuedBytesInOrder) {
   EXPECT_EQ(keyboard.pending(), 0u);
 }
 
-TEST(ScriptedKeyboard, FlushesTheDisplayBeforeItWouldWait) {
+TEST(ScriptedKeyboard, FlushesAtEveryLookAndRunsActionsAndPausesInOrder) {
   Video video;
   HeadlessDisplay display(video);
   display.Resume();
-  ScriptedKeyboard keyboard(&display);
-  keyboard.Type("x");
-  int before = display.flushCount();
+  FakeClock clock;
+  ScriptedKeyboard keyboard(&display, &clock);
+  int acted = 0;
+  keyboard.Type("x").Wait(3).Do([&] { ++acted; }).Type("y");
+  const int flushes = display.flushCount();
+  const std::uint32_t ticks = clock.Ticks();
   EXPECT_TRUE(keyboard.KeyPressed());
-  EXPECT_EQ(display.flushCount(), before) << "a waiting key needs no flush";
-  keyboard.ReadKey();
-  EXPECT_FALSE(keyboard.KeyPressed());
-  EXPECT_EQ(display.flushCount(), before + 1);
+  EXPECT_EQ(keyboard.ReadKey(), 'x');
+  EXPECT_EQ(display.flushCount(), flushes + 2);
+  // The pause: three polls find no key, each a tick of the clock.
+  for (int poll = 0; poll < 3; ++poll) EXPECT_FALSE(keyboard.KeyPressed()) << poll;
+  EXPECT_EQ(clock.Ticks(), ticks + 3);
+  EXPECT_EQ(acted, 0);
+  EXPECT_TRUE(keyboard.KeyPressed());
+  EXPECT_EQ(acted, 1);
+  EXPECT_EQ(keyboard.ReadKey(), 'y');
+}
+
+TEST(ScriptedKeyboard, ReadKeySitsOutAPause) {
+  FakeClock clock;
+  ScriptedKeyboard keyboard(nullptr, &clock);
+  keyboard.Wait(40).Type("z");
+  const std::uint32_t ticks = clock.Ticks();
+  EXPECT_EQ(keyboard.ReadKey(), 'z');
+  EXPECT_EQ(clock.Ticks(), ticks + 40);
 }
 
 void ReadOneKeyTooMany() {

@@ -1,4 +1,4 @@
-// A test program that takes the terminal through the real display and keyboard, the console, the window stack and the line editor.
+// A test program: the window stack and the line editor of the one assembly on the real terminal.
 //
 //   wrf_window_probe [--flat] [--text=TEXT]
 //
@@ -12,15 +12,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/crash.h"
-#include "platform/crt.h"
 #include "platform/display_ncurses.h"
 #include "platform/memory.h"
+#include "platform/random.h"
 #include "platform/terminal_keyboard.h"
-#include "platform/video.h"
-#include "textui/line_input.h"
-#include "textui/window_stack.h"
+#include "platform/terminal_mouse.h"
+#include "wrenfld/interactive_program.h"
 
 namespace wrf {
 namespace {
@@ -99,13 +99,18 @@ void WaitForKey(Keyboard& keyboard) {
 void Run(const Options& options) {
   Video video;
   NcursesDisplay display(video);
-  TerminalKeyboard keyboard(display);
+  TerminalMouse mouse(display);
+  TerminalKeyboard keyboard(display, &mouse);
   StdoutConsole terminal;
-  Crt crt(video, terminal);
+  SystemClock clock;
+  Random random = Random::FromClock();
   SystemMemory memory;
-  WindowStack windows(video, crt, memory, display);
-  LineEditor editor(crt, video, keyboard, display);
-  editor.settings().insertMode = true;  // as the main program edits
+  RunRecords run;
+  // The window stack and the line editor as wrenfld has them.
+  InteractiveProgram program({video, display, keyboard, mouse, terminal, clock, random, memory}, run);
+  Crt& crt = program.crt();
+  WindowStack& windows = program.windows();
+  LineEditor& editor = program.editor();
 
   video.SetCursorStyle(0);
   PaintDesk(crt);

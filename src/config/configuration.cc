@@ -49,6 +49,7 @@ struct Reading {
   Settings& settings;
   const RunOptions& options;
   Memory& memory;
+  const EnvironmentLookup& environment;
   std::vector<std::string> randomSignatures;
   std::vector<std::string> randomQuotes;
   bool signatureChosen = false;
@@ -60,6 +61,10 @@ struct Reading {
     return FileSpecMatch(PathName(pattern), PathName(options.messageFile), files::CurrentDirectory());
   }
   bool MatchesEcho(std::string_view id) const { return UpperCase(options.echoId) == UpperCase(id); }
+  // A file name of the file, as the run opens it: relative names live beside the configuration.
+  std::string Name(std::string_view written) const {
+    return ConfigFileName(written, settings.configDirectory, environment);
+  }
 };
 
 std::string BlanksForUnderscores(std::string text) {
@@ -92,7 +97,7 @@ void Password(const ConfigLine& l, Reading& r) {
 
 template <SoundEventIndex event>
 void SetVocFile(const ConfigLine& l, Reading& r) {
-  r.settings.vocFiles[event] = CutTo(UpperCase(l.word2), kVocFileMax);
+  r.settings.vocFiles[event] = r.Name(CutTo(UpperCase(l.word2), kVocFileMax));
 }
 
 template <SoundEventIndex event>
@@ -108,7 +113,7 @@ void ClearSwapMethod(const ConfigLine&, Reading& r) {
 void AltList(const ConfigLine& l, Reading& r) {
   auto slot = static_cast<std::uint16_t>(l.number2);
   if (slot > 9 || l.word3.empty()) return;
-  r.settings.altLists[slot == 0 ? 9 : slot - 1] = UpperCase(l.word3);
+  r.settings.altLists[slot == 0 ? 9 : slot - 1] = r.Name(UpperCase(l.word3));
 }
 
 // The same reader as wrfxlat's Load, so a pasted block means here what it meant there.
@@ -130,51 +135,51 @@ void HebFilter(const ConfigLine& l, Reading& r) {
 
 void SuggestKeyword(const ConfigLine& l, Reading& r) {
   if (!r.HasRoom(r.settings.keywordRules.size(), kKeywordRulesMax)) return;
-  r.settings.keywordRules.push_back({BlanksForUnderscores(UpperCase(l.word2)), UpperCase(l.word3)});
+  r.settings.keywordRules.push_back({BlanksForUnderscores(UpperCase(l.word2)), r.Name(UpperCase(l.word3))});
 }
 
 void EchoIdFile(const ConfigLine& l, Reading& r) {
   if (!r.HasRoom(r.settings.echoIdRules.size(), kEchoIdRulesMax)) return;
-  r.settings.echoIdRules.push_back({UpperCase(l.word2), UpperCase(l.word3)});
+  r.settings.echoIdRules.push_back({UpperCase(l.word2), r.Name(UpperCase(l.word3))});
 }
 
 void FileSpecFile(const ConfigLine& l, Reading& r) {
   if (!r.MatchesMessage(l.word2)) return;
-  r.settings.taglinesFile = l.word3;
+  r.settings.taglinesFile = r.Name(l.word3);
   r.settings.taglinesFileBySpec = true;
 }
 
 // A SIGNFILE or QUOTEFILE line only fills an empty field; a matching echo or
 // FILESPEC line sets it wherever it stands and rules out the random pick.
 void SignFile(const ConfigLine& l, Reading& r) {
-  if (r.settings.signatureFile.empty()) r.settings.signatureFile = l.word2;
+  if (r.settings.signatureFile.empty()) r.settings.signatureFile = r.Name(l.word2);
 }
 
 void EchoIdSign(const ConfigLine& l, Reading& r) {
   if (!r.MatchesEcho(l.word2)) return;
-  r.settings.signatureFile = l.word3;
+  r.settings.signatureFile = r.Name(l.word3);
   r.signatureChosen = true;
 }
 
 void FileSpecSign(const ConfigLine& l, Reading& r) {
   if (!r.MatchesMessage(l.word2)) return;
-  r.settings.signatureFile = l.word3;
+  r.settings.signatureFile = r.Name(l.word3);
   r.signatureChosen = true;
 }
 
 void QuoteFile(const ConfigLine& l, Reading& r) {
-  if (r.settings.quoteFile.empty()) r.settings.quoteFile = UpperCase(l.word2);
+  if (r.settings.quoteFile.empty()) r.settings.quoteFile = r.Name(UpperCase(l.word2));
 }
 
 void EchoIdQuote(const ConfigLine& l, Reading& r) {
   if (!r.MatchesEcho(l.word2)) return;
-  r.settings.quoteFile = l.word3;
+  r.settings.quoteFile = r.Name(l.word3);
   r.quoteChosen = true;
 }
 
 void FileSpecQuote(const ConfigLine& l, Reading& r) {
   if (!r.MatchesMessage(l.word2)) return;
-  r.settings.quoteFile = l.word3;
+  r.settings.quoteFile = r.Name(l.word3);
   r.quoteChosen = true;
 }
 
@@ -185,11 +190,11 @@ void TextMacroLine(const ConfigLine& l, Reading& r) {
 }
 
 void RandomQuoteFile(const ConfigLine& l, Reading& r) {
-  if (r.randomQuotes.size() < kRandomFilesMax) r.randomQuotes.push_back(l.word2);
+  if (r.randomQuotes.size() < kRandomFilesMax) r.randomQuotes.push_back(r.Name(l.word2));
 }
 
 void RandomSignFile(const ConfigLine& l, Reading& r) {
-  if (r.randomSignatures.size() < kRandomFilesMax) r.randomSignatures.push_back(l.word2);
+  if (r.randomSignatures.size() < kRandomFilesMax) r.randomSignatures.push_back(r.Name(l.word2));
 }
 
 // The text is glued to the fixed banner: a separating blank is written as a second blank.
@@ -199,7 +204,7 @@ void CustomLine(const ConfigLine& l, Reading& r) {
 
 constexpr Keyword kKeywords[] = {
     {"ALTLIST", AltList},
-    {"DEFAULTTAGFILE", [](const ConfigLine& l, Reading& r) { r.settings.taglinesFile = UpperCase(l.word2); }},
+    {"DEFAULTTAGFILE", [](const ConfigLine& l, Reading& r) { r.settings.taglinesFile = r.Name(UpperCase(l.word2)); }},
     {"EXPLODEWIN", SetFlag<&Settings::explodeWindows, true>},
     {"SHADEWIN", SetFlag<&Settings::shadowWindows, true>},
     {kXlatCharKeyword, XlatChar},
@@ -237,7 +242,11 @@ constexpr Keyword kKeywords[] = {
     {"ECHOIDQUOTE", EchoIdQuote},
     {"SCREENBLANKER",
      [](const ConfigLine& l, Reading& r) { r.settings.screenBlankerSeconds = static_cast<std::uint16_t>(l.number2); }},
-    {"EXTRNEDITOR", [](const ConfigLine& l, Reading& r) { r.settings.externalEditor = CutTo(l.word2, kEditorMax); }},
+    // A program name is looked up on PATH, so only its variables are expanded.
+    {"EXTRNEDITOR",
+     [](const ConfigLine& l, Reading& r) {
+       r.settings.externalEditor = ExpandNameVariables(CutTo(l.word2, kEditorMax), r.environment);
+     }},
     {"PASSWORD", Password},
     {"MACROQUOTE", SetFlag<&Settings::macroQuote, true>},
     {"DISABLECOUNTERS", SetFlag<&Settings::countersEnabled, false>},
@@ -317,21 +326,42 @@ std::string_view WholeRestOfLine(std::string_view line) {
 ConfigurationPlaces SystemConfigurationPlaces() { return {EnvironmentVariable, RunningProgramPath()}; }
 
 std::string LocateConfiguration(std::string_view fileName, const ConfigurationPlaces& places) {
-  if (std::string named = places.environment("WRFCFG"); !named.empty()) return UpperCase(named);
+  // The variable is used as written: the case-blind lookup finds a file either
+  // way, and the messages then name it as the user wrote it.
+  if (std::string named = places.environment("WRFCFG"); !named.empty()) return named;
 
   std::string beside = std::string(fileName);
   if (!places.programPath.empty()) {
     beside = DirectoryWithSeparator(places.programPath) + beside;
     if (files::Exists(beside)) return beside;
   }
+  std::string user = UserConfigurationPath(fileName, places);
+  return user.empty() ? beside : user;
+}
+
+std::string UserConfigurationPath(std::string_view fileName, const ConfigurationPlaces& places) {
   // Only an absolute XDG_CONFIG_HOME counts; otherwise ~/.config.
   std::string configHome = places.environment("XDG_CONFIG_HOME");
   if (!configHome.starts_with('/')) {
     std::string home = places.environment("HOME");
     configHome = home.empty() ? std::string() : home + "/.config";
   }
-  if (configHome.empty()) return beside;
-  return configHome + "/wrenfold/" + std::string(fileName);
+  return configHome.empty() ? std::string() : configHome + "/wrenfold/" + std::string(fileName);
+}
+
+std::string SampleDirectory(const ConfigurationPlaces& places) {
+  std::string bin = DirectoryWithSeparator(places.programPath);
+  return bin.empty() ? std::string() : bin + "../share/wrenfold/";
+}
+
+std::string MissingConfigurationHint(std::string_view fileName, const ConfigurationPlaces& places) {
+  if (!places.environment("WRFCFG").empty())
+    return "WRFCFG names that file: set it to your " + std::string(fileName) + ", or unset it.";
+  std::string looked = "Looked beside the program";
+  if (!places.programPath.empty()) looked += " (" + DirectoryWithSeparator(places.programPath) + ")";
+  std::string user = UserConfigurationPath(fileName, places);
+  if (!user.empty()) looked += " and in " + DirectoryWithSeparator(user);
+  return looked + ": run \"wrenfld --setup\" to start from the installed samples.";
 }
 
 void ReadConfiguration(std::string_view fileName, const RunOptions& options, Settings& settings,
@@ -339,12 +369,15 @@ void ReadConfiguration(std::string_view fileName, const RunOptions& options, Set
   const std::string path = LocateConfiguration(fileName, services.places);
   files::TextReader reader;
   if (reader.Open(path) != files::kOk) {
-    services.ui.ErrorBox("Cannot open " + path + "!");
+    // On the console the next line says where the file was looked for and how to start.
+    if (services.ui.quiet()) services.ui.QuietLine("Cannot open " + path + "!");
+    else services.ui.ErrorBox("Cannot open " + path + "!");
+    services.ui.QuietLine(MissingConfigurationHint(fileName, services.places));
     services.ui.FatalExit();
   }
   settings.configDirectory = DirectoryWithSeparator(files::ResolvePath(path));
 
-  Reading reading{settings, options, services.memory, {}, {}, false, false};
+  Reading reading{settings, options, services.memory, services.places.environment, {}, {}, false, false};
   std::string line;
   for (int number = 1; reader.ReadLine(line); ++number) {
     if (!ApplyLine(line, reading) && trace::On())

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/config_names.h"
 #include "records/settings.h"
 #include "records/run_state.h"
 #include "records/ui.h"
@@ -30,9 +31,6 @@ std::string RestOfLine(std::string_view line);
 // The same before the cut: a password hash is longer than 70 characters.
 std::string_view WholeRestOfLine(std::string_view line);
 
-// An environment variable's value; empty when it is not set.
-using EnvironmentLookup = std::function<std::string(std::string_view name)>;
-
 // What locating the configuration file looks at.
 struct ConfigurationPlaces {
   EnvironmentLookup environment;
@@ -42,10 +40,16 @@ struct ConfigurationPlaces {
 // The process's own environment and program path.
 ConfigurationPlaces SystemConfigurationPlaces();
 
-// The path to open: "WRFCFG" in upper case when it is set; else `fileName`
-// beside the program when it exists there; else
-// $XDG_CONFIG_HOME/wrenfold/`fileName` (~/.config when that is unset).
+// The path to open: "WRFCFG" as it is written when it is set; else
+// `fileName` beside the program when it exists there; else the user's place.
 std::string LocateConfiguration(std::string_view fileName, const ConfigurationPlaces& places);
+// The user's place: $XDG_CONFIG_HOME/wrenfold/`fileName`, ~/.config when
+// that is unset or relative; empty when neither it nor HOME is set.
+std::string UserConfigurationPath(std::string_view fileName, const ConfigurationPlaces& places);
+// Where the installed samples are: share/wrenfold/ beside the program's bin/.
+std::string SampleDirectory(const ConfigurationPlaces& places);
+// The line that follows "Cannot open ...!": where the file was looked for and how to start.
+std::string MissingConfigurationHint(std::string_view fileName, const ConfigurationPlaces& places);
 
 struct ConfigurationServices {
   Ui& ui;

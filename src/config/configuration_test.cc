@@ -463,7 +463,7 @@ TEST_F(LocateTest, Places) {
     std::string expected;
   };
   const Case cases[] = {
-      {"WRFCFG in upper case", {{"WRFCFG", "/etc/wrf/my.cfg"}, {"HOME", dir / "home"}}, true, "/ETC/WRF/MY.CFG"},
+      {"WRFCFG as written", {{"WRFCFG", "/etc/wrf/my.cfg"}, {"HOME", dir / "home"}}, true, "/etc/wrf/my.cfg"},
       {"beside the program", {{"HOME", dir / "home"}}, true, dir / "bin/WRENFLD.CFG"},
       {"empty WRFCFG counts as unset", {{"WRFCFG", ""}}, true, dir / "bin/WRENFLD.CFG"},
       {"XDG_CONFIG_HOME",
@@ -521,20 +521,33 @@ TEST_F(LocateTest, ReadsTheFileFoundAndRemembersItsDirectory) {
   }
 }
 
+// In a window the message alone; on the console a second line says where the
+// file was looked for and how to start.
 TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
   std::filesystem::create_directories(dir / "bin");
   std::filesystem::create_directories(dir / "a dir");
+  const std::string userFile = dir / "home/.config/wrenfold/WRENFLD.CFG";
+  const std::string lookedFor = "Looked beside the program (" + (dir / "bin/") + ") and in " +
+                                (dir / "home/.config/wrenfold/") +
+                                ": run \"wrenfld --setup\" to start from the installed samples.";
+  const std::string wrfcfgHint = "WRFCFG names that file: set it to your WRENFLD.CFG, or unset it.";
   struct Case {
     const char* name;
     std::map<std::string, std::string> environment;
     bool quiet;
-    std::string message;
+    std::vector<std::string> errors;        // in windows
+    std::vector<std::string> consoleLines;  // on the console
   };
   const Case cases[] = {
-      {"nowhere", {{"HOME", dir / "home"}}, false, "Cannot open " + (dir / "home/.config/wrenfold/WRENFLD.CFG") + "!"},
-      {"bad WRFCFG", {{"WRFCFG", "/no/such/file.cfg"}}, false, "Cannot open /NO/SUCH/FILE.CFG!"},
-      {"a directory", {{"WRFCFG", dir / "a dir"}}, false, "Cannot open " + UpperCase(dir / "a dir") + "!"},
-      {"quiet mode", {{"WRFCFG", "/no/such/file.cfg"}}, true, "Cannot open /NO/SUCH/FILE.CFG!"},
+      {"nowhere", {{"HOME", dir / "home"}}, false, {"Cannot open " + userFile + "!"}, {}},
+      {"bad WRFCFG", {{"WRFCFG", "/no/such/file.cfg"}}, false, {"Cannot open /no/such/file.cfg!"}, {}},
+      {"a directory", {{"WRFCFG", dir / "a dir"}}, false, {"Cannot open " + (dir / "a dir") + "!"}, {}},
+      {"nowhere, on the console", {{"HOME", dir / "home"}}, true, {}, {"Cannot open " + userFile + "!", lookedFor}},
+      {"bad WRFCFG, on the console",
+       {{"WRFCFG", "/no/such/file.cfg"}},
+       true,
+       {},
+       {"Cannot open /no/such/file.cfg!", wrfcfgHint}},
   };
   for (const Case& c : cases) {
     environment = c.environment;
@@ -547,7 +560,8 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
     EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where}),
                  ProgramExit)
         << c.name;
-    EXPECT_EQ(ui.errors, std::vector<std::string>{c.message}) << c.name;
+    EXPECT_EQ(ui.errors, c.errors) << c.name;
+    EXPECT_EQ(ui.consoleLines, c.consoleLines) << c.name;
     EXPECT_TRUE(ui.fatalExit) << c.name;
     EXPECT_EQ(settings, Settings{}) << c.name << ": nothing was read";
   }
@@ -562,8 +576,8 @@ TEST(SampleConfiguration, ReadsAsItsCommentsSay) {
   Settings settings;
   ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, beside});
   EXPECT_TRUE(ui.events.empty());
-  EXPECT_EQ(settings.taglinesFile, "TAGLINES.TAG");
-  EXPECT_EQ(settings.altLists[0], "MORE.TAG");
+  EXPECT_EQ(settings.taglinesFile, examples + "/TAGLINES.TAG");
+  EXPECT_EQ(settings.altLists[0], examples + "/MORE.TAG");
   EXPECT_EQ(settings.userName, "Robin Tester");
   EXPECT_EQ(settings.customLine, "___ Wrenfold v1.58 + written offline");
   EXPECT_EQ(settings.signatureFile, "") << "left for the user to switch on";
@@ -571,7 +585,7 @@ TEST(SampleConfiguration, ReadsAsItsCommentsSay) {
   EXPECT_TRUE(settings.textMacros.empty());
   EXPECT_EQ(settings.configDirectory, examples + "/");
   for (const std::string& file : {settings.taglinesFile, settings.altLists[0]})
-    EXPECT_TRUE(files::Exists(settings.configDirectory + file)) << file << " is in the examples";
+    EXPECT_TRUE(files::Exists(file)) << file << " is in the examples";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "base/path_ops.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 
 namespace wrf {
@@ -42,7 +43,7 @@ std::string SafeOutputName(std::string_view headerName) {
   return name;
 }
 
-void DecodeFile(std::string_view name, Console& console) {
+bool DecodeFile(std::string_view name, Console& console) {
   files::TextReader in;
   CheckIo(in.Open(name));
   std::string line;
@@ -50,14 +51,15 @@ void DecodeFile(std::string_view name, Console& console) {
   if (FindHeader(in, line)) outputName = SafeOutputName(std::string_view(line).substr(kBlockMark.size()));
   if (outputName.empty()) {
     console.WriteLine(kNotEncoded);
-    return;
+    return false;
   }
 
   // A stranger names this file: it is only ever a fresh file here, renamed into
   // place once whole, and a symbolic link of that name is replaced, not followed.
   files::Replacement out;
   CheckIo(out.Begin(outputName, files::LineEnd::kCrLf, files::Replacement::Links::kReplace));
-  console.WriteLine("Output: " + UpperCase(outputName));
+  // The name of the file as it is written (an existing case-blind twin is the one replaced).
+  console.WriteLine("Output: " + files::ResolvePath(outputName));
   std::uint64_t written = 0;
   std::string bytes;
   while (in.ReadLine(line) && !IsBlockMarkLine(line)) {
@@ -70,17 +72,18 @@ void DecodeFile(std::string_view name, Console& console) {
   in.Close();
   CheckIo(out.Commit());
   console.WriteLine(std::to_string(written) + " bytes were written.");
+  return true;
 }
 
-void RunDecoder(const std::vector<std::string>& arguments, Console& console) {
+int RunDecoder(const std::vector<std::string>& arguments, Console& console) {
   console.WriteLine();
   console.WriteLine("Wrenfold decryptor. Version 1.58, 1994");
   console.WriteLine();
   if (arguments.empty()) {
     console.WriteLine("Usage: WRFDEC <filename.ext>");
-    return;
+    return kExitDone;
   }
-  DecodeFile(arguments[0], console);
+  return DecodeFile(arguments[0], console) ? kExitDone : kExitAborted;
 }
 
 }  // namespace wrf

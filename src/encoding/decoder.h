@@ -16,10 +16,11 @@ std::string SafeOutputName(std::string_view headerName);
 
 // Finds the first header in `name`, decodes the data lines after it up to the
 // trailer or the end, and writes them, through a temporary file, to the name
-// the header gives.
-void DecodeFile(std::string_view name, Console& console);
+// the header gives. False when the file holds no block.
+bool DecodeFile(std::string_view name, Console& console);
 
-// The whole program: banner, usage, DecodeFile of the first argument.
-void RunDecoder(const std::vector<std::string>& arguments, Console& console);
+// The whole program: banner, usage, DecodeFile of the first argument. Gives
+// the exit status: kExitAborted when there was nothing to decode, else kExitDone.
+int RunDecoder(const std::vector<std::string>& arguments, Console& console);
 
 }  // namespace wrf

@@ -83,22 +83,22 @@ TEST_F(DecodeDir, InputsAndWhatTheyLeave) {
   const std::string notEncoded = "Not a Wrenfold encoded file.\n";
   const std::vector<Case> cases = {
       {"block inside a message", "Hi,\r\nsee below.\r\nWRENFLDBIN doc.txt\r\n41a20\r\nWRENFLDBIN 3\r\nBye\r\n",
-       "Output: DOC.TXT\n3 bytes were written.\n", "doc.txt in.txt", "Aa "},
-      {"no trailer", "WRENFLDBIN doc.txt\r\nxyz\r\n0D0A\r\n", "Output: DOC.TXT\n5 bytes were written.\n",
+       "Output: doc.txt\n3 bytes were written.\n", "doc.txt in.txt", "Aa "},
+      {"no trailer", "WRENFLDBIN doc.txt\r\nxyz\r\n0D0A\r\n", "Output: doc.txt\n5 bytes were written.\n",
        "doc.txt in.txt", "xyz\r\n"},
       {"two blocks: the first only", "WRENFLDBIN one.txt\nG\nWRENFLDBIN 1\nWRENFLDBIN two.txt\nH\nWRENFLDBIN 1\n",
-       "Output: ONE.TXT\n1 bytes were written.\n", "in.txt one.txt", "G"},
-      {"lone hex digit ends a line", "WRENFLDBIN d.bin\nG4\nH\n", "Output: D.BIN\n2 bytes were written.\n",
+       "Output: one.txt\n1 bytes were written.\n", "in.txt one.txt", "G"},
+      {"lone hex digit ends a line", "WRENFLDBIN d.bin\nG4\nH\n", "Output: d.bin\n2 bytes were written.\n",
        "d.bin in.txt", "GH"},
-      {"trailing blanks are data", "WRENFLDBIN d.bin\nG  \n", "Output: D.BIN\n3 bytes were written.\n",
+      {"trailing blanks are data", "WRENFLDBIN d.bin\nG  \n", "Output: d.bin\n3 bytes were written.\n",
        "d.bin in.txt", "G  "},
-      {"empty carried file", "WRENFLDBIN e.bin\r\nWRENFLDBIN 0\r\n", "Output: E.BIN\n0 bytes were written.\n",
+      {"empty carried file", "WRENFLDBIN e.bin\r\nWRENFLDBIN 0\r\n", "Output: e.bin\n0 bytes were written.\n",
        "e.bin in.txt", ""},
-      {"header naming ../x", "WRENFLDBIN ../x\nG\n", "Output: X\n1 bytes were written.\n", "in.txt x", "G"},
-      {"header naming /etc/x", "WRENFLDBIN /etc/x\nG\n", "Output: X\n1 bytes were written.\n", "in.txt x", "G"},
-      {"header naming a/b", "WRENFLDBIN a/b\nG\n", "Output: B\n1 bytes were written.\n", "b in.txt", "G"},
-      {"header naming ..\\x", "WRENFLDBIN ..\\x\nG\n", "Output: X\n1 bytes were written.\n", "in.txt x", "G"},
-      {"300-byte name", "WRENFLDBIN " + std::string(300, 'q') + "\nG\n", "Output: QQQQQQQQ\n1 bytes were written.\n",
+      {"header naming ../x", "WRENFLDBIN ../x\nG\n", "Output: x\n1 bytes were written.\n", "in.txt x", "G"},
+      {"header naming /etc/x", "WRENFLDBIN /etc/x\nG\n", "Output: x\n1 bytes were written.\n", "in.txt x", "G"},
+      {"header naming a/b", "WRENFLDBIN a/b\nG\n", "Output: b\n1 bytes were written.\n", "b in.txt", "G"},
+      {"header naming ..\\x", "WRENFLDBIN ..\\x\nG\n", "Output: x\n1 bytes were written.\n", "in.txt x", "G"},
+      {"300-byte name", "WRENFLDBIN " + std::string(300, 'q') + "\nG\n", "Output: qqqqqqqq\n1 bytes were written.\n",
        "in.txt qqqqqqqq", "G"},
       {"empty name", "WRENFLDBIN \nG\n", notEncoded, "in.txt", ""},
       {"name with ESC", "WRENFLDBIN a\x1b]0;x\x07.txt\nG\n", notEncoded, "in.txt", ""},
@@ -121,15 +121,16 @@ TEST_F(DecodeDir, InputsAndWhatTheyLeave) {
 }
 
 TEST_F(DecodeDir, ExistingFileIsReplacedWhole) {
-  WriteFile(work("doc.txt"), "an older and longer content");
-  EXPECT_EQ(Decode("WRENFLDBIN doc.txt\nG\n"), "Output: DOC.TXT\n1 bytes were written.\n");
-  EXPECT_EQ(ReadFile(work("doc.txt")), "G");
+  WriteFile(work("Doc.Txt"), "an older and longer content");
+  EXPECT_EQ(Decode("WRENFLDBIN DOC.TXT\nG\n"), "Output: Doc.Txt\n1 bytes were written.\n")
+      << "the case-blind twin is the file written, and the line names it";
+  EXPECT_EQ(ReadFile(work("Doc.Txt")), "G");
 }
 
 TEST_F(DecodeDir, SymbolicLinkIsReplacedNotFollowed) {
   WriteFile(dir_ / "target.txt", "keep me");
   fs::create_symlink("../target.txt", work("x"));
-  EXPECT_EQ(Decode("WRENFLDBIN x\nG\n"), "Output: X\n1 bytes were written.\n");
+  EXPECT_EQ(Decode("WRENFLDBIN x\nG\n"), "Output: x\n1 bytes were written.\n");
   EXPECT_EQ(ReadFile(dir_ / "target.txt"), "keep me");
   EXPECT_FALSE(fs::is_symlink(work("x")));
   EXPECT_EQ(ReadFile(work("x")), "G");

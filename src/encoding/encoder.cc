@@ -4,6 +4,7 @@
 #include "base/path_ops.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 
 namespace wrf {
@@ -13,42 +14,43 @@ constexpr std::size_t kReadChunk = 10240;
 
 }  // namespace
 
-void EncodeFile(std::string_view name, Console& console) {
+bool EncodeFile(std::string_view name, Console& console) {
   std::string outputName = PathName(name) + ".WFD";
   files::TextWriter out;
   if (out.Create(outputName) != files::kOk) {
     console.WriteLine("Error opening file for output.");
-    return;
+    return false;
   }
   console.WriteLine("Output: " + outputName);
   files::ByteFile in;
   if (in.Open(name, files::ByteFile::Mode::kRead) != files::kOk) {
     console.WriteLine("Error opening file for input.");
-    return;
+    return false;
   }
   switch (WriteEncodedBlock(in, PathNameExt(name), kReadChunk, out)) {
     case BlockResult::kReadError:
       console.WriteLine("Error reading input file.");
-      return;
+      return false;
     case BlockResult::kWriteError:
       console.WriteLine("Error writing output file.");
-      return;
+      return false;
     case BlockResult::kOk:
       break;
   }
   in.Close();
   if (files::ErrorCode error = out.Close(); error != files::kOk) RaiseRuntimeError(error);
+  return true;
 }
 
-void RunEncoder(const std::vector<std::string>& arguments, Console& console) {
+int RunEncoder(const std::vector<std::string>& arguments, Console& console) {
   console.WriteLine();
   console.WriteLine("Wrenfold encryptor. Version 1.58, 1994");
   console.WriteLine();
   if (arguments.empty()) {
     console.WriteLine("Usage: WRFENC <filename.ext>");
-    return;
+    return kExitDone;
   }
-  EncodeFile(arguments[0], console);
+  return EncodeFile(arguments[0], console) ? kExitDone : kExitAborted;
 }
 
 }  // namespace wrf

@@ -32,6 +32,8 @@ class Display {
   virtual bool EnableMouseReports() = 0;
   // Where the pointer is drawn at the next flush: over the visible page, never in video memory.
   virtual void SetPointer(const PointerCell& pointer) = 0;
+  // Rings the terminal's bell (BEL) while the screen is taken; nothing otherwise.
+  virtual void Beep() = 0;
 };
 
 }  // namespace wrf

@@ -20,6 +20,9 @@ class HeadlessDisplay : public Display {
     return true;
   }
   void SetPointer(const PointerCell& pointer) override { pointer_ = pointer; }
+  void Beep() override {
+    if (active_) ++beepCount_;
+  }
 
   int flushCount() const { return flushCount_; }
   // As of the last flush.
@@ -29,12 +32,14 @@ class HeadlessDisplay : public Display {
   int cursorStyle() const { return cursorStyle_; }
   const PointerCell& shownPointer() const { return shownPointer_; }
   bool mouseReports() const { return mouseReports_; }
+  int beepCount() const { return beepCount_; }
 
  private:
   const Video& video_;
   bool active_ = false;
   bool mouseReports_ = false;
   int flushCount_ = 0;
+  int beepCount_ = 0;
   Video::Page screen_{};
   int cursorColumn_ = 1;
   int cursorRow_ = 1;

@@ -223,10 +223,6 @@ bool NcursesDisplay::EnableMouseReports() {
 
 // Straight to the terminal: ncurses has flushed all it had by then (every
 // update ends with a flush), and write() is safe on the crash path.
-void NcursesDisplay::Bell() {
-  if (active_) Send("\a");
-}
-
 void NcursesDisplay::Send(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t sent = ::write(outputFd_, bytes.data(), bytes.size());
@@ -234,6 +230,11 @@ void NcursesDisplay::Send(std::string_view bytes) {
     if (sent <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(sent));
   }
+}
+
+// The bell moves nothing on the screen, so it may go past ncurses.
+void NcursesDisplay::Beep() {
+  if (active_) Send("\a");
 }
 
 void NcursesDisplay::SendMouseModes(bool on) {

@@ -51,8 +51,7 @@ class NcursesDisplay : public Display {
   void Flush() override;
   bool EnableMouseReports() override;
   void SetPointer(const PointerCell& pointer) override { pointer_ = pointer; }
-  // The terminal's bell (BEL), while the screen is taken.
-  void Bell();
+  void Beep() override;
 
   // What the keyboard needs of the terminal.
   int inputFd() const { return inputFd_; }

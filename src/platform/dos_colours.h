@@ -5,6 +5,11 @@
 
 namespace wrf {
 
+// The sixteen DOS colours; 0-7 also serve as backgrounds.
+inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMagenta = 5, kBrown = 6, kLightGrey = 7;
+inline constexpr int kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10, kLightCyan = 11, kLightRed = 12;
+inline constexpr int kLightMagenta = 13, kYellow = 14, kWhite = 15;
+
 struct TerminalColours {
   int foreground = 7;  // terminal colour number: 0-7, or 8-15 for a bright colour
   int background = 0;  // 0-7

@@ -3,6 +3,12 @@
 
 namespace wrf {
 
+// The exit statuses of an orderly end. A run-time error ends with its error
+// number instead (the crash report's path).
+inline constexpr int kExitDone = 0;     // "Done.", "Maintenance ended.", the usage text
+inline constexpr int kExitAborted = 1;  // "Aborted.": the run could not go on
+inline constexpr int kExitRefused = 2;  // the command line was refused
+
 // Thrown by EndProgram; RunProgramMain turns it into the process's exit code.
 struct ProgramExit {
   int code = 0;

@@ -212,6 +212,25 @@ std::string CurrentDirectory() {
   return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
 
+ErrorCode MakeDirectories(std::string_view path) {
+  std::string resolved = ResolvePath(path);
+  for (std::size_t slash = resolved.find('/', 1);; slash = resolved.find('/', slash + 1)) {
+    std::string step = resolved.substr(0, slash);
+    if (!step.empty() && ::mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) return ErrorFromErrno(errno);
+    if (slash == std::string::npos) break;
+  }
+  return IsDirectory(resolved) ? kOk : kPathNotFound;
+}
+
+std::string CommandLineName(std::string_view given, std::string_view extension) {
+  if (Exists(given)) return std::string(given);
+  std::string completed = UpperCase(given);
+  std::size_t lastPart = completed.find_last_of("/\\:");
+  lastPart = lastPart == std::string::npos ? 0 : lastPart + 1;
+  if (completed.find('.', lastPart) == std::string::npos) completed += extension;
+  return completed;
+}
+
 std::vector<DirectoryEntry> ListDirectory(std::string_view directory, ErrorCode* error) {
   std::vector<DirectoryEntry> entries;
   std::string path = ResolvePath(directory.empty() ? std::string_view(".") : directory);

@@ -38,6 +38,14 @@ bool Exists(std::string_view name);
 bool IsDirectory(std::string_view name);
 ErrorCode Remove(std::string_view name);
 std::string CurrentDirectory();
+// Creates the directory and every missing one above it (mode 0700 is enough
+// for a user's own settings; the umask narrows it further).
+ErrorCode MakeDirectories(std::string_view path);
+
+// A file name typed on a command line: used as given when such an entry
+// exists; otherwise upper-cased with `extension` (".TAG") added when its last
+// part has no dot, the DOS habit the programs' texts describe.
+std::string CommandLineName(std::string_view given, std::string_view extension);
 
 struct DirectoryEntry {
   std::string name;

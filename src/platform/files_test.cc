@@ -86,6 +86,38 @@ TEST(Names, CaseBlindResolutionBothSeparatorsAndNul) {
   EXPECT_FALSE(Exists(""));
 }
 
+TEST(Names, CommandLineNameTakesAnExistingFileAsGiven) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "fortunes");
+  WriteFile(dir / "fortunes/computers", "x\n");
+  WriteFile(dir / "notes.txt", "x\n");
+  struct Case {
+    std::string given;
+    std::string used;
+  };
+  const Case cases[] = {
+      {dir / "fortunes/computers", dir / "fortunes/computers"},
+      {"notes.txt", "notes.txt"},
+      {"quotes", "QUOTES.CKE"},
+      {"Quotes.Txt", "QUOTES.TXT"},
+      {"x.", "X."},
+      {"dir.d/file", "DIR.D/FILE.CKE"},
+      {"..\\up", "..\\UP.CKE"},
+      {"fortunes/missing", "FORTUNES/MISSING.CKE"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CommandLineName(c.given, ".CKE"), c.used) << c.given;
+}
+
+TEST(Names, MakeDirectoriesCreatesEveryMissingStep) {
+  TempDir dir;
+  EXPECT_EQ(MakeDirectories(dir / "a/b/c"), kOk);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "a/b/c"));
+  EXPECT_EQ(MakeDirectories(dir / "a/b"), kOk) << "an existing directory is fine";
+  WriteFile(dir / "plain", "");
+  EXPECT_NE(MakeDirectories(dir / "plain/sub"), kOk);
+  EXPECT_NE(MakeDirectories(dir / "plain"), kOk);
+}
+
 TEST(TextWriter, NewFilesGetCrLf) {
   TempDir dir;
   TextWriter writer;

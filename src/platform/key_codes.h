@@ -29,13 +29,18 @@ inline constexpr unsigned char kCtrlHome = 0x77;
 inline constexpr unsigned char kCtrlEnd = 0x75;
 inline constexpr unsigned char kCtrlPageUp = 0x84;
 inline constexpr unsigned char kCtrlPageDown = 0x76;
-inline constexpr unsigned char kF1 = 0x3B;  // F1 + n - 1 up to F10
-inline constexpr unsigned char kF10 = 0x44;
+inline constexpr unsigned char kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F;
+inline constexpr unsigned char kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44;
 inline constexpr unsigned char kShiftF1 = 0x54;
-inline constexpr unsigned char kCtrlF1 = 0x5E;
-inline constexpr unsigned char kAltF1 = 0x68;
-inline constexpr unsigned char kAlt1 = 0x78;  // Alt-1 ... Alt-9 follow, then Alt-0 (81h)
+inline constexpr unsigned char kCtrlF1 = 0x5E, kCtrlF7 = 0x64;  // Ctrl-F1 + n - 1 up to Ctrl-F10
+inline constexpr unsigned char kAltF1 = 0x68, kAltF2 = 0x69, kAltF10 = 0x71;
+inline constexpr unsigned char kAlt1 = 0x78;  // Alt-1 ... Alt-9 follow, then Alt-0
+inline constexpr unsigned char kAlt0 = 0x81;
 inline constexpr unsigned char kAltEquals = 0x83;
+// Alt with a letter: the scan codes of the letter's key, row by row.
+inline constexpr unsigned char kAltQ = 0x10, kAltE = 0x12, kAltR = 0x13, kAltT = 0x14, kAltY = 0x15, kAltU = 0x16;
+inline constexpr unsigned char kAltA = 0x1E, kAltS = 0x1F, kAltD = 0x20, kAltF = 0x21, kAltG = 0x22, kAltL = 0x26;
+inline constexpr unsigned char kAltZ = 0x2C, kAltX = 0x2D, kAltN = 0x31;
 
 // The mouse wheel, one notch, as an extended key: codes no BIOS key has (the
 // PC mouse had no wheel), so a program that knows no wheel ignores them.

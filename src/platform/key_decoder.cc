@@ -102,11 +102,11 @@ constexpr std::array<unsigned char, 128> kAltScanCodes = [] {
       table[c] = table[c - 'A' + 'a'] = static_cast<unsigned char>(first + i);
     }
   };
-  row("QWERTYUIOP", 0x10);
-  row("ASDFGHJKL", 0x1E);
-  row("ZXCVBNM", 0x2C);
+  row("QWERTYUIOP", keys::kAltQ);
+  row("ASDFGHJKL", keys::kAltA);
+  row("ZXCVBNM", keys::kAltZ);
   for (int d = 1; d <= 9; ++d) table['0' + d] = static_cast<unsigned char>(keys::kAlt1 + d - 1);
-  table['0'] = 0x81;
+  table['0'] = keys::kAlt0;
   table['-'] = 0x82;
   table['='] = keys::kAltEquals;
   table['['] = 0x1A;
@@ -264,6 +264,8 @@ Step Escape(std::string_view s, bool timedOut) {
     return Give(2, DosKey::Extended(scan));
   } else if (next >= 0x20 && next < 0x7F) {
     return Give(2, DosKey::Char(next));  // Alt with a character that has no code of its own
+  } else if (next < 0x20) {
+    return Use(2);  // Ctrl-Alt with a letter: no code, and not an Esc
   } else {
     return Give(1, DosKey::Char(keys::kEscape));
   }

@@ -142,6 +142,9 @@ TEST(KeyDecoder, AltWithCharacters) {
       {"Alt-=", "\x1b=", "00 83"},
       {"Alt-Backspace", "\x1b\x7f", "00 0E"},
       {"Alt with a character without a code", "\x1b!", "21"},
+      // Ctrl-Alt-letter has no code; it must not pass for Esc and a Ctrl key.
+      {"Ctrl-Alt-A, then a key", "\x1b\x01" "a", "61"},
+      {"Ctrl-Alt-X, then a key", "\x1b\x18" "a", "61"},
   });
 }
 

@@ -9,7 +9,7 @@ namespace wrf {
 void EndRunAborted(Console& console, bool maintenanceMode) {
   console.WriteLine(maintenanceMode ? "Maintenance ended." : "Aborted.");
   SwitchOffCrashReport();
-  EndProgram(0);
+  EndProgram(kExitAborted);
 }
 
 }  // namespace wrf

@@ -6,7 +6,8 @@
 namespace wrf {
 
 // Writes "Aborted." (or "Maintenance ended."), switches the crash report off
-// and ends the program: the tail of every FatalExit.
+// and ends the program with kExitAborted: the tail of every FatalExit. A
+// maintenance run cut short keeps its text but still reports the failure.
 [[noreturn]] void EndRunAborted(Console& console, bool maintenanceMode);
 
 }  // namespace wrf

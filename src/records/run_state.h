@@ -1,12 +1,22 @@
 // The command-line state and the run-wide state that the steps of one run share.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/files.h"
 
 namespace wrf {
+
+// The message statuses (RunState::messageStatus) F4 steps through, in order.
+enum class MessageStatus : std::uint8_t { kNormal, kUpcase, kLowcase, kGreek, kMixedCase, kXlat, kRot13, kNoSpace };
+inline constexpr int kMessageStatusCount = 8;
+
+// The name shown for each status, padded to nine characters.
+inline constexpr std::array<std::string_view, kMessageStatusCount> kMessageStatusNames = {
+    "NORMAL   ", "UPCASE   ", "LOWCASE  ", "GREEK    ", "MIXEDCASE", "XLAT     ", "ROT13    ", "NOSPACE  "};
 
 struct RunOptions {
   std::string messageFile;  // <= 255, as written; "NUL" with /M
@@ -22,6 +32,9 @@ struct RunOptions {
   std::string scriptFile;  // <= 80, upper case
   std::string echoId;      // <= 40, upper case
   bool echoCheck = false;
+  // --skip-tagged: a reply that carries a tagline already ends the run at
+  // once, silently and successfully (a mail-client hook editing it again).
+  bool skipTagged = false;
 };
 
 struct RunState {

@@ -55,7 +55,6 @@ bool AddTagline(ListCommandContext& context) {
       list.count() >= TaglineList::kSlots)
     return false;
   list.entries.push_back({answer.text, TaglineKind::kNormal});
-  context.state.chosenIndex = static_cast<std::uint16_t>(list.count());
   if (answer.key != PromptKey::kEnter) SaveTaglinesFile(context);
   return answer.key != PromptKey::kF9;
 }
@@ -106,8 +105,8 @@ void DeleteTagline(ListCommandContext& context, ListPosition& at) {
   if (answer == 'F') SaveTaglinesFile(context);
 }
 
-FindResult FindTagline(ListCommandContext& context, std::string& searchText, int from) {
-  if (static_cast<std::size_t>(from) == context.list.count()) return {};
+int FindTagline(ListCommandContext& context, std::string& searchText, int from) {
+  if (static_cast<std::size_t>(from) == context.list.count()) return 0;
   PromptSpec prompt;
   prompt.title = context.settings.titleSearch;
   prompt.text = searchText;
@@ -115,9 +114,9 @@ FindResult FindTagline(ListCommandContext& context, std::string& searchText, int
   prompt.allowed = kAllCharacters;
   prompt.upperCase = false;
   PromptAnswer answer = context.ui.Prompt(prompt);
-  if (!answer.accepted) return {0, true};
+  if (!answer.accepted) return 0;
   searchText = answer.text;
-  return {FindNextTagline(context.list, searchText, from), false};
+  return FindNextTagline(context.list, searchText, from);
 }
 
 int FindNextTagline(const TaglineList& list, std::string_view searchText, int from) {

@@ -41,7 +41,7 @@ bool SaveTaglinesFile(ListCommandContext& context);
 
 // F10: Enter adds the typed tagline and uses it, F10 also writes the file and
 // uses it, F9 writes the file and stays. True when the new tagline is to be
-// used (chosenIndex is then set).
+// used (it is then the list's last entry).
 bool AddTagline(ListCommandContext& context);
 // Alt-E: true when the edit was taken (F10 also writes the file).
 bool EditTagline(ListCommandContext& context, int index);
@@ -50,12 +50,9 @@ bool EditTagline(ListCommandContext& context, int index);
 void DeleteTagline(ListCommandContext& context, ListPosition& at);
 void RemoveTaglineAt(TaglineList& list, ListPosition& at);
 
-struct FindResult {
-  int index = 0;         // 0: no match
-  bool escaped = false;  // the search prompt was left with Esc
-};
-// Alt-F: asks for the text (kept in `searchText`) and finds it after `from`.
-FindResult FindTagline(ListCommandContext& context, std::string& searchText, int from);
+// Alt-F: asks for the text (kept in `searchText`) and finds it after `from`;
+// 0 for no match, for Esc, and on the last entry, where it asks nothing.
+int FindTagline(ListCommandContext& context, std::string& searchText, int from);
 // Alt-Q: the first entry after `from` holding `searchText`, case aside; 0 for none.
 int FindNextTagline(const TaglineList& list, std::string_view searchText, int from);
 

@@ -53,11 +53,9 @@ TEST_F(ListCommands, AddByTheKeyThatEndedThePrompt) {
   for (const Case& c : cases) {
     Fill({{"Old one", N}});
     testing::WriteFile(settings.taglinesFile, "Old one\r\n");
-    state.chosenIndex = 0;
     ui.PromptNext(c.answer);
     EXPECT_EQ(AddTagline(context), c.used) << c.name;
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Old one", "Fresh words"})) << c.name;
-    EXPECT_EQ(state.chosenIndex, 2) << c.name;
     EXPECT_EQ(File(), c.written ? "Old one\r\nFresh words\r\n" : "Old one\r\n") << c.name;
   }
   const FakeUi::RecordedPrompt& prompt = ui.prompts.back();
@@ -191,8 +189,7 @@ TEST_F(ListCommands, Find) {
   std::string searchText = "old";
 
   ui.PromptNext({true, "moon", PromptKey::kEnter});
-  FindResult found = FindTagline(context, searchText, 0);
-  EXPECT_EQ(found.index, 1);
+  EXPECT_EQ(FindTagline(context, searchText, 0), 1);
   EXPECT_EQ(searchText, "moon");
   EXPECT_EQ(ui.prompts.back().text, "old");
   EXPECT_EQ(ui.prompts.back().title, "Search tagline-text:");
@@ -202,18 +199,14 @@ TEST_F(ListCommands, Find) {
   EXPECT_EQ(FindNextTagline(list, "", 0), 0);
 
   ui.PromptNext({true, "moon", PromptKey::kEnter});
-  EXPECT_EQ(FindTagline(context, searchText, 1).index, 3);  // never one before
+  EXPECT_EQ(FindTagline(context, searchText, 1), 3);  // never one before
 
   ui.PromptNext({false, "sun", PromptKey::kEnter});
-  found = FindTagline(context, searchText, 0);
-  EXPECT_EQ(found.index, 0);
-  EXPECT_TRUE(found.escaped);
+  EXPECT_EQ(FindTagline(context, searchText, 0), 0);
   EXPECT_EQ(searchText, "moon");
 
   std::size_t prompts = ui.prompts.size();
-  found = FindTagline(context, searchText, 4);  // from the last entry: no prompt
-  EXPECT_EQ(found.index, 0);
-  EXPECT_FALSE(found.escaped);
+  EXPECT_EQ(FindTagline(context, searchText, 4), 0);  // from the last entry: no prompt
   EXPECT_EQ(ui.prompts.size(), prompts);
 }
 

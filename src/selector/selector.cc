@@ -15,36 +15,24 @@
 namespace wrf {
 namespace {
 
-// Extended codes of the selector's own keys.
-namespace code {
-constexpr unsigned char kAltQ = 0x10, kAltE = 0x12, kAltR = 0x13, kAltT = 0x14, kAltY = 0x15, kAltU = 0x16;
-constexpr unsigned char kAltS = 0x1F, kAltD = 0x20, kAltF = 0x21, kAltG = 0x22, kAltL = 0x26;
-constexpr unsigned char kAltZ = 0x2C, kAltX = 0x2D, kAltN = 0x31;
-constexpr unsigned char kF1 = keys::kF1, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F;
-constexpr unsigned char kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = keys::kF10;
-constexpr unsigned char kCtrlF1 = keys::kCtrlF1, kCtrlF7 = 0x64, kAltF1 = keys::kAltF1, kAltF10 = 0x71;
-constexpr unsigned char kAlt1 = keys::kAlt1, kAlt0 = 0x81, kAltEquals = keys::kAltEquals;
-}  // namespace code
-
 // Keys after which the current tagline's kept text is put back before the
 // action and taken afresh after it: the moves, and the commands that move.
 constexpr std::array<unsigned char, 11> kKeptTextCodes = {
-    code::kAltQ,  code::kAltR, code::kAltT,  code::kAltF,  keys::kHome,      keys::kUp,
-    keys::kPageUp, keys::kEnd,  keys::kDown, keys::kPageDown, code::kAltEquals};
+    keys::kAltQ,  keys::kAltR, keys::kAltT,  keys::kAltF,  keys::kHome,      keys::kUp,
+    keys::kPageUp, keys::kEnd,  keys::kDown, keys::kPageDown, keys::kAltEquals};
 
 // A notch of the mouse wheel moves the highlight as this many Up or Down keys.
 constexpr int kWheelLines = 3;
 
 // The ten alternate lists: Alt-1 is slot 1, Alt-0 slot 10.
-constexpr int AltListSlot(unsigned char key) { return key - code::kAlt1 + 1; }
+constexpr int AltListSlot(unsigned char key) { return key - keys::kAlt1 + 1; }
 // Transform numbers in key order: Alt-F1 to Alt-F10, then Ctrl-F1 to Ctrl-F7.
 constexpr int TransformNumber(unsigned char key) {
-  if (key >= code::kAltF1 && key <= code::kAltF10) return key - code::kAltF1 + 1;
-  if (key >= code::kCtrlF1 && key <= code::kCtrlF7) return key - code::kCtrlF1 + 11;
+  if (key >= keys::kAltF1 && key <= keys::kAltF10) return key - keys::kAltF1 + 1;
+  if (key >= keys::kCtrlF1 && key <= keys::kCtrlF7) return key - keys::kCtrlF1 + 11;
   return 0;
 }
 
-constexpr std::uint8_t kMessageStatusCount = 8;
 constexpr unsigned kArrowRepeatMilliseconds = 20;
 
 enum class Outcome { kStay, kReturn };
@@ -64,13 +52,13 @@ struct MouseRule {
   Input input;
 };
 constexpr std::array<MouseRule, 9> kMouseRules = {{
-    {kTearlineColumn, kStatusRow, 79, kStatusRow, Input::Extended(code::kF5)},
+    {kTearlineColumn, kStatusRow, 79, kStatusRow, Input::Extended(keys::kF5)},
     {kCloseBoxColumn, kCloseBoxRow, kCloseBoxColumn, kCloseBoxRow, Input::Character(keys::kEscape)},
     {2, kScrollTop, 2, kScrollTop + kScrollCells - 1, Input::Character(keys::kTab)},
     {kScrollColumn, kScrollTop, kScrollColumn, kScrollTop + kScrollCells - 1, {Input::Kind::kScrollBar, 0, 0}},
-    {kFileNameColumn, kStatusRow, 0, kStatusRow, Input::Extended(code::kAltL)},
-    {1, kStatusRow, 7, kStatusRow, Input::Extended(code::kF1)},
-    {kStatusLabelColumn, kStatusLabelRow, 80, kStatusLabelRow, Input::Extended(code::kF4)},
+    {kFileNameColumn, kStatusRow, 0, kStatusRow, Input::Extended(keys::kAltL)},
+    {1, kStatusRow, 7, kStatusRow, Input::Extended(keys::kF1)},
+    {kStatusLabelColumn, kStatusLabelRow, 80, kStatusLabelRow, Input::Extended(keys::kF4)},
     {kScrollColumn, kUpArrowRow, kScrollColumn, kUpArrowRow, Input::Extended(keys::kUp)},
     {kScrollColumn, kDownArrowRow, kScrollColumn, kDownArrowRow, Input::Extended(keys::kDown)},
 }};
@@ -83,7 +71,7 @@ class Selector {
         devices_(context.dialogs.devices()),
         commands_{context.list, context.settings, context.state, context.ui, devices_.memory} {}
 
-  void Run();
+  SelectorOutcome Run();
 
  private:
   int count() const { return static_cast<int>(c_.list.count()); }
@@ -136,7 +124,7 @@ class Selector {
   Outcome Zinger();
   Outcome Delete();
   Outcome Nothing() { return Outcome::kStay; }
-  Outcome AfterFind(const FindResult& found);
+  Outcome AfterFind(int found);
 
   SelectorContext& c_;
   const DialogDevices& devices_;
@@ -144,17 +132,12 @@ class Selector {
   ListPosition at_;
   std::string keptText_;
   bool redraw_ = false;
+  SelectorOutcome outcome_;
 };
 
-void Selector::Run() {
-  RunState& state = c_.state;
-  if (c_.settings.taglinesFile == kQuitTaglinesFile) {
-    state.chosenIndex = 0;
-    state.runAgain = false;
-    return;
-  }
+SelectorOutcome Selector::Run() {
+  if (c_.settings.taglinesFile == kQuitTaglinesFile) return SelectorOutcome::Left();
   at_ = ListPosition{};
-  state.runAgain = false;
   OpenSelectorWindow(c_.dialogs, c_.settings);
   Redraw();
   KeepText();
@@ -165,14 +148,14 @@ void Selector::Run() {
     c_.dialogs.IdleTick();
     const bool autoRandom = c_.options.autoRandom;
     const int buttons = autoRandom ? 0 : devices_.mouse.MouseButtons();
-    Input input = autoRandom ? Input::Extended(code::kF8) : MouseInput(buttons);
+    Input input = autoRandom ? Input::Extended(keys::kF8) : MouseInput(buttons);
     bool keyWaiting = false;
     if (input.kind == Input::Kind::kNone && !autoRandom) {
       keyWaiting = devices_.keyboard.KeyPressed();
       if (keyWaiting) input = KeyInput();
     }
     if (buttons != 0 || keyWaiting) c_.dialogs.ResetIdle();
-    if (Handle(input) == Outcome::kReturn) return;
+    if (Handle(input) == Outcome::kReturn) return outcome_;
     if (redraw_) {
       Redraw();
       redraw_ = false;
@@ -196,7 +179,7 @@ void Selector::Redraw() {
 }
 
 Input Selector::MouseInput(int buttons) {
-  if (buttons == kRightButton) return Input::Extended(code::kF1);
+  if (buttons == kRightButton) return Input::Extended(keys::kF1);
   if (buttons != kLeftButton) return {};
   MouseServices& mouse = devices_.mouse;
   for (const MouseRule& rule : kMouseRules) {
@@ -294,32 +277,32 @@ Outcome Selector::Dispatch(unsigned char key) {
   };
   static constexpr CommandKey kCommandKeys[] = {
       {keys::kDelete, &Selector::Delete},
-      {code::kF1, &Selector::Help},
-      {code::kF2, &Selector::Save},
-      {code::kF3, &Selector::Keep},
-      {code::kF4, &Selector::NextMessageStatus},
-      {code::kF5, &Selector::ToggleTearline},
-      {code::kF6, &Selector::Keywords},
-      {code::kF7, &Selector::EchoIds},
-      {code::kF8, &Selector::RandomChoice},
-      {code::kF9, &Selector::ExternalEditor},
-      {code::kF10, &Selector::Add},
-      {code::kAltD, &Selector::DosShell},
-      {code::kAltE, &Selector::Edit},
-      {code::kAltF, &Selector::Find},
-      {code::kAltG, &Selector::Hangman},
-      {code::kAltL, &Selector::LoadFile},
-      {code::kAltN, &Selector::NewFile},
-      {code::kAltQ, &Selector::FindNext},
-      {code::kAltR, &Selector::RandomWithConfirmation},
-      {code::kAltS, &Selector::SignatureFile},
-      {code::kAltT, &Selector::Sort},
-      {code::kAltU, &Selector::MarkBlock},
-      {code::kAltY, &Selector::ClearMarks},
-      {code::kAltX, &Selector::Exit},
-      {code::kAltZ, &Selector::Zinger},
+      {keys::kF1, &Selector::Help},
+      {keys::kF2, &Selector::Save},
+      {keys::kF3, &Selector::Keep},
+      {keys::kF4, &Selector::NextMessageStatus},
+      {keys::kF5, &Selector::ToggleTearline},
+      {keys::kF6, &Selector::Keywords},
+      {keys::kF7, &Selector::EchoIds},
+      {keys::kF8, &Selector::RandomChoice},
+      {keys::kF9, &Selector::ExternalEditor},
+      {keys::kF10, &Selector::Add},
+      {keys::kAltD, &Selector::DosShell},
+      {keys::kAltE, &Selector::Edit},
+      {keys::kAltF, &Selector::Find},
+      {keys::kAltG, &Selector::Hangman},
+      {keys::kAltL, &Selector::LoadFile},
+      {keys::kAltN, &Selector::NewFile},
+      {keys::kAltQ, &Selector::FindNext},
+      {keys::kAltR, &Selector::RandomWithConfirmation},
+      {keys::kAltS, &Selector::SignatureFile},
+      {keys::kAltT, &Selector::Sort},
+      {keys::kAltU, &Selector::MarkBlock},
+      {keys::kAltY, &Selector::ClearMarks},
+      {keys::kAltX, &Selector::Exit},
+      {keys::kAltZ, &Selector::Zinger},
       // Its work is the kept text put back before it.
-      {code::kAltEquals, &Selector::Nothing},
+      {keys::kAltEquals, &Selector::Nothing},
   };
 
   for (const MoveKey& move : kMoveKeys) {
@@ -329,7 +312,7 @@ Outcome Selector::Dispatch(unsigned char key) {
   }
   for (const CommandKey& command : kCommandKeys)
     if (command.key == key) return (this->*command.action)();
-  if (key >= code::kAlt1 && key <= code::kAlt0) {
+  if (key >= keys::kAlt1 && key <= keys::kAlt0) {
     const std::string& list = c_.settings.altLists[static_cast<std::size_t>(AltListSlot(key)) - 1];
     return list.empty() ? Outcome::kStay : SwitchTo(list);
   }
@@ -346,15 +329,14 @@ void Selector::AfterClick(const Input& input) {
   bool arrow = input.kind == Input::Kind::kExtended && (input.value == keys::kUp || input.value == keys::kDown);
   // Holding the button on an arrow goes on scrolling.
   if (arrow)
-    devices_.clock.Delay(kArrowRepeatMilliseconds);
+    c_.dialogs.HeldButtonPause(kArrowRepeatMilliseconds);
   else
     c_.dialogs.WaitForButtonsUp();
 }
 
 Outcome Selector::Choose(int index) {
-  c_.state.runAgain = false;
   c_.dialogs.CloseWindow();
-  c_.state.chosenIndex = static_cast<std::uint16_t>(index);
+  outcome_ = SelectorOutcome::Chosen(index);
   return Outcome::kReturn;
 }
 
@@ -368,16 +350,14 @@ Outcome Selector::SwitchTo(const std::string& fileName) {
 }
 
 Outcome Selector::LoadAgain() {
-  c_.state.runAgain = true;
-  c_.state.chosenIndex = 0;
   c_.dialogs.CloseWindow();
+  outcome_ = SelectorOutcome::LoadAgain();
   return Outcome::kReturn;
 }
 
 Outcome Selector::Leave() {
-  c_.state.runAgain = false;
   c_.dialogs.CloseWindow();
-  c_.state.chosenIndex = 0;
+  outcome_ = SelectorOutcome::Left();
   return Outcome::kReturn;
 }
 
@@ -446,9 +426,7 @@ Outcome Selector::ExternalEditor() {
 
 Outcome Selector::Add() {
   if (!AddTagline(commands_)) return Outcome::kStay;
-  c_.state.runAgain = false;
-  c_.dialogs.CloseWindow();
-  return Outcome::kReturn;
+  return Choose(count());  // the new tagline is the list's last entry
 }
 
 Outcome Selector::DosShell() {
@@ -461,19 +439,19 @@ Outcome Selector::Edit() {
   return Outcome::kStay;
 }
 
-Outcome Selector::AfterFind(const FindResult& found) {
-  if (found.index != 0)
-    JumpTo(at_, count(), found.index);
-  else if (!found.escaped)
+// No match is an error unless the last typed answer was left with Esc: the
+// search prompt's, or an earlier one's when the search asked nothing.
+Outcome Selector::AfterFind(int found) {
+  if (found != 0)
+    JumpTo(at_, count(), found);
+  else if (c_.editor.lineInputExit() != kExitEsc)
     c_.ui.ErrorBox("Cannot found matching tagline!");
   return Outcome::kStay;
 }
 
 Outcome Selector::Find() { return AfterFind(FindTagline(commands_, c_.memory.searchText, at_.current)); }
 
-Outcome Selector::FindNext() {
-  return AfterFind({FindNextTagline(c_.list, c_.memory.searchText, at_.current), false});
-}
+Outcome Selector::FindNext() { return AfterFind(FindNextTagline(c_.list, c_.memory.searchText, at_.current)); }
 
 Outcome Selector::Hangman() {
   if (c_.hooks.hangman) c_.hooks.hangman();
@@ -536,6 +514,6 @@ Outcome Selector::Delete() {
 
 }  // namespace
 
-void RunSelector(SelectorContext& context) { Selector(context).Run(); }
+SelectorOutcome RunSelector(SelectorContext& context) { return Selector(context).Run(); }
 
 }  // namespace wrf

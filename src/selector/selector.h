@@ -1,6 +1,7 @@
 // The selector: the full-screen list of taglines, its keys and mouse, and the ways it hands a choice back.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,13 +12,14 @@
 #include "records/ui.h"
 #include "selector/block_marks.h"
 #include "textui/dialogs.h"
+#include "textui/line_input.h"
 #include "selector/expand_window.h"
 
 namespace wrf {
 
 // Commands that other parts of the program carry out; each does nothing while unset.
 struct SelectorHooks {
-  std::function<bool()> keywordSearch;      // F6: true when it set taglinesFile and runAgain
+  std::function<bool()> keywordSearch;      // F6: true when it set taglinesFile to a file to load
   std::function<bool()> echoIdSearch;       // F7: the same
   std::function<bool()> runExternalEditor;  // F9: true when the taglines file changed
   std::function<void()> dosShell;           // Alt-D
@@ -39,14 +41,29 @@ struct SelectorContext {
   const MessageInfo& message;
   Dialogs& dialogs;
   Ui& ui;  // the windowed Ui over `dialogs`
+  const LineEditor& editor;  // how the last typed answer ended
   SelectorMemory& memory;
   SelectorHooks hooks;
 };
 
+// How one call of the selector ended.
+struct SelectorOutcome {
+  enum class Kind {
+    kLeft,       // Esc, or "@QUIT@": nothing chosen
+    kChosen,     // `chosenIndex` is to be written
+    kLoadAgain,  // taglinesFile (maybe another, maybe changed) is to be loaded and shown again
+  } kind = Kind::kLeft;
+  std::uint16_t chosenIndex = 0;  // 1-based, with kChosen only
+
+  static SelectorOutcome Left() { return {}; }
+  static SelectorOutcome Chosen(int index) { return {Kind::kChosen, static_cast<std::uint16_t>(index)}; }
+  static SelectorOutcome LoadAgain() { return {Kind::kLoadAgain, 0}; }
+  bool operator==(const SelectorOutcome&) const = default;
+};
+
 // One step of the main loop: lets the user choose (or, with autoRandom,
-// chooses at random at once). Sets chosenIndex (0: none) and runAgain (load
-// taglinesFile and call again); may change taglinesFile, checkTearline,
-// signatureFile, messageStatus and zinger, and the list itself.
-void RunSelector(SelectorContext& context);
+// chooses at random at once) and says how it ended. May change taglinesFile,
+// checkTearline, signatureFile, messageStatus and zinger, and the list itself.
+SelectorOutcome RunSelector(SelectorContext& context);
 
 }  // namespace wrf

@@ -12,7 +12,6 @@
 namespace wrf {
 namespace {
 
-constexpr int kDoubleFrame = 1;
 constexpr int kListWidth = kListRight - kListLeft + 1;
 constexpr char kCloseBox = '\xFE';
 constexpr char kUpArrow = '\x18', kDownArrow = '\x19';
@@ -21,9 +20,6 @@ constexpr char kScrollCell = '\xB1', kThumb = '\xB2';
 // The free memory's place ends before the tearline sign.
 constexpr std::size_t kFreeMemoryWidth = 19;
 constexpr std::uint64_t kFigureMax = 9999;
-
-constexpr std::array<std::string_view, 8> kMessageStatusLabels = {
-    "NORMAL   ", "UPCASE   ", "LOWCASE  ", "GREEK    ", "MIXEDCASE", "XLAT     ", "ROT13    ", "NOSPACE  "};
 
 int KindColour(TaglineKind kind) {
   switch (kind) {
@@ -66,10 +62,16 @@ std::string FreeMemoryText(std::uint64_t freeBytes) {
 std::string StatusLabel(const RunOptions& options, const RunState& state) {
   if (options.maintenanceMode) return "MAINT    ";
   if (options.importMode) return "EXPORT   ";
-  return std::string(kMessageStatusLabels[state.messageStatus % kMessageStatusLabels.size()]);
+  return std::string(kMessageStatusNames[state.messageStatus % kMessageStatusCount]);
 }
 
-std::string ShownFileName(const std::string& taglinesFile) { return CutTo(taglinesFile, kFileNameWidth); }
+// A long path (a taglines file beside the configuration is named by its full
+// path) keeps its end, where the file's own name is.
+std::string ShownFileName(const std::string& taglinesFile) {
+  constexpr std::string_view kCutMark = "...";
+  if (taglinesFile.size() <= static_cast<std::size_t>(kFileNameWidth)) return taglinesFile;
+  return std::string(kCutMark) + taglinesFile.substr(taglinesFile.size() - (kFileNameWidth - kCutMark.size()));
+}
 
 void OpenSelectorWindow(Dialogs& dialogs, const Settings& settings) {
   dialogs.OpenWindow(kSelectorWindow, kWhite, kCyan, kDoubleFrame, settings.titleTag);

@@ -23,9 +23,6 @@ inline constexpr int kFileNameWidth = 45;  // the memory figure follows at 58
 inline constexpr int kTearlineColumn = 77, kBlockSignColumn = 80;
 inline constexpr int kStatusLabelColumn = 72, kStatusLabelRow = 1;
 
-// Colours by number.
-inline constexpr int kBlack = 0, kGreen = 2, kCyan = 3, kMagenta = 5, kLightBlue = 9, kLightGreen = 10, kLightRed = 12;
-
 // What the drawing reads.
 struct SelectorView {
   const TaglineList& list;
@@ -39,7 +36,7 @@ struct SelectorView {
 std::string FreeMemoryText(std::uint64_t freeBytes);
 // The nine characters of the status label.
 std::string StatusLabel(const RunOptions& options, const RunState& state);
-// The file name as the status row shows it.
+// The file name as the status row shows it: whole when it fits, else "..." and its end.
 std::string ShownFileName(const std::string& taglinesFile);
 
 // Opens the window and draws its fixed parts: the close box and the arrows.

@@ -1,7 +1,10 @@
 // The selector on the headless screen: its layout, the keys, the mouse and every way it hands back.
 #include "selector/selector.h"
+#include "selector/selector_screen.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/exit.h"
 
 #include <functional>
 #include <string>
@@ -10,7 +13,6 @@
 #include "base/path_ops.h"
 #include "platform/key_codes.h"
 #include "testing/dialog_rig.h"
-#include "textui/windowed_ui.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
@@ -26,10 +28,8 @@ constexpr TaglineKind A = TaglineKind::kAltList;
 constexpr TaglineKind C = TaglineKind::kComment;
 constexpr TaglineKind M = TaglineKind::kMerge;
 
-constexpr unsigned char kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF8 = 0x42, kF10 = 0x44;
-constexpr unsigned char kAltF1 = 0x68, kAltF2 = 0x69, kCtrlF1 = 0x5E;
-constexpr unsigned char kAltU = 0x16, kAltT = 0x14, kAltQ = 0x10, kAltF = 0x21, kAltL = 0x26, kAltX = 0x2D;
-constexpr unsigned char kAlt1 = 0x78, kAltR = 0x13;
+using keys::kAlt1, keys::kAltF, keys::kAltF1, keys::kAltF2, keys::kAltL, keys::kAltQ, keys::kAltR, keys::kAltT;
+using keys::kAltU, keys::kAltX, keys::kCtrlF1, keys::kF1, keys::kF2, keys::kF3, keys::kF4, keys::kF8, keys::kF10;
 
 // Cells: k black, a magenta, w white, b light blue, m light red, g light green on cyan;
 // h white on green, n light red on green; r black, B light blue, W white, A magenta on red;
@@ -83,7 +83,7 @@ struct SelectorRig : testing::DialogRig {
     keyboard.Type(" ").Wait(1);
     return *this;
   }
-  void Run() { RunSelector(context); }
+  void Run() { outcome = program.RunSelector(run); }
   const Video::Page& Shot(std::size_t i) const { return snapshots.at(i); }
   // List line `line` (1 to 18) as shown.
   std::string Line(std::size_t shot, int line) const { return ScreenText(Shot(shot), {3, 3 + line, 76, 3 + line})[0]; }
@@ -97,12 +97,14 @@ struct SelectorRig : testing::DialogRig {
     return 0;
   }
 
-  WindowedUi ui{dialogs, editor};
-  TaglineList list;
-  RunState state;
-  MessageInfo message;
-  SelectorMemory memory;
-  SelectorContext context{list, settings, options, state, message, dialogs, ui, memory, {}};
+  bool runAgain() const { return outcome.kind == SelectorOutcome::Kind::kLoadAgain; }
+  int chosen() const { return outcome.chosenIndex; }
+
+  TaglineList& list = run.list;
+  RunState& state = run.state;
+  SelectorHooks& hooks = program.hooks();
+  SelectorMemory& memory = program.selectorMemory();
+  SelectorOutcome outcome;
   std::vector<Video::Page> snapshots;
 };
 
@@ -163,8 +165,8 @@ TEST(Selector, Layout) {
   EXPECT_EQ(ScreenText(shown, {72, 1, 80, 1})[0], "NORMAL   ");
   EXPECT_EQ(ScreenAttributes(shown, kLegend, {72, 1, 80, 1})[0], "RRRRRRRRR");
 
-  EXPECT_EQ(rig.state.chosenIndex, 0);
-  EXPECT_FALSE(rig.state.runAgain);
+  EXPECT_EQ(rig.chosen(), 0);
+  EXPECT_FALSE(rig.runAgain());
   EXPECT_EQ(rig.windows.count(), 0);
 }
 
@@ -243,6 +245,14 @@ TEST(Selector, ScrollBarClicks) {
     EXPECT_EQ(rig.Line(0, 1), Shown("Tagline " + std::to_string(c.firstShown))) << c.count << " at row " << c.row;
     EXPECT_EQ(rig.LineColours(0, c.highlightLine), Colours('h', 74, 'h')) << c.count << " at row " << c.row;
   }
+}
+
+TEST(ShownFileName, KeepsTheEndOfALongPath) {
+  const std::string dir = "/home/somebody-with-a-long-name/.config/wrenfold/";
+  EXPECT_EQ(ShownFileName("TAGLINES.TAG"), "TAGLINES.TAG");
+  EXPECT_EQ(ShownFileName(std::string(45, 'x')), std::string(45, 'x'));
+  EXPECT_EQ(ShownFileName(dir + "TAGLINES.TAG"), "...-a-long-name/.config/wrenfold/TAGLINES.TAG");
+  EXPECT_EQ(ShownFileName(dir + "TAGLINES.TAG").size(), 45u);
 }
 
 TEST(Selector, StatusKeyCyclesBackAfterEight) {
@@ -346,7 +356,7 @@ TEST(Selector, EnterOnAMissingAltListStays) {
   ASSERT_EQ(errorRows.size(), 1u);
   EXPECT_NE(errorRows[0].find("  Cannot open NOWHERE.TAG"), std::string::npos);
   EXPECT_EQ(rig.Line(0, 1), Shown("NOWHERE.TAG"));  // the selector is back as it was
-  EXPECT_FALSE(rig.state.runAgain);
+  EXPECT_FALSE(rig.runAgain());
   EXPECT_EQ(rig.settings.taglinesFile, "TAGLINES.TAG");
 }
 
@@ -369,7 +379,7 @@ TEST(Selector, WaysOfHandingBack) {
       {"F8 picks a Normal tagline", [](SelectorRig& r) { r.Key(kF8); }, 0, false, "TAGLINES.TAG"},
       {"an alternate list slot", [](SelectorRig& r) { r.Key(kAlt1 + 2); }, 0, true, "OTHER.TAG"},
       {"a tagline added with F9 is not chosen by a switch",
-       [](SelectorRig& r) { r.Key(kF10).Type("Fresh").Key(0x43).Key(kAlt1 + 2); }, 0, true, "OTHER.TAG"},
+       [](SelectorRig& r) { r.Key(kF10).Type("Fresh").Key(keys::kF9).Key(kAlt1 + 2); }, 0, true, "OTHER.TAG"},
       {"an empty slot does nothing", [](SelectorRig& r) { r.Key(kAlt1).Type("\x1b"); }, 0, false, "TAGLINES.TAG"},
       {"a click on the close box", [](SelectorRig& r) { r.Click(6, 3); }, 0, false, "TAGLINES.TAG"},
       {"a click on another line, then on it", [](SelectorRig& r) { r.Click(20, 5).Click(20, 5); }, 2, false,
@@ -377,8 +387,6 @@ TEST(Selector, WaysOfHandingBack) {
   };
   for (const Case& c : cases) {
     SelectorRig rig;
-    rig.state.runAgain = true;
-    rig.state.chosenIndex = 9;
     rig.settings.altLists[2] = "OTHER.TAG";
     rig.list.entries = {{"First", N}, {"Second", N}, {"Remark", C}, {"OTHER.TAG", A}};
     std::vector<SoundEvent> sounds;
@@ -386,11 +394,11 @@ TEST(Selector, WaysOfHandingBack) {
     c.script(rig);
     rig.Run();
     if (std::string_view(c.name).starts_with("F8")) {
-      EXPECT_TRUE(rig.state.chosenIndex == 1 || rig.state.chosenIndex == 2) << c.name;
+      EXPECT_TRUE(rig.chosen() == 1 || rig.chosen() == 2) << c.name;
     } else {
-      EXPECT_EQ(rig.state.chosenIndex, c.chosen) << c.name;
+      EXPECT_EQ(rig.chosen(), c.chosen) << c.name;
     }
-    EXPECT_EQ(rig.state.runAgain, c.runAgain) << c.name;
+    EXPECT_EQ(rig.runAgain(), c.runAgain) << c.name;
     EXPECT_EQ(rig.settings.taglinesFile, c.file) << c.name;
     EXPECT_EQ(rig.windows.count(), 0) << c.name;
     EXPECT_EQ(rig.keyboard.pending(), 0u) << c.name;
@@ -417,15 +425,15 @@ TEST(Selector, CommandsOfOtherParts) {
     bool returns;
   };
   const Case cases[] = {
-      {"F6 in import mode does nothing", 0x40, true, true, true, "", false},
-      {"F6 without keyword rules", 0x40, false, false, true, "No keywords are defined!", false},
-      {"F6 finding nothing", 0x40, false, true, false, "No keywords were found in text!", false},
-      {"F6 finding a file", 0x40, false, true, true, "", true},
-      {"F7 without EchoID rules", 0x41, false, false, true, "No EchoIDs are defined!", false},
-      {"F7 finding nothing says nothing", 0x41, false, true, false, "", false},
-      {"F7 finding a file", 0x41, false, true, true, "", true},
-      {"F9 with the file unchanged", 0x43, false, true, false, "", false},
-      {"F9 with the file changed", 0x43, false, true, true, "", true},
+      {"F6 in import mode does nothing", keys::kF6, true, true, true, "", false},
+      {"F6 without keyword rules", keys::kF6, false, false, true, "No keywords are defined!", false},
+      {"F6 finding nothing", keys::kF6, false, true, false, "No keywords were found in text!", false},
+      {"F6 finding a file", keys::kF6, false, true, true, "", true},
+      {"F7 without EchoID rules", keys::kF7, false, false, true, "No EchoIDs are defined!", false},
+      {"F7 finding nothing says nothing", keys::kF7, false, true, false, "", false},
+      {"F7 finding a file", keys::kF7, false, true, true, "", true},
+      {"F9 with the file unchanged", keys::kF9, false, true, false, "", false},
+      {"F9 with the file changed", keys::kF9, false, true, true, "", true},
   };
   for (const Case& c : cases) {
     SelectorRig rig;
@@ -438,10 +446,9 @@ TEST(Selector, CommandsOfOtherParts) {
     int calls = 0;
     auto hook = [&] {
       ++calls;
-      if (c.hookAnswer) rig.state.runAgain = true;
       return c.hookAnswer;
     };
-    rig.context.hooks = {hook, hook, hook, {}, {}, {}};
+    rig.hooks = {hook, hook, hook, {}, {}, {}};
     rig.Key(c.key);
     ErrorRow error;
     if (*c.error != '\0') error.After(rig);
@@ -449,8 +456,30 @@ TEST(Selector, CommandsOfOtherParts) {
     rig.Run();
     EXPECT_NE(error.text.find(c.error), std::string::npos) << c.name << ": " << error.text;
     EXPECT_EQ(calls, c.importMode || !c.rules ? 0 : 1) << c.name;
-    EXPECT_EQ(rig.state.runAgain, c.returns) << c.name;
+    EXPECT_EQ(rig.runAgain(), c.returns) << c.name;
     EXPECT_EQ(rig.keyboard.pending(), 0u) << c.name;
+  }
+}
+
+// The assembly's F9 until programs can be run: the message of no editor, or
+// of an editor run that failed; the selector stays and reloads nothing.
+TEST(Selector, ExternalEditorBeforeProgramsCanRun) {
+  struct Case {
+    const char* editor;
+    const char* error;
+  };
+  for (const Case& c : {Case{"", "No error is defined!"}, Case{"EDIT.EXE", "Error in DosShell."}}) {
+    SelectorRig rig;
+    rig.Numbered(2);
+    rig.settings.externalEditor = c.editor;
+    rig.Key(keys::kF9);
+    ErrorRow error;
+    error.After(rig);
+    rig.Type("\x1b");
+    rig.Run();
+    EXPECT_NE(error.text.find(c.error), std::string::npos) << c.editor << ": " << error.text;
+    EXPECT_EQ(rig.outcome, SelectorOutcome::Left()) << c.editor;
+    EXPECT_EQ(rig.keyboard.pending(), 0u) << c.editor;
   }
 }
 
@@ -458,15 +487,15 @@ TEST(Selector, ShellAndGameHooks) {
   SelectorRig rig;
   rig.Numbered(2);
   std::vector<std::string> called;
-  rig.context.hooks.dosShell = [&] { called.push_back("shell"); };
-  rig.context.hooks.hangman = [&] { called.push_back("game"); };
-  rig.Key(0x20).Key(0x22).Type("\x1b");
+  rig.hooks.dosShell = [&] { called.push_back("shell"); };
+  rig.hooks.hangman = [&] { called.push_back("game"); };
+  rig.Key(keys::kAltD).Key(keys::kAltG).Type("\x1b");
   rig.Run();
   EXPECT_EQ(called, (std::vector<std::string>{"shell", "game"}));
 
   SelectorRig unwired;  // nothing happens until they are wired
   unwired.Numbered(2);
-  unwired.Key(0x20).Key(0x22).Type("\x1b");
+  unwired.Key(keys::kAltD).Key(keys::kAltG).Type("\x1b");
   unwired.Run();
   EXPECT_EQ(unwired.keyboard.pending(), 0u);
 }
@@ -475,10 +504,10 @@ TEST(Selector, NewFileIsCreatedAndLoaded) {
   testing::TempDir dir;
   SelectorRig rig;
   rig.Numbered(2);
-  rig.Key(0x31).Type(std::string(12, '\b') + "FRESH.TAG\r");
+  rig.Key(keys::kAltN).Type(std::string(12, '\b') + "FRESH.TAG\r");
   rig.Run();
   EXPECT_EQ(rig.settings.taglinesFile, "FRESH.TAG");
-  EXPECT_TRUE(rig.state.runAgain);
+  EXPECT_TRUE(rig.runAgain());
   EXPECT_EQ(testing::ReadFile(dir / "FRESH.TAG"),
             "; Wrenfold v1.58 taglines file.\r\n[COMMENT]Created with Wrenfold\r\n");
 }
@@ -491,13 +520,13 @@ TEST(Selector, LoadAFilePickedWithF3) {
   rig.Key(kAltL).Type(std::string(12, '\b')).Key(kF3).Key(keys::kDown).Type("\r\r");  // past ".."
   rig.Run();
   EXPECT_EQ(rig.settings.taglinesFile, ExpandPath(dir.path() + "/", "/") + "PUNS.TAG");
-  EXPECT_TRUE(rig.state.runAgain);
+  EXPECT_TRUE(rig.runAgain());
 }
 
 TEST(Selector, SignatureAndZingerPrompts) {
   SelectorRig rig;
   rig.Numbered(2);
-  rig.Key(0x1F).Type("my.sig\r").Key(0x2C).Type("zing it\r").Type("\x1b");
+  rig.Key(keys::kAltS).Type("my.sig\r").Key(keys::kAltZ).Type("zing it\r").Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.settings.signatureFile, "MY.SIG");
   EXPECT_EQ(rig.state.zinger, "zingit");  // a blank cannot be typed there
@@ -506,11 +535,9 @@ TEST(Selector, SignatureAndZingerPrompts) {
 TEST(Selector, QuitNameOpensNothing) {
   SelectorRig rig;
   rig.settings.taglinesFile = "@QUIT@";
-  rig.state.chosenIndex = 4;
-  rig.state.runAgain = true;
   rig.Run();
-  EXPECT_EQ(rig.state.chosenIndex, 0);
-  EXPECT_FALSE(rig.state.runAgain);
+  EXPECT_EQ(rig.chosen(), 0);
+  EXPECT_FALSE(rig.runAgain());
   EXPECT_TRUE(rig.display.frames().empty());
 }
 
@@ -519,7 +546,7 @@ TEST(Selector, AutoRandomChoosesAtOnce) {
   rig.options.autoRandom = true;
   rig.list.entries = {{"Remark", C}, {"Only one", N}};
   rig.Run();
-  EXPECT_EQ(rig.state.chosenIndex, 2);
+  EXPECT_EQ(rig.chosen(), 2);
   ASSERT_FALSE(rig.display.frames().empty());  // the window showed
   EXPECT_EQ(rig.windows.count(), 0);
 }
@@ -529,7 +556,7 @@ TEST(Selector, AutoRandomWithoutTaglinesEndsTheRun) {
   rig.options.autoRandom = true;
   rig.list.entries = {{"Remark", C}};
   rig.Dismiss();  // the error
-  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), 0);
+  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), kExitAborted);
   EXPECT_EQ(rig.terminal.text(), "Aborted.\n");
 }
 
@@ -537,7 +564,7 @@ TEST(Selector, AltXEndsTheRun) {
   SelectorRig rig;
   rig.Numbered(2);
   rig.Key(kAltX);
-  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), 0);
+  EXPECT_EQ(testing::ExitCodeOf([&] { rig.Run(); }), kExitAborted);
   EXPECT_EQ(rig.terminal.text(), "Aborted.\n");
 }
 
@@ -548,8 +575,8 @@ TEST(Selector, AnEmptyListShowsAnEmptyWindow) {
                             kAltQ, kF3, kAltR})
     rig.Key(key);
   rig.Dismiss();  // "No taglines were found!"
-  rig.Type("\r\t").Key(0x12).Key(kF8).Dismiss();
-  rig.Key(0x53).Dismiss();  // Del: one tagline at least must stay
+  rig.Type("\r\t").Key(keys::kAltE).Key(kF8).Dismiss();
+  rig.Key(keys::kDelete).Dismiss();  // Del: one tagline at least must stay
   rig.Snapshot().Type("\x1b");
   rig.Run();
   for (std::size_t shot = 0; shot < 2; ++shot) {
@@ -557,7 +584,7 @@ TEST(Selector, AnEmptyListShowsAnEmptyWindow) {
     EXPECT_EQ(ScreenText(rig.Shot(shot), {5, 22, 24, 22})[0], " Number of lines: 0 ");
     EXPECT_EQ(rig.ThumbRow(shot), 5);
   }
-  EXPECT_EQ(rig.state.chosenIndex, 0);
+  EXPECT_EQ(rig.chosen(), 0);
   EXPECT_EQ(rig.keyboard.pending(), 0u);
 }
 
@@ -565,7 +592,7 @@ TEST(Selector, AnEmptyListTakesANewTagline) {
   SelectorRig rig;
   rig.Key(kF10).Type("First words\r");
   rig.Run();
-  EXPECT_EQ(rig.state.chosenIndex, 1);
+  EXPECT_EQ(rig.chosen(), 1);
   ASSERT_EQ(rig.list.count(), 1u);
   EXPECT_EQ(rig.list.entries[0].text, "First words");
 }
@@ -575,12 +602,12 @@ TEST(Selector, AddWithF9StaysWithTheOldHighlight) {
   SelectorRig rig;
   rig.Numbered(3);
   testing::WriteFile(rig.settings.taglinesFile, "x\r\n");
-  rig.Key(keys::kDown).Key(kF10).Type("Fresh").Key(0x43).Snapshot().Type("\x1b");
+  rig.Key(keys::kDown).Key(kF10).Type("Fresh").Key(keys::kF9).Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 4), Shown("Fresh"));
   EXPECT_EQ(rig.LineColours(0, 2), Colours('h', 74, 'h'));
   EXPECT_EQ(testing::ReadFile(rig.settings.taglinesFile), "Tagline 1\r\nTagline 2\r\nTagline 3\r\nFresh\r\n");
-  EXPECT_EQ(rig.state.chosenIndex, 0);  // Esc chose nothing
+  EXPECT_EQ(rig.chosen(), 0);  // Esc chose nothing
 }
 
 TEST(Selector, F2WritesTheListWithTheKeptChange) {
@@ -596,7 +623,7 @@ TEST(Selector, F2WritesTheListWithTheKeptChange) {
 TEST(Selector, DeleteWithTwoMergeEntries) {
   SelectorRig rig;
   rig.list.entries = {{"one", N}, {"two", N}, {"two a", M}, {"two b", M}, {"three", N}};
-  rig.Key(keys::kDown).Key(0x53).Type("m").Snapshot().Type("\x1b");
+  rig.Key(keys::kDown).Key(keys::kDelete).Type("m").Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 1), Shown("one"));
   EXPECT_EQ(rig.Line(0, 2), Shown("three"));
@@ -609,22 +636,43 @@ TEST(Selector, DeleteTheLastTaglineOnTheFirstLine) {
   SelectorRig rig;
   rig.Numbered(30);
   rig.Click(77, 20);  // cell 15: 15 * 2 + 1 is past the end, so tagline 30 on the first line
-  rig.Snapshot().Key(0x53).Type("M").Snapshot().Type("\x1b");
+  rig.Snapshot().Key(keys::kDelete).Type("M").Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 1), Shown("Tagline 30"));
   for (int line = 1; line <= 17; ++line) EXPECT_EQ(rig.Line(1, line), Shown("Tagline " + std::to_string(12 + line)));
   EXPECT_EQ(rig.LineColours(1, 17), Colours('h', 74, 'h'));
 }
 
-TEST(Selector, FindFromTheLastEntry) {
-  SelectorRig rig;
-  rig.list.entries = {{"Blue MOON rising", N}, {"moon", N}};
-  std::vector<std::string> errorRow;
-  rig.Key(keys::kEnd).Key(kAltF).Wait(2).Do([&] { errorRow = ScreenText(rig.video, {1, 11, 80, 11}); });
-  rig.Dismiss().Type("\x1b");
-  rig.Run();
-  ASSERT_EQ(errorRow.size(), 1u);
-  EXPECT_NE(errorRow[0].find("Cannot found matching tagline!"), std::string::npos);
+// No match shows the error unless the last typed answer was left with Esc:
+// the search prompt's, or an earlier one's when the search asks nothing.
+TEST(Selector, FindWithoutAMatch) {
+  struct Case {
+    const char* name;
+    std::function<void(SelectorRig&)> script;  // ends with the search that finds nothing
+    bool error;
+  };
+  const Case cases[] = {
+      {"a typed text found nowhere", [](SelectorRig& r) { r.Key(kAltF).Type("zzz\r"); }, true},
+      {"the prompt left with Esc", [](SelectorRig& r) { r.Key(kAltF).Type("\x1b"); }, false},
+      {"the last entry, no answer typed yet", [](SelectorRig& r) { r.Key(keys::kEnd).Key(kAltF); }, false},
+      {"the last entry after an answer taken with Enter",
+       [](SelectorRig& r) { r.Key(kAltF).Type("moon\r").Key(keys::kEnd).Key(kAltF); }, true},
+      {"the last entry after a prompt left with Esc",
+       [](SelectorRig& r) { r.Key(kAltF).Type("\x1b").Key(keys::kEnd).Key(kAltF); }, false},
+      {"Alt-Q after an answer taken with Enter",
+       [](SelectorRig& r) { r.Key(kAltF).Type("moon\r").Key(kAltQ); }, true},
+  };
+  for (const Case& c : cases) {
+    SelectorRig rig;
+    rig.list.entries = {{"sun", N}, {"Blue MOON rising", N}, {"rain", N}};
+    c.script(rig);
+    ErrorRow error;
+    if (c.error) error.After(rig);
+    rig.Type("\x1b");
+    rig.Run();
+    EXPECT_EQ(error.text.find("Cannot found matching tagline!") != std::string::npos, c.error) << c.name;
+    EXPECT_EQ(rig.keyboard.pending(), 0u) << c.name;
+  }
 }
 
 TEST(Selector, FindAndFindAgain) {
@@ -654,7 +702,7 @@ TEST(Selector, RandomWithConfirmationJumps) {
   rig.Key(kAltR).Snapshot().Type("\r");
   rig.Run();
   EXPECT_EQ(rig.LineColours(0, 3), Colours('h', 74, 'h'));
-  EXPECT_EQ(rig.state.chosenIndex, 3);
+  EXPECT_EQ(rig.chosen(), 3);
 }
 
 TEST(Selector, ExpandByTabAndByTheLeftFrame) {
@@ -705,7 +753,7 @@ TEST(Selector, ArrowClicksAndTheFileNameClick) {
   rig.Run();
   EXPECT_EQ(rig.LineColours(0, 2), Colours('h', 74, 'h'));
   EXPECT_EQ(rig.settings.taglinesFile, "NEXT.TAG");
-  EXPECT_TRUE(rig.state.runAgain);
+  EXPECT_TRUE(rig.runAgain());
 }
 
 }  // namespace

@@ -25,27 +25,25 @@ bool AnyItem(std::string_view items, Matches matches) {
   return false;
 }
 
-void Choose(const TaglinesRule& rule, Settings& settings, RunState& state) {
+void Choose(const TaglinesRule& rule, Settings& settings) {
   settings.taglinesFile = rule.taglinesFile;
-  state.runAgain = true;
 }
 
 }  // namespace
 
-bool SelectByEchoId(const RunOptions& options, Settings& settings, RunState& state, Ui& ui) {
+bool SelectByEchoId(const RunOptions& options, Settings& settings, Ui& ui) {
   if (settings.echoIdRules.empty() || options.echoId.empty()) return false;
   NoticeScope notice(ui, kEchoIdNotice);
   for (const TaglinesRule& rule : settings.echoIdRules) {
     if (AnyItem(rule.items, [&](const std::string& item) { return item == options.echoId; })) {
-      Choose(rule, settings, state);
+      Choose(rule, settings);
       return true;
     }
   }
   return false;
 }
 
-bool SuggestByKeywords(std::string_view messageFile, const RunOptions& options, Settings& settings,
-                       RunState& state, Ui& ui) {
+bool SuggestByKeywords(std::string_view messageFile, const RunOptions& options, Settings& settings, Ui& ui) {
   if (options.importMode || settings.keywordRules.empty()) return false;
   files::TextReader message;
   if (message.Open(messageFile) != files::kOk) {
@@ -59,7 +57,7 @@ bool SuggestByKeywords(std::string_view messageFile, const RunOptions& options, 
     for (const TaglinesRule& rule : settings.keywordRules) {
       auto found = [&](const std::string& item) { return !item.empty() && upper.find(item) != std::string::npos; };
       if (AnyItem(rule.items, found)) {
-        Choose(rule, settings, state);
+        Choose(rule, settings);
         return true;
       }
     }
@@ -67,24 +65,23 @@ bool SuggestByKeywords(std::string_view messageFile, const RunOptions& options, 
   return false;
 }
 
-bool KeywordSearchKey(std::string_view messageFile, const RunOptions& options, Settings& settings,
-                      RunState& state, Ui& ui) {
+bool KeywordSearchKey(std::string_view messageFile, const RunOptions& options, Settings& settings, Ui& ui) {
   if (options.importMode) return false;
   if (settings.keywordRules.empty()) {
     ui.ErrorBox("No keywords are defined!");
     return false;
   }
-  if (SuggestByKeywords(messageFile, options, settings, state, ui)) return true;
+  if (SuggestByKeywords(messageFile, options, settings, ui)) return true;
   ui.ErrorBox("No keywords were found in text!");
   return false;
 }
 
-bool EchoIdSearchKey(const RunOptions& options, Settings& settings, RunState& state, Ui& ui) {
+bool EchoIdSearchKey(const RunOptions& options, Settings& settings, Ui& ui) {
   if (settings.echoIdRules.empty()) {
     ui.ErrorBox("No EchoIDs are defined!");
     return false;
   }
-  return SelectByEchoId(options, settings, state, ui);
+  return SelectByEchoId(options, settings, ui);
 }
 
 }  // namespace wrf

@@ -22,23 +22,21 @@ class EchoKeywordsTest : public ::testing::Test {
  protected:
   EchoKeywordsTest() {
     settings_.taglinesFile = kUnchanged;
-    state_.runAgain = false;
   }
   bool Suggest(std::vector<TaglinesRule> rules, std::string_view message) {
     WriteFile(dir_ / "reply.msg", message);
     settings_.keywordRules = std::move(rules);
-    return SuggestByKeywords("reply.msg", options_, settings_, state_, ui_);
+    return SuggestByKeywords("reply.msg", options_, settings_, ui_);
   }
   bool Select(std::vector<TaglinesRule> rules, std::string echoId) {
     settings_.echoIdRules = std::move(rules);
     options_.echoId = std::move(echoId);
-    return SelectByEchoId(options_, settings_, state_, ui_);
+    return SelectByEchoId(options_, settings_, ui_);
   }
 
   TempDir dir_;
   RunOptions options_;
   Settings settings_;
-  RunState state_;
   FakeUi ui_;
 };
 
@@ -66,11 +64,9 @@ TEST_F(EchoKeywordsTest, KeywordMatching) {
   };
   for (const Case& c : cases) {
     settings_.taglinesFile = kUnchanged;
-    state_.runAgain = false;
     const bool matched = Suggest(c.rules, c.message);
     EXPECT_EQ(settings_.taglinesFile, c.chosen) << c.name;
     EXPECT_EQ(matched, c.chosen != std::string(kUnchanged)) << c.name;
-    EXPECT_EQ(state_.runAgain, matched) << c.name;
   }
 }
 
@@ -106,12 +102,12 @@ TEST_F(EchoKeywordsTest, KeywordSearchSkipped) {
 
 TEST_F(EchoKeywordsTest, MissingMessageIsReported) {
   settings_.keywordRules = {{"BOATS", "SEA.TAG"}};
-  EXPECT_FALSE(SuggestByKeywords("absent.msg", options_, settings_, state_, ui_));
+  EXPECT_FALSE(SuggestByKeywords("absent.msg", options_, settings_, ui_));
   EXPECT_EQ(ui_.events, std::vector<std::string>{"error:Cannot open message file!"});
   EXPECT_EQ(settings_.taglinesFile, kUnchanged);
 
   FakeUi quiet(true);
-  EXPECT_THROW(SuggestByKeywords("absent.msg", options_, settings_, state_, quiet), ProgramExit);
+  EXPECT_THROW(SuggestByKeywords("absent.msg", options_, settings_, quiet), ProgramExit);
   EXPECT_TRUE(quiet.fatalExit);
 }
 
@@ -132,11 +128,9 @@ TEST_F(EchoKeywordsTest, EchoIdMatching) {
   };
   for (const Case& c : cases) {
     settings_.taglinesFile = kUnchanged;
-    state_.runAgain = false;
     const bool matched = Select(c.rules, c.echoId);
     EXPECT_EQ(settings_.taglinesFile, c.chosen) << c.name;
     EXPECT_EQ(matched, c.chosen != std::string(kUnchanged)) << c.name;
-    EXPECT_EQ(state_.runAgain, matched) << c.name;
   }
   EXPECT_EQ(ui_.notices.size(), std::size(cases));
   EXPECT_EQ(ui_.notices.at(0).text, "     Checking for EchoIDs...    ");
@@ -162,7 +156,7 @@ TEST_F(EchoKeywordsTest, KeywordsWinOverTheEchoRule) {
   } const cases[] = {{"boats\r\n", "SEA.TAG"}, {"cars\r\n", "CHAT.TAG"}};
   for (const Case& c : cases) {
     settings_.taglinesFile = kUnchanged;
-    EXPECT_TRUE(SelectByEchoId(options_, settings_, state_, ui_)) << c.message;
+    EXPECT_TRUE(SelectByEchoId(options_, settings_, ui_)) << c.message;
     Suggest({{"BOATS", "SEA.TAG"}}, c.message);
     EXPECT_EQ(settings_.taglinesFile, c.chosen) << c.message;
   }
@@ -176,8 +170,8 @@ TEST_F(EchoKeywordsTest, SelectorKeysReportWhatTheyMiss) {
     const char* error;  // "" for none
     bool returns;
   };
-  auto keywordKey = [&] { return KeywordSearchKey("reply.msg", options_, settings_, state_, ui_); };
-  auto echoKey = [&] { return EchoIdSearchKey(options_, settings_, state_, ui_); };
+  auto keywordKey = [&] { return KeywordSearchKey("reply.msg", options_, settings_, ui_); };
+  auto echoKey = [&] { return EchoIdSearchKey(options_, settings_, ui_); };
   const Case cases[] = {
       {"F6 without keywords", keywordKey, "No keywords are defined!", false},
       {"F6 without a hit",
@@ -217,10 +211,8 @@ TEST_F(EchoKeywordsTest, SelectorKeysReportWhatTheyMiss) {
   for (const Case& c : cases) {
     options_ = RunOptions{};
     settings_ = Settings{};
-    state_.runAgain = false;
     ui_.errors.clear();
     EXPECT_EQ(c.press(), c.returns) << c.name;
-    EXPECT_EQ(state_.runAgain, c.returns) << c.name;
     EXPECT_EQ(ui_.errors, std::string(c.error).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.error})
         << c.name;
   }

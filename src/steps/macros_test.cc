@@ -244,12 +244,12 @@ TEST_F(ExpandTextMacrosTest, AFailureAtAnyFileStepLeavesTheMessageWhole) {
   const int operations = testing::CountFileOperations([&] { ExpandTextMacros("reply.msg", settings, options, ui); });
   ASSERT_EQ(ReadFile(dir / "reply.msg"), after);
   int runtimeErrors = 0;
-  for (int failAt = 1; failAt <= operations; ++failAt) {
+  for (const testing::FaultPattern& pattern : testing::FaultPatterns(operations)) {
     WriteFile(dir / "reply.msg", before);
     FakeUi stepUi;
     bool raised = false;
     {
-      testing::FileFault fault(failAt, false);
+      auto fault = pattern.arm();
       try {
         ExpandTextMacros("reply.msg", settings, options, stepUi);
       } catch (const RuntimeError&) {
@@ -257,11 +257,11 @@ TEST_F(ExpandTextMacrosTest, AFailureAtAnyFileStepLeavesTheMessageWhole) {
       }
     }
     const std::string now = ReadFile(dir / "reply.msg");
-    EXPECT_TRUE(now == before || now == after) << "failing operation " << failAt << " left: " << now;
+    EXPECT_TRUE(now == before || now == after) << pattern.name << " left: " << now;
     if (now == before && !raised) {
-      EXPECT_EQ(stepUi.events.back(), "close-notice") << "failing operation " << failAt << ": skipped quietly";
+      EXPECT_EQ(stepUi.events.back(), "close-notice") << pattern.name << ": skipped quietly";
     }
-    EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << "failing operation " << failAt;
+    EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << pattern.name;
     runtimeErrors += raised;
   }
   EXPECT_GT(runtimeErrors, 0) << "a failed write or rename is not passed over in silence";

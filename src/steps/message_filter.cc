@@ -60,7 +60,7 @@ void TransformMessage(std::string_view messageFile, std::uint8_t status, const S
   if (message.Open(messageFile, files::ByteFile::Mode::kReadWrite) != files::kOk) {
     console.WriteLine(" Error, couldn't open " + std::string(messageFile));
     SwitchOffCrashReport();
-    EndProgram(0);
+    EndProgram(kExitAborted);
   }
   MessageTransform transform(status, settings, random);
   if (!transform.changes()) return;

@@ -15,14 +15,6 @@
 
 namespace wrf {
 
-// The statuses F4 steps through, in order.
-enum class MessageStatus : std::uint8_t { kNormal, kUpcase, kLowcase, kGreek, kMixedCase, kXlat, kRot13, kNoSpace };
-inline constexpr int kMessageStatusCount = 8;
-
-// The name shown for each status, padded to nine characters.
-inline constexpr std::array<std::string_view, kMessageStatusCount> kMessageStatusNames = {
-    "NORMAL   ", "UPCASE   ", "LOWCASE  ", "GREEK    ", "MIXEDCASE", "XLAT     ", "ROT13    ", "NOSPACE  "};
-
 // The message is read and rewritten in blocks of this size.
 inline constexpr std::size_t kFilterBlockSize = 2048;
 

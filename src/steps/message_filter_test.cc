@@ -216,7 +216,7 @@ TEST_F(MessageFilterTest, MessageThatCannotBeOpenedEndsTheProgram) {
       code = exit.code;
     }
     files::SetFaultHook(nullptr);
-    EXPECT_EQ(code, 0) << c.name;
+    EXPECT_EQ(code, kExitAborted) << c.name;
     EXPECT_EQ(console.text(), " Error, couldn't open reply.msg\n") << c.name;
     RunProgramMain([] { RaiseRuntimeError(kRuntimeRangeError); });
     EXPECT_FALSE(reported) << c.name << ": the crash report is off";

@@ -549,21 +549,18 @@ void RunUnderEveryFault(const FaultCase& c) {
       EXPECT_EQ(seen.workFileContent, c.allowed[0].workFileContent) << c.name << ": without faults";
       EXPECT_GT(operations, 0) << c.name;
     }
-    for (int failAt = 1; failAt <= operations; ++failAt) {
-      for (bool fromThenOn : {false, true}) {
-        TempDir dir;
-        RunState state;
-        c.prepare(dir, state);
-        FakeUi ui(quiet);
-        {
-          testing::FileFault fault(failAt, fromThenOn);
-          runCatching(state, ui);
-        }
-        Outcome seen = Observe(dir, state);
-        EXPECT_TRUE(matches(seen)) << c.name << (quiet ? ", quiet" : "") << ": fail at " << failAt
-                                   << (fromThenOn ? " and on" : " once") << "; message '" << seen.message
-                                   << "', work file '" << seen.workFileContent << "'";
+    for (const testing::FaultPattern& pattern : testing::FaultPatterns(operations)) {
+      TempDir dir;
+      RunState state;
+      c.prepare(dir, state);
+      FakeUi ui(quiet);
+      {
+        auto fault = pattern.arm();
+        runCatching(state, ui);
       }
+      Outcome seen = Observe(dir, state);
+      EXPECT_TRUE(matches(seen)) << c.name << (quiet ? ", quiet" : "") << ": " << pattern.name << "; message '"
+                                 << seen.message << "', work file '" << seen.workFileContent << "'";
     }
   }
 }

@@ -56,17 +56,12 @@ std::uint16_t RandomNormalIndex(const TaglineList& list, const Settings& setting
   return settings.randomFair ? FairNormalIndex(list, settings, random) : UniformNormalIndex(list, random);
 }
 
-void ChooseAtRandom(const TaglineList& list, const Settings& settings, RunState& state, Ui& ui, Random& random) {
-  state.runAgain = false;
-  if (settings.taglinesFile == kQuitTaglinesFile) {
-    state.chosenIndex = 0;
-    return;
-  }
+std::uint16_t ChooseAtRandom(const TaglineList& list, const Settings& settings, Ui& ui, Random& random) {
   if (!HasNormalTagline(list)) {
     ui.ErrorBox("No taglines were found!");
     ui.FatalExit();
   }
-  state.chosenIndex = RandomNormalIndex(list, settings, random);
+  return RandomNormalIndex(list, settings, random);
 }
 
 }  // namespace wrf

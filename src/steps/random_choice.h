@@ -8,7 +8,6 @@
 
 #include "base/fair_pick.h"
 #include "platform/random.h"
-#include "records/run_state.h"
 #include "records/settings.h"
 #include "records/ui.h"
 #include "steps/taglines.h"
@@ -31,8 +30,8 @@ std::uint16_t RandomNormalIndex(const TaglineList& list, const Settings& setting
 std::size_t FairTaglinePick(const std::vector<std::string_view>& texts, const UsageCounts& counts,
                             const std::vector<std::string>& past, std::size_t window, const UniformDraw& draw);
 
-// The selector's pick with /R and /Q: chosenIndex := a random Normal entry and
-// runAgain := false; without one, "No taglines were found!" ends the run.
-void ChooseAtRandom(const TaglineList& list, const Settings& settings, RunState& state, Ui& ui, Random& random);
+// The pick of a run without the selector: a random Normal entry; without one,
+// "No taglines were found!" ends the run.
+std::uint16_t ChooseAtRandom(const TaglineList& list, const Settings& settings, Ui& ui, Random& random);
 
 }  // namespace wrf

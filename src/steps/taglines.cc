@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/path_ops.h"
 #include "base/short_string.h"
 #include "records/notice_scope.h"
 #include "platform/crash.h"
@@ -190,8 +191,9 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
 void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunState& state, Ui& ui) {
   if (!state.duplicatesFound || ui.quiet()) return;
   state.loadError = 0;
+  // The window has room for a file's name, not for the directory it lives in.
   QuestionSpec question{22, 8, 58, 16,
-                        {"", "  Duplicates taglines were found!", "  In file: " + settings.taglinesFile,
+                        {"", "  Duplicates taglines were found!", "  In file: " + PathNameExt(settings.taglinesFile),
                          "  Would you like to correct that?", "", "         [Y]es    [N]o  ?        "},
                         "YN"};
   if (ui.Ask(question) == 'Y') WriteTaglines(settings.taglinesFile, list, state, ui);

@@ -49,22 +49,20 @@ void Dialogs::PlayEventSound(SoundEvent event) {
 }
 
 void Dialogs::HideCursor() {
-  if (!quiet()) screen_.HideCursor();
+  screen_.HideCursor();
 }
 
 void Dialogs::ShowCursor() {
-  if (!quiet()) screen_.ShowCursor();
+  screen_.ShowCursor();
 }
 
 void Dialogs::WriteAt(int column, int row, std::string_view text, int foreground, int background) {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   screen_.WriteAt(column, row, text, foreground, background);
 }
 
 void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle, bool explode,
                          bool shadow, std::string_view title) {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   devices_.windows.PushWindow(rect.left, rect.top, rect.right, rect.bottom, foreground, background, frameStyle,
                               explode, shadow, title);
@@ -76,16 +74,11 @@ void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background,
 }
 
 void Dialogs::CloseWindow() {
-  if (quiet()) return;
   PointerHidden pointer(devices_.mouse);
   devices_.windows.PopWindow();
 }
 
 void Dialogs::ErrorBox(std::string_view message) {
-  if (quiet()) {
-    devices_.crt.WriteLine(message);
-    FatalExit();
-  }
   OpenWindow(ErrorBoxRect(message.size()), kWhite, kRed, kSingleFrame, settings_.titleError);
   HideCursor();
   devices_.crt.TextColor(kYellow);
@@ -102,11 +95,11 @@ void Dialogs::ErrorBox(std::string_view message) {
 }
 
 void Dialogs::SaveScreen() {
-  if (!quiet()) screen_.SaveScreen();
+  screen_.SaveScreen();
 }
 
 void Dialogs::RestoreScreen() {
-  if (!quiet()) screen_.RestoreScreen();
+  screen_.RestoreScreen();
 }
 
 void Dialogs::FatalExit() {
@@ -120,7 +113,6 @@ bool Dialogs::FileExists(std::string_view name) const { return files::Exists(nam
 void Dialogs::ResetIdle() { lastActivity_ = devices_.clock.Ticks(); }
 
 void Dialogs::IdleTick() {
-  if (quiet()) return;
   if (settings_.screenBlankerSeconds == 0) {
     devices_.keyboard.LimitNextWait(-1);  // nothing is due: wait for input
     return;
@@ -161,6 +153,11 @@ void Dialogs::WaitForButtonsUp() {
     // A waiting key makes the poll return at once; pause so the wait does not spin.
     if (devices_.keyboard.KeyPressed()) devices_.clock.Delay(10);
   }
+}
+
+void Dialogs::HeldButtonPause(unsigned milliseconds) {
+  devices_.clock.Delay(milliseconds);
+  devices_.keyboard.KeyPressed();
 }
 
 }  // namespace wrf

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/display.h"
+#include "platform/dos_colours.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/random.h"
@@ -40,17 +41,9 @@ struct WindowRect {
   int left, top, right, bottom;
 };
 
-// Colours and frame of the small windows.
-inline constexpr int kWhite = 15;
-inline constexpr int kYellow = 14;
-inline constexpr int kBlue = 1;
-inline constexpr int kRed = 4;
-inline constexpr int kLightGrey = 7;
-inline constexpr int kSingleFrame = 2;
-
-// The screen services with the main program's quiet mode and mouse pointer
-// around them. In quiet mode (RunOptions::quietMode, read at every call)
-// nothing here draws, keeps or restores the screen, and ErrorBox ends the run.
+// The screen services with the program's mouse pointer around them, for a run
+// that shows windows: a quiet run has none and writes console lines through
+// its own Ui instead.
 class Dialogs {
  public:
   // The idle clock starts now.
@@ -60,7 +53,6 @@ class Dialogs {
   void SetSoundHook(std::function<void(SoundEvent)> play) { playSound_ = std::move(play); }
   void PlayEventSound(SoundEvent event);
 
-  bool quiet() const { return options_.quietMode; }
   const DialogDevices& devices() const { return devices_; }
   const Settings& settings() const { return settings_; }
 
@@ -102,6 +94,10 @@ class Dialogs {
   // Waits (polling the keyboard, which takes in the mouse reports) until no
   // mouse button is down.
   void WaitForButtonsUp();
+  // The pause between two steps of a held button (an arrow that goes on
+  // scrolling): waits, then polls the keyboard, which takes in the mouse
+  // reports, so the next look at the buttons sees a release.
+  void HeldButtonPause(unsigned milliseconds);
 
  private:
   void LimitWaitToNextDue();

@@ -1,7 +1,9 @@
-// Tests of the screen services: direct writes, the error box, keeping the screen, the idle clock and blanker, quiet mode.
+// Tests of the screen services: direct writes, the error box, keeping the screen, the idle clock and blanker.
 #include "textui/dialogs.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/exit.h"
 
 #include <filesystem>
 #include <string>
@@ -146,25 +148,6 @@ TEST(Dialogs, ErrorBoxEndsOnAClickOnceTheButtonIsUp) {
   EXPECT_EQ(rig.windows.count(), 0);
 }
 
-TEST(Dialogs, ErrorBoxInQuietModeWritesTheMessageAndEndsTheRun) {
-  struct Case {
-    bool maintenance;
-    const char* expected;
-  };
-  for (const Case& c : {Case{false, "Tagline was already detected. Skipping.\nAborted.\n"},
-                        Case{true, "Tagline was already detected. Skipping.\nMaintenance ended.\n"}}) {
-    DialogRig rig;
-    rig.crt.SetFullScreen(false);
-    rig.options.quietMode = true;
-    rig.options.maintenanceMode = c.maintenance;
-    const Video::Page before = rig.video.page(0);
-    EXPECT_EQ(ExitCodeOf([&] { rig.dialogs.ErrorBox("Tagline was already detected. Skipping."); }), 0);
-    EXPECT_EQ(rig.terminal.text(), c.expected);
-    EXPECT_EQ(ScreenDifference(rig.video.page(0), before), "");
-    EXPECT_TRUE(rig.display.frames().empty());
-  }
-}
-
 TEST(Dialogs, RestoreScreenGivesBackScreenCursorAttributeAndTheTerminal) {
   DialogRig rig;
   FillPage(rig.video, 'u', 0x1E);
@@ -206,44 +189,12 @@ TEST(Dialogs, FatalExitRestoresTheScreenAndEndsWithItsLine) {
     const Video::Page saved = rig.video.page(0);
     FillPage(rig.video, 'w', 0x71);
     rig.mouseDevice.Show();
-    EXPECT_EQ(ExitCodeOf([&] { rig.dialogs.FatalExit(); }), 0);
+    EXPECT_EQ(ExitCodeOf([&] { rig.dialogs.FatalExit(); }), kExitAborted);
     EXPECT_EQ(rig.terminal.text(), c.expected);
     EXPECT_EQ(ScreenDifference(rig.video.page(0), saved), "");
     EXPECT_FALSE(rig.mouseDevice.visible());
     EXPECT_FALSE(rig.display.active());
   }
-}
-
-TEST(Dialogs, QuietModeDrawsNothing) {
-  DialogRig rig;
-  rig.crt.SetFullScreen(false);
-  rig.options.quietMode = true;
-  rig.settings.screenBlankerSeconds = 1;
-  FillPage(rig.video, 'q', 0x07);
-  const Video::Page before = rig.video.page(0);
-  const int style = rig.video.cursorStyle();
-
-  rig.dialogs.HideCursor();
-  rig.dialogs.ShowCursor();
-  rig.dialogs.WriteAt(1, 1, "12:00", 4, 7);
-  rig.dialogs.OpenWindow({20, 10, 50, 14}, 15, 1, 2, "NOTIFY");
-  rig.dialogs.SaveScreen();
-  FillPage(rig.video, 'z', 0x07);
-  rig.dialogs.RestoreScreen();
-  EXPECT_EQ(ScreenText(rig.video, {1, 1, 1, 1})[0], "z") << "RestoreScreen put back a screen";
-  FillPage(rig.video, 'q', 0x07);
-  rig.clock.AdvanceTicks(100 * kTicksPerSecond);
-  rig.dialogs.IdleTick();
-  rig.dialogs.CloseWindow();
-
-  EXPECT_EQ(ScreenDifference(rig.video.page(0), before), "");
-  EXPECT_EQ(rig.video.visiblePage(), 0);
-  EXPECT_EQ(rig.video.cursorStyle(), style);
-  EXPECT_EQ(rig.windows.count(), 0);
-  EXPECT_TRUE(rig.display.frames().empty());
-  EXPECT_TRUE(rig.display.active());
-  EXPECT_EQ(rig.mouseDevice.hides(), 0);
-  EXPECT_EQ(rig.terminal.text(), "");
 }
 
 TEST(Dialogs, CornerClockEveryTenSeconds) {

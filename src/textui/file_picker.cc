@@ -209,7 +209,7 @@ std::string Picker::Run() {
     }
     if (redraw) {
       Draw();
-      if (mouse.MouseButtons() != 0) devices_.clock.Delay(kHeldButtonRepeatMs);
+      if (mouse.MouseButtons() != 0) dialogs_.HeldButtonPause(kHeldButtonRepeatMs);
     }
   }
   dialogs_.CloseWindow();

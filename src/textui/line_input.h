@@ -27,6 +27,8 @@ enum LineInputExit : std::uint8_t {
   kExitCutLine = 8,         // Ctrl-Y
   kExitSplit = 9,           // Enter in insert mode
   kExitF1 = 11,             // F2-F10 follow in order up to 20
+  kExitF3 = 13,
+  kExitF9 = 19,
   kExitF10 = 20,
   kExitCtrlHome = 21,
   kExitCtrlEnd = 22,

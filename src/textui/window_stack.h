@@ -30,6 +30,10 @@ struct FrameStyle {
   unsigned char titleLeft, titleRight;
 };
 
+// The frame styles the programs open their windows with (numbers 1 to 13).
+inline constexpr int kDoubleFrame = 1;
+inline constexpr int kSingleFrame = 2;
+
 // Title prefixes that centre the window instead of being shown.
 inline constexpr char kCentreHorizontally = 1;
 inline constexpr char kCentreVertically = 2;

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kNoticeTop = 10;
 constexpr int kNoticeBottom = 14;
-constexpr int kExitF3 = kExitF1 + 2;
-constexpr int kExitF9 = kExitF1 + 8;
 
 }  // namespace
 
@@ -81,7 +79,9 @@ PromptAnswer WindowedUi::Prompt(const PromptSpec& prompt) {
     editor_.LineInput(edited, field, prompt.allowed, static_cast<int>(field.size()) + 1, prompt.maxLength, caseMode);
     field = edited;
     if (editor_.lineInputExit() != kExitF3) break;
-    std::string chosen = FilePicker(dialogs_, field.empty() ? prompt.pickerMask : std::string_view(field));
+    // An empty field takes the mask itself, and keeps it when nothing is picked.
+    if (field.empty()) field = prompt.pickerMask;
+    std::string chosen = FilePicker(dialogs_, field);
     if (!chosen.empty()) field = chosen;
   }
   editor_.settings().exitEnabled[kExitF3] = false;

@@ -23,7 +23,6 @@ using testing::ScreenText;
 const AttributeLegend kLegend = {{0x1F, 'w'}, {0x5F, 'e'}, {0x07, '.'}};
 
 struct WindowedRig : DialogRig {
-  WindowedUi ui{dialogs, editor};
 };
 
 const Video::Page& Shown(const DialogRig& rig) { return rig.display.frames().back().page; }

@@ -1,12 +1,15 @@
 // The main program's command line: the message file and the switches, read in two passes.
 #include "wrenfld/command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "base/short_string.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
+#include "platform/files.h"
+#include "wrenfld/gnu_switches.h"
 
 namespace wrf {
 namespace {
@@ -57,11 +60,27 @@ constexpr FlagSwitch kFlagSwitches[] = {
     {"/P", [](RunOptions& o, Settings& s) { o.autoRandom = o.quietMode = s.dryRun = true; }},
 };
 
-[[noreturn]] void Refuse(Console& console, std::string_view message) {
+// A refusal's lines after the banner, then the end with the refusal's status.
+[[noreturn]] void Refuse(Console& console, std::string_view message, std::string_view detail = {}) {
   WriteBannerBlock(console);
   console.WriteLine(message);
+  if (!detail.empty()) console.WriteLine(detail);
   SwitchOffCrashReport();
-  EndProgram(0);
+  EndProgram(kExitRefused);
+}
+
+[[noreturn]] void EndAfterText(Console& console, const std::vector<std::string_view>& lines) {
+  for (std::string_view line : lines) console.WriteLine(line);
+  SwitchOffCrashReport();
+  EndProgram(kExitDone);
+}
+
+[[noreturn]] void Usage(Console& console) {
+  WriteBannerBlock(console);
+  std::vector<std::string_view> lines(std::begin(kUsageLines), std::end(kUsageLines));
+  const std::vector<std::string> gnu = GnuUsageLines();
+  lines.insert(lines.end(), gnu.begin(), gnu.end());
+  EndAfterText(console, lines);
 }
 
 // The argument of the last parameter that begins with `text` (its third
@@ -77,12 +96,19 @@ bool LastArgument(const std::vector<std::string>& parameters, std::string_view t
   return found;
 }
 
+bool IsSwitchText(const std::string& parameter) {
+  return std::any_of(kSwitchTexts.begin(), kSwitchTexts.end(),
+                     [&](std::string_view text) { return StartsWithUpper(parameter, text); });
+}
+
 bool IsValid(const std::vector<std::string>& parameters) {
-  if (parameters.size() == 1) return true;
-  for (std::size_t i = 1; i < parameters.size(); ++i)
-    for (std::string_view text : kSwitchTexts)
-      if (StartsWithUpper(parameters[i], text)) return true;
-  return false;
+  return parameters.size() == 1 || std::any_of(parameters.begin() + 1, parameters.end(), IsSwitchText);
+}
+
+// Names the first parameter after the message file that is no switch.
+std::string FirstUnknown(const std::vector<std::string>& parameters) {
+  auto unknown = std::find_if_not(parameters.begin() + 1, parameters.end(), IsSwitchText);
+  return unknown == parameters.end() ? std::string() : UnknownSwitchLine(*unknown);
 }
 
 }  // namespace
@@ -93,15 +119,24 @@ void WriteBannerBlock(Console& console) {
   console.WriteLine();
 }
 
-void ParseCommandLine(const std::vector<std::string>& parameters, RunOptions& options, Settings& settings,
+bool AsksForSetup(const std::vector<std::string>& parameters) {
+  return TranslateGnuSwitches(parameters).action == CommandAction::kSetup;
+}
+
+void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options, Settings& settings,
                       Console& console) {
   options.autoRandom = false;
-  if (parameters.empty()) {
-    WriteBannerBlock(console);
-    for (std::string_view line : kUsageLines) console.WriteLine(line);
-    SwitchOffCrashReport();
-    EndProgram(0);
+  if (given.empty()) Usage(console);
+  const TranslatedCommandLine translated = TranslateGnuSwitches(given);
+  switch (translated.action) {
+    case CommandAction::kHelp: Usage(console);
+    case CommandAction::kVersion: EndAfterText(console, {kVersionLine});
+    case CommandAction::kRefused: Refuse(console, translated.refusal);
+    case CommandAction::kSetup:  // the caller sets up before any run
+    case CommandAction::kRun: break;
   }
+  const std::vector<std::string>& parameters = translated.parameters;
+  options.skipTagged = translated.skipTagged;
 
   options.messageFile = CutTo(parameters[0]);
   if (UpperCase(parameters[0]) == "/M") {
@@ -115,8 +150,11 @@ void ParseCommandLine(const std::vector<std::string>& parameters, RunOptions& op
       if (UpperCase(parameters[i]) == flag.text) flag.apply(options, settings);
 
   std::string argument;
-  if (LastArgument(parameters, "/T", argument) && !settings.taglinesFileBySpec)
-    settings.taglinesFile = CutTo(UpperCase(argument));
+  if (LastArgument(parameters, "/T", argument) && !settings.taglinesFileBySpec) {
+    // Named as the disk spells it, so the messages show the file's own name.
+    std::string name = CutTo(UpperCase(argument));
+    settings.taglinesFile = files::IsNullDevice(name) ? name : files::ResolvePath(name);
+  }
   if (LastArgument(parameters, "/U", argument)) options.scriptFile = CutTo(UpperCase(argument), 80);
   if (LastArgument(parameters, "/E", argument)) {
     std::string echo = CutTo(UpperCase(argument), 40);
@@ -127,7 +165,7 @@ void ParseCommandLine(const std::vector<std::string>& parameters, RunOptions& op
     options.echoId = echo;
   }
 
-  if (!IsValid(parameters)) Refuse(console, "Invalid switch(es)");
+  if (!IsValid(parameters)) Refuse(console, "Invalid switch(es)", FirstUnknown(parameters));
   if (options.importMode && options.suggestByKeywords) Refuse(console, "/I and /S cannot used both by the same time!");
   if (options.importMode && options.deleteOldTagline) Refuse(console, "/I and /D cannot used both by the same time!");
 }

@@ -11,12 +11,17 @@
 namespace wrf {
 
 inline constexpr char kBanner[] = "Wrenfold version 1.58. Taglines for the replies you write.";
+inline constexpr char kVersionLine[] = "wrenfld (Wrenfold) 1.58";
 
 // Fills RunOptions (and checkTaglines, taglinesFile of Settings) from the
-// parameters, which exclude the program name. Ends the program (exit code 0)
-// after the usage text or a refusal, both written to `console`.
+// parameters, which exclude the program name, in DOS or GNU form. Ends the
+// program after the usage text, --help or --version (kExitDone) and after a
+// refusal (kExitRefused), all written to `console`.
 void ParseCommandLine(const std::vector<std::string>& parameters, RunOptions& options, Settings& settings,
                       Console& console);
+
+// True when the parameters ask for --setup, which runs instead of a run.
+bool AsksForSetup(const std::vector<std::string>& parameters);
 
 // An empty line, the banner and an empty line, as every console text starts.
 void WriteBannerBlock(Console& console);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/exit.h"
+#include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
@@ -13,6 +14,7 @@ struct Parsed {
   Settings settings;
   std::string console;
   bool ended = false;
+  int exitCode = -1;
 };
 
 Parsed Parse(std::vector<std::string> parameters, bool bySpec = false) {
@@ -23,7 +25,7 @@ Parsed Parse(std::vector<std::string> parameters, bool bySpec = false) {
   try {
     ParseCommandLine(parameters, p.options, p.settings, console);
   } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 0);
+    p.exitCode = exit.code;
     p.ended = true;
   }
   p.console = console.text();
@@ -37,10 +39,15 @@ std::string Refusal(const std::string& message) {
 TEST(CommandLine, Refusals) {
   struct Case {
     std::vector<std::string> parameters;
-    const char* message;
+    std::string message;
   };
+  const std::string hint = ": switches start with \"/\" or \"-\" (wrenfld --help lists them).";
   const Case cases[] = {
-      {{"msg.txt", "/x"}, "Invalid switch(es)"},
+      {{"msg.txt", "/x"}, "Invalid switch(es)\nUnknown switch /x" + hint},
+      {{"msg.txt", "/-", "q"}, "Invalid switch(es)\nUnknown switch /-" + hint},
+      {{"msg.txt", "-x"}, "Unknown switch -x" + hint},
+      {{"msg.txt", "--quiet", "/Eabc"}, "/EEchoID must end with + or - !"},
+      {{"-i", "msg.txt", "-s"}, "/I and /S cannot used both by the same time!"},
       {{"msg.txt", "/Eabc"}, "/EEchoID must end with + or - !"},
       {{"msg.txt", "/E"}, "/EEchoID must end with + or - !"},
       {{"msg.txt", "/I", "/S"}, "/I and /S cannot used both by the same time!"},
@@ -53,16 +60,31 @@ TEST(CommandLine, Refusals) {
   for (const Case& c : cases) {
     Parsed p = Parse(c.parameters);
     EXPECT_TRUE(p.ended) << c.message;
+    EXPECT_EQ(p.exitCode, kExitRefused) << c.message;
     EXPECT_EQ(p.console, Refusal(c.message)) << c.parameters[1];
   }
 }
 
-TEST(CommandLine, NoParametersPrintsTheUsageText) {
-  Parsed p = Parse({});
-  EXPECT_TRUE(p.ended);
-  EXPECT_TRUE(p.console.starts_with(std::string("\n") + kBanner + "\n\nUsage:\nWRENFLD filename.ext [/R]"));
-  EXPECT_NE(p.console.find("\n/R             - Choose automaticlly randomaly a tagline.\n"), std::string::npos);
-  EXPECT_TRUE(p.console.ends_with("/Ufilename.ext - Run filename.ext script.\n\n"));
+TEST(CommandLine, NoParametersAndHelpPrintTheUsageTextWithTheGnuForms) {
+  for (const std::vector<std::string>& parameters :
+       std::vector<std::vector<std::string>>{{}, {"--help"}, {"-h"}, {"msg.txt", "-q", "--help"}}) {
+    Parsed p = Parse(parameters);
+    const std::string what = parameters.empty() ? "none" : parameters.back();
+    EXPECT_TRUE(p.ended) << what;
+    EXPECT_EQ(p.exitCode, kExitDone) << what;
+    EXPECT_TRUE(p.console.starts_with(std::string("\n") + kBanner + "\n\nUsage:\nWRENFLD filename.ext [/R]")) << what;
+    EXPECT_NE(p.console.find("\n/R             - Choose automaticlly randomaly a tagline.\n"), std::string::npos);
+    EXPECT_NE(p.console.find("/Ufilename.ext - Run filename.ext script.\n\n"), std::string::npos) << what;
+    EXPECT_NE(p.console.find("\n  -q, --quiet               /Q  choose at random"), std::string::npos) << p.console;
+  }
+}
+
+TEST(CommandLine, VersionLine) {
+  for (const char* form : {"--version", "-V"}) {
+    Parsed p = Parse({form});
+    EXPECT_EQ(p.exitCode, kExitDone) << form;
+    EXPECT_EQ(p.console, "wrenfld (Wrenfold) 1.58\n") << form;
+  }
 }
 
 TEST(CommandLine, SwitchesTakeEffect) {
@@ -99,6 +121,14 @@ TEST(CommandLine, SwitchesTakeEffect) {
        },
        "flag switches"},
       {{"m", "/Rx"}, [](const Parsed& p) { return !p.options.autoRandom; }, "/Rx is valid but is not /R"},
+      {{"-q", "--taglines=one.tag", "reply.txt"},
+       [](const Parsed& p) {
+         return p.options.messageFile == "reply.txt" && p.options.quietMode && p.settings.taglinesFile == "ONE.TAG";
+       },
+       "GNU forms before the message file"},
+      {{"-m", "-t", "x.tag"},
+       [](const Parsed& p) { return p.options.maintenanceMode && p.settings.taglinesFile == "X.TAG"; },
+       "-m is /M"},
       {{"m", "/E" + std::string(39, 'a') + "+"},
        [](const Parsed& p) { return p.options.echoId == std::string(39, 'A') && p.options.echoCheck; },
        "an echo id of 39 characters and its sign fit"},
@@ -109,6 +139,14 @@ TEST(CommandLine, SwitchesTakeEffect) {
     EXPECT_FALSE(p.ended) << c.what;
     EXPECT_TRUE(c.check(p)) << c.what;
   }
+}
+
+TEST(CommandLine, SlashTNamesTheFileAsTheDiskSpellsIt) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "Funny.tag", "x\r\n");
+  EXPECT_EQ(Parse({"m", "/Tfunny.tag"}).settings.taglinesFile, "Funny.tag");
+  EXPECT_EQ(Parse({"m", "--taglines=missing.tag"}).settings.taglinesFile, "MISSING.TAG");
+  EXPECT_EQ(Parse({"m", "/Tnul"}).settings.taglinesFile, "NUL");
 }
 
 TEST(CommandLine, SlashTLeavesAMatchingFileSpecAlone) {

@@ -32,7 +32,7 @@ TEST(ConsoleUi, ErrorBoxEndsTheRunWithItsText) {
     } catch (const ProgramExit& exit) {
       code = exit.code;
     }
-    EXPECT_EQ(code, 0);
+    EXPECT_EQ(code, kExitAborted);
     EXPECT_EQ(console.text(), c.expected);
   }
 }

@@ -15,8 +15,6 @@ namespace wrf {
 namespace {
 
 constexpr WindowRect kPasswordRect{24, 10, 57, 14};
-constexpr int kCyan = 3;
-constexpr int kDoubleFrame = 1;
 
 const std::string kPasswordTitle = "\x10 Password \x11";
 
@@ -66,7 +64,7 @@ bool OneTry(Dialogs& dialogs, std::string_view password) {
 }  // namespace
 
 void PasswordPrompt(Dialogs& dialogs, std::string_view password) {
-  if (dialogs.quiet() || password.empty()) return;
+  if (password.empty()) return;
   trace::HiddenInput hidden;  // the keys typed here are the password
   Crt& crt = dialogs.devices().crt;
   dialogs.OpenWindow(kPasswordRect, kWhite, kCyan, kDoubleFrame, kPasswordTitle);

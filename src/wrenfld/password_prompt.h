@@ -10,7 +10,7 @@ namespace wrf {
 inline constexpr int kPasswordTries = 3;
 inline constexpr int kPasswordTypedMax = 30;
 
-// Returns when the password was typed (at once in quiet mode or when
+// Returns when the password was typed (at once when
 // `password` is empty). After three wrong tries it shows "Wrong password! Get
 // out of here!" and ends the run. `password` is the PASSWORD setting: the
 // password itself or a crypt(3) hash of it in upper case (password_check.h).

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/exit.h"
+
 #include <string>
 #include <vector>
 
@@ -25,15 +27,9 @@ const std::string kSha512 =
     "$6$cCRilB3Kq8EtNXg.$56Ikw9b6mlmAGbJ3cHfn07CuDdtTyYZD9V7tEhJMhbGFdXhMOO4.OrugYcL7P6VbJ2tsnx/BKh/Sp4V4//ObU0";
 const std::string kBcrypt = "$2b$05$lnJV5DmmbwVRR1XsH.u4uuCSZxqvRa3mt1GuFCV2RQVb6FpcXC.NO";
 
-struct LockRig : DialogRig {
-  LockRig() {
-    crt.SetBell([this] { ++bells; });
-  }
-  int bells = 0;
-};
 
 TEST(PasswordPrompt, WindowAndStars) {
-  LockRig rig;
+  DialogRig rig;
   rig.keyboard.Type("ab").Extended(keys::kHome).Type("\b\r").Type("SECRET\r");
   PasswordPrompt(rig.dialogs, "SECRET");
 
@@ -57,7 +53,7 @@ TEST(PasswordPrompt, WindowAndStars) {
 }
 
 TEST(PasswordPrompt, TheTypedTextIsNeverShown) {
-  LockRig rig;
+  DialogRig rig;
   rig.keyboard.Type("Wrong1\rSECRET\r");
   PasswordPrompt(rig.dialogs, "SECRET");
   for (const auto& frame : rig.display.frames()) {
@@ -97,13 +93,13 @@ TEST(PasswordPrompt, TriesAndTheirEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LockRig rig;
+    DialogRig rig;
     for (unsigned char key : c.extendedFirst) rig.keyboard.Extended(key);
     for (const std::string& typed : c.tries) rig.keyboard.Type(typed).Type("\r");
     rig.keyboard.Type("k");  // for the error box
     int code = ExitCodeOf([&] { PasswordPrompt(rig.dialogs, c.password); });
-    EXPECT_EQ(code, c.opens ? -1 : 0);
-    EXPECT_EQ(rig.bells, c.bells);
+    EXPECT_EQ(code, c.opens ? -1 : kExitAborted);
+    EXPECT_EQ(rig.display.beepCount(), c.bells);  // the assembly's bell: the display's
     EXPECT_EQ(rig.keyboard.pending(), c.opens ? 1u : 0u);
     EXPECT_EQ(rig.terminal.text(), c.opens ? "" : "Aborted.\n");
     if (!c.opens) {
@@ -113,19 +109,12 @@ TEST(PasswordPrompt, TriesAndTheirEnds) {
   }
 }
 
-TEST(PasswordPrompt, NothingIsAskedInQuietModeOrWithoutAPassword) {
-  struct Case {
-    bool quiet;
-    const char* password;
-  };
-  for (const Case& c : {Case{true, "SECRET"}, Case{false, ""}}) {
-    LockRig rig;
-    rig.options.quietMode = c.quiet;
-    rig.keyboard.Type("x\r");
-    PasswordPrompt(rig.dialogs, c.password);
-    EXPECT_EQ(rig.keyboard.pending(), 2u) << c.password;
-    EXPECT_TRUE(rig.display.frames().empty()) << c.password;
-  }
+TEST(PasswordPrompt, NothingIsAskedWithoutAPassword) {
+  DialogRig rig;
+  rig.keyboard.Type("x\r");
+  PasswordPrompt(rig.dialogs, "");
+  EXPECT_EQ(rig.keyboard.pending(), 2u);
+  EXPECT_TRUE(rig.display.frames().empty());
 }
 
 }  // namespace

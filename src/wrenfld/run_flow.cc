@@ -6,6 +6,7 @@
 
 #include "wrenfld/command_line.h"
 #include "wrenfld/console_ui.h"
+#include "wrenfld/first_run.h"
 #include "steps/echo_keywords.h"
 #include "steps/macros.h"
 #include "steps/message_filter.h"
@@ -58,6 +59,7 @@ class WrenfoldRun {
   void FreeMemoryLine();
   MacroExpander Expander();
   [[noreturn]] void End();
+  [[noreturn]] void EndQuietly();
 
   const std::vector<std::string>& parameters_;
   RunServices& services_;
@@ -81,9 +83,13 @@ class RunTaglineWriting : public TaglineWriting {
 };
 
 void WrenfoldRun::Run() {
+  if (AsksForSetup(parameters_)) RunSetup(services_.places, services_.console);
   TraceStep("command line");
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
+  if (run_.options.skipTagged && !run_.options.importMode && run_.settings.checkTaglines &&
+      MessageHasTagline(run_.options.messageFile, run_.settings))
+    EndQuietly();
   if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
   try {
@@ -159,8 +165,8 @@ void WrenfoldRun::PrepareMessage() {
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, ui());
   ExpandTextMacros(message, run_.settings, options, ui());
   if (options.randomAltList) ChooseAltList();
-  if (options.echoCheck) SelectByEchoId(options, run_.settings, run_.state, ui());
-  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, run_.state, ui());
+  if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
+  if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
   if (!options.importMode) {
     InsertQuoteHeader(message, run_.settings, options, run_.info, Expander(), ui());
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
@@ -224,17 +230,18 @@ bool WrenfoldRun::LoadTaglines() {
 }
 
 void WrenfoldRun::RunSelector() {
-  RunState& state = run_.state;
   TraceStep("selector");
-  if (run_.settings.taglinesFile == kQuitTaglinesFile) {
-    state.chosenIndex = 0;
-    state.runAgain = false;
-  } else if (screen_) {
-    screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
-  } else {
-    ChooseAtRandom(run_.list, run_.settings, state, ui(), services_.random);
-  }
-  TraceStep("selector chose " + std::to_string(state.chosenIndex) + (state.runAgain ? ", load another file" : ""));
+  SelectorOutcome outcome;
+  if (run_.settings.taglinesFile == kQuitTaglinesFile)
+    outcome = SelectorOutcome::Left();
+  else if (screen_)
+    outcome = screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
+  else
+    outcome = SelectorOutcome::Chosen(ChooseAtRandom(run_.list, run_.settings, ui(), services_.random));
+  run_.state.chosenIndex = outcome.chosenIndex;
+  run_.state.runAgain = outcome.kind == SelectorOutcome::Kind::kLoadAgain;
+  TraceStep("selector chose " + std::to_string(outcome.chosenIndex) +
+            (run_.state.runAgain ? ", load another file" : ""));
 }
 
 void WrenfoldRun::RunStep() {
@@ -270,6 +277,12 @@ void WrenfoldRun::WriteChosenTagline() {
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
 }
 
+// Nothing was shown and nothing changed: no end line either.
+void WrenfoldRun::EndQuietly() {
+  SwitchOffCrashReport();
+  EndProgram(kExitDone);
+}
+
 void WrenfoldRun::End() {
   CheckEndSignal();
   TraceStep("end");
@@ -277,7 +290,7 @@ void WrenfoldRun::End() {
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
-  EndProgram(0);
+  EndProgram(kExitDone);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "records/run_state.h"
 #include "steps/taglines.h"
 #include "records/ui.h"
+#include "selector/selector.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/memory.h"
@@ -38,8 +39,8 @@ class RunScreen {
   // False when the terminal did not take the full screen.
   virtual bool shown() const = 0;
   virtual void PasswordPrompt(const std::string& password) = 0;
-  // Lets the user choose; sets chosenIndex, runAgain and taglinesFile as the selector does.
-  virtual void RunSelector(RunRecords& run) = 0;
+  // Lets the user choose; may change taglinesFile and the list as the selector does.
+  virtual SelectorOutcome RunSelector(RunRecords& run) = 0;
   // Gives the user's terminal back as it was before the run.
   virtual void RestoreScreen() = 0;
 };

@@ -11,7 +11,6 @@ namespace wrf {
 namespace {
 
 constexpr Cell kBackground{0xB0, 0x71};  // light shade, blue on light grey
-constexpr int kBlack = 0;
 
 void ConsoleLines(const DialogDevices& devices, const RunOptions& options) {
   Crt& crt = devices.crt;
@@ -55,7 +54,6 @@ void DrawBackground(Dialogs& dialogs, const RunOptions& options) {
 void StartupScreen(Dialogs& dialogs, const RunOptions& options) {
   const DialogDevices& devices = dialogs.devices();
   WriteBannerBlock(devices.crt);
-  if (dialogs.quiet()) return;
   ConsoleLines(devices, options);
 
   devices.crt.SetFullScreen(true);

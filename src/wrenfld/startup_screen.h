@@ -8,7 +8,7 @@ namespace wrf {
 
 inline constexpr char kStartupTitle[] = "                         Wrenfold version 1.58";
 
-// Writes the banner block and, unless quiet, the memory and mouse lines on
+// Writes the banner block and the memory and mouse lines on
 // the user's terminal; then takes the full screen and draws the background,
 // the title row with the clock and the bottom row. The mouse is looked for
 // only when the run does not choose at random by itself.

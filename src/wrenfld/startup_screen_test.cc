@@ -36,32 +36,30 @@ const std::string kBannerBlock = std::string("\n") + kBanner + "\n\n";
 TEST(StartupScreen, ConsoleLinesOfEachMode) {
   struct Case {
     const char* name;
-    bool autoRandom, quiet, mouseAnswers;
+    bool autoRandom, mouseAnswers;
     std::uint64_t freeHeap;
     std::string expected;
   };
   const Case cases[] = {
-      {"mouse found", false, false, true, 1 << 20,
+      {"mouse found", false, true, 1 << 20,
        kBannerBlock + "Protected mode detected...\nSearching for mouse...Found.\nMemory available: 1048576 bytes.\n"},
-      {"no mouse", false, false, false, 1 << 20,
+      {"no mouse", false, false, 1 << 20,
        kBannerBlock + "Protected mode detected...\nSearching for mouse...Not found.\nMemory available: 1048576 bytes.\n"},
-      {"little memory", false, false, true, 655360,
+      {"little memory", false, true, 655360,
        kBannerBlock + "Searching for mouse...Found.\nMemory available: 655360 bytes.\n"},
-      {"auto-random: no mouse search", true, false, true, 1 << 20,
+      {"auto-random: no mouse search", true, true, 1 << 20,
        kBannerBlock + "Protected mode detected...\nMemory available: 1048576 bytes.\n"},
-      {"quiet: the banner only", true, true, true, 1 << 20, kBannerBlock},
   };
   for (const Case& c : cases) {
     StartRig rig;
     rig.mouseDevice = testing::FakeMouse(c.mouseAnswers);
     rig.memory.Set(c.freeHeap);
     rig.options.autoRandom = c.autoRandom;
-    rig.options.quietMode = c.quiet;
     StartupScreen(rig.dialogs, rig.options);
     EXPECT_EQ(rig.terminal.text(), c.expected) << c.name;
     EXPECT_EQ(rig.mouse.MousePresent(), c.mouseAnswers && !c.autoRandom) << c.name;
-    EXPECT_EQ(rig.display.active(), !c.quiet) << c.name;
-    EXPECT_EQ(rig.crt.fullScreen(), !c.quiet) << c.name;
+    EXPECT_TRUE(rig.display.active()) << c.name;
+    EXPECT_TRUE(rig.crt.fullScreen()) << c.name;
   }
 }
 

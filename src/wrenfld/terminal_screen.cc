@@ -1,23 +1,13 @@
-// The screen of a run that is not quiet: the terminal, the window toolkit, the dialogs and the selector.
+// The interactive program on the user's terminal: the terminal's devices handed to the one assembly.
 #include "wrenfld/terminal_screen.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "steps/echo_keywords.h"
-#include "steps/usage_counters.h"
-#include "platform/crt.h"
 #include "platform/display_ncurses.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_mouse.h"
-#include "textui/dialogs.h"
-#include "wrenfld/password_prompt.h"
-#include "selector/selector.h"
-#include "wrenfld/startup_screen.h"
-#include "textui/windowed_ui.h"
-#include "textui/line_input.h"
-#include "textui/mouse_services.h"
-#include "textui/window_stack.h"
+#include "wrenfld/interactive_program.h"
 
 namespace wrf {
 namespace {
@@ -26,59 +16,31 @@ namespace {
 // 1 and the highest window starts on row 3. A 24-row terminal goes without it.
 constexpr int kSpareRow = 2;
 
+// The terminal's devices, made before the program that uses them and outliving it.
+struct TerminalDevices {
+  Video video;
+  NcursesDisplay display{video, kSpareRow};
+  TerminalMouse mouse{display};
+  TerminalKeyboard keyboard{display, &mouse};
+};
+
 class TerminalScreen : public RunScreen {
  public:
   TerminalScreen(RunRecords& run, Console& console, Clock& clock, Random& random, Memory& memory)
-      : display_(video_, kSpareRow),
-        mouse_(display_),
-        keyboard_(display_, &mouse_),
-        crt_(video_, console),
-        windows_(video_, crt_, memory, display_),
-        editor_(crt_, video_, keyboard_, display_),
-        pointer_(mouse_),
-        dialogs_({video_, crt_, windows_, display_, keyboard_, pointer_, clock, random, memory}, run.settings,
-                 run.options),
-        ui_(dialogs_, editor_) {
-    windows_.InitWindowStack();
-    editor_.InitLineInput();
-    dialogs_.SaveScreen();
-  }
+      : program_({devices_.video, devices_.display, devices_.keyboard, devices_.mouse, console, clock, random, memory},
+                 run) {}
 
-  Ui& ui() override { return ui_; }
-  void StartupScreen(const RunRecords& run) override { wrf::StartupScreen(dialogs_, run.options); }
-  bool shown() const override { return display_.active(); }
-  void PasswordPrompt(const std::string& password) override { wrf::PasswordPrompt(dialogs_, password); }
-  void RunSelector(RunRecords& run) override;
-  void RestoreScreen() override {
-    if (pointer_.MousePresent()) pointer_.HideMouse();
-    dialogs_.RestoreScreen();
-  }
+  Ui& ui() override { return program_.ui(); }
+  void StartupScreen(const RunRecords& run) override { program_.StartupScreen(run); }
+  bool shown() const override { return program_.shown(); }
+  void PasswordPrompt(const std::string& password) override { program_.PasswordPrompt(password); }
+  SelectorOutcome RunSelector(RunRecords& run) override { return program_.RunSelector(run); }
+  void RestoreScreen() override { program_.RestoreScreen(); }
 
  private:
-  Video video_;
-  NcursesDisplay display_;
-  TerminalMouse mouse_;
-  TerminalKeyboard keyboard_;
-  Crt crt_;
-  WindowStack windows_;
-  LineEditor editor_;
-  MouseServices pointer_;
-  Dialogs dialogs_;
-  WindowedUi ui_;
-  SelectorMemory memory_;
+  TerminalDevices devices_;
+  InteractiveProgram program_;
 };
-
-void TerminalScreen::RunSelector(RunRecords& run) {
-  SelectorHooks hooks;
-  hooks.keywordSearch = [&] {
-    return KeywordSearchKey(run.options.messageFile, run.options, run.settings, run.state, ui_);
-  };
-  hooks.echoIdSearch = [&] { return EchoIdSearchKey(run.options, run.settings, run.state, ui_); };
-  if (run.settings.countersEnabled)
-    hooks.usageCount = [&](std::string_view text) { return UsageCount(text, run.settings); };
-  SelectorContext context{run.list, run.settings, run.options, run.state, run.info, dialogs_, ui_, memory_, hooks};
-  wrf::RunSelector(context);
-}
 
 }  // namespace
 

@@ -54,7 +54,8 @@ void ExpectRun(const char* name, const Files& files, const TextLines& arguments,
   PutAll(scene, files);
   std::string before = scene.Get(onDisk);
   auto result = scene.Run(arguments);
-  EXPECT_EQ(result.exitCode, 0) << name;
+  // A run that ends "Aborted." reports the failure in its status.
+  EXPECT_EQ(result.exitCode, !console.empty() && console.back() == "Aborted." ? 1 : 0) << name;
   EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << name;
   EXPECT_EQ(scene.Get(onDisk), messageAfter) << name;
   EXPECT_EQ(scene.Changes(), messageAfter == before ? TextLines{} : TextLines{"~" + onDisk}) << name;
@@ -212,7 +213,7 @@ TEST(WrenfldConfiguredRun, AlternateLists) {
 TEST(WrenfldConfiguredRun, ConfigurationInAnotherDirectory) {
   WrenfldScene scene;
   scene.MakeDirectory("setup");
-  // The variable's value is taken in upper case; the name on disk is not.
+  // A relative name in the file lives beside the file, not in the current directory.
   scene.Put("setup/My.Cfg", "DEFAULTTAGFILE T.TAG\r\n");
   scene.Put("setup/T.TAG", "beside the configuration\r\n");
   scene.Put("T.TAG", "in the current directory\r\n");
@@ -220,7 +221,7 @@ TEST(WrenfldConfiguredRun, ConfigurationInAnotherDirectory) {
   scene.SetConfiguration(scene.Path("setup/My.Cfg"));
   auto result = scene.Run({"REPLY.MSG", "/Q"});
   EXPECT_EQ(ConsoleLines(result), WithBanner(kQuietWritten));
-  EXPECT_EQ(scene.Get("REPLY.MSG"), kHello + Appended("in the current directory"));
+  EXPECT_EQ(scene.Get("REPLY.MSG"), kHello + Appended("beside the configuration"));
   EXPECT_EQ(scene.Changes(), (TextLines{"~REPLY.MSG", "+setup/WRFCOUNT.DAT"}))
       << "the usage counts live beside the configuration";
 }
@@ -237,11 +238,12 @@ TEST(WrenfldConfiguredRun, ConfigurationThatCannotBeOpened) {
     scene.Put("REPLY.MSG", kHello);
     scene.SetConfiguration(scene.Path(c.configuration));
     auto result = scene.Run({"REPLY.MSG", "/Q"});
-    EXPECT_EQ(result.exitCode, 0) << c.name;
-    // Read before the banner is written.
-    std::string upper = scene.Path(c.configuration);
-    for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    EXPECT_EQ(ConsoleLines(result), (TextLines{"Cannot open " + upper + "!", "Aborted."})) << c.name;
+    EXPECT_EQ(result.exitCode, 1) << c.name;
+    // Read before the banner is written; the path as WRFCFG has it.
+    EXPECT_EQ(ConsoleLines(result),
+              (TextLines{"Cannot open " + scene.Path(c.configuration) + "!",
+                         "WRFCFG names that file: set it to your WRENFLD.CFG, or unset it.", "Aborted."}))
+        << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
 }

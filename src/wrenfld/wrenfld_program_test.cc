@@ -48,21 +48,27 @@ std::vector<std::string> WithBanner(std::vector<std::string> lines) {
   return lines;
 }
 
-TEST(WrenfldProgram, UsageAndRefusalsEndWithExitCodeZeroAndNoReport) {
+TEST(WrenfldProgram, UsageEndsWithZeroAndRefusalsWithTwoAndNoReport) {
   Scene scene;
   struct Case {
     std::vector<std::string> arguments;
+    int exitCode;
     std::string lastLine;
   };
+  const std::string hint = ": switches start with \"/\" or \"-\" (wrenfld --help lists them).";
   const Case cases[] = {
-      {{}, ""},
-      {{"msg.txt", "/x"}, "Invalid switch(es)"},
-      {{"msg.txt", "/Eabc"}, "/EEchoID must end with + or - !"},
-      {{"msg.txt", "/I", "/S"}, "/I and /S cannot used both by the same time!"},
+      {{}, 0, ""},
+      {{"--help"}, 0, ""},
+      {{"--version"}, 0, "wrenfld (Wrenfold) 1.58"},
+      {{"msg.txt", "/x"}, 2, "Unknown switch /x" + hint},
+      {{"msg.txt", "-x"}, 2, "Unknown switch -x" + hint},
+      {{"msg.txt", "--quite"}, 2, "Unknown switch --quite" + hint},
+      {{"msg.txt", "/Eabc"}, 2, "/EEchoID must end with + or - !"},
+      {{"msg.txt", "/I", "/S"}, 2, "/I and /S cannot used both by the same time!"},
   };
   for (const Case& c : cases) {
     auto result = scene.Wrenfld(c.arguments);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.lastLine;
     ASSERT_FALSE(result.Lines().empty());
     EXPECT_EQ(result.Lines().back(), c.lastLine);
     EXPECT_FALSE(testing::FileExists(scene.dir() / "REPORT.ERR"));
@@ -127,6 +133,7 @@ TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
     std::vector<std::string> arguments;
     std::vector<std::string> lines;
     std::string messageAfter;
+    int exitCode = 1;
   };
   const std::string message = "Hello\r\n";
   const Case cases[] = {
@@ -138,8 +145,10 @@ TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
        "text\r\n... an old one\r\n___ Wrenfold v1.58\r\n"},
       {"no taglines", "; only a comment\r\n", message, {"REPLY.MSG", "/Q"},
        {kEncoding, "Reading..", "No taglines were found!", "Aborted."}, message},
-      {"quit file", "x\r\n", message, {"REPLY.MSG", "/Q", "/T@QUIT@"}, {kEncoding, "Done."}, message},
-      {"maintenance", "x\r\n", message, {"/M", "/Q"}, {"Reading..", "Maintenance ended."}, message},
+      {"quit file", "x\r\n", message, {"REPLY.MSG", "/Q", "/T@QUIT@"}, {kEncoding, "Done."}, message, 0},
+      {"maintenance", "x\r\n", message, {"/M", "/Q"}, {"Reading..", "Maintenance ended."}, message, 0},
+      {"maintenance cut short", "; nothing\r\n", message, {"-m", "-q"},
+       {"Reading..", "No taglines were found!", "Maintenance ended."}, message},
       {"missing taglines file", "", message, {"REPLY.MSG", "/Q", "/TNONE.TAG"},
        {kEncoding, "Reading..", "Error loading NONE.TAG", "Aborted."}, message},
   };
@@ -149,7 +158,7 @@ TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
     if (!c.taglines.empty()) scene.Put("T.TAG", c.taglines);
     if (!c.message.empty()) scene.Put("REPLY.MSG", c.message);
     auto result = scene.Wrenfld(c.arguments);
-    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(Scene::Lines(result), WithBanner(c.lines)) << c.name;
     if (!c.message.empty()) {
       EXPECT_EQ(scene.Get("REPLY.MSG"), c.messageAfter) << c.name;

@@ -50,7 +50,8 @@ void ExpectQuietRun(const char* name, const QuietRun& run, const std::string& me
   scene.Put("T.TAG", run.taglines);
   scene.Put("REPLY.MSG", run.message);
   auto result = scene.Run(Concat({{"REPLY.MSG", "/Q"}, run.arguments}));
-  EXPECT_EQ(result.exitCode, 0) << name;
+  // A run that ends "Aborted." reports the failure in its status.
+  EXPECT_EQ(result.exitCode, !console.empty() && console.back() == "Aborted." ? 1 : 0) << name;
   EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << name;
   EXPECT_EQ(scene.Get("REPLY.MSG"), messageAfter) << name;
   EXPECT_EQ(scene.Changes(), messageAfter == run.message ? TextLines{} : TextLines{"~REPLY.MSG"}) << name;
@@ -109,12 +110,13 @@ TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {
     const char* name;
     std::string taglinesFile;  // as DEFAULTTAGFILE names it
     bool directory;            // T.TAG is a directory
+    std::string shown;         // as the message names it: beside the configuration
   };
   const Case cases[] = {
-      {"missing", "NONE.TAG", false},
-      {"a directory", "T.TAG", true},
-      {"in a missing directory", "NOWHERE\\T.TAG", false},
-      {"below a file", "REPLY.MSG\\T.TAG", false},
+      {"missing", "NONE.TAG", false, "NONE.TAG"},
+      {"a directory", "T.TAG", true, "T.TAG"},
+      {"in a missing directory", "NOWHERE\\T.TAG", false, "NOWHERE/T.TAG"},
+      {"below a file", "REPLY.MSG\\T.TAG", false, "REPLY.MSG/T.TAG"},
   };
   for (const Case& c : cases) {
     WrenfldScene scene;
@@ -122,8 +124,8 @@ TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {
     scene.Put("REPLY.MSG", kHello);
     if (c.directory) scene.MakeDirectory("T.TAG");
     auto result = scene.Run({"REPLY.MSG", "/Q"});
-    EXPECT_EQ(result.exitCode, 0) << c.name;
-    TextLines console = Concat({kQuietPrepare, kQuietLoad, {"Error loading " + c.taglinesFile, "Aborted."}});
+    EXPECT_EQ(result.exitCode, 1) << c.name;
+    TextLines console = Concat({kQuietPrepare, kQuietLoad, {"Error loading " + scene.Path(c.shown), "Aborted."}});
     EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
@@ -309,12 +311,13 @@ TEST(WrenfldQuietRun, MaintenanceWritesNothing) {
     TextLines arguments;
     std::string taglines;
     TextLines console;
+    int exitCode;  // a maintenance run cut short keeps its text but reports the failure
   };
   const Case cases[] = {
-      {"/M /Q", {"/M", "/Q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}})},
-      {"/m /q", {"/m", "/q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}})},
+      {"/M /Q", {"/M", "/Q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}}), 0},
+      {"/m /q", {"/m", "/q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}}), 0},
       {"no taglines", {"/M", "/Q"}, "; none\r\n",
-       Concat({kQuietLoad, {"No taglines were found!", "Maintenance ended."}})},
+       Concat({kQuietLoad, {"No taglines were found!", "Maintenance ended."}}), 1},
   };
   for (const Case& c : cases) {
     WrenfldScene scene;
@@ -322,7 +325,7 @@ TEST(WrenfldQuietRun, MaintenanceWritesNothing) {
     scene.Put("T.TAG", c.taglines);
     scene.Put("REPLY.MSG", kHello);
     auto result = scene.Run(c.arguments);
-    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(ConsoleLines(result), WithBanner(c.console)) << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
     // Nothing is written, so nothing is counted either.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/short_string.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/wrenfld_scene.h"
@@ -41,6 +44,15 @@ constexpr const char* kF9 = "\x1b[20~";
 constexpr const char* kF10 = "\x1b[21~";
 constexpr const char* kPgUp = "\x1b[5~";
 constexpr const char* kPgDn = "\x1b[6~";
+constexpr const char* kF3 = "\x1bOR";
+constexpr const char* kAltF = "\x1b" "f";
+constexpr const char* kAltL = "\x1b" "l";
+constexpr const char* kLeft = "\x1b[D";
+constexpr const char* kDown = "\x1b[B";
+constexpr const char* kEnd = "\x1b[F";
+constexpr const char* kBackspace = "\x7f";
+constexpr const char* kCtrlY = "\x19";
+constexpr int kAnsiLightRed = 9;  // DOS light red 12
 
 // "Saying 01 of thirty" to "Saying 30 of thirty".
 std::string Saying(int n) { return "Saying " + std::string(n < 10 ? "0" : "") + std::to_string(n) + " of thirty"; }
@@ -56,6 +68,26 @@ int HighlightedLine(const PtyHarness& terminal) {
   for (int line = 1; line <= 18; ++line)
     if (terminal.Cell(3, 3 + line).background == kAnsiGreen) return line;
   return 0;
+}
+
+// The number of the saying the highlight is on; 0 when none is highlighted.
+int HighlightedSaying(const PtyHarness& terminal) {
+  const int line = HighlightedLine(terminal);
+  if (line == 0) return 0;
+  const std::string row = terminal.Row(3 + line);
+  const std::size_t at = row.find("Saying ");
+  return at == std::string::npos ? 0 : std::stoi(row.substr(at + 7, 2));
+}
+
+// The text of `length` cells from (column, row).
+std::string CellsText(const PtyHarness& terminal, int column, int row, int length) {
+  std::string text;
+  for (int c = column; c < column + length; ++c) text += terminal.Cell(c, row).text;
+  return text;
+}
+
+int BellsSent(const PtyHarness& terminal) {
+  return static_cast<int>(std::count(terminal.output().begin(), terminal.output().end(), '\a'));
 }
 
 // The lowest row of the terminal that is not blank.
@@ -309,11 +341,11 @@ TEST_F(WrenfldTerminal, ClicksOpenAndPageTheHelpScrollAndChoose) {
 
 
 // A terminal row with what differs between two runs blanked: the corner clock
-// (screen row 1, columns 1-9) and the free memory figure (row 25, columns 58-64).
+// (screen row 1, columns 1-9) and the free memory field (row 25, columns 58-76), whose figure may change width.
 std::string ComparableRow(const PtyHarness& terminal, int row, int screenRow) {
   std::string text;
   for (int column = 1; column <= 80; ++column) {
-    bool varies = (screenRow == 1 && column <= 9) || (screenRow == 25 && column >= 58 && column <= 64);
+    bool varies = (screenRow == 1 && column <= 9) || (screenRow == 25 && column >= 58 && column <= 76);
     text += varies ? " " : terminal.Cell(column, row).text;
   }
   return text;
@@ -677,6 +709,294 @@ TEST_F(WrenfldTerminal, TraceHoldsTheBytesAndKeysAndTheReplysReplacement) {
                             [&](const std::string& e) { return e.starts_with("replace begin " + reply + " through "); });
   ASSERT_NE(begun, events.end()) << scene.Get("trace.log");
   EXPECT_LT(begun - events.begin(), position("replace commit " + reply));
+}
+
+// What a user does in one case: bytes as the terminal sends them, or the left
+// button pressed on a cell, held for 100 ms and released there.
+struct UserInput {
+  std::string bytes;
+  int column = 0, row = 0;  // with empty bytes: the held click
+};
+UserInput Keys(std::string bytes) { return {std::move(bytes)}; }
+UserInput HeldClick(int column, int row) { return {"", column, row}; }
+
+void Give(PtyHarness& terminal, const UserInput& input) {
+  if (!input.bytes.empty()) {
+    terminal.Send(input.bytes);
+    return;
+  }
+  const std::string at = "0;" + std::to_string(input.column) + ";" + std::to_string(input.row);
+  terminal.Send("\x1b[<" + at + "M");
+  terminal.WaitFor([] { return false; }, 100);  // the button held down
+  terminal.Send("\x1b[<" + at + "m");
+}
+
+// A configuration line, keys and clicks, and what the screen (or the bytes
+// sent to the terminal) must show; the program must then still answer: the
+// closing keys end the run with "Done.".
+TEST_F(WrenfldTerminal, SettingsKeysAndClicksAsTheUserMeetsThem) {
+  struct Case {
+    const char* name;
+    std::string configuration;  // lines after DEFAULTTAGFILE
+    std::vector<UserInput> inputs;
+    std::function<bool(const PtyHarness&)> shows;
+    std::string closingKeys;  // back to the selector and out of it
+  };
+  const std::string longSaying = "A tagline long enough to run past the column where the more sign stands";
+  const Case cases[] = {
+      {"typed text goes in before the cursor; Backspace takes the character before it", "",
+       {Keys(kF10), Keys("abd"), Keys(kLeft), Keys("c"), Keys(std::string(kLeft) + kBackspace)},
+       [](const PtyHarness& t) { return CellsText(t, 3, 13, 5) == "acd░░" && t.cursorColumn() == 4; },
+       std::string(kEsc) + kEsc},
+      {"INPUTCHAR fills the empty part of a field", "INPUTCHAR _\r\n", {Keys(kF10), Keys("ab")},
+       [](const PtyHarness& t) { return CellsText(t, 3, 13, 6) == "ab____"; }, std::string(kEsc) + kEsc},
+      {"MOREMESSAGE marks a tagline that does not fit", "MOREMESSAGE [more]\r\n", {Keys(kDown)},
+       [&](const PtyHarness& t) {
+         return CellsText(t, 3, 5, 73) == longSaying.substr(0, 67) + "[more]" &&
+                t.Cell(3 + 67, 5).foreground == kAnsiLightRed;
+       },
+       kEsc},
+      {"a held click on the down arrow scrolls and stops at the release", "", {HeldClick(77, 21)},
+       [](const PtyHarness& t) {
+         const int saying = HighlightedSaying(t);
+         return saying >= 2 && saying <= 15;
+       },
+       kEsc},
+      {"a held click on the up arrow scrolls and stops at the release", "", {Keys(kEnd), HeldClick(77, 4)},
+       [](const PtyHarness& t) {
+         const int saying = HighlightedSaying(t);
+         return saying >= 16 && saying <= 29;
+       },
+       kEsc},
+      {"F9 without EXTRNEDITOR", "", {Keys(kF9)},
+       [](const PtyHarness& t) { return t.Shows("  No error is defined!  "); }, std::string(" ") + kEsc},
+      {"Alt-F left with Esc shows no error", "", {Keys(kAltF), Keys(kEsc)},
+       [](const PtyHarness& t) { return !t.Shows("Search tagline-text:") && !t.Shows("Cannot found"); }, kEsc},
+      {"Alt-F finding nothing", "", {Keys(kAltF), Keys("nowhere\r")},
+       [](const PtyHarness& t) { return t.Shows("Cannot found matching tagline!"); }, std::string(" ") + kEsc},
+      {"Ctrl-Alt-A is no Esc", "", {Keys("\x1b\x01"), Keys(kDown)},
+       [](const PtyHarness& t) { return HighlightedLine(t) == 2; }, kEsc},
+      {"F3 on an empty field opens the picker on *.TAG and leaves the mask in the field", "",
+       {Keys(kAltL), Keys(kCtrlY), Keys(kF3), Keys(kEsc)},
+       [](const PtyHarness& t) { return t.Shows("Load File:") && CellsText(t, 3, 13, 6) == "*.TAG░"; },
+       std::string(kEsc) + kEsc},
+      {"a held click on the picker's down arrow scrolls and stops at the release", "",
+       {Keys(kAltL), Keys(kCtrlY), Keys(kF3), HeldClick(27, 21)},
+       [](const PtyHarness& t) { return t.Shows("List:") && t.Cell(11, 13).background != 1 && t.Shows("F1 Help"); },
+       std::string(kEsc) + kEsc + kEsc},
+  };
+  for (const Case& c : cases) {
+    std::string sayings = ThirtySayings();
+    sayings.replace(sayings.find(Saying(2)), Saying(2).size(), longSaying);
+    scene.Put("TAGS.TAG", sayings);
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n" + c.configuration);
+    for (int n = 1; n <= 12; ++n) scene.Put("LIST" + std::to_string(n) + ".TAG", "");
+    auto terminal = StartSelector(30);
+    for (const UserInput& input : c.inputs) {
+      Give(*terminal, input);
+      terminal->Settle();
+    }
+    EXPECT_TRUE(terminal->WaitFor([&] { return c.shows(*terminal); })) << c.name << "\n" << terminal->Screen();
+    terminal->Send(c.closingKeys);
+    ExpectDone(*terminal, c.name);
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply) << c.name;
+  }
+}
+
+// Each wrong password rings the terminal's bell once; the third ends the run.
+TEST_F(WrenfldTerminal, WrongPasswordsRingTheBell) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\nPASSWORD Open sesame\r\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> tries;
+    int bells;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"three wrong tries", {"open\r", "sesame\r", "x\r"}, 3, false},
+      {"right at the third try", {"open\r", "\r", "Open sesame\r"}, 2, true},
+  };
+  for (const Case& c : cases) {
+    auto terminal = Start();
+    ASSERT_TRUE(terminal->WaitForText(" Password ")) << c.name << "\n" << terminal->Screen();
+    const int before = BellsSent(*terminal);
+    for (const std::string& typed : c.tries) {
+      terminal->Send(typed);
+      terminal->Settle();
+    }
+    if (c.opens) {
+      ASSERT_TRUE(terminal->WaitForText("Number of lines: 30 ")) << c.name << "\n" << terminal->Screen();
+      EXPECT_EQ(BellsSent(*terminal) - before, c.bells) << c.name;
+      terminal->Send(kEsc);
+      ExpectDone(*terminal, c.name);
+    } else {
+      ASSERT_TRUE(terminal->WaitForText("Wrong password! Get out of here!")) << c.name << "\n" << terminal->Screen();
+      EXPECT_EQ(BellsSent(*terminal) - before, c.bells) << c.name;
+      terminal->Send(" ");
+      ASSERT_TRUE(terminal->WaitForExit()) << c.name;
+      EXPECT_TRUE(terminal->Shows("Aborted.")) << c.name << "\n" << terminal->Screen();
+    }
+  }
+}
+
+// The file picker behind F3 of the Alt-L prompt: keys and clicks choose a
+// file, its full path goes into the field, and Enter loads it.
+TEST_F(WrenfldTerminal, ThePickerChoosesTheFileToLoad) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  scene.MakeDirectory("old");
+  scene.Put("FIRST.TAG", "First file's only saying\r\n");
+  scene.Put("SECOND.TAG", "Second file, first line\r\nSecond file, second line\r\n");
+  scene.Put("NOTES.TXT", "");
+  auto terminal = StartSelector(30);
+  terminal->Send(kAltL);
+  ASSERT_TRUE(terminal->WaitForText("Load File:")) << terminal->Screen();
+  terminal->Send(kCtrlY);
+  terminal->Send(kF3);
+  // The picker's list, line by line from row 13, in columns 11 to 26; red is the highlight.
+  auto line = [&](int n) { return CellsText(*terminal, 11, 12 + n, 16); };
+  auto highlighted = [&] {
+    for (int n = 1; n <= 9; ++n)
+      if (terminal->Cell(11, 12 + n).background == 1) return n;
+    return 0;
+  };
+  ASSERT_TRUE(terminal->WaitFor([&] { return highlighted() == 1 && line(6) == std::string(16, ' '); }))
+      << terminal->Screen();
+  EXPECT_EQ(line(1), "<..>            ");
+  EXPECT_EQ(line(2), "<old>           ");
+  EXPECT_EQ(line(3), "FIRST.TAG       ");
+  EXPECT_EQ(line(4), "SECOND.TAG      ");
+  EXPECT_EQ(line(5), "TAGS.TAG        ");
+  terminal->Send(std::string(kDown) + kDown);
+  ASSERT_TRUE(terminal->WaitFor([&] { return highlighted() == 3; })) << terminal->Screen();
+  terminal->SendClick(14, 16);  // SECOND.TAG: the first click moves the highlight, the second chooses
+  ASSERT_TRUE(terminal->WaitFor([&] { return highlighted() == 4; })) << terminal->Screen();
+  terminal->SendClick(14, 16);
+  ASSERT_TRUE(terminal->WaitFor([&] { return !terminal->Shows("List:") && terminal->Shows("SECOND.TAG"); }))
+      << terminal->Screen();
+  // The field takes names in upper case, the picker's choice too.
+  EXPECT_NE(terminal->Row(13).find(UpperCase(scene.Path("SECOND.TAG"))), std::string::npos) << terminal->Screen();
+  terminal->Send(kEnter);
+  ASSERT_TRUE(terminal->WaitFor([&] {
+    return terminal->Shows("Number of lines: 2 ") && terminal->Shows("Second file, first line");
+  })) << terminal->Screen();
+  terminal->Send(kEsc);
+  ExpectDone(*terminal, "Esc");
+}
+
+// The whole screen but the corner clock, to see that it came back as it was.
+std::vector<std::string> ScreenWithoutClock(const PtyHarness& terminal) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back(ComparableRow(terminal, row, row));
+  return rows;
+}
+
+class WrenfldOtherPrograms : public WrenfldTerminal {
+ protected:
+  void SetUp() override { scene.Put("REPLY.MSG", kReply); }
+  // An executable shell script in the scene.
+  void Script(const std::string& name, const std::string& body) {
+    scene.Put(name, "#!/bin/sh\n" + body);
+    ::chmod(scene.Path(name).c_str(), 0755);
+  }
+  std::unique_ptr<PtyHarness> StartWith(const std::string& configuration, const TextLines& environment = {}) {
+    scene.Put("TAGS.TAG", ThirtySayings());
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n" + configuration);
+    PtyRun run;
+    run.arguments = {"REPLY.MSG"};
+    run.environment = scene.Environment();
+    run.environment.insert(run.environment.end(), environment.begin(), environment.end());
+    run.userScreen = kUserLine + "\r\n";
+    auto terminal = std::make_unique<PtyHarness>(testing::BuiltProgram("wrenfld"), run);
+    EXPECT_TRUE(terminal->WaitFor([&] { return terminal->Shows("Number of lines: 30 ") && HighlightedLine(*terminal) == 1; }))
+        << terminal->Screen();
+    terminal->Settle();
+    return terminal;
+  }
+};
+
+// F9: the editor gets the taglines file; a file it changed is read again, one it left alone is not.
+TEST_F(WrenfldOtherPrograms, TheExternalEditor) {
+  struct Case {
+    const char* name;
+    std::string editor;  // the script's body
+    std::function<bool(const PtyHarness&)> after;
+    std::string closingKeys;
+  };
+  const Case cases[] = {
+      {"an editor that adds a line: the list is read again", "printf 'Brand new line\\r\\n' >> \"$1\"\n",
+       [](const PtyHarness& t) { return t.Shows("Number of lines: 31 ") && HighlightedLine(t) == 1; }, kEsc},
+      {"an editor that changes nothing: the selector stays as it was", "exit 0\n",
+       [](const PtyHarness& t) { return t.Shows("Number of lines: 30 ") && !t.Shows("Error in DosShell."); }, kEsc},
+      {"an editor that fails", "exit 4\n", [](const PtyHarness& t) { return t.Shows("  Error in DosShell.  "); },
+       std::string(" ") + kEsc},
+  };
+  for (const Case& c : cases) {
+    Script("edit.sh", c.editor);
+    auto terminal = StartWith("EXTRNEDITOR " + scene.Path("edit.sh") + "\r\n");
+    const std::vector<std::string> before = ScreenWithoutClock(*terminal);
+    terminal->Send(kF9);
+    ASSERT_TRUE(terminal->WaitFor([&] { return c.after(*terminal) && terminal->altScreen(); })) << c.name << "\n"
+                                                                                               << terminal->Screen();
+    terminal->Settle();
+    if (std::string(c.name).find("changes nothing") != std::string::npos) {
+      EXPECT_EQ(ScreenWithoutClock(*terminal), before) << c.name;
+    }
+    EXPECT_NE(terminal->mouseMode(), 0) << c.name << ": mouse reports are asked for again";
+    terminal->Send(c.closingKeys);
+    ExpectDone(*terminal, c.name);
+  }
+}
+
+// An editor setting that reads like a command is only ever a name to look up.
+TEST_F(WrenfldOtherPrograms, AnEditorSettingIsNeverACommand) {
+  for (const std::string editor : {"$(touch${IFS}pwned)", "edit.sh;touch", "`touch`"}) {
+    auto terminal = StartWith("EXTRNEDITOR " + editor + "\r\n");
+    terminal->Send(kF9);
+    ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Shows("  Error in DosShell.  "); })) << editor << "\n"
+                                                                                             << terminal->Screen();
+    terminal->Send(std::string(" ") + kEsc);
+    ExpectDone(*terminal, editor);
+    EXPECT_FALSE(std::filesystem::exists(scene.Path("pwned"))) << editor;
+    EXPECT_FALSE(std::filesystem::exists(scene.Path("touch"))) << editor;
+  }
+}
+
+// Alt-D: the shell has the user's terminal, with its own modes, until it ends; Ctrl-C there ends the shell only.
+TEST_F(WrenfldOtherPrograms, TheShellHasTheTerminalUntilItEnds) {
+  Script("shell.sh", "echo 'shell ready'\nread answer\necho \"$answer\" > shell.out\n");
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"the shell ends by itself", "bye\r", "bye\n"},
+      {"Ctrl-C ends the shell, not wrenfld", "\x03", ""},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(scene.Path("shell.out"));
+    auto terminal = StartWith("", {"COMSPEC=" + scene.Path("shell.sh")});
+    const std::vector<std::string> before = ScreenWithoutClock(*terminal);
+    terminal->Send("\x1b" "d");
+    ASSERT_TRUE(terminal->WaitFor([&] {
+      return !terminal->altScreen() && terminal->Shows("Press EXIT to return to Wrenfold...") &&
+             terminal->Shows("shell ready");
+    }))
+        << c.name << "\n" << terminal->Screen();
+    EXPECT_EQ(terminal->mouseMode(), 0) << c.name;
+    EXPECT_TRUE(terminal->cursorVisible()) << c.name;
+    terminal->Send(c.typed);
+    ASSERT_TRUE(terminal->WaitFor([&] { return terminal->altScreen() && terminal->Shows("Number of lines: 30 "); }))
+        << c.name << "\n" << terminal->Screen();
+    terminal->Settle();
+    EXPECT_EQ(ScreenWithoutClock(*terminal), before) << c.name;
+    EXPECT_EQ(c.written.empty() ? std::string("<missing>") : c.written,
+              std::filesystem::exists(scene.Path("shell.out")) ? scene.Get("shell.out") : std::string("<missing>"))
+        << c.name;
+    terminal->Send(kEsc);
+    ExpectDone(*terminal, c.name);
+  }
 }
 
 }  // namespace

@@ -54,8 +54,16 @@ TEST(CookconvProgram, UsageAndMissingInput) {
   EXPECT_EQ(RunIn(dir.path(), "cookconv", {"only"}).Lines(),
             With(kBanner, {"Usage: COOKCONV input[.cke] output[.tag]",
                            "       COOKCONV [-f] fortune-file-or-directory... [output.tag]", ""}));
-  EXPECT_EQ(RunIn(dir.path(), "cookconv", {"none", "out"}).Lines(),
-            With(kBanner, {" Error: Cannot open NONE.CKE", ""}));
+  auto missing = RunIn(dir.path(), "cookconv", {"none", "out"});
+  EXPECT_EQ(missing.Lines(), With(kBanner, {" Error: Cannot open NONE.CKE", ""}));
+  EXPECT_EQ(missing.exitCode, 1) << "a failure is not reported as success";
+  WriteFile(dir / "a.cke", "A.\n");
+  WriteFile(dir / "B.TAG", "");
+  auto quit = RunIn(dir.path(), "cookconv", {"a", "b"}, "q");
+  EXPECT_EQ(quit.Lines().back(), "Aborted.");
+  EXPECT_EQ(quit.exitCode, 1);
+  std::filesystem::remove(dir / "a.cke");
+  std::filesystem::remove(dir / "B.TAG");
   EXPECT_EQ(wrf::testing::ListNames(dir.path()), "");
 }
 
@@ -107,6 +115,17 @@ bool EntryHoldsCookie(const Lines& entry, const Lines& cookie) {
     for (const std::string& line : SplitLines(piece, "<>")) entryLines.push_back(line);
   }
   return plain ? entryLines == cookie : Without(entryText, "<>") == Without(cookieText, "<>");
+}
+
+TEST(CookconvProgram, TakesAFileNamedWithoutExtensionAsGiven) {
+  const std::string computers = "/usr/share/games/fortunes/computers";
+  if (!fs::is_regular_file(computers)) GTEST_SKIP() << "the fortunes package is not installed";
+  TempDir dir;
+  auto result = RunIn(dir.path(), "cookconv", {computers, "computers.tag"});
+  EXPECT_EQ(result.exitCode, 0);
+  ASSERT_GE(result.Lines().size(), 4u) << result.output;
+  EXPECT_EQ(result.Lines()[3], computers + " was converted to computers.tag.");
+  EXPECT_TRUE(ReadFile(dir / "computers.tag").starts_with("<COOKIE>"));
 }
 
 TEST(CookconvProgram, EveryFortuneBecomesOneEntry) {

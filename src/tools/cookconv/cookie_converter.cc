@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "base/short_string.h"
-#include "base/path_ops.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -18,9 +17,11 @@
 namespace wrf {
 namespace {
 
-void WriteError(Console& console, std::string_view message) {
+// " Error: " and the message; the run failed.
+int WriteError(Console& console, std::string_view message) {
   console.WriteLine(" Error: " + std::string(message));
   console.WriteLine();
+  return kExitAborted;
 }
 
 // Asks what to do with an output file that is there already; true to append.
@@ -32,7 +33,7 @@ bool AskAppend(Console& console, ConsoleInput& input, const std::string& output)
   console.WriteLine(answer ? std::string(1, answer) : std::string());
   if (answer == 'O' || answer == 'A') return answer == 'A';
   console.WriteLine("Aborted.");
-  EndProgram();
+  EndProgram(kExitAborted);
 }
 
 // Reads the cookies of a file of cookies separated by empty lines into
@@ -78,8 +79,8 @@ std::optional<Conversion> ReadArguments(const std::vector<std::string>& argument
   std::vector<std::string> inputs(names.begin(), outputNamed ? names.end() - 1 : names.end());
   // One cookie file and one output: the converter as it always was, unless the file is a fortune file.
   if (!conversion.fortunes && names.size() == 2 && !files::IsDirectory(inputs[0]) && !IsFortuneFile(inputs[0])) {
-    conversion.inputs = {CompleteName(inputs[0], ".CKE")};
-    conversion.output = CompleteName(names[1], ".TAG");
+    conversion.inputs = {files::CommandLineName(inputs[0], ".CKE")};
+    conversion.output = files::CommandLineName(names[1], ".TAG");
     return conversion;
   }
   for (const std::string& input : inputs) {
@@ -94,17 +95,7 @@ std::optional<Conversion> ReadArguments(const std::vector<std::string>& argument
 
 }  // namespace
 
-std::string CompleteName(std::string_view name, std::string_view extension) {
-  std::string completed = UpperCase(name);
-  std::size_t lastPart = 0;
-  for (std::size_t i = 0; i < completed.size(); ++i) {
-    if (IsPathSeparator(static_cast<unsigned char>(completed[i]))) lastPart = i + 1;
-  }
-  if (completed.find('.', lastPart) == std::string::npos) completed += extension;
-  return completed;
-}
-
-void RunCookieConverter(const std::vector<std::string>& arguments, Console& console, ConsoleInput& input) {
+int RunCookieConverter(const std::vector<std::string>& arguments, Console& console, ConsoleInput& input) {
   console.WriteLine();
   console.WriteLine("Cookies to Wrenfold taglines convertor. V1.58, 1994");
   console.WriteLine();
@@ -113,7 +104,7 @@ void RunCookieConverter(const std::vector<std::string>& arguments, Console& cons
     console.WriteLine("Usage: COOKCONV input[.cke] output[.tag]");
     console.WriteLine("       COOKCONV [-f] fortune-file-or-directory... [output.tag]");
     console.WriteLine();
-    return;
+    return kExitDone;
   }
   const std::string& outputName = conversion->output;
   bool appendMode = false;
@@ -141,6 +132,7 @@ void RunCookieConverter(const std::vector<std::string>& arguments, Console& cons
     console.WriteLine(inputName + " was converted to " + outputName + ".");
   console.WriteLine(std::to_string(linesRead) + " line(s) were read.");
   console.WriteLine();
+  return kExitDone;
 }
 
 }  // namespace wrf

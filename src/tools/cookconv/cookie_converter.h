@@ -10,11 +10,8 @@
 
 namespace wrf {
 
-// A file name as the converter takes it: in upper case, with `extension`
-// added when its last part holds no ".".
-std::string CompleteName(std::string_view name, std::string_view extension);
-
 // The whole program: parameters, the overwrite question, the conversion and its report.
-void RunCookieConverter(const std::vector<std::string>& arguments, Console& console, ConsoleInput& input);
+// Gives the exit status: kExitAborted after an error or Q, else kExitDone.
+int RunCookieConverter(const std::vector<std::string>& arguments, Console& console, ConsoleInput& input);
 
 }  // namespace wrf

@@ -33,18 +33,6 @@ std::string Convert(const std::vector<std::string>& arguments, std::string_view 
   return console.text();
 }
 
-TEST(CompleteName, UpperCaseAndDefaultExtension) {
-  struct Case {
-    const char* name;
-    const char* completed;
-  };
-  const Case cases[] = {
-      {"quotes", "QUOTES.CKE"}, {"Quotes.Txt", "QUOTES.TXT"}, {"x.", "X."},
-      {"dir.d/file", "DIR.D/FILE.CKE"}, {"..\\up", "..\\UP.CKE"}, {"./x", "./X.CKE"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(CompleteName(c.name, ".CKE"), c.completed) << c.name;
-}
-
 // One name, or three, make sense only as fortune files; a missing name is not one.
 TEST(RunCookieConverter, UsageUnlessAConversion) {
   const std::vector<std::vector<std::string>> argumentLists = {{}, {"a"}, {"a", "b", "c"}, {"-f"}};
@@ -76,7 +64,7 @@ TEST(RunCookieConverter, FortuneFiles) {
       {"a file that is not one, named by -f", {"-f", "plain", "out.tag"}, "out.tag", "<COOKIE>Plain.\r\n",
        "plain was converted to out.tag.\n1 line(s) were read.\n\n"},
       {"a cookie file stays a cookie file", {"plain.cke", "out"}, "OUT.TAG", "<COOKIE>Plain.\r\n",
-       "PLAIN.CKE was converted to OUT.TAG.\n1 line(s) were read.\n\n"},
+       "plain.cke was converted to OUT.TAG.\n1 line(s) were read.\n\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;

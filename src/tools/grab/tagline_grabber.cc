@@ -5,6 +5,7 @@
 
 #include "base/short_string.h"
 #include "platform/crash.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/safe_output.h"
 
@@ -72,6 +73,12 @@ std::uint64_t GrabTaglines(files::TextReader& message, files::TextWriter& out, D
   return runs;
 }
 
+// " Error: " and the message; the run failed.
+int Fail(Console& console, std::string_view message) {
+  console.WriteLine(" Error: " + std::string(message));
+  return kExitAborted;
+}
+
 }  // namespace
 
 std::optional<std::string_view> TaglineOfLine(std::string_view line) {
@@ -93,13 +100,16 @@ bool DuplicateLookup::Holds(const std::string& tagline) const {
   return false;
 }
 
-void RunTaglineGrabber(const std::vector<std::string>& arguments, Console& console) {
+int RunTaglineGrabber(const std::vector<std::string>& arguments, Console& console) {
   console.WriteLine();
   console.WriteLine("Wrenfold Veziduzov. v1.58, 1994");
   console.WriteLine();
-  if (arguments.size() < 2) return WriteUsage(console);
+  if (arguments.size() < 2) {
+    WriteUsage(console);
+    return kExitDone;
+  }
   bool dupCheck = arguments.size() > 2;
-  if (dupCheck && UpperCase(arguments[2]) != "/D") return console.WriteLine(" Error: Invalid parameters.");
+  if (dupCheck && UpperCase(arguments[2]) != "/D") return Fail(console, "Invalid parameters.");
   const std::string& messageFile = arguments[0];
   const std::string& taglinesFile = arguments[1];
   console.WriteLine("Wrenfold Veziduzov was lunched!");
@@ -107,12 +117,12 @@ void RunTaglineGrabber(const std::vector<std::string>& arguments, Console& conso
   files::SafeOutput out;
   TaglinesOpened opened = OpenTaglines(taglinesFile, out, console);
   if (opened == TaglinesOpened::kNo)
-    return console.WriteLine(" Error: Cannot open " + taglinesFile + " for output.");
+    return Fail(console, "Cannot open " + taglinesFile + " for output.");
   files::TextReader message;
   if (message.Open(messageFile) != files::kOk) {
     // A new file keeps its header line; an existing one is left untouched.
     if (opened == TaglinesOpened::kCreated) CheckIo(out.Commit());
-    return console.WriteLine(" Error: Cannot open " + messageFile + " for input.");
+    return Fail(console, "Cannot open " + messageFile + " for input.");
   }
 
   DuplicateLookup lookup(taglinesFile);
@@ -122,6 +132,7 @@ void RunTaglineGrabber(const std::vector<std::string>& arguments, Console& conso
   message.Close();
   CheckIo(out.Commit());
   console.WriteLine();
+  return kExitDone;
 }
 
 }  // namespace wrf

@@ -30,6 +30,7 @@ class DuplicateLookup {
 };
 
 // The whole program: parameters, the taglines file, the message and the report.
-void RunTaglineGrabber(const std::vector<std::string>& arguments, Console& console);
+// Gives the exit status: kExitAborted after an error, else kExitDone.
+int RunTaglineGrabber(const std::vector<std::string>& arguments, Console& console);
 
 }  // namespace wrf

@@ -35,5 +35,24 @@ TEST(WrfgrabProgram, GrabsIntoANewFileThenSkipsDuplicates) {
   EXPECT_EQ(ReadFile(dir / "STOLEN.TAG"), grabbed);
 }
 
+TEST(WrfgrabProgram, ErrorsEndWithStatusOne) {
+  TempDir dir;
+  struct Case {
+    Lines arguments;
+    std::string last;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{"IN.MSG"}, "", 0},
+      {{"IN.MSG", "OUT.TAG", "/X"}, " Error: Invalid parameters.", 1},
+      {{"MISSING.MSG", "OUT.TAG"}, " Error: Cannot open MISSING.MSG for input.", 1},
+  };
+  for (const Case& c : cases) {
+    auto result = RunIn(dir.path(), "wrfgrab", c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.last;
+    EXPECT_EQ(result.Lines().back(), c.last);
+  }
+}
+
 }  // namespace
 }  // namespace wrf

@@ -39,7 +39,7 @@ TEST(WrfdecProgram, EveryByteValueRoundTripsThroughWrfenc) {
   WriteFile(target / "mail.txt", "From a friend\r\n\r\n" + ReadFile(source / "All.WFD") + "-- \r\nsig\r\n");
   auto decoded = RunIn(target.path(), "wrfdec", {"mail.txt", "ignored"});
   EXPECT_EQ(decoded.exitCode, 0);
-  EXPECT_EQ(decoded.Lines(), (Lines{"", kBanner, "", "Output: ALL.BIN", "512 bytes were written."}));
+  EXPECT_EQ(decoded.Lines(), (Lines{"", kBanner, "", "Output: All.Bin", "512 bytes were written."}));
   EXPECT_EQ(ReadFile(target / "All.Bin"), EveryByteTwice());
   EXPECT_EQ(ListNames(target.path()), "All.Bin mail.txt");
 }
@@ -48,7 +48,7 @@ TEST(WrfdecProgram, StrangersHeaderStaysInTheCurrentDirectory) {
   TempDir dir;
   WriteFile(dir / "mail.txt", "WRENFLDBIN ../../etc/Evil.Txt\r\nG\r\n");
   auto result = RunIn(dir.path(), "wrfdec", {"mail.txt"});
-  EXPECT_EQ(result.Lines(), (Lines{"", kBanner, "", "Output: EVIL.TXT", "1 bytes were written."}));
+  EXPECT_EQ(result.Lines(), (Lines{"", kBanner, "", "Output: Evil.Txt", "1 bytes were written."}));
   EXPECT_EQ(ListNames(dir.path()), "Evil.Txt mail.txt");
 }
 
@@ -61,7 +61,7 @@ TEST(WrfdecProgram, NotEncodedAndRuntimeErrors) {
     int exitCode;
   };
   const Case cases[] = {
-      {"plain.txt", "Not a Wrenfold encoded file.", 0},
+      {"plain.txt", "Not a Wrenfold encoded file.", 1},
       {"missing.txt", "Runtime error 2 at ", 2},
       {".", "Runtime error 5 at ", 5},
   };

@@ -62,7 +62,7 @@ TEST(WrfencProgram, ErrorTexts) {
     auto result = RunIn(dir.path(), "wrfenc", {c.input});
     Lines expected{"", kBanner, ""};
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-    EXPECT_EQ(result.exitCode, 0) << c.input;
+    EXPECT_EQ(result.exitCode, 1) << c.input << ": a failure is not reported as success";
     EXPECT_EQ(result.Lines(), expected) << c.input;
   }
 }

@@ -1,16 +1,15 @@
-// wrfupd: appends the descriptions of the options added in version 1.58 to WRENFLD.CFG of the current directory.
+// wrfupd: appends the descriptions of the options added in version 1.58 to the user's WRENFLD.CFG.
 #include "tools/wrfupd/setup_updater.h"
 
 #include <array>
 
 #include "platform/crash.h"
+#include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/safe_output.h"
 
 namespace wrf {
 namespace {
-
-constexpr std::string_view kConfigName = "WRENFLD.CFG";
 
 // ";" and a single horizontal box line of 72 characters.
 constexpr std::array<char, 73> kRule = [] {
@@ -65,17 +64,17 @@ std::string RenderLine(const BlockLine& line) {
 
 }  // namespace
 
-std::string SetupUpdateBlock() {
-  std::string block;
-  for (const BlockLine& line : kBlock) block += RenderLine(line) + "\r\n";
-  return block;
+std::vector<std::string> SetupUpdateLines() {
+  std::vector<std::string> lines;
+  for (const BlockLine& line : kBlock) lines.push_back(RenderLine(line));
+  return lines;
 }
 
-void RunSetupUpdater(Console& console, ConsoleInput& input) {
+int RunSetupUpdater(Console& console, ConsoleInput& input, const std::string& configPath) {
   console.WriteLine();
   console.WriteLine("Wrenfold setup update from version 1.52 to 1.58.");
   console.WriteLine();
-  console.WriteLine("This program will update WRENFLD.CFG in the current directory");
+  console.WriteLine("This program will update " + configPath);
   console.WriteLine("and add the new setup options that were added since ver 1.52.");
   console.WriteLine("Don't run this program more than once on the same setup file!");
   console.WriteLine();
@@ -85,30 +84,32 @@ void RunSetupUpdater(Console& console, ConsoleInput& input) {
     if (answer == 'N') {
       console.WriteLine("No");
       console.WriteLine("Then why did you run it? :)");
-    } else {
-      console.WriteLine();  // the input ended without an answer
+      return kExitDone;
     }
-    return;
+    console.WriteLine();  // the input ended without an answer
+    return kExitAborted;
   }
   console.WriteLine("Yes");
   console.Write("Searching for WRENFLD.CFG... ");
-  if (!files::Exists(kConfigName)) {
+  if (!files::Exists(configPath)) {
     console.WriteLine("ERROR");
-    console.WriteLine("Cannot found WRENFLD.CFG in current directory!");
-    return;
+    console.WriteLine("Cannot found " + configPath + "!");
+    return kExitAborted;
   }
   console.WriteLine("OK");
   console.Write("Updating...");
   files::SafeOutput config;
-  if (config.Append(kConfigName) != files::kOk) {
+  if (config.Append(configPath) != files::kOk) {
     console.WriteLine("ERROR");
     console.WriteLine("Cannot append WRENFLD.CFG!");
-    return;
+    return kExitAborted;
   }
-  config.out().Write(SetupUpdateBlock());
+  // The block's lines end as the file's own lines do.
+  for (const std::string& line : SetupUpdateLines()) config.out().WriteLine(line);
   if (files::ErrorCode error = config.Commit(); error != files::kOk) RaiseRuntimeError(error);
   console.WriteLine("OK");
   console.WriteLine("WRENFLD.CFG is updated.");
+  return kExitDone;
 }
 
 }  // namespace wrf

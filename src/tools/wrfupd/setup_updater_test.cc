@@ -19,7 +19,7 @@ using wrf::testing::ReadFile;
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 
-std::string ExpectedBlock() {
+std::string ExpectedBlock(std::string_view end = "\r\n") {
   const std::string rule = ";" + std::string(72, '\xC4');
   const std::string lines[] = {
       rule,
@@ -39,16 +39,18 @@ std::string ExpectedBlock() {
       rule,
   };
   std::string block;
-  for (const std::string& line : lines) block += line + "\r\n";
+  for (const std::string& line : lines) block += line + std::string(end);
   return block;
 }
 
 TEST(SetupUpdateBlock, FifteenLinesToTheByte) {
-  EXPECT_EQ(SetupUpdateBlock(), ExpectedBlock());
+  std::string block;
   std::vector<std::size_t> lengths;
-  std::string block = SetupUpdateBlock();
-  for (std::size_t start = 0, end; (end = block.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lengths.push_back(end - start);
+  for (const std::string& line : SetupUpdateLines()) {
+    block += line + "\r\n";
+    lengths.push_back(line.size());
+  }
+  EXPECT_EQ(block, ExpectedBlock());
   ASSERT_EQ(lengths.size(), 15u);
   EXPECT_EQ(lengths[1], 71u);
   EXPECT_EQ(lengths[9], 71u);
@@ -57,7 +59,7 @@ TEST(SetupUpdateBlock, FifteenLinesToTheByte) {
 
 const std::string kIntro =
     "\nWrenfold setup update from version 1.52 to 1.58.\n\n"
-    "This program will update WRENFLD.CFG in the current directory\n"
+    "This program will update WRENFLD.CFG\n"
     "and add the new setup options that were added since ver 1.52.\n"
     "Don't run this program more than once on the same setup file!\n\n"
     "Continue [Y/N] ? ";
@@ -79,7 +81,7 @@ TEST(RunSetupUpdater, Dialogue) {
       {"no", Config::kFile, "n", "No\nThen why did you run it? :)\n", false},
       {"input ends", Config::kFile, "q", "\n", false},
       {"missing file", Config::kNone, "y",
-       "Yes\nSearching for WRENFLD.CFG... ERROR\nCannot found WRENFLD.CFG in current directory!\n", false},
+       "Yes\nSearching for WRENFLD.CFG... ERROR\nCannot found WRENFLD.CFG!\n", false},
       {"directory", Config::kDirectory, "y", found + "ERROR\nCannot append WRENFLD.CFG!\n", false},
   };
   for (const Case& c : cases) {
@@ -89,7 +91,7 @@ TEST(RunSetupUpdater, Dialogue) {
     if (c.config == Config::kFile || c.config == Config::kLowerCaseFile) WriteFile(dir / name, "OLD\r\n");
     CapturedConsole console;
     ScriptedInput input(c.keys);
-    RunSetupUpdater(console, input);
+    RunSetupUpdater(console, input, "WRENFLD.CFG");
     EXPECT_EQ(console.text(), kIntro + c.console) << c.name;
     if (c.config == Config::kFile || c.config == Config::kLowerCaseFile) {
       EXPECT_EQ(ReadFile(dir / name), c.updated ? "OLD\r\n" + ExpectedBlock() : "OLD\r\n") << c.name;
@@ -105,8 +107,17 @@ TEST(RunSetupUpdater, UnreadableFileCannotBeAppended) {
   ::chmod((dir / "WRENFLD.CFG").c_str(), 0);
   CapturedConsole console;
   ScriptedInput input("y");
-  RunSetupUpdater(console, input);
+  RunSetupUpdater(console, input, "WRENFLD.CFG");
   EXPECT_TRUE(console.text().ends_with("Updating...ERROR\nCannot append WRENFLD.CFG!\n")) << console.text();
+}
+
+TEST(RunSetupUpdater, KeepsTheLineEndsOfTheFile) {
+  TempDir dir;
+  WriteFile(dir / "WRENFLD.CFG", "DEFAULTTAGFILE A.TAG\n");
+  CapturedConsole console;
+  ScriptedInput input("Y");
+  RunSetupUpdater(console, input, "WRENFLD.CFG");
+  EXPECT_EQ(ReadFile(dir / "WRENFLD.CFG"), "DEFAULTTAGFILE A.TAG\n" + ExpectedBlock("\n"));
 }
 
 TEST(RunSetupUpdater, TwiceAppendsTwice) {
@@ -115,7 +126,7 @@ TEST(RunSetupUpdater, TwiceAppendsTwice) {
   for (int run = 0; run < 2; ++run) {
     CapturedConsole console;
     ScriptedInput input("Y");
-    RunSetupUpdater(console, input);
+    RunSetupUpdater(console, input, "WRENFLD.CFG");
   }
   EXPECT_EQ(ReadFile(dir / "WRENFLD.CFG"), "OLD\r\n" + ExpectedBlock() + ExpectedBlock());
 }
@@ -126,7 +137,7 @@ TEST(RunSetupUpdater, FailedWriteIsARuntimeErrorAndChangesNothing) {
   CapturedConsole console;
   ScriptedInput input("Y");
   files::SetFaultHook([](files::Operation op) { return op == files::Operation::kWrite; });
-  EXPECT_THROW(RunSetupUpdater(console, input), RuntimeError);
+  EXPECT_THROW(RunSetupUpdater(console, input, "WRENFLD.CFG"), RuntimeError);
   files::SetFaultHook(nullptr);
   EXPECT_EQ(ReadFile(dir / "WRENFLD.CFG"), "OLD\r\n");
 }

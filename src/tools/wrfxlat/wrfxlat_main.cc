@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     wrf::NcursesDisplay display(video);
     wrf::TerminalKeyboard keyboard(display);
     wrf::Crt crt(video, console);
-    crt.SetBell([&] { display.Bell(); });
+    crt.SetBell([&] { display.Beep(); });
     wrf::SystemMemory memory;
     if (int code = wrf::RunWrfxlat(parameters, {video, crt, display, keyboard, memory}); code != 0)
       wrf::EndProgram(code);

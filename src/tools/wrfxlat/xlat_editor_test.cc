@@ -21,7 +21,7 @@ namespace {
 using testing::ReadFile;
 using testing::ScreenText;
 using testing::TempDir;
-using testing::WaitingKeyboard;
+using testing::ScriptedKeyboard;
 using testing::WriteFile;
 
 constexpr const char* kEsc = "\x1b";
@@ -36,8 +36,8 @@ template <typename DisplayType>
 struct BasicXlatRig {
   BasicXlatRig() { crt.SetBell([this] { ++rings; }); }
   XlatDevices devices() { return {video, crt, display, keyboard, memory}; }
-  WaitingKeyboard& Keys() { return keyboard; }
-  WaitingKeyboard& Arrow(unsigned char scanCode, int times) {
+  ScriptedKeyboard& Keys() { return keyboard; }
+  ScriptedKeyboard& Arrow(unsigned char scanCode, int times) {
     for (int i = 0; i < times; ++i) keyboard.Extended(scanCode);
     return keyboard;
   }
@@ -54,7 +54,7 @@ struct BasicXlatRig {
   FakeMemory memory{1 << 30};
   DisplayType display{video};
   FakeClock clock;
-  WaitingKeyboard keyboard{clock, display};
+  ScriptedKeyboard keyboard{&display, &clock};
   int rings = 0;
 };
 using XlatRig = BasicXlatRig<HeadlessDisplay>;

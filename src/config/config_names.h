@@ -1,0 +1,25 @@
+// File names written in WRENFLD.CFG: "~/" and $NAME expanded, relative names taken from the file's own directory.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace wrf {
+
+// An environment variable's value; empty when it is not set.
+using EnvironmentLookup = std::function<std::string(std::string_view name)>;
+
+// A leading "~/" (or a lone "~") becomes $HOME; every $NAME and ${NAME}
+// becomes the variable's value (empty when it is unset). A "$" that starts
+// no name stays as it is.
+std::string ExpandNameVariables(std::string_view name, const EnvironmentLookup& environment);
+
+// A file name of the configuration as the run uses it: expanded as above;
+// a relative name joined to `configDirectory` (which ends with its "/", or is
+// empty for the current directory); then spelt as the file system spells the
+// parts that exist. An empty name, the null device and "@QUIT@" stay as they are.
+std::string ConfigFileName(std::string_view written, std::string_view configDirectory,
+                           const EnvironmentLookup& environment);
+
+}  // namespace wrf

@@ -1,0 +1,81 @@
+// The one assembly of the interactive program: its devices and the run's records in, the whole screen side out.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/crt.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/memory.h"
+#include "platform/mouse.h"
+#include "platform/random.h"
+#include "platform/video.h"
+#include "exec/run_program.h"
+#include "selector/program_commands.h"
+#include "selector/selector.h"
+#include "textui/dialogs.h"
+#include "textui/line_input.h"
+#include "textui/mouse_services.h"
+#include "textui/window_stack.h"
+#include "textui/windowed_ui.h"
+#include "wrenfld/run_flow.h"
+
+namespace wrf {
+
+// What the program is built from: the terminal's devices in a real run,
+// headless or pseudo-terminal ones in tests.
+struct ProgramDevices {
+  Video& video;
+  Display& display;
+  Keyboard& keyboard;
+  MouseDevice& mouse;
+  Console& console;  // where console lines go while the screen is not taken
+  Clock& clock;
+  Random& random;
+  Memory& memory;
+};
+
+// The interactive program over one run's records: the console unit with the
+// terminal's bell, the window stack, the line editor, the mouse services, the
+// screen services, the windowed Ui and the selector with every hook.
+class InteractiveProgram : public RunScreen {
+ public:
+  InteractiveProgram(const ProgramDevices& devices, RunRecords& run);
+  InteractiveProgram(const InteractiveProgram&) = delete;
+  InteractiveProgram& operator=(const InteractiveProgram&) = delete;
+
+  Ui& ui() override { return ui_; }
+  void StartupScreen(const RunRecords& run) override;
+  bool shown() const override { return dialogs_.devices().display.active(); }
+  void PasswordPrompt(const std::string& password) override;
+  SelectorOutcome RunSelector(RunRecords& run) override;
+  void RestoreScreen() override;
+
+  // The parts, for the rigs and probes that drive one of them directly.
+  Crt& crt() { return crt_; }
+  WindowStack& windows() { return windows_; }
+  LineEditor& editor() { return editor_; }
+  MouseServices& mouse() { return mouse_; }
+  Dialogs& dialogs() { return dialogs_; }
+  SelectorHooks& hooks() { return hooks_; }
+  SelectorMemory& selectorMemory() { return selectorMemory_; }
+
+ private:
+  void SetUpHooks(RunRecords& run);
+  ProgramCommandServices ProgramCommands();
+
+  Crt crt_;
+  WindowStack windows_;
+  LineEditor editor_;
+  MouseServices mouse_;
+  Dialogs dialogs_;
+  WindowedUi ui_;
+  SelectorHooks hooks_;
+  SelectorMemory selectorMemory_;
+  ProgramRunner programs_;  // the command interpreter, found once a run
+};
+
+}  // namespace wrf
