@@ -119,6 +119,8 @@ void WriteBannerBlock(Console& console) {
   console.WriteLine();
 }
 
+std::span<const std::string_view> DosSwitchTexts() { return kSwitchTexts; }
+
 bool AsksForSetup(const std::vector<std::string>& parameters) {
   return TranslateGnuSwitches(parameters).action == CommandAction::kSetup;
 }
