@@ -28,6 +28,8 @@ std::span<const std::string_view> DosSwitchTexts();
 
 // True when the parameters ask for --setup, which runs instead of a run.
 bool AsksForSetup(const std::vector<std::string>& parameters);
+// True when they ask for --check-config, which also runs instead of a run.
+bool AsksForConfigurationCheck(const std::vector<std::string>& parameters);
 
 // An empty line, the banner and an empty line, as every console text starts.
 void WriteBannerBlock(Console& console);

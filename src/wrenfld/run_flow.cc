@@ -48,6 +48,7 @@ class WrenfoldRun {
   bool quiet() const { return run_.options.quietMode; }
 
   void ReadSettings();
+  [[noreturn]] void CheckSettings();
   void StartDryRun();
   void ShowStartup();
   void PrepareMessage();
@@ -84,6 +85,7 @@ class RunTaglineWriting : public TaglineWriting {
 
 void WrenfoldRun::Run() {
   if (AsksForSetup(parameters_)) RunSetup(services_.places, services_.console);
+  if (AsksForConfigurationCheck(parameters_)) CheckSettings();
   TraceStep("command line");
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
@@ -118,6 +120,17 @@ void WrenfoldRun::ReadSettings() {
   ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config);
   run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
+}
+
+// --check-config: the configuration read as a run reads it, and each line that
+// a run ignores, or that names what is not there, printed where it stands.
+void WrenfoldRun::CheckSettings() {
+  ConfigurationServices config{consoleUi_, services_.random, services_.memory, services_.places};
+  const std::vector<std::string> problems =
+      ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
+  for (const std::string& line : problems) services_.console.WriteLine(line);
+  SwitchOffCrashReport();
+  EndProgram(problems.empty() ? kExitDone : kExitAborted);
 }
 
 // The run goes on with a copy of the reply in a directory of its own, which goes
