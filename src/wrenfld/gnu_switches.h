@@ -34,7 +34,7 @@ inline constexpr GnuSwitch kGnuSwitches[] = {
     {'u', "script", "/U", "FILE", "run the script FILE first"},
     {'k', "skip-tagged", "", "", "do nothing if the reply has a tagline already"},
     {'\0', "setup", "", "", "make ~/.config/wrenfold/ from the samples"},
-    {'\0', "check-config", "", "", "print each line of WRENFLD.CFG a run would ignore"},
+    {'\0', "check-config", "", "", "name each line of WRENFLD.CFG a run ignores"},
     {'h', "help", "", "", "print this text"},
     {'V', "version", "", "", "print the version"},
 };

@@ -125,6 +125,32 @@ TEST(WrenfldProgram, TraceChangesNothingTheRunDoes) {
   }
 }
 
+// --check-config reads the file as a run does and names each line a run
+// passes over in silence; a run on the same file still says nothing of them.
+TEST(WrenfldProgram, CheckConfigNamesEachBadLineAndARunStaysSilent) {
+  Scene scene;
+  scene.Put("WRENFLD.CFG",
+            "; taglines\r\nDEFAULTTAGFILE ONE.TAG\r\nSHADWIN\r\nALTLIST 11 ONE.TAG\r\nRANDOMSIGNFILE SIG.TXT\r\n");
+  scene.Put("ONE.TAG", "The only quip in the box.\r\n");
+  scene.Put("REPLY.MSG", "Hi,\r\n");
+  const std::string config = scene.dir() / "WRENFLD.CFG";
+  auto checked = scene.Wrenfld({"--check-config"});
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_EQ(checked.Lines(), (std::vector<std::string>{config + ":3: unknown keyword SHADWIN",
+                                                       config + ":4: value out of range",
+                                                       config + ":5: file not found"}));
+
+  auto run = scene.Wrenfld({"REPLY.MSG", "/Q"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const std::string& line : run.Lines()) EXPECT_EQ(line.find("WRENFLD.CFG:"), std::string::npos) << line;
+
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\r\n");
+  auto clean = scene.Wrenfld({"--check-config"});
+  EXPECT_EQ(clean.exitCode, 0);
+  EXPECT_EQ(clean.output, "");
+  EXPECT_EQ(testing::ListNames(scene.dir().path()), "ONE.TAG REPLY.MSG WRENFLD.CFG WRFCOUNT.DAT");
+}
+
 TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
   struct Case {
     const char* name;
