@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Whole-process timing: a quiet wrenfld run on a 4000-line taglines file beside fortune picking
-# one quote from the same 4000 quotes (strfile-indexed). Needs hyperfine and the fortunes package.
-# The same run also with the trace on (WRFTRACE) and off; WRENFLD_BEFORE names a wrenfld built
-# without the trace, to show that the trace costs nothing measurable while it is off.
+# Whole-process timing of a quiet wrenfld run beside fortune, measured alternately in one run:
+#   4k:   wrenfld on a 4000-line taglines file against fortune on the same 4000 quotes (strfile-indexed);
+#   100k: wrenfld on a 100,000-line taglines file made from the whole fortunes collection against
+#         fortune picking from the whole collection.
+# Each round runs every command once, in turn, so a change of the machine's load touches all alike;
+# the figures are medians over the rounds. Needs python3 and the fortune-mod and fortunes packages.
+# RUNS (default 300) sets the rounds.
+# The trace: the 4000-line run also with WRFTRACE set, and, when WRENFLD_BEFORE names a wrenfld built
+# without the trace, that one too, to show that the trace costs nothing measurable while it is off.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 wrenfld=${WRENFLD:-$here/build/bin/wrenfld}
 before=${WRENFLD_BEFORE:-}
 fortune=$(command -v fortune || echo /usr/games/fortune)
+runs=${RUNS:-300}
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrf-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# The first 4000 quotes of the fortunes files, once as a fortune file, once as taglines.
+# The quotes of the fortunes files: the first 4000 as a fortune file and as taglines; all of them,
+# cycled to 100,000 distinct lines, as taglines.
 python3 - "$work" <<'PY'
 import glob, os, sys
 work = sys.argv[1]
@@ -24,15 +31,22 @@ for path in sorted(glob.glob('/usr/share/games/fortunes/*')):
         quote = quote.strip('%\n')
         if quote.strip():
             quotes.append(quote)
-quotes = quotes[:4000]
-assert len(quotes) == 4000, len(quotes)
+assert len(quotes) >= 4000, len(quotes)
 with open(os.path.join(work, 'quotes'), 'w', encoding='latin-1') as f:
-    f.write('\n%\n'.join(quotes) + '\n%\n')
+    f.write('\n%\n'.join(quotes[:4000]) + '\n%\n')
+def line(quote):
+    return '<>'.join(l.strip() for l in quote.split('\n'))
 with open(os.path.join(work, 'BIG.TAG'), 'w', encoding='latin-1', newline='') as f:
-    for quote in quotes:
-        line = '<>'.join(l.strip() for l in quote.split('\n'))
-        # Keep every quote distinct and one line long, as the taglines file wants it.
-        f.write(('<COOKIE>' + line)[:255] + '\r\n')
+    for quote in quotes[:4000]:
+        # Every quote distinct and one line long, as the taglines file wants it.
+        f.write(('<COOKIE>' + line(quote))[:255] + '\r\n')
+with open(os.path.join(work, 'HUGE.TAG'), 'w', encoding='latin-1', newline='') as f:
+    for i in range(100000):
+        round_, quote = divmod(i, len(quotes))
+        text = line(quotes[quote])
+        # Later rounds are told apart by a number, so no line is a duplicate.
+        f.write(((text if round_ == 0 else '%d. %s' % (round_, text))[:255]) + '\r\n')
+print('%d quotes in the whole collection' % len(quotes))
 PY
 strfile -s "$work/quotes" "$work/quotes.dat"
 printf 'Hello,\r\n\r\nA reply to time.\r\n' > "$work/REPLY.ORIG"
@@ -41,43 +55,79 @@ printf 'DEFAULTTAGFILE BIG.TAG\r\nDISABLECOUNTERS\r\n' > "$work/WRENFLD.CFG"
 cd "$work"
 export WRFCFG="$work/WRENFLD.CFG"
 
-# Time only runs that do the work: all 4000 taglines loaded, one written.
-cp REPLY.ORIG REPLY.MSG
-"$wrenfld" REPLY.MSG /Q /TBIG.TAG > run.out
-if ! grep -qx "Done." run.out || ! grep -q '^\.\.\. ' REPLY.MSG; then
-  echo "wrenfld did not write a tagline:" >&2
-  cat run.out >&2
-  exit 1
-fi
+# Time only runs that do the work: every tagline loaded, one written.
+for tag in BIG.TAG HUGE.TAG; do
+  cp REPLY.ORIG REPLY.MSG
+  "$wrenfld" REPLY.MSG /Q /T$tag > run.out
+  if ! grep -qx "Done." run.out || ! grep -q '^\.\.\. ' REPLY.MSG; then
+    echo "wrenfld did not write a tagline from $tag:" >&2
+    cat run.out >&2
+    exit 1
+  fi
+done
 "$fortune" "$work/quotes" | grep -q . || { echo "fortune printed nothing" >&2; exit 1; }
+"$fortune" | grep -q . || { echo "fortune printed nothing from the whole collection" >&2; exit 1; }
 
-# No shell between hyperfine and the programs: both take a few milliseconds.
-hyperfine -N --warmup 5 --runs 100 --export-markdown "$work/result.md" \
-  --prepare "cp REPLY.ORIG REPLY.MSG" -n "wrenfld /Q" "$wrenfld REPLY.MSG /Q /TBIG.TAG" \
-  -n "fortune" "$fortune $work/quotes"
-cat "$work/result.md"
-
-# The trace off and on: env starts every command, so each pays the same extra start.
-runs=(-n "trace off" "env -u WRFTRACE $wrenfld REPLY.MSG /Q /TBIG.TAG"
-      -n "trace on" "env WRFTRACE=$work/trace.log $wrenfld REPLY.MSG /Q /TBIG.TAG")
-if [ -n "$before" ]; then
-  runs+=(-n "without the trace" "env -u WRFTRACE $before REPLY.MSG /Q /TBIG.TAG")
-fi
-hyperfine -N --warmup 5 --runs 200 --export-markdown "$work/trace.md" \
-  --prepare "cp REPLY.ORIG REPLY.MSG" "${runs[@]}"
-cat "$work/trace.md"
-echo "trace lines of one run: $(( $(wc -l < "$work/trace.log") / 205 ))"
+python3 - "$runs" "$wrenfld" "$fortune" "$work" "$before" <<'PY'
+import os, shutil, statistics, sys, time
+runs, wrenfld, fortune, work, before = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
+commands = [
+    ('wrenfld /Q, 4000 taglines', [wrenfld, 'REPLY.MSG', '/Q', '/TBIG.TAG'], True),
+    ('fortune, the same 4000 quotes', [fortune, os.path.join(work, 'quotes')], False),
+    ('wrenfld /Q, 100,000 taglines', [wrenfld, 'REPLY.MSG', '/Q', '/THUGE.TAG'], True),
+    ('fortune, the whole collection', [fortune], False),
+    ('wrenfld /Q, 4000 taglines, trace on', [wrenfld, 'REPLY.MSG', '/Q', '/TBIG.TAG'], True),
+]
+if before:
+    commands.append(('wrenfld /Q, 4000 taglines, built without the trace', [before, 'REPLY.MSG', '/Q', '/TBIG.TAG'], True))
+traced = dict(os.environ, WRFTRACE=os.path.join(work, 'trace.log'))
+null = os.open(os.devnull, os.O_WRONLY)
+def once(argv, fresh_reply, name=''):
+    if fresh_reply:
+        shutil.copyfile('REPLY.ORIG', 'REPLY.MSG')
+    environment = traced if name.endswith('trace on') else os.environ
+    start = time.perf_counter_ns()
+    pid = os.posix_spawn(argv[0], argv, environment, file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
+    _, status = os.waitpid(pid, 0)
+    took = time.perf_counter_ns() - start
+    if status != 0:
+        sys.exit('%s failed with status %d' % (argv, status))
+    return took / 1e6
+for _ in range(5):  # warm-up
+    for name, argv, fresh in commands:
+        once(argv, fresh, name)
+times = {name: [] for name, _, _ in commands}
+for _ in range(runs):
+    for name, argv, fresh in commands:
+        times[name].append(once(argv, fresh, name))
+median = {name: statistics.median(t) for name, t in times.items()}
+print('\n| Command (%d alternating rounds) | median [ms] | min [ms] | quartiles [ms] |' % runs)
+print('|:---|---:|---:|---:|')
+for name, t in times.items():
+    q = statistics.quantiles(t, n=4)
+    print('| %s | %.2f | %.2f | %.2f - %.2f |' % (name, median[name], min(t), q[0], q[2]))
+names = list(times)
+print('\nRatio of medians, wrenfld / fortune: 4000 taglines %.2f, 100,000 taglines %.2f' %
+      (median[names[0]] / median[names[1]], median[names[2]] / median[names[3]]))
+print('100,000-tagline run / 4000-tagline run: %.2f' % (median[names[2]] / median[names[0]]))
+for name in names[4:]:
+    print('%s / trace off: %.3f' % (name, median[name] / median[names[0]]))
+PY
+echo "trace lines of one run: $(( $(wc -l < trace.log) / (5 + runs) ))"
 if command -v valgrind > /dev/null; then
   # Instructions, which the machine's load does not change. The configuration is named as it
   # is spelt, so that no case-blind lookup (which reads the directories above it) is counted.
   count() {
     cp REPLY.ORIG REPLY.MSG
-    WRFCFG=WRENFLD.CFG valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" REPLY.MSG /Q /TBIG.TAG 2>&1 >/dev/null |
-      sed -n 's/.*Collected : //p'
+    env -u WRFTRACE WRFCFG=WRENFLD.CFG valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" REPLY.MSG /Q /TBIG.TAG \
+      2>&1 >/dev/null | sed -n 's/.*Collected : //p'
   }
-  echo "instructions, trace off: $(env -u WRFTRACE bash -c "$(declare -f count); count $wrenfld")"
-  [ -n "$before" ] && echo "instructions, without the trace: $(env -u WRFTRACE bash -c "$(declare -f count); count $before")"
+  echo "instructions of the 4000-tagline run, trace off: $(count "$wrenfld")"
+  if [ -n "$before" ]; then echo "instructions of the 4000-tagline run, built without the trace: $(count "$before")"; fi
 fi
 cp REPLY.ORIG REPLY.MSG
-/usr/bin/time -f "wrenfld /Q: max RSS %M KB" "$wrenfld" REPLY.MSG /Q /TBIG.TAG >/dev/null
-/usr/bin/time -f "fortune: max RSS %M KB" "$fortune" "$work/quotes" >/dev/null
+/usr/bin/time -f "wrenfld /Q, 4000: max RSS %M KB" "$wrenfld" REPLY.MSG /Q /TBIG.TAG >/dev/null
+cp REPLY.ORIG REPLY.MSG
+/usr/bin/time -f "wrenfld /Q, 100,000: max RSS %M KB" "$wrenfld" REPLY.MSG /Q /THUGE.TAG >/dev/null
+/usr/bin/time -f "fortune, 4000: max RSS %M KB" "$fortune" "$work/quotes" >/dev/null
+/usr/bin/time -f "fortune, whole collection: max RSS %M KB" "$fortune" >/dev/null

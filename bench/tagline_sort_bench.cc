@@ -1,4 +1,4 @@
-// Sorting 4000 taglines: the group sort of the selector beside the bubble passes it replaces.
+// Sorting 4000 and 100,000 taglines: the group sort of the selector, beside the bubble passes it replaced at 4000.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -10,14 +10,12 @@
 namespace wrf {
 namespace {
 
-constexpr int kTaglines = 4000;
-
 // Words in mixed case, one entry in eight a Merge entry, one in twenty a Comment.
-TaglineList FullList() {
+TaglineList FullList(int taglines) {
   std::mt19937 random(4000);
   std::uniform_int_distribution<int> letter(0, 51), length(8, 60), kind(0, 39);
   TaglineList list;
-  for (int i = 0; i < kTaglines; ++i) {
+  for (int i = 0; i < taglines; ++i) {
     std::string text;
     for (int j = length(random); j > 0; --j) {
       int l = letter(random);
@@ -25,13 +23,13 @@ TaglineList FullList() {
     }
     int k = kind(random);
     TaglineKind entryKind = k < 5 ? TaglineKind::kMerge : k < 7 ? TaglineKind::kComment : TaglineKind::kNormal;
-    list.entries.push_back({text, entryKind});
+    list.Add(text, entryKind);
   }
   return list;
 }
 
 void BM_SortGroups(benchmark::State& state) {
-  const TaglineList unsorted = FullList();
+  const TaglineList unsorted = FullList(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     TaglineList list = unsorted;
@@ -40,10 +38,10 @@ void BM_SortGroups(benchmark::State& state) {
     benchmark::DoNotOptimize(list.entries.data());
   }
 }
-BENCHMARK(BM_SortGroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortGroups)->Arg(4000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_BubbleSortPasses(benchmark::State& state) {
-  const TaglineList unsorted = FullList();
+  const TaglineList unsorted = FullList(4000);
   for (auto _ : state) {
     state.PauseTiming();
     TaglineList list = unsorted;

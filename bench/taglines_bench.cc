@@ -1,4 +1,4 @@
-// Loading and writing back a taglines file of up to 4000 taglines, as the program does it.
+// Loading and writing back taglines files of 4000 and 100,000 taglines, as the program does it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 
 #include "steps/taglines.h"
 #include "platform/files.h"
+#include "testing/line_by_line_loader.h"
 
 namespace wrf {
 namespace {
@@ -71,24 +72,36 @@ void BM_ReadTaglines(benchmark::State& bench) {
   WriteSampleFile(name, static_cast<int>(bench.range(0)));
   SilentUi ui;
   MemoryKind memory = MakeMemory<MemoryKind>();
-  TaglineList list;
-  RunState state;
+  TaglinesLoad load;
   for (auto _ : bench) {
-    ReadTaglines(name, list, state, ui, memory);
-    benchmark::DoNotOptimize(list.entries.data());
+    load = ReadTaglines(name, ui, memory);
+    benchmark::DoNotOptimize(load.list.entries.data());
   }
-  if (state.loadError != 0 || list.count() != static_cast<std::size_t>(bench.range(0)))
+  if (load.loadError != 0 || load.list.count() != static_cast<std::size_t>(bench.range(0)))
     bench.SkipWithError("the load did not give every tagline");
   bench.SetComplexityN(bench.range(0));
   bench.SetItemsProcessed(bench.iterations() * bench.range(0));
 }
 
-// The free-heap figure the program asks for before every line, and a fixed one
+// The free-heap figure the program asks for as the list grows, and a fixed one
 // that shows what that question costs.
-BENCHMARK_TEMPLATE(BM_ReadTaglines, SystemMemory)
-    ->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_ReadTaglines, FakeMemory)
-    ->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadTaglines, SystemMemory)->Arg(4000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadTaglines, FakeMemory)->Arg(4000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The line-by-line loader the whole-file load replaced, on the same files.
+void BM_LineByLineReference(benchmark::State& bench) {
+  ScratchDirectory dir;
+  std::string name = dir / "BENCH.TAG";
+  WriteSampleFile(name, static_cast<int>(bench.range(0)));
+  testing::LoadedLines loaded;
+  for (auto _ : bench) {
+    loaded = testing::LoadLineByLine(name);
+    benchmark::DoNotOptimize(loaded.entries.data());
+  }
+  if (loaded.entries.size() != static_cast<std::size_t>(bench.range(0))) bench.SkipWithError("not every tagline");
+  bench.SetItemsProcessed(bench.iterations() * bench.range(0));
+}
+BENCHMARK(BM_LineByLineReference)->Arg(4000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadTaglinesAllDuplicates(benchmark::State& bench) {
   ScratchDirectory dir;
@@ -96,10 +109,9 @@ void BM_ReadTaglinesAllDuplicates(benchmark::State& bench) {
   WriteSampleFile(name, 4000, true);
   SilentUi ui;
   SystemMemory memory;
-  TaglineList list;
-  RunState state;
-  for (auto _ : bench) ReadTaglines(name, list, state, ui, memory);
-  if (!state.duplicatesFound || list.count() != 1) bench.SkipWithError("duplicates were not dropped");
+  TaglinesLoad load;
+  for (auto _ : bench) load = ReadTaglines(name, ui, memory);
+  if (!load.duplicatesFound || load.list.count() != 1) bench.SkipWithError("duplicates were not dropped");
 }
 BENCHMARK(BM_ReadTaglinesAllDuplicates)->Unit(benchmark::kMicrosecond);
 
@@ -109,9 +121,8 @@ void BM_WriteTaglines(benchmark::State& bench) {
   WriteSampleFile(name, 4000);
   SilentUi ui;
   SystemMemory memory;
-  TaglineList list;
+  TaglineList list = ReadTaglines(name, ui, memory).list;
   RunState state;
-  ReadTaglines(name, list, state, ui, memory);
   for (auto _ : bench) WriteTaglines(name, list, state, ui);
   if (state.loadError != 0) bench.SkipWithError("the write-back failed");
   bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(name)));

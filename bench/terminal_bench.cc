@@ -97,27 +97,32 @@ std::unique_ptr<PtyHarness> StartSelector(wrf::testing::WrenfldScene& scene, con
   return terminal;
 }
 
-// wrenfld REPLY.MSG on 40 taglines: Down from list line 1 to 18, then Downs that scroll the list.
-bool MeasureWrenfldSelector() {
+// wrenfld REPLY.MSG on `count` taglines: Down from list line 1 to 18, then Downs that scroll the
+// list; the bytes each key sends and the CPU time the program spends on it.
+bool MeasureWrenfldSelector(int count) {
   wrf::testing::WrenfldScene scene;
   std::string taglines;
-  for (int n = 1; n <= 40; ++n) taglines += "Tagline number " + std::to_string(n) + " of a full list\r\n";
-  auto started = StartSelector(scene, "DEFAULTTAGFILE TAGS.TAG\r\n", taglines, "Number of lines: 40");
+  for (int n = 1; n <= count; ++n) taglines += "Tagline number " + std::to_string(n) + " of a full list\r\n";
+  auto started = StartSelector(scene, "DEFAULTTAGFILE TAGS.TAG\r\n", taglines,
+                               ("Number of lines: " + std::to_string(count)).c_str());
   if (!started) return false;
   PtyHarness& terminal = *started;
   terminal.Settle(100);
-  std::printf("wrenfld: first paint up to the selector (start-up screen, notices, list): %zu bytes\n",
-              terminal.bytesReceived());
+  std::printf("wrenfld on %d taglines: first paint up to the selector (start-up screen, notices, list): %zu bytes\n",
+              count, terminal.bytesReceived());
 
   // The selector's highlight is green (ANSI 2) on the list lines, rows 4 to 21.
+  std::vector<double> cpu;
   auto moveDown = [&](int row, const std::string& text) {
     terminal.ResetByteCount();
+    double before = CpuSeconds(terminal.pid());
     terminal.Send("\x1b[B");
     if (!terminal.WaitFor([&] {
           return terminal.Cell(3, row).background == 2 && terminal.Row(row).find(text) != std::string::npos;
         }))
       return false;
     terminal.Settle(30);
+    cpu.push_back(CpuSeconds(terminal.pid()) - before);
     return true;
   };
   std::vector<std::size_t> inWindow, scrolling;
@@ -131,6 +136,10 @@ bool MeasureWrenfldSelector() {
   }
   PrintMoves("wrenfld selector, Down within the window", inWindow);
   PrintMoves("wrenfld selector, Down that scrolls the list one line", scrolling);
+  std::printf("wrenfld selector, CPU time per Down (with 30 ms of waiting after it): min %.3f, mean %.3f, max %.3f ms\n",
+              1e3 * *std::min_element(cpu.begin(), cpu.end()),
+              1e3 * std::accumulate(cpu.begin(), cpu.end(), 0.0) / static_cast<double>(cpu.size()),
+              1e3 * *std::max_element(cpu.begin(), cpu.end()));
   return true;
 }
 
@@ -178,7 +187,8 @@ bool MeasureSelectorIdle(int seconds, int blanker) {
 
 int main(int argc, char** argv) {
   int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
-  bool ok = MeasurePaintAndBar() && MeasureWrenfldSelector() && MeasureGlyphPaint() && MeasureProbePolling(10) &&
+  bool ok = MeasurePaintAndBar() && MeasureWrenfldSelector(40) && MeasureWrenfldSelector(100000) &&
+            MeasureGlyphPaint() && MeasureProbePolling(10) &&
             MeasureSelectorIdle(seconds, 0) && MeasureSelectorIdle(seconds, 3600);
   return ok ? 0 : 1;
 }

@@ -14,6 +14,7 @@ namespace wrf {
 namespace {
 
 constexpr std::string_view kNotEncoded = "Not a Wrenfold encoded file.";
+constexpr std::size_t kWriteBytes = 65536;
 
 bool HoldsControlByte(std::string_view text) {
   for (unsigned char c : text) {
@@ -61,13 +62,18 @@ bool DecodeFile(std::string_view name, Console& console) {
   // The name of the file as it is written (an existing case-blind twin is the one replaced).
   console.WriteLine("Output: " + files::ResolvePath(outputName));
   std::uint64_t written = 0;
+  // The bytes of many lines go out together: one copy and one write for each 64 KB, not for each line.
   std::string bytes;
-  while (in.ReadLine(line) && !IsBlockMarkLine(line)) {
-    bytes.clear();
-    DecodeDataLine(line, bytes);
+  auto writeOut = [&] {
     out.out().Write(bytes);
     written += bytes.size();
+    bytes.clear();
+  };
+  while (in.ReadLine(line) && !IsBlockMarkLine(line)) {
+    DecodeDataLine(line, bytes);
+    if (bytes.size() >= kWriteBytes) writeOut();
   }
+  writeOut();
   CheckIo(in.error());
   in.Close();
   CheckIo(out.Commit());

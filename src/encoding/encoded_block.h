@@ -38,7 +38,7 @@ class BlockWriter {
 
  private:
   files::TextWriter& out_;
-  std::string pending_;
+  std::string pending_;  // the encoded bytes of the line not yet ended
   std::uint64_t count_ = 0;
 };
 

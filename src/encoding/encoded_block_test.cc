@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -60,6 +62,40 @@ TEST(DecodeDataLine, PairsLiteralsAndMalformedTails) {
   }
 }
 
+// Data lines decoded one character at a time, as the rules read: the reference
+// the block-wise decoder must match.
+std::string DecodeCharByChar(std::string_view line) {
+  auto hexValue = [](unsigned char c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    auto c = static_cast<unsigned char>(line[i]);
+    bool startsPair = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+    if (!startsPair) {
+      out.push_back(static_cast<char>(c));
+    } else if (i + 1 < line.size()) {
+      int low = hexValue(static_cast<unsigned char>(line[++i]));
+      out.push_back(static_cast<char>(low < 0 ? 0 : hexValue(c) << 4 | low));
+    }
+  }
+  return out;
+}
+
+TEST(DecodeDataLine, MatchesTheCharacterByCharacterRulesOnRandomLines) {
+  // Mostly characters that start or end pairs, so every alignment of pairs
+  // across the 8-character blocks and every malformed tail comes up.
+  const std::string alphabet = std::string("0123456789ABCDEFabcdef Gz!\x7F\x80\xFF") + '\0';
+  std::mt19937 random(16);
+  for (int round = 0; round < 20000; ++round) {
+    std::string line(random() % 80, ' ');
+    for (char& c : line) c = alphabet[random() % alphabet.size()];
+    std::string out = "kept ";
+    DecodeDataLine(line, out);
+    ASSERT_EQ(out, "kept " + DecodeCharByChar(line)) << "line of " << line.size() << ": " << line;
+  }
+}
+
 // The block of `content`, read through chunks of `chunk` bytes.
 std::string BlockOf(const std::string& content, std::size_t chunk) {
   WriteFile("in.bin", content);
@@ -93,6 +129,27 @@ TEST(WriteEncodedBlock, LineEndsFollowTheByteCount) {
     EXPECT_EQ(BlockOf(c.content, 10240), c.block) << c.name;
     EXPECT_EQ(BlockOf(c.content, 1), c.block) << c.name << " (one-byte chunks)";
   }
+}
+
+TEST(WriteEncodedBlock, EveryChunkSizeGivesTheSameBlock) {
+  TempDir dir;
+  std::mt19937 random(35);
+  std::string content(10000, '\0');
+  for (char& c : content) c = static_cast<char>(random());
+  const std::string whole = BlockOf(content, content.size() + 1);
+  for (std::size_t chunk : {1u, 2u, 34u, 35u, 36u, 69u, 71u, 4096u}) EXPECT_EQ(BlockOf(content, chunk), whole) << chunk;
+  // And the block holds the bytes: 35 to a line, decoded back.
+  std::string decoded;
+  std::size_t lines = 0;
+  std::size_t from = whole.find("\r\n") + 2;
+  for (std::size_t end; (end = whole.find("\r\n", from)) != std::string::npos && whole.compare(from, 11, "WRENFLDBIN ") != 0;
+       from = end + 2, ++lines) {
+    std::size_t before = decoded.size();
+    DecodeDataLine(std::string_view(whole).substr(from, end - from), decoded);
+    EXPECT_TRUE(decoded.size() - before == 35 || decoded.size() == content.size()) << "line " << lines;
+  }
+  EXPECT_EQ(decoded, content);
+  EXPECT_EQ(lines, (content.size() + 34) / 35);
 }
 
 TEST(WriteEncodedBlock, FailedWriteIsReported) {

@@ -39,7 +39,7 @@ struct RunOptions {
 
 struct RunState {
   bool runAgain = true;
-  std::uint16_t chosenIndex = 0;  // 0: no tagline is written
+  std::uint32_t chosenIndex = 0;  // 0: no tagline is written
   std::uint16_t loadError = 0;
   bool duplicatesFound = false;
   bool signatureWritten = false;

@@ -13,8 +13,8 @@ bool Transformable(const TaglineList& list, int index) {
 
 void TransformOne(TaglineList& list, int index, int number, const TransformTools& tools) {
   if (!Transformable(list, index)) return;
-  std::string& text = list.entries[static_cast<std::size_t>(index) - 1].text;
-  text = ApplyTransform(number, text, tools);
+  auto slot = static_cast<std::size_t>(index);
+  list.SetText(slot, ApplyTransform(number, list.entries[slot - 1].text, tools));
 }
 
 }  // namespace

@@ -50,9 +50,9 @@ class TransformKeys : public ::testing::Test {
                                  TaglineKind::kNormal,  TaglineKind::kNormal, TaglineKind::kMerge,
                                  TaglineKind::kAltList, TaglineKind::kComment, TaglineKind::kNormal,
                                  TaglineKind::kNormal};
-    for (int i = 0; i < 10; ++i) list.entries.push_back({"Line " + std::to_string(i + 1), kinds[i]});
+    for (int i = 0; i < 10; ++i) list.Add("Line " + std::to_string(i + 1), kinds[i]);
   }
-  std::string Text(int index) const { return list.entries[static_cast<std::size_t>(index) - 1].text; }
+  std::string Text(int index) const { return TaglineText(list, static_cast<std::size_t>(index)); }
 
   TaglineList list;
   XlatTable xlat = Settings::IdentityTable();

@@ -30,6 +30,7 @@ struct ExpandRig : DialogRig {
 };
 
 TEST(ExpandedLines, BreaksMacrosAndMergeEntries) {
+  const std::string kHundredW(100, 'w');
   struct Case {
     const char* name;
     std::vector<Tagline> entries;
@@ -41,7 +42,7 @@ TEST(ExpandedLines, BreaksMacrosAndMergeEntries) {
       {"empty pieces stay lines", {{"<>a<>", N}}, {"", "a", ""}},
       {"a Merge entry with its own break", {{"a", N}, {"b<>c", M}, {"d", M}, {"e", C}}, {"a", "b", "c", "d"}},
       {"long text wraps at the window's width",
-       {{std::string(100, 'w'), N}},
+       {{std::string_view(kHundredW), N}},
        {std::string(78, 'w'), std::string(22, 'w')}},
       {"a Comment shows nothing", {{"remark", C}}, {}},
   };
@@ -100,7 +101,7 @@ TEST(ExpandWindow, ATallTaglineShowsWhatTheScreenHolds) {
   ExpandRig rig;
   std::string text = "1";
   for (int i = 2; i <= 20; ++i) text += "<>" + std::to_string(i);
-  rig.list.entries = {{text, N}};
+  rig.list.Add(text, N);
   std::vector<Video::Page> shown;
   rig.keyboard.Do([&] { shown.push_back(rig.video.page(0)); }).Type("q");
   ShowExpandWindow(rig.dialogs, rig.list, 1, rig.Macros(), {});

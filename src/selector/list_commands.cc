@@ -50,21 +50,19 @@ bool AddTagline(ListCommandContext& context) {
   prompt.takesF9 = true;
   PromptAnswer answer = context.ui.Prompt(prompt);
   TaglineList& list = context.list;
-  // A full list refuses the tagline as silently as a low heap does.
-  if (!answer.accepted || answer.text.empty() || context.memory.FreeHeap() <= kAddHeapReserve ||
-      list.count() >= TaglineList::kSlots)
-    return false;
-  list.entries.push_back({answer.text, TaglineKind::kNormal});
+  // Low memory refuses the tagline silently.
+  if (!answer.accepted || answer.text.empty() || context.memory.FreeHeap() <= kAddHeapReserve) return false;
+  list.Add(answer.text, TaglineKind::kNormal);
   if (answer.key != PromptKey::kEnter) SaveTaglinesFile(context);
   return answer.key != PromptKey::kF9;
 }
 
 bool EditTagline(ListCommandContext& context, int index) {
   if (index < 1 || static_cast<std::size_t>(index) > context.list.count()) return false;
-  Tagline& entry = context.list.entries[Slot(index)];
-  PromptAnswer answer = context.ui.Prompt(TagPrompt(kEditHint, CutTo(entry.text, kTypedTextMax)));
+  std::string_view text = context.list.entries[Slot(index)].text;
+  PromptAnswer answer = context.ui.Prompt(TagPrompt(kEditHint, CutTo(text, kTypedTextMax)));
   if (!answer.accepted) return false;
-  entry.text = answer.text;
+  context.list.SetText(static_cast<std::size_t>(index), answer.text);
   if (answer.key == PromptKey::kF10) SaveTaglinesFile(context);
   return true;
 }

@@ -25,7 +25,7 @@ class ListCommands : public ::testing::Test {
   void Fill(std::vector<Tagline> entries) { list.entries = std::move(entries); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (const Tagline& entry : list.entries) texts.push_back(entry.text);
+    for (const Tagline& entry : list.entries) texts.emplace_back(entry.text);
     return texts;
   }
   std::string File() const { return testing::ReadFile(settings.taglinesFile); }
@@ -77,7 +77,6 @@ TEST_F(ListCommands, AddRefusals) {
       {"Esc", {false, "typed", PromptKey::kEnter}, 1 << 20, 1},
       {"empty text", {true, "", PromptKey::kF10}, 1 << 20, 1},
       {"heap at the reserve", {true, "typed", PromptKey::kEnter}, kAddHeapReserve, 1},
-      {"a full list", {true, "typed", PromptKey::kEnter}, 1 << 20, TaglineList::kSlots},
   };
   for (const Case& c : cases) {
     list.entries.assign(c.entries, {"x", N});
@@ -101,7 +100,7 @@ TEST_F(ListCommands, AddReportsAFileThatCannotBeWritten) {
 
 TEST_F(ListCommands, Edit) {
   std::string longText(80, 'k');
-  Fill({{"First", N}, {longText, M}});
+  Fill({{"First", N}, {std::string_view(longText), M}});
   testing::WriteFile(settings.taglinesFile, "First\r\n[MERGE]" + longText + "\r\n");
 
   ui.PromptNext({false, "ignored", PromptKey::kEnter});
@@ -157,7 +156,7 @@ TEST_F(ListCommands, DeleteAnswers) {
 }
 
 TEST_F(ListCommands, DeleteTheLastEntryOnTheFirstWindowLine) {
-  for (int i = 1; i <= 40; ++i) list.entries.push_back({"tag " + std::to_string(i), N});
+  for (int i = 1; i <= 40; ++i) list.Add("tag " + std::to_string(i), N);
   ListPosition at{40, 40, 1};
   ui.AnswerNext('M');
   DeleteTagline(context, at);

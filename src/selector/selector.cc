@@ -255,7 +255,7 @@ SelectorOutcome Selector::Run() {
 }
 
 void Selector::PutBackKeptText() {
-  if (at_.current >= 1 && at_.current <= count()) c_.list.entries[static_cast<std::size_t>(at_.current) - 1].text = keptText_;
+  if (at_.current >= 1 && at_.current <= count()) c_.list.SetText(static_cast<std::size_t>(at_.current), keptText_);
 }
 
 void Selector::Redraw() {

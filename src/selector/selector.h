@@ -54,10 +54,10 @@ struct SelectorOutcome {
     kChosen,     // `chosenIndex` is to be written
     kLoadAgain,  // taglinesFile (maybe another, maybe changed) is to be loaded and shown again
   } kind = Kind::kLeft;
-  std::uint16_t chosenIndex = 0;  // 1-based, with kChosen only
+  std::uint32_t chosenIndex = 0;  // 1-based, with kChosen only
 
   static SelectorOutcome Left() { return {}; }
-  static SelectorOutcome Chosen(int index) { return {Kind::kChosen, static_cast<std::uint16_t>(index)}; }
+  static SelectorOutcome Chosen(int index) { return {Kind::kChosen, static_cast<std::uint32_t>(index)}; }
   static SelectorOutcome LoadAgain() { return {Kind::kLoadAgain, 0}; }
   bool operator==(const SelectorOutcome&) const = default;
 };

@@ -32,7 +32,7 @@ int KindColour(TaglineKind kind) {
 
 // One list line: the text's first moreMessageColumn characters, the more
 // message when it is longer, then blanks to the line's end.
-void DrawListLine(Dialogs& dialogs, const Settings& settings, int line, const std::string& text, int foreground,
+void DrawListLine(Dialogs& dialogs, const Settings& settings, int line, std::string_view text, int foreground,
                   int background) {
   const int row = kListTop + line - 1;
   const std::size_t shown = static_cast<std::size_t>(std::max(settings.moreMessageColumn, 0));

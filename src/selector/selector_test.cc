@@ -45,7 +45,7 @@ struct SelectorRig : testing::DialogRig {
   }
 
   void Numbered(int count) {
-    for (int i = 1; i <= count; ++i) list.entries.push_back({"Tagline " + std::to_string(i), N});
+    for (int i = 1; i <= count; ++i) list.Add("Tagline " + std::to_string(i), N);
   }
   // The screen as it stands at this point of the key script.
   SelectorRig& Snapshot() {
@@ -121,8 +121,8 @@ std::string Colours(char text, std::size_t length, char rest) {
 TEST(Selector, Layout) {
   SelectorRig rig;
   rig.options.messageFile = "REPLY.MSG";
-  rig.list.entries = {{"A plain tagline", N}, {"OTHER.TAG", A}, {"A remark", C}, {"and so on", M},
-                      {std::string(71, 'L'), N}};
+  rig.list.entries = {{"A plain tagline", N}, {"OTHER.TAG", A}, {"A remark", C}, {"and so on", M}};
+  rig.list.Add(std::string(71, 'L'), N);
   rig.settings.checkTearline = true;
   rig.Snapshot().Type("\x1b");
   rig.Run();
@@ -172,7 +172,8 @@ TEST(Selector, Layout) {
 
 TEST(Selector, TheHighlightShowsTheMoreMessageToo) {
   SelectorRig rig;
-  rig.list.entries = {{"Short", N}, {std::string(75, 'L'), N}};
+  rig.list.entries = {{"Short", N}};
+  rig.list.Add(std::string(75, 'L'), N);
   rig.Key(keys::kDown).Snapshot().Type("\x1b");
   rig.Run();
   EXPECT_EQ(rig.Line(0, 2), Shown(std::string(70, 'L') + "<m>"));
@@ -216,6 +217,8 @@ TEST(Selector, ThumbRows) {
       {100, {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown}, 6},  // tagline 7
       {100, {keys::kEnd, keys::kUp, keys::kUp, keys::kUp}, 20},  // tagline 97
       {100, {keys::kEnd}, 20},
+      {100000, {}, 5},
+      {100000, {keys::kEnd, keys::kUp}, 20},
   };
   for (const Case& c : cases) {
     SelectorRig rig;
@@ -236,6 +239,7 @@ TEST(Selector, ScrollBarClicks) {
       {10, 5, 1, 1},
       {10, 9, 1, 5},
       {100, 8, 19, 1},  // 3 * 6 + 1, on the first line
+      {100000, 8, 19999, 1},  // 3 * 6666 + 1
   };
   for (const Case& c : cases) {
     SelectorRig rig;
@@ -319,7 +323,7 @@ TEST(Selector, ShownTransformBeforeTheMove) {
 TEST(Selector, MarkedBlockWithRot13) {
   SelectorRig rig;
   const TaglineKind kinds[] = {N, N, N, N, N, M, C, A, N, N, N, N};
-  for (int i = 0; i < 12; ++i) rig.list.entries.push_back({"Line " + std::to_string(i + 1), kinds[i]});
+  for (int i = 0; i < 12; ++i) rig.list.Add("Line " + std::to_string(i + 1), kinds[i]);
   rig.Keys(keys::kDown, 4).Key(kAltU).Snapshot().Keys(keys::kDown, 4).Key(kAltU).Key(kCtrlF1).Snapshot();
   rig.Keys(keys::kDown, 3).Key(kAltU).Key(kCtrlF1).Snapshot().Type("\x1b");
   rig.Run();
@@ -641,6 +645,22 @@ TEST(Selector, DeleteTheLastTaglineOnTheFirstLine) {
   EXPECT_EQ(rig.Line(0, 1), Shown("Tagline 30"));
   for (int line = 1; line <= 17; ++line) EXPECT_EQ(rig.Line(1, line), Shown("Tagline " + std::to_string(12 + line)));
   EXPECT_EQ(rig.LineColours(1, 17), Colours('h', 74, 'h'));
+}
+
+// Far past what 16 bits hold: the count, the last lines, the thumb, a find and the chosen index.
+TEST(Selector, AHundredThousandTaglines) {
+  SelectorRig rig;
+  rig.Numbered(100000);
+  rig.Key(keys::kEnd).Snapshot().Key(keys::kHome).Key(kAltF).Type("Tagline 99999\r").Snapshot().Type("\r");
+  rig.Run();
+  EXPECT_EQ(ScreenText(rig.Shot(0), {5, 22, 29, 22})[0], " Number of lines: 100000 ");
+  EXPECT_EQ(rig.Line(0, 1), Shown("Tagline 99984"));
+  EXPECT_EQ(rig.Line(0, 17), Shown("Tagline 100000"));
+  EXPECT_EQ(rig.LineColours(0, 17), Colours('h', 74, 'h'));
+  EXPECT_EQ(rig.ThumbRow(0), 20);
+  EXPECT_EQ(rig.Line(1, 1), Shown("Tagline 99999"));
+  EXPECT_EQ(rig.ThumbRow(1), 20);
+  EXPECT_EQ(rig.chosen(), 99999);
 }
 
 // No match shows the error unless the last typed answer was left with Esc:

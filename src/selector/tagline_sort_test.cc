@@ -79,7 +79,7 @@ TaglineList RandomList(std::mt19937& random, int size) {
       int letter = letterDraw(random);
       text += static_cast<char>(letter < 3 ? 'a' + letter : 'A' + letter - 3);
     }
-    list.entries.push_back({text, kind});
+    list.Add(text, kind);
   }
   return list;
 }

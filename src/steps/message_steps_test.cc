@@ -428,7 +428,7 @@ TEST(WriteTagline, Layouts) {
     FakeUi ui;
     WriteTagline("R.MSG", list, settings, options, state, writing, ui);
     EXPECT_EQ(ReadFile(dir / "R.MSG"), c.expected) << c.name;
-    EXPECT_EQ(writing.counted, std::vector<std::string>{c.entries[c.chosen - 1].text}) << c.name;
+    EXPECT_EQ(writing.counted, std::vector<std::string>{std::string(c.entries[c.chosen - 1].text)}) << c.name;
     EXPECT_EQ(ListNames(dir.path()), "R.MSG") << c.name;
   }
 }

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/fair_pick.h"
 #include "platform/random.h"
 #include "records/settings.h"
 #include "records/ui.h"
@@ -22,16 +21,16 @@ inline constexpr char kQuitTaglinesFile[] = "@QUIT@";
 // holds a Normal entry, or with RANDOMMODE FAIR the fair pick among them (the
 // last picks passed over, the least used taken) and the pick remembered. The
 // list must hold one (HasNormalTagline).
-std::uint16_t RandomNormalIndex(const TaglineList& list, const Settings& settings, Random& random);
+std::uint32_t RandomNormalIndex(const TaglineList& list, const Settings& settings, Random& random);
 
-// The fair pick among the Normal entries' `texts`: their counts from the
-// counters file, the tagline texts picked before (oldest first), of which the
-// last `window` are passed over while another is left.
-std::size_t FairTaglinePick(const std::vector<std::string_view>& texts, const UsageCounts& counts,
-                            const std::vector<std::string>& past, std::size_t window, const UniformDraw& draw);
+// The fair pick among the list's Normal entries (1-based): their counts from
+// the counters file, the tagline texts picked before (oldest first), of which
+// the last `recentPicks` are passed over while another is left.
+std::uint32_t FairTaglinePick(const TaglineList& list, const UsageCounts& counts, const std::vector<std::string>& past,
+                              std::size_t recentPicks, Random& random);
 
 // The pick of a run without the selector: a random Normal entry; without one,
 // "No taglines were found!" ends the run.
-std::uint16_t ChooseAtRandom(const TaglineList& list, const Settings& settings, Ui& ui, Random& random);
+std::uint32_t ChooseAtRandom(const TaglineList& list, const Settings& settings, Ui& ui, Random& random);
 
 }  // namespace wrf

@@ -20,7 +20,7 @@ using testing::TempDir;
 
 TaglineList ListOf(std::initializer_list<TaglineKind> kinds) {
   TaglineList list;
-  for (TaglineKind kind : kinds) list.entries.push_back({"t" + std::to_string(list.count() + 1), kind});
+  for (TaglineKind kind : kinds) list.Add("t" + std::to_string(list.count() + 1), kind);
   return list;
 }
 
@@ -63,14 +63,14 @@ TEST(ChooseAtRandom, ListsWithoutNormalEntriesEndTheRun) {
 TEST(FairTaglinePick, NeverRepeatsWithinTheWindowAndKeepsCountsLevel) {
   std::vector<std::string> stored;
   for (int i = 0; i < 100; ++i) stored.push_back("Tagline number " + std::to_string(i));
-  const std::vector<std::string_view> texts(stored.begin(), stored.end());
+  TaglineList list;
+  for (const std::string& text : stored) list.entries.emplace_back(std::string_view(text), TaglineKind::kNormal);
   UsageCounts counts;
   std::vector<std::string> past;
   std::map<std::string_view, int> lastPick;
   Random random(2026);
-  const UniformDraw draw = [&](std::uint32_t n) { return random.Below(n); };
   for (int pick = 0; pick < 10000; ++pick) {
-    const std::string_view text = texts[FairTaglinePick(texts, counts, past, 20, draw)];
+    const std::string_view text = list.entries[FairTaglinePick(list, counts, past, 20, random) - 1].text;
     if (auto last = lastPick.find(text); last != lastPick.end()) {
       ASSERT_GT(pick - last->second, 20) << "pick " << pick << " repeats " << text;
     }
@@ -83,6 +83,25 @@ TEST(FairTaglinePick, NeverRepeatsWithinTheWindowAndKeepsCountsLevel) {
                                             [](const auto& a, const auto& b) { return a.second < b.second; });
   EXPECT_EQ(counts.size(), 100u);
   EXPECT_LE(most->second - fewest->second, 1);
+}
+
+// A big list that was hardly used: every pick is an unused tagline, whichever way it was found.
+TEST(FairTaglinePick, PicksOnlyUnusedTaglinesWhileThereAreAny) {
+  std::vector<std::string> stored;
+  for (int i = 0; i < 1000; ++i) stored.push_back("Quip " + std::to_string(i));
+  TaglineList list;
+  for (const std::string& text : stored) list.entries.emplace_back(std::string_view(text), TaglineKind::kNormal);
+  UsageCounts counts;
+  for (int i = 0; i < 1000; ++i)
+    if (i % 50 != 7) counts[stored[i]] = 1;  // 20 taglines are left unused
+  Random random(5);
+  std::set<std::string_view> picked;
+  for (int pick = 0; pick < 400; ++pick) {
+    const std::string_view text = list.entries[FairTaglinePick(list, counts, {}, 20, random) - 1].text;
+    EXPECT_EQ(CountOf(counts, text), 0) << text;
+    picked.insert(text);
+  }
+  EXPECT_EQ(picked.size(), 20u) << "each unused tagline can be picked";
 }
 
 // The same through the files of a run: WRFCOUNT.DAT for the counts, WRFPICKS.DAT for the last picks.

@@ -3,12 +3,16 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "base/path_ops.h"
 #include "base/short_string.h"
+#include "base/text_lines.h"
 #include "records/notice_scope.h"
+#include "steps/normal_texts.h"
 #include "platform/crash.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 
 namespace wrf {
 namespace {
@@ -56,9 +60,104 @@ ClassifiedLine Classify(std::string_view line) {
     std::size_t close = line.find(']');
     if (close == std::string_view::npos) return {ClassifiedLine::Sort::kIgnored, {}};
     std::string_view tag = line.substr(0, std::min(close + 1, kTagWidth));
-    return {ClassifiedLine::Sort::kEntry, {std::string(line.substr(tag.size())), KindOfTag(tag)}};
+    return {ClassifiedLine::Sort::kEntry, {line.substr(tag.size()), KindOfTag(tag)}};
   }
-  return {ClassifiedLine::Sort::kEntry, {std::string(line), TaglineKind::kNormal}, true};
+  if (StartsWithUpper(line, kCookiePrefix))
+    return {ClassifiedLine::Sort::kEntry, {line.substr(kCookiePrefix.size()), TaglineKind::kNormal}};
+  return {ClassifiedLine::Sort::kEntry, {line, TaglineKind::kNormal}, true};
+}
+
+// Splits one file's bytes into a list; memory is asked for before each growth
+// of the list or of the duplicate table.
+class TaglinesSplit {
+ public:
+  TaglinesSplit(TaglinesLoad& load, Memory& memory) : load_(load), memory_(memory) {}
+  void Run(files::FileBytes bytes);
+
+ private:
+  // False when the memory for `bytes` more would leave less than the reserve.
+  bool MayTake(std::size_t bytes) { return memory_.FreeHeap() >= kLoadHeapReserve + bytes; }
+  template <typename T>
+  bool RoomForOneMore(std::vector<T>& items);
+  bool AddEntry(const ClassifiedLine& line);
+
+  TaglinesLoad& load_;
+  Memory& memory_;
+  NormalTexts normalTexts_;
+};
+
+// The entry numbers of the duplicate table are 32-bit.
+constexpr std::size_t kMostEntries = 0xFFFFFFFEu;
+constexpr std::size_t kFirstCapacity = 1024;
+constexpr std::size_t kSampleBytes = 16384;
+
+// About how many lines `text` holds, from the line ends of its first bytes
+// (LF, or CR in a file without LF), with an eighth more for safety.
+std::size_t ExpectedLines(std::string_view text) {
+  std::string_view sample = text.substr(0, kSampleBytes);
+  std::size_t ends = 0;
+  for (char end : {'\n', '\r'}) {
+    for (std::size_t at = sample.find(end); at != std::string_view::npos; at = sample.find(end, at + 1)) ++ends;
+    if (ends > 0) break;
+  }
+  if (sample.empty()) return 0;
+  double linesPerByte = static_cast<double>(std::max<std::size_t>(ends, 1)) / static_cast<double>(sample.size());
+  return static_cast<std::size_t>(static_cast<double>(text.size()) * linesPerByte * 1.125) + 16;
+}
+
+template <typename T>
+bool TaglinesSplit::RoomForOneMore(std::vector<T>& items) {
+  if (items.size() < items.capacity()) return true;
+  std::size_t grown = std::max(kFirstCapacity, items.capacity() * 2);
+  if (grown > kMostEntries || !MayTake(grown * sizeof(T))) return false;
+  items.reserve(grown);
+  return true;
+}
+
+bool TaglinesSplit::AddEntry(const ClassifiedLine& line) {
+  std::vector<Tagline>& entries = load_.list.entries;
+  bool normal = line.entry.kind == TaglineKind::kNormal;
+  std::uint32_t hash = normal ? NormalTexts::HashOf(line.entry.text) : 0;
+  if (line.isPlain && normalTexts_.Contains(line.entry.text, hash, entries)) {
+    load_.duplicatesFound = true;
+    return true;
+  }
+  if (!RoomForOneMore(entries)) return false;
+  if (normal && normalTexts_.Full()) {
+    if (!MayTake(normalTexts_.GrowthBytes())) return false;
+    normalTexts_.Grow();
+  }
+  entries.push_back(line.entry);
+  if (normal) normalTexts_.Insert(hash, entries.size() - 1);
+  return true;
+}
+
+void TaglinesSplit::Run(files::FileBytes bytes) {
+  TaglineList& list = load_.list;
+  std::string_view text = list.HoldFileBytes(std::move(bytes));
+  TextLines lines(text);
+  // Room for every line at once, when memory allows, so most loads never grow
+  // the list or the duplicate table; sized by the lines of the file's start,
+  // which costs far less than counting them all.
+  std::size_t expected = std::min(ExpectedLines(text), kMostEntries);
+  if (MayTake(expected * sizeof(Tagline) + NormalTexts::ReserveBytes(expected))) {
+    list.entries.reserve(expected);
+    normalTexts_.Reserve(expected);
+  }
+  for (std::string_view line; lines.Next(line);) {
+    ClassifiedLine classified = Classify(line);
+    bool kept = true;
+    if (classified.sort == ClassifiedLine::Sort::kComment) {
+      kept = RoomForOneMore(list.comments);
+      if (kept) list.comments.push_back({line, list.commentCount() + list.count() + 1});
+    } else if (classified.sort == ClassifiedLine::Sort::kEntry) {
+      kept = AddEntry(classified);
+    }
+    if (!kept) {
+      load_.loadError = kLoadOutOfMemory;
+      return;
+    }
+  }
 }
 
 // Hands out the comment lines for the write-back: the one at a line number,
@@ -75,9 +174,9 @@ class CommentPlacer {
 
   const CommentLine* TakeAt(std::size_t lineNumber) {
     auto first = std::lower_bound(order_.begin(), order_.end(), lineNumber, [&](std::size_t slot, std::size_t n) {
-      return comments_[slot].position < static_cast<long>(n);
+      return comments_[slot].position < n;
     });
-    for (auto it = first; it != order_.end() && comments_[*it].position == static_cast<long>(lineNumber); ++it)
+    for (auto it = first; it != order_.end() && comments_[*it].position == lineNumber; ++it)
       if (const CommentLine* taken = Take(static_cast<std::size_t>(it - order_.begin()))) return taken;
     return nullptr;
   }
@@ -102,62 +201,43 @@ class CommentPlacer {
 
 }  // namespace
 
-bool IsDuplicateLine(std::string& line, const NormalTexts& loaded) {
-  if (StartsWithUpper(line, kCookiePrefix)) {
-    line.erase(0, kCookiePrefix.size());
-    return false;
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory) {
+  TaglinesLoad load;
+  try {
+    TaglinesSplit(load, memory).Run(std::move(bytes));
+  } catch (const std::bad_alloc&) {
+    // The system refused what the free-heap figure promised: keep what was loaded.
+    load.loadError = kLoadOutOfMemory;
   }
-  return loaded.contains(line);
+  return load;
 }
 
-void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state, Ui& ui, Memory& memory) {
+TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory) {
+  TaglinesLoad load;
   if (fileName.empty()) {
-    state.loadError = kLoadNoFileName;
-    return;
+    load.loadError = kLoadNoFileName;
+  } else {
+    NoticeScope notice(ui, kReadingNotice);
+    ui.PlayEventSound(SoundEvent::kRead);
+    files::FileBytes bytes;
+    files::ErrorCode error = files::kOk;
+    bool readFailed = false;
+    try {
+      error = files::ReadWholeFile(fileName, bytes, &readFailed);
+    } catch (const std::bad_alloc&) {
+      load.loadError = kLoadOutOfMemory;
+    }
+    if (readFailed) RaiseRuntimeError(error);  // a file that opened and then failed is a run-time error
+    if (error != files::kOk)
+      load.loadError = static_cast<std::uint16_t>(error);
+    else if (load.loadError == 0)
+      load = SplitTaglines(std::move(bytes), memory);
   }
-  NoticeScope notice(ui, kReadingNotice);
-  ui.PlayEventSound(SoundEvent::kRead);
-  state.loadError = 0;
-  state.duplicatesFound = false;
-  list.entries.clear();
-  list.comments.clear();
-  list.entries.reserve(TaglineList::kSlots);
-
-  files::TextReader reader;
-  if (files::ErrorCode error = reader.Open(fileName); error != files::kOk) {
-    state.loadError = static_cast<std::uint16_t>(error);
-    return;
-  }
-  NormalTexts normalTexts;
-  std::string line;
-  while (reader.ReadLine(line)) {
-    if (memory.FreeHeap() < kLoadHeapReserve) {
-      state.loadError = kLoadOutOfMemory;
-      return;
-    }
-    ClassifiedLine classified = Classify(line);
-    if (classified.sort == ClassifiedLine::Sort::kIgnored) continue;
-    if (classified.sort == ClassifiedLine::Sort::kComment) {
-      if (list.commentCount() == TaglineList::kSlots) {
-        state.loadError = kLoadOutOfMemory;
-        return;
-      }
-      auto position = static_cast<std::int16_t>(list.commentCount() + list.count() + 1);
-      list.comments.push_back({line, position});
-      continue;
-    }
-    if (classified.isPlain && IsDuplicateLine(classified.entry.text, normalTexts)) {
-      state.duplicatesFound = true;
-      continue;
-    }
-    if (list.count() == TaglineList::kSlots) {
-      state.loadError = kLoadOutOfMemory;
-      return;
-    }
-    list.entries.push_back(std::move(classified.entry));
-    if (list.entries.back().kind == TaglineKind::kNormal) normalTexts.insert(list.entries.back().text);
-  }
-  if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
+  if (load.loadError == kLoadOutOfMemory)
+    load.errorText = "No memory to load all taglines. Some might be lost.";
+  else if (load.loadError != 0)
+    load.errorText = "Error loading " + std::string(fileName);
+  return load;
 }
 
 void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState& state, Ui& ui) {

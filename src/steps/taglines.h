@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "records/settings.h"
@@ -13,26 +12,36 @@
 #include "records/tagline_list.h"
 #include "records/ui.h"
 #include "platform/memory.h"
+#include "platform/whole_file.h"
 
 namespace wrf {
 
 // loadError values besides the file errors of platform/files.h.
 inline constexpr std::uint16_t kLoadNoFileName = 1;
 inline constexpr std::uint16_t kLoadOutOfMemory = 1000;
-// A load stops when less heap than this is left.
+// A load stops when taking more memory would leave less heap than this.
 inline constexpr std::uint64_t kLoadHeapReserve = 8310;
 
-// The texts of the Normal entries loaded so far, which a new tagline must not repeat.
-// Views of the entries' own texts: the entries are reserved up front, so they never move while a load runs.
-using NormalTexts = std::unordered_set<std::string_view>;
+// What a load found: the entries and comment lines, or why there are none or only some.
+struct TaglinesLoad {
+  TaglineList list;  // after kLoadOutOfMemory, what was loaded before memory ran out
+  std::uint16_t loadError = 0;  // 0, kLoadNoFileName, kLoadOutOfMemory or a file error
+  bool duplicatesFound = false;
+  // What the run shows about the load: "Error loading " + the name, or the
+  // lost-taglines text after kLoadOutOfMemory; empty after a good load.
+  std::string errorText;
+};
 
-// Strips a "<COOKIE>" prefix (any case) and answers false; otherwise true when
-// `line` equals, byte for byte, the text of a Normal entry already loaded.
-bool IsDuplicateLine(std::string& line, const NormalTexts& loaded);
+// Reads the whole taglines file `fileName` and splits it (SplitTaglines),
+// with the reading notice and sound. An empty name reads nothing and gives
+// kLoadNoFileName.
+TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory);
 
-// Replaces `list` with the file's contents. Sets loadError (0, kLoadNoFileName,
-// kLoadOutOfMemory or a file error) and duplicatesFound.
-void ReadTaglines(std::string_view fileName, TaglineList& list, RunState& state, Ui& ui, Memory& memory);
+// The entries and comment lines of a taglines file's bytes, each a view into
+// them; the list holds the bytes. Lines are cut to 255 bytes; CR LF, LF and
+// CR end a line and a Ctrl-Z ends the file. A repeated untagged tagline is
+// dropped. Memory is asked for only as the list grows.
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory);
 
 // Writes `list` to the file (an existing file is replaced whole, keeping its
 // line ends); comment lines stay at their line numbers. Sets loadError;

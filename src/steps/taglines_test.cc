@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "testing/fake_ui.h"
 #include "testing/file_faults.h"
+#include "testing/line_by_line_loader.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -25,33 +26,49 @@ constexpr std::uint64_t kPlentyOfHeap = 1 << 30;
 
 // "N:text", "A:text", "C:text", "M:text" per entry; "position:text" per comment line.
 std::vector<std::string> DescribeEntries(const TaglineList& list) {
-  static constexpr char kLetters[] = "NACM?";
   std::vector<std::string> out;
   for (const Tagline& entry : list.entries)
-    out.push_back(std::string(1, kLetters[static_cast<int>(entry.kind)]) + ":" + entry.text);
+    out.push_back(std::string(1, testing::KindLetter(static_cast<int>(entry.kind))) + ":" + std::string(entry.text));
   return out;
 }
 
 std::vector<std::string> DescribeComments(const TaglineList& list) {
   std::vector<std::string> out;
-  for (const CommentLine& comment : list.comments) out.push_back(std::to_string(comment.position) + ":" + comment.text);
+  for (const CommentLine& comment : list.comments)
+    out.push_back(std::to_string(comment.position) + ":" + std::string(comment.text));
   return out;
 }
 
+// A list with its run state and screen, as the write-back and the duplicate question use them.
 struct Loaded {
   TaglineList list;
   RunState state;
   FakeUi ui;
 };
 
-void Load(Loaded& loaded, std::string_view name, std::uint64_t heap = kPlentyOfHeap) {
+void Load(Loaded& loaded, std::string_view name) {
+  FakeMemory memory(kPlentyOfHeap);
+  TaglinesLoad load = ReadTaglines(name, loaded.ui, memory);
+  EXPECT_EQ(load.loadError, 0) << name;
+  loaded.list = std::move(load.list);
+  loaded.state.duplicatesFound = load.duplicatesFound;
+}
+
+TaglinesLoad LoadFile(std::string_view name, std::uint64_t heap = kPlentyOfHeap) {
+  FakeUi ui;
   FakeMemory memory(heap);
-  ReadTaglines(name, loaded.list, loaded.state, loaded.ui, memory);
+  return ReadTaglines(name, ui, memory);
 }
 
 std::string Lines(const std::vector<std::string_view>& lines, std::string_view end = "\r\n") {
   std::string out;
   for (std::string_view line : lines) (out += line) += end;
+  return out;
+}
+
+std::string Numbered(std::string_view prefix, int n, std::string_view end = "\r\n") {
+  std::string out;
+  for (int i = 1; i <= n; ++i) ((out += prefix) += std::to_string(i)) += end;
   return out;
 }
 
@@ -83,6 +100,11 @@ TEST(ReadTaglines, ClassifiesEveryLine) {
        Lines({"Same old song.", "<CoOkIe>Same old song.", "<COOKIE><>two lines"}),
        {"N:Same old song.", "N:Same old song.", "N:<>two lines"},
        {}},
+      {"a cookie prefix alone is an empty tagline; a broken one is text",
+       Lines({"<COOKIE>", "<COOKIE", "<COOKIE"}),
+       {"N:", "N:<COOKIE"},
+       {},
+       true},
       {"a later plain repeat of a cookie text is a duplicate",
        Lines({"<cookie>Echo", "Echo"}),
        {"N:Echo"},
@@ -97,6 +119,11 @@ TEST(ReadTaglines, ClassifiesEveryLine) {
        Lines({"[COMMENT]x", "[COMMENT]x", "x", "[ALTLIST]x"}),
        {"C:x", "C:x", "N:x", "A:x"},
        {}},
+      {"an unknown tag's text is a Normal text that later repeats match",
+       Lines({"[joke]Knock knock", "Knock knock"}),
+       {"N:Knock knock"},
+       {},
+       true},
       {"tag over 20 characters: only 20 removed",
        Lines({"[ABCDEFGHIJKLMNOPQRSTUVWXYZ]rest"}),
        {"N:TUVWXYZ]rest"},
@@ -108,25 +135,70 @@ TEST(ReadTaglines, ClassifiesEveryLine) {
        std::string(300, 'a') + "\r\nnext\r\n",
        {"N:" + std::string(255, 'a'), "N:next"},
        {}},
+      {"lines equal in their first 255 bytes are duplicates",
+       std::string(255, 'd') + "1\r\n" + std::string(255, 'd') + "2\r\n",
+       {"N:" + std::string(255, 'd')},
+       {},
+       true},
       {"100000-byte line cut to 255",
        std::string(100000, 'b') + "\nnext",
        {"N:" + std::string(255, 'b'), "N:next"},
        {}},
       {"cr only", "one\rtwo\r;three\r", {"N:one", "N:two"}, {"3:;three"}},
       {"mixed ends", "one\r\ntwo\n;three\rfour", {"N:one", "N:two", "N:four"}, {"3:;three"}},
+      {"ctrl-z ends the file", "one\r\ntwo\x1A" "three\r\n", {"N:one", "N:two"}, {}},
       {"no final line end", "only line", {"N:only line"}, {}},
       {"empty file", "", {}, {}},
   };
   TempDir dir;
   for (const Case& c : cases) {
     WriteFile(dir / "in.tag", c.bytes);
-    Loaded loaded;
-    Load(loaded, "in.tag");
-    EXPECT_EQ(loaded.state.loadError, 0) << c.name;
-    EXPECT_EQ(DescribeEntries(loaded.list), c.entries) << c.name;
-    EXPECT_EQ(DescribeComments(loaded.list), c.comments) << c.name;
-    EXPECT_EQ(loaded.state.duplicatesFound, c.duplicates) << c.name;
+    TaglinesLoad load = LoadFile("in.tag");
+    EXPECT_EQ(load.loadError, 0) << c.name;
+    EXPECT_EQ(load.errorText, "") << c.name;
+    EXPECT_EQ(DescribeEntries(load.list), c.entries) << c.name;
+    EXPECT_EQ(DescribeComments(load.list), c.comments) << c.name;
+    EXPECT_EQ(load.duplicatesFound, c.duplicates) << c.name;
   }
+}
+
+// The whole-file loader gives what the line-by-line loader it replaced gave, file for file.
+TEST(ReadTaglines, LoadsWhatTheLineByLineLoaderLoaded) {
+  std::string manyDuplicates;
+  for (int i = 0; i < 5000; ++i) manyDuplicates += "line " + std::to_string(i % 700) + "\n";
+  std::string cookies;
+  for (int i = 0; i < 3000; ++i) cookies += "<cookie>quote " + std::to_string(i % 50) + "<>second line\r\n";
+  const std::vector<std::pair<const char*, std::string>> files = {
+      {"cr only", Numbered("cr ", 3000, "\r") + ";c\r\r" + Numbered("more ", 10, "\r")},
+      {"lf", Numbered("lf ", 3000, "\n")},
+      {"mixed", "a\r\nb\nc\rd\n\re\r\r\nf"},
+      {"ctrl-z in the middle", Numbered("z ", 100) + "last\x1A" + Numbered("after ", 100)},
+      {"ctrl-z at the end", Numbered("z ", 100) + "\x1A"},
+      {"long lines", std::string(300, 'x') + "\r\n" + std::string(9000, 'y') + "\n" + std::string(256, 'x') + "\r"},
+      {"duplicates", manyDuplicates},
+      {"cookies", cookies},
+      {"tags", Lines({"[COMMENT]c", "[altlist]B.TAG", "[Merge] m", "[joke]j", "j", "[none", "[]x", "[ABCDEFGHIJKLMNOPQRSTU]y"})},
+      {"the six lines", kSixLines},
+      {"bytes of every value", [] {
+         std::string all;
+         for (int round = 0; round < 3; ++round)
+           for (int b = 0; b < 256; ++b) all += static_cast<char>(b == 0x1A ? 'z' : b);
+         return all;
+       }()},
+  };
+  TempDir dir;
+  for (const auto& [name, bytes] : files) {
+    WriteFile(dir / "in.tag", bytes);
+    TaglinesLoad load = LoadFile("in.tag");
+    testing::LoadedLines fast{DescribeEntries(load.list), DescribeComments(load.list), load.duplicatesFound,
+                              load.loadError};
+    testing::LoadedLines reference = testing::LoadLineByLine("in.tag");
+    EXPECT_EQ(fast.entries, reference.entries) << name;
+    EXPECT_EQ(fast.comments, reference.comments) << name;
+    EXPECT_EQ(fast, reference) << name;
+  }
+  TaglinesLoad missing = LoadFile("missing.tag");
+  EXPECT_EQ(missing.loadError, testing::LoadLineByLine("missing.tag").loadError);
 }
 
 TEST(ReadTaglines, ShowsItsNoticeAndSound) {
@@ -165,14 +237,14 @@ TEST(ReadTaglines, FilesThatCannotBeRead) {
       {"a directory", "adir", files::kAccessDenied},
   };
   for (const FileErrorCase& c : cases) {
-    Loaded loaded;
-    loaded.list.entries.push_back({"old", TaglineKind::kNormal});
-    loaded.state.duplicatesFound = true;
-    Load(loaded, c.fileName);
-    EXPECT_EQ(loaded.state.loadError, c.loadError) << c.name;
-    EXPECT_EQ(loaded.list.count(), 0u) << c.name << ": the old list was given back";
-    EXPECT_FALSE(loaded.state.duplicatesFound) << c.name;
-    EXPECT_EQ(loaded.ui.openNotices, 0) << c.name;
+    FakeUi ui;
+    FakeMemory memory(kPlentyOfHeap);
+    TaglinesLoad load = ReadTaglines(c.fileName, ui, memory);
+    EXPECT_EQ(load.loadError, c.loadError) << c.name;
+    EXPECT_EQ(load.errorText, "Error loading " + c.fileName) << c.name;
+    EXPECT_EQ(load.list.count(), 0u) << c.name;
+    EXPECT_FALSE(load.duplicatesFound) << c.name;
+    EXPECT_EQ(ui.openNotices, 0) << c.name;
   }
 }
 
@@ -181,74 +253,87 @@ TEST(ReadTaglines, UnreadableFile) {
   TempDir dir;
   WriteFile(dir / "locked.tag", "x\r\n");
   std::filesystem::permissions(dir / "locked.tag", std::filesystem::perms::none);
-  Loaded loaded;
-  Load(loaded, "locked.tag");
-  EXPECT_EQ(loaded.state.loadError, files::kAccessDenied);
+  EXPECT_EQ(LoadFile("locked.tag").loadError, files::kAccessDenied);
 }
 
 TEST(ReadTaglines, FailedOpenGivesItsErrorCode) {
   TempDir dir;
   WriteFile(dir / "in.tag", "x\r\n");
-  Loaded loaded;
-  {
-    testing::FileFault fault(1, false);
-    Load(loaded, "in.tag");
-  }
-  EXPECT_EQ(loaded.state.loadError, files::kDiskReadError);
+  testing::FileFault fault(1, false);
+  EXPECT_EQ(LoadFile("in.tag").loadError, files::kDiskReadError);
 }
 
-TEST(ReadTaglines, EmptyNameLeavesTheListAlone) {
-  Loaded loaded;
-  loaded.list.entries.push_back({"kept", TaglineKind::kNormal});
-  loaded.state.duplicatesFound = true;
-  Load(loaded, "");
-  EXPECT_EQ(loaded.state.loadError, kLoadNoFileName);
-  EXPECT_EQ(DescribeEntries(loaded.list), std::vector<std::string>{"N:kept"});
-  EXPECT_TRUE(loaded.state.duplicatesFound);
-  EXPECT_TRUE(loaded.ui.events.empty()) << "no window for an empty name";
+TEST(ReadTaglines, AnEmptyNameReadsNothing) {
+  FakeUi ui;
+  FakeMemory memory(kPlentyOfHeap);
+  TaglinesLoad load = ReadTaglines("", ui, memory);
+  EXPECT_EQ(load.loadError, kLoadNoFileName);
+  EXPECT_EQ(load.errorText, "Error loading ");
+  EXPECT_TRUE(ui.events.empty()) << "no window for an empty name";
 }
 
-TEST(ReadTaglines, StopsAtTheSlotsAndAtLowHeap) {
-  auto numbered = [](std::string_view prefix, int n) {
-    std::string out;
-    for (int i = 1; i <= n; ++i) out += std::string(prefix) + std::to_string(i) + "\r\n";
-    return out;
-  };
+TEST(ReadTaglines, LargeFilesLoadWhole) {
   struct Case {
     const char* name;
     std::string bytes;
-    std::uint64_t heap;
-    std::uint64_t shrinkPerLine;
-    std::uint16_t loadError;
     std::size_t count, commentCount;
     std::string lastEntry;
+    bool duplicates;
   };
   const std::vector<Case> cases = {
-      {"exactly 4000 taglines", numbered("tag ", 4000), kPlentyOfHeap, 0, 0, 4000, 0, "tag 4000"},
-      {"4005 taglines", numbered("tag ", 4005), kPlentyOfHeap, 0, kLoadOutOfMemory, 4000, 0, "tag 4000"},
-      {"duplicates past the slots need none", numbered("tag ", 4000) + "tag 1\r\n", kPlentyOfHeap, 0, 0, 4000, 0,
-       "tag 4000"},
-      {"4001 comment lines then a tagline", numbered(";c", 4001) + "late\r\n", kPlentyOfHeap, 0, kLoadOutOfMemory, 0,
-       4000, ""},
-      {"heap low from the start", numbered("tag ", 10), kLoadHeapReserve - 1, 0, kLoadOutOfMemory, 0, 0, ""},
-      {"heap just enough throughout", numbered("tag ", 10), kLoadHeapReserve, 0, 0, 10, 0, "tag 10"},
-      {"heap runs low before line 4", numbered("tag ", 10), kLoadHeapReserve + 25, 10, kLoadOutOfMemory, 3, 0,
-       "tag 3"},
+      {"100000 taglines", Numbered("tag ", 100000), 100000, 0, "N:tag 100000", false},
+      {"100000 taglines after 100000 comment lines", Numbered(";c", 100000) + Numbered("t", 100000, "\n"),
+       100000, 100000, "N:t100000", false},
+      {"1000000 taglines", Numbered("", 1000000, "\n"), 1000000, 0, "N:1000000", false},
+      {"every line twice", Numbered("tag ", 50000) + Numbered("tag ", 50000), 50000, 0, "N:tag 50000", true},
   };
   TempDir dir;
   for (const Case& c : cases) {
     WriteFile(dir / "big.tag", c.bytes);
-    Loaded loaded;
-    FakeMemory memory(c.heap);
-    memory.ShrinkEachCall(c.shrinkPerLine);
-    ReadTaglines("big.tag", loaded.list, loaded.state, loaded.ui, memory);
-    EXPECT_EQ(loaded.state.loadError, c.loadError) << c.name;
-    EXPECT_EQ(loaded.list.count(), c.count) << c.name;
-    EXPECT_EQ(loaded.list.commentCount(), c.commentCount) << c.name;
-    if (c.count > 0) {
-      EXPECT_EQ(loaded.list.entries.back().text, c.lastEntry) << c.name;
+    TaglinesLoad load = LoadFile("big.tag");
+    EXPECT_EQ(load.loadError, 0) << c.name;
+    EXPECT_EQ(load.list.count(), c.count) << c.name;
+    EXPECT_EQ(load.list.commentCount(), c.commentCount) << c.name;
+    EXPECT_EQ(load.duplicatesFound, c.duplicates) << c.name;
+    ASSERT_GT(load.list.count(), 0u) << c.name;
+    EXPECT_EQ(DescribeEntries(load.list).back(), c.lastEntry) << c.name;
+    if (c.commentCount > 0) {
+      EXPECT_EQ(load.list.comments.back().position, c.commentCount) << c.name;
     }
-    EXPECT_EQ(loaded.ui.openNotices, 0) << c.name;
+  }
+}
+
+TEST(ReadTaglines, StopsWhenMemoryRunsLow) {
+  const std::string file = Numbered("tag ", 5000) + Numbered(";c", 5000);
+  struct Case {
+    const char* name;
+    std::uint64_t heap;
+    std::uint64_t shrinkPerQuestion;
+    bool complete;
+  };
+  const std::vector<Case> cases = {
+      {"heap low from the start", kLoadHeapReserve - 1, 0, false},
+      {"heap at the reserve: the first growth is refused", kLoadHeapReserve, 0, false},
+      {"heap runs low after the first growths", kPlentyOfHeap, kPlentyOfHeap / 3, false},
+      {"plenty", kPlentyOfHeap, 0, true},
+  };
+  TempDir dir;
+  WriteFile(dir / "big.tag", file);
+  const std::vector<std::string> all = DescribeEntries(LoadFile("big.tag").list);
+  ASSERT_EQ(all.size(), 5000u);
+  for (const Case& c : cases) {
+    FakeUi ui;
+    FakeMemory memory(c.heap);
+    memory.ShrinkEachCall(c.shrinkPerQuestion);
+    TaglinesLoad load = ReadTaglines("big.tag", ui, memory);
+    EXPECT_EQ(load.loadError, c.complete ? 0 : kLoadOutOfMemory) << c.name;
+    EXPECT_EQ(load.errorText, c.complete ? "" : "No memory to load all taglines. Some might be lost.") << c.name;
+    std::vector<std::string> entries = DescribeEntries(load.list);
+    EXPECT_EQ(entries.size() + load.list.commentCount() == 10000, c.complete) << c.name;
+    EXPECT_TRUE(std::equal(entries.begin(), entries.end(), all.begin()))
+        << c.name << ": what was loaded is the start of the file";
+    EXPECT_TRUE(load.list.commentCount() == 0 || entries.size() == 5000) << c.name << ": no line skipped";
+    EXPECT_EQ(ui.openNotices, 0) << c.name;
   }
 }
 
@@ -267,27 +352,6 @@ TEST(TaglineQueries, IndexesWithAndWithoutEntries) {
   EXPECT_EQ(FindCommentAt(list, 2), 1u);
   EXPECT_EQ(FindCommentAt(list, 4), 2u) << "the lowest slot at that line";
   EXPECT_EQ(FindCommentAt(list, 1), 0u);
-}
-
-TEST(IsDuplicateLine, CookiePrefixAndExactMatch) {
-  NormalTexts loaded = {"Known line"};
-  struct Case {
-    std::string line;
-    bool duplicate;
-    std::string after;
-  };
-  const std::vector<Case> cases = {
-      {"Known line", true, "Known line"},
-      {"known line", false, "known line"},
-      {"<cookie>Known line", false, "Known line"},
-      {"<COOKIE>", false, ""},
-      {"<COOKIE", false, "<COOKIE"},
-  };
-  for (Case c : cases) {
-    std::string line = c.line;
-    EXPECT_EQ(IsDuplicateLine(line, loaded), c.duplicate) << c.line;
-    EXPECT_EQ(line, c.after) << c.line;
-  }
 }
 
 TEST(WriteTaglines, RoundTrips) {

@@ -8,6 +8,7 @@
 
 #include "base/short_string.h"
 #include "platform/files.h"
+#include "platform/whole_file.h"
 
 namespace wrf {
 namespace {
@@ -80,24 +81,23 @@ std::uint16_t UsageCount(std::string_view text, const Settings& settings) {
 
 UsageCounts ReadUsageCounts(const Settings& settings) {
   UsageCounts counts;
-  if (!settings.countersEnabled) return counts;
-  files::ByteFile file;
-  if (file.Open(CountersFilePath(settings), files::ByteFile::Mode::kRead) != files::kOk) return counts;
-  std::vector<unsigned char> bytes;
-  for (std::size_t got = 1; got > 0;) {
-    const std::size_t filled = bytes.size();
-    bytes.resize(filled + kRecordsPerRead * kCounterRecordSize);
-    if (file.Read(bytes.data() + filled, bytes.size() - filled, &got) != files::kOk) return counts;
-    bytes.resize(filled + got);
-  }
+  files::FileBytes file;
+  if (!settings.countersEnabled || files::ReadWholeFile(CountersFilePath(settings), file) != files::kOk) return counts;
+  const std::string_view bytes = file.view();
+  counts.reserve(bytes.size() / kCounterRecordSize);
   // Bytes after the last complete record are a torn write, as FindRecord has it.
   for (std::size_t at = 0; at + kCounterRecordSize <= bytes.size(); at += kCounterRecordSize) {
-    const unsigned char* record = bytes.data() + at;
+    const auto* record = reinterpret_cast<const unsigned char*>(bytes.data() + at);
     const std::size_t length = std::min<std::size_t>(record[0], kCounterTextWidth);
     // The first record of a text is the one that counts, as UsageCount reads it.
-    counts.emplace(std::string(reinterpret_cast<const char*>(record) + 1, length), CountIn(record));
+    counts.emplace(bytes.substr(at + 1, length), CountIn(record));
   }
   return counts;
+}
+
+std::uint16_t CountOf(const UsageCounts& counts, std::string_view text) {
+  const auto found = counts.find(text.substr(0, kCounterTextWidth));
+  return found == counts.end() ? 0 : found->second;
 }
 
 void CountUsage(std::string_view text, const Settings& settings) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,8 +26,18 @@ std::string CountersFilePath(const Settings& settings);
 // the file cannot be read or counting is off.
 std::uint16_t UsageCount(std::string_view text, const Settings& settings);
 
+// Looks a text up without making a string of it.
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 // Counts by text, as the file keeps them.
-using UsageCounts = std::unordered_map<std::string, std::uint16_t>;
+using UsageCounts = std::unordered_map<std::string, std::uint16_t, TextHash, std::equal_to<>>;
+
+// The count of `text` among `counts`, as UsageCount reads the file: its first
+// 255 bytes, 0 when it is not there.
+std::uint16_t CountOf(const UsageCounts& counts, std::string_view text);
 
 // Every count of the file at once; empty when the file cannot be read or
 // counting is off.

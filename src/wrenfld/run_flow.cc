@@ -55,6 +55,7 @@ class WrenfoldRun {
   void ChooseAltList();
   void RunStep();
   bool LoadTaglines();
+  void StoreLoad(TaglinesLoad& load);
   void RunSelector();
   void WriteChosenTagline();
   void FreeMemoryLine();
@@ -220,10 +221,11 @@ bool WrenfoldRun::LoadTaglines() {
   RunState& state = run_.state;
   TraceStep("load taglines " + settings.taglinesFile);
   FreeMemoryLine();
-  ReadTaglines(settings.taglinesFile, run_.list, state, ui(), services_.memory);
+  TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory);
+  StoreLoad(load);
   FreeMemoryLine();
   if (state.loadError != 0 && state.loadError != kLoadOutOfMemory) {
-    ui().ErrorBox("Error loading " + settings.taglinesFile);
+    ui().ErrorBox(load.errorText);
     state.loadError = 0;
     ReenterTaglinesFile(settings, ui());
     state.runAgain = !settings.taglinesFile.empty();
@@ -231,7 +233,7 @@ bool WrenfoldRun::LoadTaglines() {
     return false;
   }
   if (state.loadError == kLoadOutOfMemory) {
-    ui().ErrorBox("No memory to load all taglines. Some might be lost.");
+    ui().ErrorBox(load.errorText);
     state.loadError = 0;
   }
   OfferDuplicateFix(settings, run_.list, state, ui());
@@ -240,6 +242,15 @@ bool WrenfoldRun::LoadTaglines() {
     state.loadError = 0;
   }
   return true;
+}
+
+// A load without a file name leaves the list and the duplicates flag as they were.
+void WrenfoldRun::StoreLoad(TaglinesLoad& load) {
+  RunState& state = run_.state;
+  state.loadError = load.loadError;
+  if (load.loadError == kLoadNoFileName) return;
+  run_.list = std::move(load.list);
+  state.duplicatesFound = load.duplicatesFound;
 }
 
 void WrenfoldRun::RunSelector() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,6 @@ using testing::WrenfldScene;
 
 const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
 const std::string kHello = "Hello\r\n";
-const TextLines kAbortedFull =
-    Concat({kQuietPrepare, kQuietLoad, {"No memory to load all taglines. Some might be lost.", "Aborted."}});
 const TextLines kAbortedEmpty = Concat({kQuietPrepare, kQuietLoad, {"No taglines were found!", "Aborted."}});
 
 std::string Repeated(const std::string& line, int times) {
@@ -92,17 +91,42 @@ TEST(WrenfldQuietRun, AwkwardTaglinesFiles) {
       {"mixed line ends", "; a\nThe quip\r\n[MERGE]two\r[MERGE]three\n", {"The quip", "two", "three"},
        kQuietWritten},
       {"no final line end", "; a\r\nThe quip", {"The quip"}, kQuietWritten},
-      {"4000 entries fill the list", "The quip\r\n" + comments3999, {"The quip"}, kQuietWritten},
-      {"a dropped duplicate takes no slot", "The quip\r\n" + comments3999 + "The quip\r\n", {"The quip"},
+      {"4001 entries: no slot limit", "The quip\r\n" + comments3999 + "[COMMENT]one more\r\n", {"The quip"},
        kQuietWritten},
-      {"4001 entries", "The quip\r\n" + comments3999 + "[COMMENT]one too many\r\n", {}, kAbortedFull},
-      {"4001 comment lines", Repeated("; note\r\n", 4001) + "The quip\r\n", {}, kAbortedFull},
+      {"100,000 entries, the last the only tagline", Repeated("[COMMENT]not to be chosen\r\n", 99999) + "The quip\r\n",
+       {"The quip"}, kQuietWritten},
+      {"100,000 comment lines before the tagline", Repeated("; note\r\n", 100000) + "The quip\r\n", {"The quip"},
+       kQuietWritten},
       {"an empty file", "", {}, kAbortedEmpty},
   };
   for (const Case& c : cases) {
     std::string after = c.written.empty() ? kHello : kHello + AppendedBlock(c.written);
     ExpectQuietRun(c.name, {kConfiguration, c.taglines, kHello, {}}, after, c.console);
   }
+}
+
+// A collection far past the old 4000 slots: every tagline can be the one written.
+TEST(WrenfldQuietRun, PicksFromAHundredThousandTaglines) {
+  std::string taglines;
+  for (int i = 1; i <= 100000; ++i) taglines += "Quip number " + std::to_string(i) + ".\r\n";
+  WrenfldScene scene;
+  scene.Put("WRENFLD.CFG", kConfiguration);
+  scene.Put("T.TAG", taglines);
+  std::set<std::string> written;
+  for (int run = 0; run < 5; ++run) {
+    scene.Put("REPLY.MSG", kHello);
+    auto result = scene.Run({"REPLY.MSG", "/Q"});
+    EXPECT_EQ(ConsoleLines(result), WithBanner(kQuietWritten));
+    std::string reply = scene.Get("REPLY.MSG");
+    std::size_t start = reply.find("... Quip number ");
+    ASSERT_NE(start, std::string::npos) << reply;
+    std::string line = reply.substr(start + 4, reply.find("\r\n", start) - start - 4);
+    EXPECT_EQ(reply, kHello + AppendedBlock({line}));
+    int number = std::stoi(line.substr(12));
+    EXPECT_TRUE(number >= 1 && number <= 100000) << line;
+    written.insert(line);
+  }
+  EXPECT_GT(written.size(), 1u) << "the pick is random over the whole list";
 }
 
 TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {

@@ -872,10 +872,11 @@ TEST_F(WrenfldTerminal, ThePickerChoosesTheFileToLoad) {
   terminal->SendClick(14, 16);  // SECOND.TAG: the first click moves the highlight, the second chooses
   ASSERT_TRUE(terminal->WaitFor([&] { return highlighted() == 4; })) << terminal->Screen();
   terminal->SendClick(14, 16);
-  ASSERT_TRUE(terminal->WaitFor([&] { return !terminal->Shows("List:") && terminal->Shows("SECOND.TAG"); }))
-      << terminal->Screen();
-  // The field takes names in upper case, the picker's choice too.
-  EXPECT_NE(terminal->Row(13).find(UpperCase(scene.Path("SECOND.TAG"))), std::string::npos) << terminal->Screen();
+  // The picker closes and its choice stands in the field, in upper case as the field takes names; the
+  // screen is read once both show, not while the picker's window is still being taken away.
+  ASSERT_TRUE(terminal->WaitFor([&] {
+    return !terminal->Shows("List:") && terminal->Row(13).find(UpperCase(scene.Path("SECOND.TAG"))) != std::string::npos;
+  })) << terminal->Screen();
   terminal->Send(kEnter);
   ASSERT_TRUE(terminal->WaitFor([&] {
     return terminal->Shows("Number of lines: 2 ") && terminal->Shows("Second file, first line");

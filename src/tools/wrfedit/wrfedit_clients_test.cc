@@ -38,8 +38,10 @@ std::size_t Count(const std::string& text, const std::string& piece) {
 class MuttScene {
  public:
   // `client` is the program; `editorEnd` ends the editor script: its exit status.
-  // With `firstEditChanges` false the editor never changes the reply.
-  explicit MuttScene(std::string client, const std::string& editorEnd = "exit 0", bool firstEditChanges = true)
+  // With `firstEditChanges` false the editor never changes the reply; `added`
+  // is what its first call adds (printf's format).
+  explicit MuttScene(std::string client, const std::string& editorEnd = "exit 0", bool firstEditChanges = true,
+                     const std::string& added = "See you on Friday.\\n")
       : client_(std::move(client)) {
     WriteFile(dir_ / "WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\nDISABLECOUNTERS\n");
     WriteFile(dir_ / "ONE.TAG", "The only quip in the box.\r\n");
@@ -48,7 +50,7 @@ class MuttScene {
     WriteScript(dir_ / "editor", "calls='" + (dir_ / "calls") + "'\n"
                                  "echo x >> \"$calls\"\n"
                                  "[ \"$(wc -l < \"$calls\")\" -eq " + (firstEditChanges ? "1" : "0") +
-                                 " ] && printf 'See you on Friday.\\n' >> \"$1\"\n" + editorEnd);
+                                 " ] && printf '" + added + "' >> \"$1\"\n" + editorEnd);
     WriteFile(dir_ / "muttrc", "set editor=\"" + testing::BuiltProgram("wrfedit") + "\"\n"
                                "set sendmail=\"" + (dir_ / "sendmail") + "\"\n"
                                "set from=\"robin@example.org\"\nset use_from=yes\n"
@@ -125,6 +127,24 @@ TEST_P(WrfeditWithMutt, SentMailCarriesOneTaglineWithLfEnds) {
   EXPECT_EQ(body, "See you on Friday.\n\n... The only quip in the box.\n___ Wrenfold v1.58\n") << sent;
   EXPECT_EQ(sent.find('\r'), std::string::npos) << "LF line ends, as the mail client wrote the reply";
   EXPECT_EQ(Count(sent, "\n... "), 1u);
+}
+
+// A reply whose last line has no line end gets this system's: the mail goes out without a CR.
+TEST_P(WrfeditWithMutt, AReplyWithoutAFinalNewlineGoesOutWithoutCr) {
+  MuttScene scene(GetParam(), "exit 0", true, "Short note, no newline.");
+  auto mutt = scene.StartComposing();
+  if (!mutt) GTEST_SKIP() << GetParam() << " did not start here";
+  ASSERT_TRUE(mutt->WaitForText("Number of lines: 1 ")) << mutt->Screen();
+  mutt->Settle();
+  mutt->Send("\r");
+  ASSERT_TRUE(mutt->WaitForText("y:Send")) << mutt->Screen();
+  mutt->Send("y");
+  ASSERT_TRUE(mutt->WaitFor([&] { return !scene.Sent().empty() && mutt->Shows("Mail sent"); })) << mutt->Screen();
+  const std::string sent = scene.Sent();
+  EXPECT_EQ(sent.substr(sent.find("\n\n") + 2),
+            "Short note, no newline.\n\n... The only quip in the box.\n___ Wrenfold v1.58\n")
+      << sent;
+  EXPECT_EQ(sent.find('\r'), std::string::npos) << sent;
 }
 
 // A failing editor command does not cost the reply: the client goes on to the
