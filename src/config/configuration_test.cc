@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -15,6 +13,7 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "testing/fake_ui.h"
+#include "testing/manual_pages.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -655,16 +654,10 @@ TEST(ConfigurationKeywords, SampleAndManualNameOnlyKnownKeywords) {
   }
   EXPECT_GT(named, 5);
 
-  std::ifstream in(std::string(WRF_MAN_DIR) + "/wrenfld.1");
-  ASSERT_TRUE(in) << WRF_MAN_DIR;
-  std::stringstream page;
-  page << in.rdbuf();
-  const std::string text = page.str();
-  const std::size_t from = text.find(".SH CONFIGURATION\n"), to = text.find("\n.SH ", from + 1);
-  ASSERT_NE(from, std::string::npos);
+  const std::string section = testing::ManualSection(std::string(WRF_MAN_DIR) + "/wrenfld.1", "CONFIGURATION");
+  ASSERT_FALSE(section.empty()) << WRF_MAN_DIR;
   // Each keyword is a bold word of a paragraph's tag: ".BI ALTLIST " n file"",
   // ".BI TITLE_TAG " text" "\fR, \fP" TITLE_EXPAND ...".
-  const std::string section = text.substr(from, to - from);
   static const std::regex kTag(R"(\.TP\n\.BI? ([^\n]*))");
   static const std::regex kWord(R"((?:^|\\fP" )([A-Z][A-Z_]{2,})\b)");
   named = 0;

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "platform/exit.h"
+#include "testing/manual_pages.h"
 #include "testing/temp_dir.h"
 #include "wrenfld/gnu_switches.h"
 
@@ -110,14 +109,8 @@ TEST(CommandLineTexts, UsageTextShowsExactlyTheSwitchesTaken) {
 // The other way from GnuSwitches.EveryFormIsInTheManual: each option the
 // manual describes is one the command line takes.
 TEST(CommandLineTexts, ManualDescribesOnlySwitchesTaken) {
-  std::ifstream in(std::string(WRF_MAN_DIR) + "/wrenfld.1");
-  ASSERT_TRUE(in) << WRF_MAN_DIR;
-  std::stringstream page;
-  page << in.rdbuf();
-  const std::string text = page.str();
-  const std::size_t from = text.find(".SH OPTIONS\n"), to = text.find("\n.SH ", from + 1);
-  ASSERT_NE(from, std::string::npos);
-  const std::string options = text.substr(from, to - from);
+  const std::string options = testing::ManualSection(std::string(WRF_MAN_DIR) + "/wrenfld.1", "OPTIONS");
+  ASSERT_FALSE(options.empty()) << WRF_MAN_DIR;
   // Each option is a .TP paragraph whose tag line starts with its DOS or GNU form.
   const std::set<std::string> dos = AllMatches(options, std::regex(R"(\.TP\n\.B[RI]? (/[A-Z]))"));
   const std::set<std::string> tags = AllMatches(options, std::regex(R"(\.TP\n(\.B[RI]? [^\n]*))"));
