@@ -1,33 +1,91 @@
-// Fault injection for file steps: count a step's file operations, then make the Nth one fail.
+// Fault injection for file steps: record the file calls a step makes, with their paths, and make the Nth one fail.
 #include "testing/file_faults.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 
 #include "platform/files.h"
 
 namespace wrf::testing {
 
-int CountFileOperations(const std::function<void()>& action) {
-  int count = 0;
-  files::SetFaultHook([&count](files::Operation) {
-    ++count;
-    return false;
+namespace {
+
+RecordedFileCall Recorded(const files::FileCall& call) {
+  std::string path;
+  if (!call.path.empty()) {
+    std::filesystem::path normal = std::filesystem::absolute(call.path).lexically_normal();
+    path = (normal.has_filename() ? normal : normal.parent_path()).string();
+  }
+  return {call.op, std::move(path), call.writing};
+}
+
+std::string Normal(const std::string& path) {
+  return Recorded(files::FileCall{files::Operation::kOpen, path, false}).path;
+}
+
+}  // namespace
+
+FileCalls RecordFileCalls(const std::function<void()>& action) {
+  FileCalls calls;
+  files::SetPathFaultHook([&calls](const files::FileCall& call) {
+    calls.push_back(Recorded(call));
+    return 0;
   });
   action();
-  files::SetFaultHook(nullptr);
-  return count;
+  files::SetPathFaultHook(nullptr);
+  return calls;
+}
+
+int CountFileOperations(const std::function<void()>& action) {
+  return static_cast<int>(RecordFileCalls(action).size());
+}
+
+bool OpenedForWriting(const FileCalls& calls, const std::string& path) {
+  const std::string normal = Normal(path);
+  return std::any_of(calls.begin(), calls.end(), [&](const RecordedFileCall& call) {
+    return call.op == files::Operation::kOpen && call.writing && call.path == normal;
+  });
+}
+
+bool RenamedOnto(const FileCalls& calls, const std::string& path) {
+  const std::string normal = Normal(path);
+  return std::any_of(calls.begin(), calls.end(), [&](const RecordedFileCall& call) {
+    return call.op == files::Operation::kRename && call.path == normal;
+  });
+}
+
+bool ChangesAnyFile(const FileCalls& calls) {
+  return std::any_of(calls.begin(), calls.end(), [](const RecordedFileCall& call) {
+    switch (call.op) {
+      case files::Operation::kOpen:
+        return call.writing;
+      case files::Operation::kWrite:
+      case files::Operation::kFsync:
+      case files::Operation::kRename:
+        return true;
+      default:
+        return false;
+    }
+  });
+}
+
+void FileFault::Arm(std::function<bool(int)> fails) {
+  files::SetPathFaultHook([this, fails = std::move(fails)](const files::FileCall& call) {
+    calls_.push_back(Recorded(call));
+    return fails(static_cast<int>(calls_.size())) ? EIO : 0;
+  });
 }
 
 FileFault::FileFault(int failAt, bool fromThenOn) {
-  files::SetFaultHook([failAt, fromThenOn, count = 0](files::Operation) mutable {
-    ++count;
-    return fromThenOn ? count >= failAt : count == failAt;
-  });
+  Arm([failAt, fromThenOn](int n) { return fromThenOn ? n >= failAt : n == failAt; });
 }
 
 FileFault::FileFault(Every every) {
-  files::SetFaultHook([period = every.period, count = 0](files::Operation) mutable { return ++count % period == 0; });
+  Arm([period = every.period](int n) { return n % period == 0; });
 }
 
-FileFault::~FileFault() { files::SetFaultHook(nullptr); }
+FileFault::~FileFault() { files::SetPathFaultHook(nullptr); }
 
 std::vector<FaultPattern> FaultPatterns(int operations) {
   std::vector<FaultPattern> patterns;

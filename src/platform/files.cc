@@ -27,14 +27,15 @@ constexpr unsigned char kCtrlZ = 0x1A;
 // The bytes at which a text line's run of ordinary bytes stops.
 constexpr std::array<unsigned char, 3> kRunEnds = {'\n', '\r', kCtrlZ};
 
-FaultHook& Hook() {
-  static FaultHook hook;
+PathFaultHook& Hook() {
+  static PathFaultHook hook;
   return hook;
 }
 
-bool Injected(Operation op) {
-  if (Hook() && Hook()(op)) {
-    errno = EIO;
+bool Injected(Operation op, const std::string& path = {}, bool writing = true) {
+  if (!Hook()) return false;
+  if (int err = Hook()(FileCall{op, path, writing}); err != 0) {
+    errno = err;
     return true;
   }
   return false;
@@ -43,7 +44,7 @@ bool Injected(Operation op) {
 // Every system call that can change a user's file passes through these, so
 // tests can make any one of them fail.
 int SysOpen(const std::string& path, int flags, mode_t mode = 0) {
-  if (Injected(Operation::kOpen)) return -1;
+  if (Injected(Operation::kOpen, path, (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT))) return -1;
   int fd;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
@@ -79,7 +80,7 @@ bool SysFsync(int fd) {
 }
 
 bool SysRename(const std::string& from, const std::string& to) {
-  if (Injected(Operation::kRename)) return false;
+  if (Injected(Operation::kRename, to)) return false;
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -555,6 +556,11 @@ ErrorCode CreateWorkFile(std::string_view besidePath, std::string_view tag, Text
   return kOk;
 }
 
-void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+void SetFaultHook(FaultHook hook) {
+  if (!hook) return SetPathFaultHook(nullptr);
+  SetPathFaultHook([hook = std::move(hook)](const FileCall& call) { return hook(call.op) ? EIO : 0; });
+}
+
+void SetPathFaultHook(PathFaultHook hook) { Hook() = std::move(hook); }
 
 }  // namespace wrf::files

@@ -189,10 +189,18 @@ class Replacement {
 ErrorCode CreateWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer,
                          std::string* name);
 
-// Test seam: every open, write, close, fsync and rename asks the hook first
-// and fails with a disk error when it answers true.
+// Test seam: every open, write, close, fsync and rename asks the hook first.
+// The plain hook fails the call with a disk error when it answers true; the
+// path hook sees the call and answers the errno to fail with, 0 to let it go on.
 enum class Operation { kOpen, kWrite, kClose, kFsync, kRename };
+struct FileCall {
+  Operation op;
+  const std::string& path;  // empty for calls on a descriptor; a rename's target
+  bool writing;             // an open for writing, or a call that changes the file
+};
 using FaultHook = std::function<bool(Operation)>;
+using PathFaultHook = std::function<int(const FileCall& call)>;
 void SetFaultHook(FaultHook hook);
+void SetPathFaultHook(PathFaultHook hook);
 
 }  // namespace wrf::files
