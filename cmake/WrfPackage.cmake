@@ -12,5 +12,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Sound: wrenfld loads ALSA's library when it first plays one, and is silent without it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -35,12 +35,16 @@ function(wrf_check_layer_links)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL wrf_check_layer_links)
 
-# wrf_program(name SOURCES ... [DEPS ...]): an installed executable.
+# wrf_program(name SOURCES ... [DEPS ...] [SHARED_LIBC]): an installed executable. SHARED_LIBC for a
+# program that needs a library only shared objects give (ALSA has no static archive and loads its
+# plugins as shared objects): libc and such libraries stay shared, libstdc++ and libgcc are linked in.
 function(wrf_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED_LIBC" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  if(WRF_STATIC_PIE)
+  if(WRF_STATIC_PIE AND ARG_SHARED_LIBC)
+    target_link_options(${name} PRIVATE -static-libstdc++ -static-libgcc)
+  elseif(WRF_STATIC_PIE)
     target_link_options(${name} PRIVATE -static-pie)
   endif()
   install(TARGETS ${name} RUNTIME DESTINATION bin)

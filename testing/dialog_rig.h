@@ -36,10 +36,11 @@ struct DialogRig {
   ScriptedKeyboard keyboard{&display, &clock};
   FakeMouse mouseDevice;
   Random random{7};
+  CaptureAudio audio;
   RunRecords run;
   Settings& settings = run.settings;
   RunOptions& options = run.options;
-  InteractiveProgram program{{video, display, keyboard, mouseDevice, terminal, clock, random, memory}, run};
+  InteractiveProgram program{{video, display, keyboard, mouseDevice, terminal, clock, random, memory, audio}, run};
   Crt& crt = program.crt();
   WindowStack& windows = program.windows();
   MouseServices& mouse = program.mouse();

@@ -89,6 +89,8 @@ TEST(LayerCut, RulesTable) {
       {"tools/wrfxlat", "textui", false, true}, {"tools/wrfxlat", "config", false, true},
       {"tools/wrfxlat", "selector", false, false}, {"tools/wrfxlat", "steps", false, false},
       {"tools/grab", "textui", false, false},
+      {"sound", "textui", false, true},     {"textui", "sound", false, false},
+      {"sound", "selector", false, false},  {"selector", "sound", false, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MayInclude(c.folder, c.included, c.isTest), c.allowed) << c.folder << " -> " << c.included;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/crash.h"
@@ -105,9 +106,10 @@ void Run(const Options& options) {
   SystemClock clock;
   Random random = Random::FromClock();
   SystemMemory memory;
+  NullAudio audio;
   RunRecords run;
   // The window stack and the line editor as wrenfld has them.
-  InteractiveProgram program({video, display, keyboard, mouse, terminal, clock, random, memory}, run);
+  InteractiveProgram program({video, display, keyboard, mouse, terminal, clock, random, memory, audio}, run);
   Crt& crt = program.crt();
   WindowStack& windows = program.windows();
   LineEditor& editor = program.editor();

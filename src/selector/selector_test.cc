@@ -497,9 +497,9 @@ TEST(Selector, ShellAndGameHooks) {
   rig.Run();
   EXPECT_EQ(called, (std::vector<std::string>{"shell", "game"}));
 
-  SelectorRig unwired;  // nothing happens until they are wired
+  SelectorRig unwired;  // the shell does nothing until the assembly wires it
   unwired.Numbered(2);
-  unwired.Key(keys::kAltD).Key(keys::kAltG).Type("\x1b");
+  unwired.Key(keys::kAltD).Type("\x1b");
   unwired.Run();
   EXPECT_EQ(unwired.keyboard.pending(), 0u);
 }

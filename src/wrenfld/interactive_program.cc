@@ -3,6 +3,8 @@
 
 #include "steps/echo_keywords.h"
 #include "steps/usage_counters.h"
+#include "sound/event_sounds.h"
+#include "sound/hangman.h"
 #include "wrenfld/password_prompt.h"
 #include "wrenfld/startup_screen.h"
 
@@ -32,9 +34,19 @@ InteractiveProgram::InteractiveProgram(const ProgramDevices& devices, RunRecords
       dialogs_({devices.video, crt_, windows_, devices.display, devices.keyboard, mouse_, devices.clock, devices.random,
                 devices.memory},
                run.settings, run.options),
-      ui_(dialogs_, editor_) {
-  // Every bell on the full screen (the window stack's errors, a wrong password) is the terminal's.
+      ui_(dialogs_, editor_),
+      sound_{devices.audio, devices.clock, devices.keyboard},
+      voice_(devices.audio, devices.memory, run.settings) {
+  // Every bell on the full screen (the window stack's errors, a wrong password) is the terminal's,
+  // with sound or without: a tone besides would ring twice.
   crt_.SetBell([&display = devices.display] { display.Beep(); });
+  // The card that SOUNDBLASTER names is set up once the settings are read.
+  if (run.settings.soundBlasterPort != 0) voice_.ResetSoundBlaster(run.settings.soundBlasterPort);
+  // The event's window or notice is on the screen while its sound plays.
+  dialogs_.SetSoundHook([this, &settings = run.settings](SoundEvent event) {
+    dialogs_.Present();
+    PlayEventSound(event, settings, voice_, sound_);
+  });
   windows_.InitWindowStack();
   SetUpWrenfldEditor(editor_, run.settings);
   SetUpHooks(run);
@@ -52,7 +64,10 @@ void InteractiveProgram::SetUpHooks(RunRecords& run) {
     return RunExternalEditor(ProgramCommands(), settings.taglinesFile);
   };
   hooks_.dosShell = [this] { DosShell(ProgramCommands()); };
-  // The game (Alt-G) and the event sounds come with the sound units; until then they do nothing.
+  hooks_.hangman = [this, &list = run.list] {
+    PointerHidden pointer(mouse_);
+    StartHangman(list, dialogs_, sound_);
+  };
 }
 
 ProgramCommandServices InteractiveProgram::ProgramCommands() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/crt.h"
@@ -16,6 +17,8 @@
 #include "exec/run_program.h"
 #include "selector/program_commands.h"
 #include "selector/selector.h"
+#include "sound/tune_player.h"
+#include "sound/voice_player.h"
 #include "textui/dialogs.h"
 #include "textui/line_input.h"
 #include "textui/mouse_services.h"
@@ -36,11 +39,13 @@ struct ProgramDevices {
   Clock& clock;
   Random& random;
   Memory& memory;
+  AudioSink& audio;  // the speaker and the sound card
 };
 
 // The interactive program over one run's records: the console unit with the
 // terminal's bell, the window stack, the line editor, the mouse services, the
-// screen services, the windowed Ui and the selector with every hook.
+// screen services with the events' sounds, the windowed Ui and the selector
+// with every hook.
 class InteractiveProgram : public RunScreen {
  public:
   InteractiveProgram(const ProgramDevices& devices, RunRecords& run);
@@ -53,6 +58,7 @@ class InteractiveProgram : public RunScreen {
   void PasswordPrompt(const std::string& password) override;
   SelectorOutcome RunSelector(RunRecords& run) override;
   void RestoreScreen() override;
+  Console& console() override { return crt_; }
 
   // The parts, for the rigs and probes that drive one of them directly.
   Crt& crt() { return crt_; }
@@ -75,6 +81,8 @@ class InteractiveProgram : public RunScreen {
   WindowedUi ui_;
   SelectorHooks hooks_;
   SelectorMemory selectorMemory_;
+  SoundDevices sound_;
+  VoicePlayer voice_;
   ProgramRunner programs_;  // the command interpreter, found once a run
 };
 

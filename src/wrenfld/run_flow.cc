@@ -13,6 +13,7 @@
 #include "steps/message_steps.h"
 #include "steps/random_choice.h"
 #include "config/pick_history.h"
+#include "steps/script.h"
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
 #include "steps/message_encoding.h"
@@ -181,6 +182,14 @@ void WrenfoldRun::PrepareMessage() {
   if (options.randomAltList) ChooseAltList();
   if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
   if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
+  if (!options.scriptFile.empty()) {
+    Console& console = screen_ ? screen_->console() : services_.console;  // where BEEP rings
+    ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, console};
+    script.fileNameRule = [this](std::string_view written) {
+      return ConfigFileName(written, run_.settings.configDirectory, services_.places.environment);
+    };
+    RunScript(options.scriptFile, script);
+  }
   if (!options.importMode) {
     InsertQuoteHeader(message, run_.settings, options, run_.info, Expander(), ui());
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());

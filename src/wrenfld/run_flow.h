@@ -43,6 +43,8 @@ class RunScreen {
   virtual SelectorOutcome RunSelector(RunRecords& run) = 0;
   // Gives the user's terminal back as it was before the run.
   virtual void RestoreScreen() = 0;
+  // The screen's console unit: its bell rings the terminal's while the screen is taken.
+  virtual Console& console() = 0;
 };
 
 struct RunServices {

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/audio_alsa.h"
 #include "platform/display_ncurses.h"
+#include "platform/environment.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_mouse.h"
 #include "wrenfld/interactive_program.h"
@@ -22,12 +24,14 @@ struct TerminalDevices {
   NcursesDisplay display{video, kSpareRow};
   TerminalMouse mouse{display};
   TerminalKeyboard keyboard{display, &mouse};
+  std::unique_ptr<AudioSink> audio = MakeSystemAudio(EnvironmentVariable("WRFSOUND"));  // "off": silence
 };
 
 class TerminalScreen : public RunScreen {
  public:
   TerminalScreen(RunRecords& run, Console& console, Clock& clock, Random& random, Memory& memory)
-      : program_({devices_.video, devices_.display, devices_.keyboard, devices_.mouse, console, clock, random, memory},
+      : program_({devices_.video, devices_.display, devices_.keyboard, devices_.mouse, console, clock, random, memory,
+                  *devices_.audio},
                  run) {}
 
   Ui& ui() override { return program_.ui(); }
@@ -36,6 +40,7 @@ class TerminalScreen : public RunScreen {
   void PasswordPrompt(const std::string& password) override { program_.PasswordPrompt(password); }
   SelectorOutcome RunSelector(RunRecords& run) override { return program_.RunSelector(run); }
   void RestoreScreen() override { program_.RestoreScreen(); }
+  Console& console() override { return program_.console(); }
 
  private:
   TerminalDevices devices_;

@@ -339,6 +339,32 @@ TEST_F(WrenfldTerminal, ClicksOpenAndPageTheHelpScrollAndChoose) {
   EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(9)}));
 }
 
+// On the full screen a script's errors wait in the error window: a script
+// error then ends the run, a script that cannot be read only goes unrun.
+// BEEP rings the terminal's bell.
+TEST_F(WrenfldTerminal, ScriptErrorsWaitInTheErrorWindow) {
+  scene.Put("TAGS.TAG", "The only quip.\r\n");
+  scene.Put("evening.scr", "; after six\r\nIF CURTIME=\"18:00\"\r\nTAGFILE NIGHT.TAG\r\nENDIF\r\n");
+  auto terminal = Start({"REPLY.MSG", "/R", "/Uevening.scr"});
+  ASSERT_TRUE(terminal->WaitForText("  Script Error in line 2: Operand mismatches.")) << terminal->Screen();
+  terminal->Send(kEnter);
+  ASSERT_TRUE(terminal->WaitForExit()) << terminal->Screen();
+  EXPECT_FALSE(terminal->altScreen());
+  EXPECT_TRUE(LastLineShown(*terminal).starts_with("Aborted. ")) << terminal->Screen();
+  EXPECT_EQ(scene.Changes(), TextLines{});
+
+  terminal = Start({"REPLY.MSG", "/R", "/Unosuch.scr"});
+  ASSERT_TRUE(terminal->WaitForText("  Cannot read script file.")) << terminal->Screen();
+  terminal->Send(kEnter);
+  ExpectDone(*terminal, "no script");
+  EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({"The only quip."}));
+
+  scene.Put("beeps.scr", "BEEP\r\nbeep again\r\n");
+  scene.Put("REPLY.MSG", kReply);
+  terminal = Start({"REPLY.MSG", "/R", "/Ubeeps.scr"});
+  ExpectDone(*terminal, "two bells");
+  EXPECT_EQ(BellsSent(*terminal), 2);
+}
 
 // A terminal row with what differs between two runs blanked: the corner clock
 // (screen row 1, columns 1-9) and the free memory field (row 25, columns 58-76), whose figure may change width.
