@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -64,7 +65,12 @@ TEST(Trace, StaysOffWhereItCannotOrMustNotWrite) {
 TEST(Trace, SecondStartKeepsTheFirstFile) {
   TempDir dir;
   TraceStopper stopper;
+  const mode_t mask = ::umask(022);
   trace::Start(dir / "first.log");
+  ::umask(mask);
+  struct stat st{};
+  ASSERT_EQ(::stat((dir / "first.log").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the trace holds what was typed: for its owner only";
   trace::Start(dir / "second.log");
   trace::Line("one");
   trace::Stop();
