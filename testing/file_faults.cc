@@ -11,17 +11,14 @@ namespace wrf::testing {
 
 namespace {
 
-RecordedFileCall Recorded(const files::FileCall& call) {
-  std::string path;
-  if (!call.path.empty()) {
-    std::filesystem::path normal = std::filesystem::absolute(call.path).lexically_normal();
-    path = (normal.has_filename() ? normal : normal.parent_path()).string();
-  }
-  return {call.op, std::move(path), call.writing};
+// Absolute, with no "." or ".." steps and no trailing separator.
+std::filesystem::path Normal(const std::string& path) {
+  std::filesystem::path normal = std::filesystem::absolute(path).lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
 }
 
-std::string Normal(const std::string& path) {
-  return Recorded(files::FileCall{files::Operation::kOpen, path, false}).path;
+RecordedFileCall Recorded(const files::FileCall& call) {
+  return {call.op, call.path.empty() ? std::string() : Normal(call.path).string(), call.writing};
 }
 
 }  // namespace
@@ -42,14 +39,14 @@ int CountFileOperations(const std::function<void()>& action) {
 }
 
 bool OpenedForWriting(const FileCalls& calls, const std::string& path) {
-  const std::string normal = Normal(path);
+  const std::string normal = Normal(path).string();
   return std::any_of(calls.begin(), calls.end(), [&](const RecordedFileCall& call) {
     return call.op == files::Operation::kOpen && call.writing && call.path == normal;
   });
 }
 
 bool RenamedOnto(const FileCalls& calls, const std::string& path) {
-  const std::string normal = Normal(path);
+  const std::string normal = Normal(path).string();
   return std::any_of(calls.begin(), calls.end(), [&](const RecordedFileCall& call) {
     return call.op == files::Operation::kRename && call.path == normal;
   });
@@ -86,6 +83,34 @@ FileFault::FileFault(Every every) {
 }
 
 FileFault::~FileFault() { files::SetPathFaultHook(nullptr); }
+
+namespace {
+
+bool Refused(const files::FileCall& call, const std::filesystem::path& denied, Denial denial) {
+  if (call.path.empty()) return false;
+  const std::filesystem::path path = Normal(call.path);
+  switch (denial) {
+    case Denial::kUnreadable:
+      return call.op == files::Operation::kOpen && path == denied;
+    case Denial::kReadOnly:
+      return path == denied && (call.op == files::Operation::kAccess || (call.op == files::Operation::kOpen && call.writing));
+    case Denial::kReadOnlyDirectory:
+      return path.parent_path() == denied &&
+             (call.op == files::Operation::kRename ||
+              (call.op == files::Operation::kOpen && call.writing && !std::filesystem::exists(path)));
+  }
+  return false;
+}
+
+}  // namespace
+
+DeniedAccess::DeniedAccess(const std::string& path, Denial denial) {
+  files::SetPathFaultHook([denied = Normal(path), denial](const files::FileCall& call) {
+    return Refused(call, denied, denial) ? EACCES : 0;
+  });
+}
+
+DeniedAccess::~DeniedAccess() { files::SetPathFaultHook(nullptr); }
 
 std::vector<FaultPattern> FaultPatterns(int operations) {
   std::vector<FaultPattern> patterns;

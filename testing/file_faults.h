@@ -54,6 +54,22 @@ class FileFault {
   FileCalls calls_;
 };
 
+// What DeniedAccess makes the file system refuse, as permissions would.
+enum class Denial {
+  kUnreadable,        // the file cannot be opened at all (mode 000)
+  kReadOnly,          // the file can be read, not written (mode 444)
+  kReadOnlyDirectory  // the directory takes no new entries (mode 555)
+};
+// While it lives, calls on `path` fail with EACCES as `denial` says, for
+// every user: permissions do not bind root, and the tests run as root too.
+class DeniedAccess {
+ public:
+  DeniedAccess(const std::string& path, Denial denial);
+  DeniedAccess(const DeniedAccess&) = delete;
+  DeniedAccess& operator=(const DeniedAccess&) = delete;
+  ~DeniedAccess();
+};
+
 // One way of failing a step's file operations, armed while its FileFault lives.
 struct FaultPattern {
   std::string name;  // "once at 3", "from 3 on", "every 3"

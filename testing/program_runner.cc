@@ -2,6 +2,8 @@
 #include "testing/program_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +35,20 @@ std::vector<std::string> ProgramResult::Lines() const {
   return lines;
 }
 
+ProgramResult RunWithConfigurationIn(const std::string& directory, const std::string& program,
+                                     const std::vector<std::string>& arguments, const std::string& input,
+                                     bool unprivileged) {
+  ProgramRun run{program, arguments, {"WRFCFG=" + directory + "/WRENFLD.CFG"}, input, directory};
+  run.unprivileged = unprivileged;
+  return Run(run);
+}
+
+bool ProgramResult::HasLineStartingWith(const std::string& text) const {
+  for (const std::string& line : Lines())
+    if (line.starts_with(text)) return true;
+  return false;
+}
+
 std::string BuiltProgram(const std::string& name) {
 #ifdef WRF_BIN_DIR
   return std::string(WRF_BIN_DIR) + "/" + name;
@@ -41,7 +57,16 @@ std::string BuiltProgram(const std::string& name) {
 #endif
 }
 
+std::optional<UserIds> UnprivilegedUser() {
+  if (::geteuid() != 0) return UserIds{::geteuid(), ::getegid()};
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr || nobody->pw_uid == 0) return std::nullopt;
+  return UserIds{nobody->pw_uid, nobody->pw_gid};
+}
+
 ProgramResult Run(const ProgramRun& run) {
+  const std::optional<UserIds> user = run.unprivileged ? UnprivilegedUser() : std::nullopt;
+  if (run.unprivileged && !user) throw std::runtime_error("no unprivileged user to run as");
   std::string path = run.program.find('/') == std::string::npos ? BuiltProgram(run.program) : run.program;
   std::vector<std::string> env;
   auto overridden = [&](std::string_view entry) {
@@ -66,6 +91,9 @@ ProgramResult Run(const ProgramRun& run) {
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
     ::dup2(out[1], 2);
+    if (user && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
+      ::_exit(125);
     if (!run.directory.empty() && ::chdir(run.directory.c_str()) != 0) ::_exit(126);
     std::vector<char*> argv{const_cast<char*>(path.c_str())};
     for (const auto& a : run.arguments) argv.push_back(const_cast<char*>(a.c_str()));

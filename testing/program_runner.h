@@ -1,6 +1,9 @@
 // Runs a built program as a child process and collects what it printed.
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,8 @@ struct ProgramResult {
   std::string output;  // standard output and standard error, interleaved
   // The output split at line ends (CR LF or LF), without them.
   std::vector<std::string> Lines() const;
+  // True when some line begins with `text`.
+  bool HasLineStartingWith(const std::string& text) const;
 };
 
 struct ProgramRun {
@@ -19,13 +24,28 @@ struct ProgramRun {
   std::vector<std::string> environment;  // extra NAME=VALUE entries
   std::string input;                     // bytes for standard input
   std::string directory;                 // working directory; empty for the current one
+  // As UnprivilegedUser() rather than as root: permissions bind it.
+  bool unprivileged = false;
 };
+
+struct UserIds {
+  uid_t uid;
+  gid_t gid;
+};
+// The user an unprivileged run is: "nobody" when the tests run as root,
+// else the user running them; none when root has no "nobody" to become.
+std::optional<UserIds> UnprivilegedUser();
 
 // Runs without a terminal: standard input is a pipe, output is captured.
 ProgramResult Run(const ProgramRun& run);
 // Run of `program` with `arguments` in `directory`, fed `input`.
 ProgramResult RunIn(const std::string& directory, const std::string& program,
                     const std::vector<std::string>& arguments = {}, const std::string& input = {});
+
+// A run in `directory` whose configuration is WRENFLD.CFG there (WRFCFG names it).
+ProgramResult RunWithConfigurationIn(const std::string& directory, const std::string& program,
+                                     const std::vector<std::string>& arguments, const std::string& input = {},
+                                     bool unprivileged = false);
 
 // The full path of a program built into WRF_BIN_DIR.
 std::string BuiltProgram(const std::string& name);

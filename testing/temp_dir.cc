@@ -61,6 +61,13 @@ bool FileExists(const std::string& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+std::vector<std::string> HiddenNames(const std::string& directory) {
+  std::vector<std::string> hidden;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    if (entry.path().filename().string().starts_with('.')) hidden.push_back(entry.path().filename().string());
+  return hidden;
+}
+
 std::string ListNames(const std::string& directory) {
   std::vector<std::string> names;
   for (auto& entry : std::filesystem::directory_iterator(directory))

@@ -32,5 +32,7 @@ std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
 // Names in a directory other than "." and "..", sorted.
 std::string ListNames(const std::string& directory);
+// The names that begin with a dot: the work files a run left behind.
+std::vector<std::string> HiddenNames(const std::string& directory);
 
 }  // namespace wrf::testing

@@ -10,6 +10,7 @@
 #include "platform/crash.h"
 #include "platform/files.h"
 #include "testing/temp_dir.h"
+#include "testing/file_faults.h"
 
 namespace wrf {
 namespace {
@@ -169,9 +170,8 @@ TEST_F(DecodeDir, UnusableInputOrOutputIsARuntimeError) {
 }
 
 TEST_F(DecodeDir, UnreadableInputIsARuntimeError) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   WriteFile(work("locked.txt"), "WRENFLDBIN x\nG\n");
-  ::chmod(work("locked.txt").c_str(), 0);
+  testing::DeniedAccess denied(work("locked.txt"), testing::Denial::kUnreadable);
   CapturedConsole console;
   EXPECT_THROW(DecodeFile("locked.txt", console), RuntimeError);
   EXPECT_EQ(inside(), "locked.txt");

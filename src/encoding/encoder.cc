@@ -16,8 +16,10 @@ constexpr std::size_t kReadChunk = 10240;
 
 bool EncodeFile(std::string_view name, Console& console) {
   std::string outputName = PathName(name) + ".WFD";
-  files::TextWriter out;
-  if (out.Create(outputName) != files::kOk) {
+  // A new file in the link's place: a link never leads the block elsewhere,
+  // and a run that stops half-way leaves the old file, not half a block.
+  files::Replacement out;
+  if (out.Begin(outputName, files::LineEnd::kCrLf, files::Replacement::Links::kReplace) != files::kOk) {
     console.WriteLine("Error opening file for output.");
     return false;
   }
@@ -27,7 +29,7 @@ bool EncodeFile(std::string_view name, Console& console) {
     console.WriteLine("Error opening file for input.");
     return false;
   }
-  switch (WriteEncodedBlock(in, PathNameExt(name), kReadChunk, out)) {
+  switch (WriteEncodedBlock(in, PathNameExt(name), kReadChunk, out.out())) {
     case BlockResult::kReadError:
       console.WriteLine("Error reading input file.");
       return false;
@@ -38,7 +40,7 @@ bool EncodeFile(std::string_view name, Console& console) {
       break;
   }
   in.Close();
-  if (files::ErrorCode error = out.Close(); error != files::kOk) RaiseRuntimeError(error);
+  if (files::ErrorCode error = out.Commit(); error != files::kOk) RaiseRuntimeError(error);
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "testing/temp_dir.h"
+#include "testing/file_faults.h"
 
 namespace wrf {
 namespace {
@@ -49,20 +50,19 @@ TEST(EncodeFile, ErrorTexts) {
   struct Case {
     const char* input;
     std::string console;
-    const char* output;  // what is left in the .WFD file; null when it is not written
   };
   const Case cases[] = {
-      {"missing.txt", "Output: missing.WFD\nError opening file for input.\n", ""},
-      {"folder", "Output: folder.WFD\nError opening file for input.\n", ""},
-      {"busy.txt", "Error opening file for output.\n", nullptr},
-      {"/proc/self/mem", "Output: mem.WFD\nError reading input file.\n", "WRENFLDBIN mem\r\n"},
+      {"missing.txt", "Output: missing.WFD\nError opening file for input.\n"},
+      {"folder", "Output: folder.WFD\nError opening file for input.\n"},
+      {"busy.txt", "Error opening file for output.\n"},
+      {"/proc/self/mem", "Output: mem.WFD\nError reading input file.\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Encode(c.input), c.console) << c.input;
-    if (c.output) {
-      EXPECT_EQ(ReadFile(dir / (std::filesystem::path(c.input).stem().string() + ".WFD")), c.output) << c.input;
-    }
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir / (std::filesystem::path(c.input).stem().string() + ".WFD")))
+        << c.input << ": a failed encoding leaves no half block";
   }
+  EXPECT_EQ(wrf::testing::ListNames(dir.path()), "busy.WFD busy.txt folder") << "and no work file";
 }
 
 TEST(EncodeFile, FailedWriteIsReported) {
@@ -75,14 +75,15 @@ TEST(EncodeFile, FailedWriteIsReported) {
 }
 
 TEST(EncodeFile, UnreadableInputAndUnwritableDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempDir dir;
   WriteFile(dir / "secret.txt", "x");
-  ::chmod((dir / "secret.txt").c_str(), 0);
-  EXPECT_EQ(Encode("secret.txt"), "Output: secret.WFD\nError opening file for input.\n");
-  std::filesystem::remove(dir / "secret.WFD");
-  ::chmod(dir.path().c_str(), 0500);
+  {
+    testing::DeniedAccess denied(dir / "secret.txt", testing::Denial::kUnreadable);
+    EXPECT_EQ(Encode("secret.txt"), "Output: secret.WFD\nError opening file for input.\n");
+  }
+  testing::DeniedAccess denied(dir.path(), testing::Denial::kReadOnlyDirectory);
   EXPECT_EQ(Encode("secret.txt"), "Error opening file for output.\n");
+  EXPECT_EQ(wrf::testing::ListNames(dir.path()), "secret.txt");
 }
 
 TEST(RunEncoder, BannerAndUsage) {

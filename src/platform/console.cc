@@ -3,12 +3,21 @@
 
 #include <cstdio>
 
+#include "base/visible_text.h"
+
 namespace wrf {
 
 void StdoutConsole::Write(std::string_view text) {
   // An empty view may carry no buffer at all, which fwrite must not be given.
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+void VisibleConsole::Write(std::string_view text) { out_.Write(VisibleText(text)); }
+
+void VisibleConsole::WriteLine(std::string_view text) {
+  out_.Write(VisibleText(text));
+  out_.Write("\n");
 }
 
 }  // namespace wrf

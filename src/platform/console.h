@@ -21,6 +21,19 @@ class StdoutConsole : public Console {
   void Write(std::string_view text) override;
 };
 
+// What the companion programs write: names and texts taken from files pass
+// through it, so their control bytes are shown as stand-ins (see
+// VisibleText) and never reach the terminal as controls. Line ends stay.
+class VisibleConsole : public Console {
+ public:
+  explicit VisibleConsole(Console& out) : out_(out) {}
+  void Write(std::string_view text) override;
+  void WriteLine(std::string_view text = {}) override;
+
+ private:
+  Console& out_;
+};
+
 // Keeps what was written, for tests.
 class CapturedConsole : public Console {
  public:

@@ -11,6 +11,9 @@ struct FileStamp {
   std::int64_t modified = 0;  // nanoseconds since the epoch
   std::uint64_t size = 0;
   std::uint32_t mode = 0;
+  // A replacement is another file: told apart even when written within one tick of the clock.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   bool operator==(const FileStamp&) const = default;
 };
 

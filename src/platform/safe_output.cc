@@ -10,7 +10,6 @@ namespace {
 
 constexpr unsigned char kEndMark = 0x1A;
 constexpr std::uint64_t kEndMarkWindow = 128;
-constexpr std::size_t kCopyChunk = 10240;
 
 // Where new text begins: the first end mark among the last 128 bytes, else the end.
 ErrorCode FindAppendOffset(ByteFile& file, std::uint64_t* offset) {
@@ -29,32 +28,26 @@ ErrorCode FindAppendOffset(ByteFile& file, std::uint64_t* offset) {
 }  // namespace
 
 ErrorCode SafeOutput::Append(std::string_view name) {
+  // Held until this object goes, so that another program appending to the
+  // same file waits and then copies what this one added.
+  lock_.Acquire(name, nullptr);
   ByteFile old;
   if (ErrorCode error = old.Open(name, ByteFile::Mode::kRead); error != kOk) return error;
   std::uint64_t keep = 0;
   if (ErrorCode error = FindAppendOffset(old, &keep); error != kOk) return error;
-  if (ErrorCode error = replacement_.Begin(name); error != kOk) return error;
-
-  std::vector<char> chunk(kCopyChunk);
   char last = '\n';
-  while (keep > 0) {
-    std::size_t got = 0;
-    std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(keep, chunk.size()));
-    if (ErrorCode error = old.Read(chunk.data(), wanted, &got); error != kOk) {
-      replacement_.Abandon();
-      return error;
-    }
-    if (got == 0) break;
-    out().Write(std::string_view(chunk.data(), got));
-    last = chunk[got - 1];
-    keep -= got;
-  }
+  std::size_t got = 0;
+  if (keep > 0 && (old.Seek(keep - 1) != kOk || old.Read(&last, 1, &got) != kOk)) return kDiskReadError;
+  LineEnd end;
+  if (ErrorCode error = ReadLineEnd(name, &end); error != kOk) return error;
+  if (ErrorCode error = replacement_.BeginAppend(name, keep, end); error != kOk) return error;
   endsInsideLine_ = last != '\n' && last != '\r';
   return kOk;
 }
 
 ErrorCode SafeOutput::Create(std::string_view name) {
   endsInsideLine_ = false;
+  lock_.Acquire(name, nullptr);
   return replacement_.Begin(name, LineEnd::kCrLf);
 }
 

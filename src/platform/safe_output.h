@@ -12,7 +12,8 @@ namespace wrf::files {
 // first end-of-file mark (Ctrl-Z) among the file's last 128 bytes, which it
 // overwrites together with what follows the mark, or else after the last
 // byte. Either way the text goes to a replacement, so the file itself
-// changes only at Commit, and then whole.
+// changes only at Commit, and then whole. The file is locked from the start
+// until this object goes.
 class SafeOutput {
  public:
   // Opens the existing file, copies its content up to the append point and
@@ -28,6 +29,7 @@ class SafeOutput {
   ErrorCode Commit() { return replacement_.Commit(); }
 
  private:
+  FileLock lock_;
   Replacement replacement_;
   bool endsInsideLine_ = false;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_stamp.h"
 #include "platform/files.h"
 
 namespace wrf {
@@ -45,6 +46,9 @@ struct RunState {
   bool signatureWritten = false;
   std::uint8_t messageStatus = 0;
   std::string zinger;  // <= 50
+  // The taglines file as it was loaded, so that writing the list back never
+  // overwrites what another run changed since.
+  files::FileStamp taglinesStamp;
   // Where the tearline block waits between cutting and restoring; empty when none was cut.
   std::string tearlineFile;
   // The message's line end as the run found it, for lines added after a step

@@ -53,6 +53,7 @@ TEST_F(ListCommands, AddByTheKeyThatEndedThePrompt) {
   for (const Case& c : cases) {
     Fill({{"Old one", N}});
     testing::WriteFile(settings.taglinesFile, "Old one\r\n");
+    state.taglinesStamp = {};  // each case's list is its own, not loaded from the file written above
     ui.PromptNext(c.answer);
     EXPECT_EQ(AddTagline(context), c.used) << c.name;
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Old one", "Fresh words"})) << c.name;

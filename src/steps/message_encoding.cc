@@ -25,10 +25,25 @@ void CheckBlock(BlockResult result) {
   if (result == BlockResult::kWriteError) RaiseRuntimeError(files::kDiskWriteError);
 }
 
+// True when some line of the message begins with the marker. Only the
+// marker's width of each line is kept, so this costs no memory for long lines.
+bool HasMarker(std::string_view messageFile) {
+  files::TextReader message;
+  CheckIo(message.Open(messageFile));
+  std::string head;
+  while (message.ReadLine(head, kMarker.size()))
+    if (StartsWithUpper(head, kMarker)) return true;
+  CheckIo(message.error());
+  return false;
+}
+
 }  // namespace
 
 void EncodeMarkedFiles(std::string_view messageFile, Ui& ui) {
   NoticeScope notice(ui, kSearchingNotice);
+  // Without a marker the message is left byte for byte as it was, and no
+  // work file is made beside it (its directory may not take one).
+  if (!HasMarker(messageFile)) return;
   files::TextReader message;
   CheckIo(message.Open(messageFile));
   files::Replacement work;
@@ -55,7 +70,6 @@ void EncodeMarkedFiles(std::string_view messageFile, Ui& ui) {
   }
   CheckIo(message.error());
   message.Close();
-  // Without a marker the message is left byte for byte as it was.
   if (encodedAny) CheckIo(work.Commit());
 }
 

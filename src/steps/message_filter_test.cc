@@ -185,30 +185,40 @@ TEST_F(MessageFilterTest, FilterStepUsesTheRunStatusAndSkipsImportMode) {
 TEST_F(MessageFilterTest, MessageThatCannotBeOpenedEndsTheProgram) {
   struct Case {
     const char* name;
-    std::function<void(const TempDir&)> prepare;
+    // The refusal it arms lives until the case ends.
+    std::function<std::unique_ptr<testing::DeniedAccess>(const TempDir&)> prepare;
   };
   const std::vector<Case> cases = {
-      {"missing", [](const TempDir&) {}},
-      {"a directory", [](const TempDir& dir) { std::filesystem::create_directory(dir / "reply.msg"); }},
+      {"missing", [](const TempDir&) -> std::unique_ptr<testing::DeniedAccess> { return nullptr; }},
+      {"a directory",
+       [](const TempDir& dir) -> std::unique_ptr<testing::DeniedAccess> {
+         std::filesystem::create_directory(dir / "reply.msg");
+         return nullptr;
+       }},
       {"open refused",
-       [](const TempDir& dir) {
+       [](const TempDir& dir) -> std::unique_ptr<testing::DeniedAccess> {
          WriteFile(dir / "reply.msg", "keep\r\n");
          files::SetFaultHook([](files::Operation op) { return op == files::Operation::kOpen; });
+         return nullptr;
+       }},
+      {"unreadable",
+       [](const TempDir& dir) {
+         WriteFile(dir / "reply.msg", "keep\r\n");
+         return std::make_unique<testing::DeniedAccess>(dir / "reply.msg", testing::Denial::kUnreadable);
        }},
       {"read-only",
        [](const TempDir& dir) {
          WriteFile(dir / "reply.msg", "keep\r\n");
-         ::chmod((dir / "reply.msg").c_str(), 0444);
+         return std::make_unique<testing::DeniedAccess>(dir / "reply.msg", testing::Denial::kReadOnly);
        }},
   };
   settings_.hebrewFilter = true;
   for (const Case& c : cases) {
-    if (std::string_view(c.name) == "read-only" && ::geteuid() == 0) continue;  // root writes anyway
     TempDir dir;
     CapturedConsole console;
     bool reported = false;
     SetCrashReport([&](const CrashInfo&) { reported = true; });
-    c.prepare(dir);
+    auto refusal = c.prepare(dir);
     int code = -1;
     try {
       TransformMessage("reply.msg", Status(MessageStatus::kUpcase), settings_, random_, console);

@@ -36,10 +36,7 @@ files::ErrorCode ByteAt(files::ByteFile& file, std::uint64_t offset, char* byte)
 files::ErrorCode BeginRewriteKeeping(std::string_view name, std::uint64_t keep, files::Replacement& replacement) {
   files::ByteFile file;
   files::ErrorCode error = file.Open(name, files::ByteFile::Mode::kRead);
-  if (error == files::kOk) error = replacement.Begin(name);
-  if (error == files::kOk) error = CopyRange(file, 0, keep, replacement.out());
-  if (error != files::kOk) replacement.Abandon();
-  return error;
+  return error == files::kOk ? replacement.BeginKeeping(name, keep) : error;
 }
 
 files::ErrorCode BeginAppending(std::string_view name, files::Replacement& replacement, files::LineEnd whenNone) {
@@ -56,12 +53,8 @@ files::ErrorCode BeginAppending(std::string_view name, files::Replacement& repla
   }
   files::LineEnd end = whenNone;
   if (error == files::kOk) error = files::ReadLineEnd(name, &end, whenNone);
-  if (error == files::kOk) error = replacement.Begin(name, end);
-  if (error == files::kOk) error = CopyRange(file, 0, size, replacement.out());
-  if (error != files::kOk) {
-    replacement.Abandon();
-    return error;
-  }
+  if (error == files::kOk) error = replacement.BeginAppend(name, size, end);
+  if (error != files::kOk) return error;
   if (last != '\n' && last != '\r') replacement.out().WriteLine();
   return files::kOk;
 }

@@ -1,8 +1,12 @@
 // The steps that read and change the message around the choice of a tagline.
 #include "steps/message_steps.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 #include <utility>
 
 #include "base/short_string.h"
@@ -20,7 +24,10 @@ constexpr NoticeSpec kAddingNotice{20, 50, "   Adding text after tear...", "Addi
 constexpr NoticeSpec kWritingNotice{20, 50, "          Writing...", "Writing.."};
 // The text users know, although the work file has a unique name of its own.
 constexpr std::string_view kWorkFileError = "Cannot write temportal file TEMP.WRF !";
+constexpr std::string_view kTearlineKeptIn = "The tearline block is kept in ";
 constexpr std::string_view kBreak = "<>";
+constexpr std::string_view kTearlineTag = "tear";
+constexpr std::size_t kCompareChunk = 65536;
 
 struct LineSearch {
   bool opened = false;
@@ -118,6 +125,61 @@ void WriteEntryLines(files::TextWriter& out, std::string_view stored, TaglineWri
   out.WriteLine(rest);
 }
 
+// True when `size` bytes of `a` from `atA` equal those of `b` from `atB`.
+bool RangesEqual(files::ByteFile& a, std::uint64_t atA, files::ByteFile& b, std::uint64_t atB, std::uint64_t size) {
+  if (a.Seek(atA) != files::kOk || b.Seek(atB) != files::kOk) return false;
+  std::vector<char> left(kCompareChunk), right(kCompareChunk);
+  while (size > 0) {
+    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, kCompareChunk));
+    std::size_t gotA = 0, gotB = 0;
+    if (a.Read(left.data(), want, &gotA) != files::kOk || b.Read(right.data(), want, &gotB) != files::kOk ||
+        gotA != want || gotB != want || std::memcmp(left.data(), right.data(), want) != 0)
+      return false;
+    size -= want;
+  }
+  return true;
+}
+
+// Where a tearline block stays: a console line of its own in a quiet run
+// (whose error boxes end it), a box otherwise.
+void ReportKeptBlock(const std::string& blockFile, Ui& ui) {
+  const std::string text = std::string(kTearlineKeptIn) + blockFile;
+  if (ui.quiet()) ui.QuietLine(text);
+  else ui.ErrorBox(text);
+}
+
+enum class BlockPlace { kInMessage, kMissing, kMessageChanged };
+
+// Where a tearline block cut at `cutAt` by a run that was killed stands now:
+// still in the message (the cut was never made, or the block was already put
+// back), missing from it (the message holds its head and perhaps the lines
+// that run added), or the message is shorter than the head: it was changed since.
+BlockPlace PlaceOfBlock(std::string_view messageFile, const std::string& blockFile, std::uint64_t cutAt) {
+  files::ByteFile message, block;
+  std::uint64_t messageSize = 0, blockSize = 0;
+  if (message.Open(messageFile, files::ByteFile::Mode::kRead) != files::kOk || message.Size(&messageSize) != files::kOk ||
+      block.Open(blockFile, files::ByteFile::Mode::kRead) != files::kOk || block.Size(&blockSize) != files::kOk)
+    return BlockPlace::kMessageChanged;
+  if (messageSize >= cutAt + blockSize && RangesEqual(message, cutAt, block, 0, blockSize)) return BlockPlace::kInMessage;
+  if (messageSize >= blockSize && RangesEqual(message, messageSize - blockSize, block, 0, blockSize))
+    return BlockPlace::kInMessage;
+  return messageSize >= cutAt ? BlockPlace::kMissing : BlockPlace::kMessageChanged;
+}
+
+// Appends the block of state.tearlineFile to the message and removes its
+// work file. On failure the block stays, and the answer is what went wrong.
+std::string AppendTearlineBlock(std::string_view messageFile, RunState& state) {
+  files::Replacement replacement;
+  if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk)
+    return "Cannot open " + std::string(messageFile) + " !";
+  if (CopyBytesFrom(state.tearlineFile, 0, replacement.out()) != files::kOk)
+    return "Cannot read " + state.tearlineFile + " !";
+  if (replacement.Commit() != files::kOk) return "Cannot open " + std::string(messageFile) + " !";
+  files::Remove(state.tearlineFile);
+  state.tearlineFile.clear();
+  return {};
+}
+
 }  // namespace
 
 bool CheckAbortMarker(std::string_view messageFile) {
@@ -162,8 +224,11 @@ void CutTearline(std::string_view messageFile, const Settings& settings, RunStat
   if (!search.found) return;
 
   // The block goes to disk first, so that it survives whatever happens to the message.
+  // The cut point is in the name, so that a later run can tell whether a
+  // block left by a killed run still belongs at the end of the message.
   WorkFile block;
-  if (files::CreateWorkFile(messageFile, "tear", block.writer, &block.name) != files::kOk) {
+  const std::string tag = std::string(kTearlineTag) + std::to_string(search.offset);
+  if (files::CreateWorkFile(messageFile, tag, block.writer, &block.name) != files::kOk) {
     ui.ErrorBox(kWorkFileError);
     return;
   }
@@ -188,21 +253,38 @@ void CutTearline(std::string_view messageFile, const Settings& settings, RunStat
 void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   if (state.tearlineFile.empty()) return;
   NoticeScope notice(ui, kAddingNotice);
-  files::Replacement replacement;
-  if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk) {
-    ui.ErrorBox("Cannot open " + std::string(messageFile) + " !");
-    return;
+  // Each attempt leaves the message old or new, so one that failed on a
+  // passing fault may simply be made again.
+  std::string failure = AppendTearlineBlock(messageFile, state);
+  if (!failure.empty()) failure = AppendTearlineBlock(messageFile, state);
+  if (failure.empty()) return;
+  if (files::Exists(state.tearlineFile)) ReportKeptBlock(state.tearlineFile, ui);
+  ui.ErrorBox(failure);
+}
+
+void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
+  const std::string path = files::ResolvePath(messageFile);
+  files::RemoveStaleTemporaries(path);
+  for (const files::StaleWorkFile& stale : files::FindStaleWorkFiles(path, kTearlineTag)) {
+    std::uint64_t cutAt = 0;
+    std::string_view digits = std::string_view(stale.tag).substr(kTearlineTag.size());
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), cutAt).ec != std::errc()) continue;
+    // Absolute, as CutTearline names its blocks, so that the name told is found from anywhere.
+    const std::string blockFile =
+        std::filesystem::path(files::CurrentDirectory()).append(stale.path).lexically_normal();
+    switch (PlaceOfBlock(messageFile, blockFile, cutAt)) {
+      case BlockPlace::kInMessage:
+        files::Remove(blockFile);
+        break;
+      case BlockPlace::kMissing:
+        state.tearlineFile = blockFile;
+        RestoreTearline(messageFile, state, ui);
+        break;
+      case BlockPlace::kMessageChanged:
+        ReportKeptBlock(blockFile, ui);
+        break;
+    }
   }
-  if (CopyBytesFrom(state.tearlineFile, 0, replacement.out()) != files::kOk) {
-    ui.ErrorBox("Cannot read " + state.tearlineFile + " !");
-    return;
-  }
-  if (replacement.Commit() != files::kOk) {
-    ui.ErrorBox("Cannot open " + std::string(messageFile) + " !");
-    return;
-  }
-  files::Remove(state.tearlineFile);
-  state.tearlineFile.clear();
 }
 
 void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
@@ -217,7 +299,11 @@ void WriteTagline(std::string_view messageFile, const TaglineList& list, const S
   files::ErrorCode error =
       anew ? replacement.Begin(messageFile, state.messageLineEnd)
            : BeginAppending(messageFile, replacement, state.messageLineEnd);
-  if (error != files::kOk) RaiseRuntimeError(error);
+  if (error != files::kOk) {
+    // Said before the run-time error, so the user knows it is the message that is refused.
+    ui.ErrorBox("Cannot write " + std::string(messageFile) + " !");
+    RaiseRuntimeError(error);
+  }
   files::TextWriter& out = replacement.out();
   out.WriteLine();
   WriteEntryLines(out, TaglineText(list, state.chosenIndex), writing);

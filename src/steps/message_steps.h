@@ -42,8 +42,14 @@ bool MessageHasTagline(std::string_view messageFile, const Settings& settings);
 void CutTearline(std::string_view messageFile, const Settings& settings, RunState& state, Ui& ui);
 
 // Puts the block that CutTearline moved out back at the end of the message.
-// When that fails the block stays in its work file.
+// When that fails the block stays in its work file, and the user is told where.
 void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui);
+
+// A tearline block that a killed run left beside the message goes back to
+// the message's end, unless it is still in it (then its work file goes) or
+// the message changed since (then it stays, and the user is told where).
+// What replacements of killed runs left beside the message goes too.
+void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui);
 
 // Appends an empty line, the chosen tagline with its Merge continuations and
 // the custom line, then an empty line above a block that was cut; in import

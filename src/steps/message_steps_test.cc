@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -341,7 +345,8 @@ TEST(RestoreTearline, AMissingMessageLeavesTheBlockInItsWorkFile) {
   CutTearline("m", TearlineSettings(), state, ui);
   std::filesystem::remove(dir / "m");
   RestoreTearline("m", state, ui);
-  EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot open m !"});
+  EXPECT_EQ(ui.errors, (std::vector<std::string>{"The tearline block is kept in " + state.tearlineFile, "Cannot open m !"}))
+      << "the user learns where the block is";
   EXPECT_EQ(ReadFile(state.tearlineFile), "--- t\r\n");
 }
 
@@ -498,6 +503,53 @@ TEST(MessageSteps, CutWriteRestoreEndsWithTheTearlineBlock) {
   EXPECT_EQ(ReadFile(dir / "m"),
             Lines({"Dear Al,", "See you.", "", "... Quip.", "___ Wrenfold v1.58", "", "--- Reader 2.1"}));
   EXPECT_EQ(ListNames(dir.path()), "m");
+}
+
+// ---- A block left by a killed run
+
+// The work file a run killed after cutting at `cutAt` leaves beside "m".
+std::string LeftBlock(const TempDir& dir, std::uint64_t cutAt, const std::string& block) {
+  pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  ::waitpid(pid, nullptr, 0);
+  const std::string name = dir / (".m.tear" + std::to_string(cutAt) + "-" + std::to_string(pid) + "-00000000deadbeef");
+  WriteFile(name, block);
+  return name;
+}
+
+TEST(RecoverTearline, ABlockOfAKilledRunGoesBackOrIsReported) {
+  const std::string head = "Dear Al,\r\n";
+  const std::string block = "--- R 1\r\n";
+  const std::string tagline = "\r\n... Q\r\n___ W\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string message;  // as the killed run left it
+    std::string after;
+    bool kept;            // the block stays in its work file, reported
+  };
+  const Case cases[] = {
+      {"killed before the cut was made", head + block, head + block, false},
+      {"killed while the block was written", head + block, head + block, false},
+      {"killed after the cut", head, head + block, false},
+      {"killed after the tagline was written", head + tagline, head + tagline + block, false},
+      {"killed after the block was put back", head + tagline + block, head + tagline + block, false},
+      {"the message was cut shorter since", "Dear\r\n", "Dear\r\n", true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "m", c.message);
+    const bool partial = std::string_view(c.name) == "killed while the block was written";
+    const std::string left = LeftBlock(dir, head.size(), partial ? block.substr(0, 4) : block);
+    RunState state;
+    FakeUi ui(true);
+    RecoverTearline("m", state, ui);
+    EXPECT_EQ(ReadFile(dir / "m"), c.after) << c.name;
+    EXPECT_EQ(OtherFiles(dir, "m").size(), c.kept ? 1u : 0u) << c.name;
+    const auto told = std::find(ui.consoleLines.begin(), ui.consoleLines.end(), "The tearline block is kept in " + left);
+    EXPECT_EQ(told != ui.consoleLines.end(), c.kept) << c.name << ": reported in one line, and the run goes on";
+    EXPECT_EQ(ui.errors, std::vector<std::string>{}) << c.name;
+    EXPECT_FALSE(ui.fatalExit) << c.name;
+  }
 }
 
 // ---- Failing file operations

@@ -222,6 +222,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory) {
     files::FileBytes bytes;
     files::ErrorCode error = files::kOk;
     bool readFailed = false;
+    const files::FileStamp stamp = files::StampOf(fileName);  // before the read: a later change shows
     try {
       error = files::ReadWholeFile(fileName, bytes, &readFailed);
     } catch (const std::bad_alloc&) {
@@ -232,6 +233,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory) {
       load.loadError = static_cast<std::uint16_t>(error);
     else if (load.loadError == 0)
       load = SplitTaglines(std::move(bytes), memory);
+    load.stamp = stamp;
   }
   if (load.loadError == kLoadOutOfMemory)
     load.errorText = "No memory to load all taglines. Some might be lost.";
@@ -244,6 +246,16 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
   NoticeScope notice(ui, kUpdatingNotice);
   ui.PlayEventSound(SoundEvent::kSave);
   state.loadError = 0;
+  // Locked while it is rewritten; and a file another program changed since
+  // it was loaded is not overwritten with the older list (a list that was
+  // never loaded from a file has nothing to compare).
+  files::FileLock lock;
+  lock.Acquire(fileName, nullptr);
+  if (state.taglinesStamp != files::FileStamp{} && files::StampOf(fileName) != state.taglinesStamp) {
+    ui.ErrorBox(std::string(fileName) + " was changed by another program since it was loaded!");
+    state.loadError = files::kAccessDenied;
+    return;
+  }
   files::Replacement replacement;
   if (files::ErrorCode error = replacement.Begin(fileName); error != files::kOk) {
     state.loadError = static_cast<std::uint16_t>(error);
@@ -266,6 +278,7 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
   }
   state.duplicatesFound = false;
   state.loadError = static_cast<std::uint16_t>(replacement.Commit());
+  if (state.loadError == 0) state.taglinesStamp = files::StampOf(fileName);
 }
 
 void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunState& state, Ui& ui) {

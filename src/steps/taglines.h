@@ -11,6 +11,7 @@
 #include "records/run_state.h"
 #include "records/tagline_list.h"
 #include "records/ui.h"
+#include "platform/file_stamp.h"
 #include "platform/memory.h"
 #include "platform/whole_file.h"
 
@@ -27,6 +28,8 @@ struct TaglinesLoad {
   TaglineList list;  // after kLoadOutOfMemory, what was loaded before memory ran out
   std::uint16_t loadError = 0;  // 0, kLoadNoFileName, kLoadOutOfMemory or a file error
   bool duplicatesFound = false;
+  // The file as it was read, for writing the list back (RunState::taglinesStamp).
+  files::FileStamp stamp;
   // What the run shows about the load: "Error loading " + the name, or the
   // lost-taglines text after kLoadOutOfMemory; empty after a good load.
   std::string errorText;

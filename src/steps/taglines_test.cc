@@ -52,6 +52,7 @@ void Load(Loaded& loaded, std::string_view name) {
   EXPECT_EQ(load.loadError, 0) << name;
   loaded.list = std::move(load.list);
   loaded.state.duplicatesFound = load.duplicatesFound;
+  loaded.state.taglinesStamp = load.stamp;
 }
 
 TaglinesLoad LoadFile(std::string_view name, std::uint64_t heap = kPlentyOfHeap) {
@@ -249,10 +250,9 @@ TEST(ReadTaglines, FilesThatCannotBeRead) {
 }
 
 TEST(ReadTaglines, UnreadableFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempDir dir;
   WriteFile(dir / "locked.tag", "x\r\n");
-  std::filesystem::permissions(dir / "locked.tag", std::filesystem::perms::none);
+  testing::DeniedAccess denied(dir / "locked.tag", testing::Denial::kUnreadable);
   EXPECT_EQ(LoadFile("locked.tag").loadError, files::kAccessDenied);
 }
 
@@ -452,6 +452,25 @@ TEST(WriteTaglines, NoticeSoundAndErrors) {
     EXPECT_EQ(loaded.ui.sounds, std::vector<SoundEvent>{SoundEvent::kSave}) << c.name;
     EXPECT_EQ(loaded.ui.openNotices, 0) << c.name;
   }
+}
+
+// A file that another program changed after the list was loaded is not
+// overwritten with the older list: the other program's change would be lost.
+TEST(WriteTaglines, AFileChangedSinceItWasLoadedIsNotOverwritten) {
+  TempDir dir;
+  WriteFile(dir / "t.tag", "One\r\nOne\r\n");
+  Loaded loaded;
+  Load(loaded, "t.tag");
+  ASSERT_TRUE(loaded.state.duplicatesFound);
+  WriteFile(dir / "t.tag", "One\r\nOne\r\nAdded by another run\r\n");
+  WriteTaglines("t.tag", loaded.list, loaded.state, loaded.ui);
+  EXPECT_EQ(loaded.state.loadError, files::kAccessDenied);
+  EXPECT_EQ(loaded.ui.errors, std::vector<std::string>{"t.tag was changed by another program since it was loaded!"});
+  EXPECT_EQ(ReadFile(dir / "t.tag"), "One\r\nOne\r\nAdded by another run\r\n");
+  Load(loaded, "t.tag");
+  WriteTaglines("t.tag", loaded.list, loaded.state, loaded.ui);
+  EXPECT_EQ(loaded.state.loadError, 0) << "loaded again, it is written";
+  EXPECT_EQ(ReadFile(dir / "t.tag"), "One\r\nAdded by another run\r\n");
 }
 
 TEST(WriteTaglines, AFailingFileOperationNeverHalfWritesTheFile) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "testing/temp_dir.h"
+#include "testing/file_faults.h"
 
 namespace wrf {
 namespace {
@@ -59,8 +60,7 @@ TEST(DirectoryListing, AMissingOrUnreadableDirectoryListsNothing) {
   EXPECT_TRUE(ReadDirectory(dir / "nowhere/", "*.*", memory).empty());
   std::filesystem::create_directory(dir / "locked");
   WriteFile(dir / "locked/a.tag", "x");
-  ::chmod((dir / "locked").c_str(), 0);
-  if (::access((dir / "locked").c_str(), R_OK) == 0) GTEST_SKIP() << "permissions are not enforced here";
+  testing::DeniedAccess denied(dir / "locked", testing::Denial::kUnreadable);
   EXPECT_TRUE(ReadDirectory(dir / "locked/", "*.*", memory).empty());
 }
 

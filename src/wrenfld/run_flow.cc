@@ -50,6 +50,7 @@ class WrenfoldRun {
 
   void ReadSettings();
   [[noreturn]] void CheckSettings();
+  void LockMessage();
   void StartDryRun();
   void ShowStartup();
   void PrepareMessage();
@@ -71,6 +72,7 @@ class WrenfoldRun {
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
   std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
+  files::FileLock messageLock_;  // held for the whole run
 };
 
 // Macro expansion and usage counting as the tagline writer needs them.
@@ -91,6 +93,7 @@ void WrenfoldRun::Run() {
   TraceStep("command line");
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
+  LockMessage();
   if (run_.options.skipTagged && !run_.options.importMode && run_.settings.checkTaglines &&
       MessageHasTagline(run_.options.messageFile, run_.settings))
     EndQuietly();
@@ -148,6 +151,15 @@ void WrenfoldRun::StartDryRun() {
   message = dryRunCopy_->path();
 }
 
+// One run at a time on a message: a second one waits, and then reads what the first one wrote.
+void WrenfoldRun::LockMessage() {
+  const std::string& message = run_.options.messageFile;
+  if (files::IsNullDevice(message)) return;
+  messageLock_.Acquire(message, [&] {
+    services_.console.WriteLine("Waiting for another run on " + message + " to finish...");
+  });
+}
+
 void WrenfoldRun::ShowStartup() {
   TraceStep(screen_ ? "start-up screen" : "start-up lines");
   if (!screen_) {
@@ -168,10 +180,13 @@ void WrenfoldRun::ShowStartup() {
 void WrenfoldRun::PrepareMessage() {
   const RunOptions& options = run_.options;
   const std::string& message = options.messageFile;
-  if (!options.importMode && !files::Exists(message)) {
+  // A FIFO, a device or a directory is no message: refused before anything reads it.
+  const bool usable = files::IsNullDevice(message) || files::IsRegularFile(message);
+  if (options.importMode ? files::Exists(message) && !usable : !usable) {
     ui().ErrorBox("Cannot open message file, " + message);
     ui().FatalExit();
   }
+  if (!files::IsNullDevice(message)) RecoverTearline(message, run_.state, ui());
   // A reply without a line end yet gets this system's, unless the user asked for DOS ones.
   run_.state.messageLineEnd =
       files::DetectLineEnd(message, run_.settings.replyCrLf ? files::LineEnd::kCrLf : files::LineEnd::kLf);
@@ -260,6 +275,7 @@ void WrenfoldRun::StoreLoad(TaglinesLoad& load) {
   if (load.loadError == kLoadNoFileName) return;
   run_.list = std::move(load.list);
   state.duplicatesFound = load.duplicatesFound;
+  state.taglinesStamp = load.stamp;
 }
 
 void WrenfoldRun::RunSelector() {
@@ -304,9 +320,15 @@ void WrenfoldRun::WriteChosenTagline() {
   bool tearline = (settings.checkTearline || settings.signatureDashes) && !options.importMode;
   TraceStep("write tagline " + std::to_string(run_.state.chosenIndex));
   if (tearline) CutTearline(options.messageFile, settings, run_.state, ui());
-  WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
-  RunTaglineWriting writing(macros_);
-  WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
+  try {
+    WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
+    RunTaglineWriting writing(macros_);
+    WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
+  } catch (const RuntimeError&) {
+    // The message keeps its tearline block whatever failed after the cut.
+    RestoreTearline(options.messageFile, run_.state, ui());
+    throw;
+  }
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
 }
 

@@ -1,6 +1,8 @@
 // The real wrenfld on a terminal: the user's keys and clicks, the screen as libvterm shows it, the files it leaves.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -416,6 +418,8 @@ TEST_F(WrenfldTerminal, On24RowsEveryWindowShowsAsOn25WithoutRowTwo) {
       }
       ASSERT_TRUE(terminal->WaitForText(c.shows)) << c.name << " " << rows << "\n" << terminal->Screen();
       terminal->Settle();
+      // Its screen is kept; the run goes, so that the next one is not kept waiting for the reply.
+      if (rows == 25) terminal->Signal(SIGKILL);
     }
     const PtyHarness& on25 = *terminals[0];
     const PtyHarness& on24 = *terminals[1];
@@ -641,11 +645,11 @@ TEST_F(WrenfldTerminal, HangUpAndTerminateEndTheRunWithTheReplyWhole) {
 
 TEST_F(WrenfldTerminal, ARunStuckWhereItNeverChecksEndsAtALaterSecondSignal) {
   scene.Put("TAGS.TAG", "One saying.\r\n");
-  // A reply that is a named pipe nobody writes to: the quiet run waits in open() for a writer.
-  std::filesystem::remove(scene.Path("REPLY.MSG"));
-  ASSERT_EQ(::mkfifo(scene.Path("REPLY.MSG").c_str(), 0600), 0);
+  // A reply that another run holds: the quiet run waits for its lock, and never checks for signals there.
+  const int held = ::open(scene.Path("REPLY.MSG").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
   auto terminal = Start({"REPLY.MSG", "/Q"});
-  ASSERT_TRUE(terminal->WaitForText("Wrenfold version")) << terminal->Screen();
+  ASSERT_TRUE(terminal->WaitForText("Waiting for another run on REPLY.MSG to finish...")) << terminal->Screen();
   terminal->Settle(200);
   terminal->Signal(SIGTERM);
   EXPECT_FALSE(terminal->WaitForExit(500)) << "the first signal waits for the run to notice it";
@@ -654,6 +658,7 @@ TEST_F(WrenfldTerminal, ARunStuckWhereItNeverChecksEndsAtALaterSecondSignal) {
   ASSERT_TRUE(terminal->WaitForExit()) << terminal->Screen();
   EXPECT_EQ(terminal->exitCode(), 255);
   EXPECT_TRUE(terminal->Shows("Runtime error 255 at 0000:0000.")) << terminal->Screen();
+  ::close(held);
 }
 
 TEST_F(WrenfldTerminal, TheWheelMovesTheSelectorsHighlightAndTurnsTheHelpPages) {

@@ -10,6 +10,7 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "testing/temp_dir.h"
+#include "testing/file_faults.h"
 
 namespace wrf {
 namespace {
@@ -154,13 +155,13 @@ TEST(RunCookieConverter, ErrorTexts) {
 }
 
 TEST(RunCookieConverter, UnreadableInputAndUnwritableDirectory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempDir dir;
   WriteFile(dir / "LOCKED.CKE", "x\r\n");
-  ::chmod((dir / "LOCKED.CKE").c_str(), 0);
-  EXPECT_EQ(Convert({"locked", "t"}), kBanner + " Error: Cannot open LOCKED.CKE\n\n");
-  ::chmod((dir / "LOCKED.CKE").c_str(), 0600);
-  ::chmod(dir.path().c_str(), 0500);
+  {
+    testing::DeniedAccess denied(dir / "LOCKED.CKE", testing::Denial::kUnreadable);
+    EXPECT_EQ(Convert({"locked", "t"}), kBanner + " Error: Cannot open LOCKED.CKE\n\n");
+  }
+  testing::DeniedAccess denied(dir.path(), testing::Denial::kReadOnlyDirectory);
   EXPECT_EQ(Convert({"locked", "t"}), kBanner + " Error: Cannot write T.TAG\n\n");
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "testing/temp_dir.h"
+#include "testing/file_faults.h"
 
 namespace wrf {
 namespace {
@@ -121,13 +122,13 @@ TEST(RunTaglineGrabber, OpenErrors) {
 }
 
 TEST(RunTaglineGrabber, UnreadableTaglinesFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempDir dir;
   WriteFile(dir / "M", "... x\r\n");
   WriteFile(dir / "LOCKED.TAG", "Old\r\n");
-  ::chmod((dir / "LOCKED.TAG").c_str(), 0);
-  EXPECT_EQ(Grab({"M", "LOCKED.TAG"}), kBanner + kLunched + " Error: Cannot open LOCKED.TAG for output.\n");
-  ::chmod((dir / "LOCKED.TAG").c_str(), 0600);
+  {
+    testing::DeniedAccess denied(dir / "LOCKED.TAG", testing::Denial::kUnreadable);
+    EXPECT_EQ(Grab({"M", "LOCKED.TAG"}), kBanner + kLunched + " Error: Cannot open LOCKED.TAG for output.\n");
+  }
   EXPECT_EQ(ReadFile(dir / "LOCKED.TAG"), "Old\r\n");
 }
 

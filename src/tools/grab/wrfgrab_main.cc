@@ -5,7 +5,8 @@
 
 int main(int argc, char** argv) {
   return wrf::RunProgramMain([&] {
-    wrf::StdoutConsole console;
+    wrf::StdoutConsole terminal;
+    wrf::VisibleConsole console(terminal);
     wrf::EndProgram(wrf::RunTaglineGrabber(std::vector<std::string>(argv + 1, argv + argc), console));
   });
 }

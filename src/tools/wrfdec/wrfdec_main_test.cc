@@ -1,6 +1,8 @@
 // The built wrfdec run in a temporary directory, alone and after wrfenc: every byte value comes back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "testing/program_runner.h"
 #include "testing/temp_dir.h"
 
@@ -50,6 +52,30 @@ TEST(WrfdecProgram, StrangersHeaderStaysInTheCurrentDirectory) {
   auto result = RunIn(dir.path(), "wrfdec", {"mail.txt"});
   EXPECT_EQ(result.Lines(), (Lines{"", kBanner, "", "Output: Evil.Txt", "1 bytes were written."}));
   EXPECT_EQ(ListNames(dir.path()), "Evil.Txt mail.txt");
+}
+
+TEST(WrfdecProgram, EightBitControlsInAHeaderNameAreShownAsStandIns) {
+  TempDir dir;
+  WriteFile(dir / "mail.txt", "WRENFLDBIN a\x9b" "2Jb\x9c.txt\r\nG\r\n");
+  auto result = RunIn(dir.path(), "wrfdec", {"mail.txt"});
+  EXPECT_EQ(result.Lines(), (Lines{"", kBanner, "", "Output: aM-^[2JbM-^\\.txt", "1 bytes were written."}));
+  EXPECT_EQ(result.output.find('\x9b'), std::string::npos) << "no 8-bit CSI reaches the terminal";
+}
+
+// NUL is the null device only while no file of that name is there; either
+// way nothing outside the current directory changes.
+TEST(WrfdecProgram, NulHeaderWritesNothingOutsideTheDirectory) {
+  TempDir dir;
+  WriteFile(dir / "mail.txt", "WRENFLDBIN NUL.bin\r\nG\r\n");
+  auto discarded = RunIn(dir.path(), "wrfdec", {"mail.txt"});
+  EXPECT_EQ(discarded.exitCode, 0) << discarded.output;
+  EXPECT_EQ(ListNames(dir.path()), "mail.txt") << "the block went to the null device";
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null")) << "and the device is still a device";
+  WriteFile(dir / "nul.bin", "old");
+  auto real = RunIn(dir.path(), "wrfdec", {"mail.txt"});
+  EXPECT_EQ(real.exitCode, 0) << real.output;
+  EXPECT_EQ(ReadFile(dir / "nul.bin").size(), 1u) << "a real file of that name is that file";
+  EXPECT_EQ(ListNames(dir.path()), "mail.txt nul.bin");
 }
 
 TEST(WrfdecProgram, NotEncodedAndRuntimeErrors) {

@@ -46,25 +46,29 @@ TEST(WrfencProgram, ErrorTexts) {
   std::filesystem::create_directory(dir / "folder");
   std::filesystem::create_directory(dir / "taken.WFD");
   WriteFile(dir / "taken.bin", "x");
-  WriteFile(dir / "big.bin", std::string(50000, '\x80'));
-  std::filesystem::create_symlink("/dev/full", dir / "big.WFD");
+  WriteFile(dir / "linked.bin", "y");
+  WriteFile(dir / "elsewhere", "kept");
+  std::filesystem::create_symlink("elsewhere", dir / "linked.WFD");
   struct Case {
     const char* input;
     Lines tail;
+    int exitCode;
   };
   const Case cases[] = {
-      {"missing.bin", {"Output: missing.WFD", "Error opening file for input."}},
-      {"folder", {"Output: folder.WFD", "Error opening file for input."}},
-      {"taken.bin", {"Error opening file for output."}},
-      {"big.bin", {"Output: big.WFD", "Error writing output file."}},
+      {"missing.bin", {"Output: missing.WFD", "Error opening file for input."}, 1},
+      {"folder", {"Output: folder.WFD", "Error opening file for input."}, 1},
+      {"taken.bin", {"Error opening file for output."}, 1},
+      {"linked.bin", {"Output: linked.WFD"}, 0},
   };
   for (const Case& c : cases) {
     auto result = RunIn(dir.path(), "wrfenc", {c.input});
     Lines expected{"", kBanner, ""};
     expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-    EXPECT_EQ(result.exitCode, 1) << c.input << ": a failure is not reported as success";
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.input << ": a failure is not reported as success";
     EXPECT_EQ(result.Lines(), expected) << c.input;
   }
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "linked.WFD")) << "the block replaces the link itself";
+  EXPECT_EQ(ReadFile(dir / "elsewhere"), "kept") << "and never writes through it";
 }
 
 }  // namespace

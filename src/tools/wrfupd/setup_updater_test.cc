@@ -10,6 +10,7 @@
 #include "platform/crash.h"
 #include "platform/files.h"
 #include "testing/temp_dir.h"
+#include "testing/file_faults.h"
 
 namespace wrf {
 namespace {
@@ -101,14 +102,16 @@ TEST(RunSetupUpdater, Dialogue) {
 }
 
 TEST(RunSetupUpdater, UnreadableFileCannotBeAppended) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   TempDir dir;
   WriteFile(dir / "WRENFLD.CFG", "OLD\r\n");
-  ::chmod((dir / "WRENFLD.CFG").c_str(), 0);
-  CapturedConsole console;
-  ScriptedInput input("y");
-  RunSetupUpdater(console, input, "WRENFLD.CFG");
-  EXPECT_TRUE(console.text().ends_with("Updating...ERROR\nCannot append WRENFLD.CFG!\n")) << console.text();
+  for (testing::Denial denial : {testing::Denial::kUnreadable, testing::Denial::kReadOnly}) {
+    testing::DeniedAccess denied(dir / "WRENFLD.CFG", denial);
+    CapturedConsole console;
+    ScriptedInput input("y");
+    RunSetupUpdater(console, input, "WRENFLD.CFG");
+    EXPECT_TRUE(console.text().ends_with("Updating...ERROR\nCannot append WRENFLD.CFG!\n")) << console.text();
+  }
+  EXPECT_EQ(ReadFile(dir / "WRENFLD.CFG"), "OLD\r\n") << "a file the user may not write stays as it is";
 }
 
 TEST(RunSetupUpdater, KeepsTheLineEndsOfTheFile) {

@@ -6,7 +6,8 @@
 
 int main() {
   return wrf::RunProgramMain([] {
-    wrf::StdoutConsole console;
+    wrf::StdoutConsole terminal;
+    wrf::VisibleConsole console(terminal);
     wrf::StdinInput input;
     std::string path = wrf::LocateConfiguration(wrf::kConfigurationFileName, wrf::SystemConfigurationPlaces());
     wrf::EndProgram(wrf::RunSetupUpdater(console, input, path));

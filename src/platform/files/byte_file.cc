@@ -1,0 +1,66 @@
+// A file of bytes with seek and truncate.
+#include "platform/files/byte_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/dos_names.h"
+#include "platform/files/system_calls.h"
+
+namespace wrf::files {
+
+ByteFile::~ByteFile() { Close(); }
+
+ErrorCode ByteFile::Open(std::string_view name, Mode mode) {
+  Close();
+  int flags = mode == Mode::kRead ? O_RDONLY : mode == Mode::kReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
+  fd_ = sys::Open(ResolvePath(name), flags, 0666, AcceptedFor(name));
+  return fd_ < 0 ? ErrorFromErrno(errno) : kOk;
+}
+
+ErrorCode ByteFile::Read(void* data, std::size_t size, std::size_t* got) {
+  *got = 0;
+  if (fd_ < 0) return kFileNotOpen;
+  ssize_t n;
+  do {
+    n = ::read(fd_, data, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return kDiskReadError;
+  *got = static_cast<std::size_t>(n);
+  return kOk;
+}
+
+ErrorCode ByteFile::Write(const void* data, std::size_t size) {
+  if (fd_ < 0) return kFileNotOpen;
+  return sys::WriteAll(fd_, static_cast<const char*>(data), size) ? kOk : kDiskWriteError;
+}
+
+ErrorCode ByteFile::Seek(std::uint64_t offset) {
+  if (fd_ < 0) return kFileNotOpen;
+  return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? ErrorFromErrno(errno) : kOk;
+}
+
+ErrorCode ByteFile::Size(std::uint64_t* size) {
+  struct stat st;
+  if (fd_ < 0) return kFileNotOpen;
+  if (::fstat(fd_, &st) != 0) return ErrorFromErrno(errno);
+  *size = static_cast<std::uint64_t>(st.st_size);
+  return kOk;
+}
+
+ErrorCode ByteFile::Truncate(std::uint64_t size) {
+  if (fd_ < 0) return kFileNotOpen;
+  return sys::Truncate(fd_, size) ? kOk : ErrorFromErrno(errno);
+}
+
+ErrorCode ByteFile::Close() {
+  if (fd_ < 0) return kOk;
+  bool closed = sys::Close(fd_);
+  fd_ = -1;
+  return closed ? kOk : kDiskWriteError;
+}
+
+}  // namespace wrf::files

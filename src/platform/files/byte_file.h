@@ -1,0 +1,34 @@
+// A file of bytes with seek and truncate.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/files/errors.h"
+
+namespace wrf::files {
+
+class ByteFile {
+ public:
+  enum class Mode { kRead, kReadWrite, kCreate };
+  ByteFile() = default;
+  ByteFile(const ByteFile&) = delete;
+  ByteFile& operator=(const ByteFile&) = delete;
+  ~ByteFile();
+
+  ErrorCode Open(std::string_view name, Mode mode);
+  bool IsOpen() const { return fd_ >= 0; }
+  // Reads up to `size` bytes; `*got` is 0 at the end of the file.
+  ErrorCode Read(void* data, std::size_t size, std::size_t* got);
+  ErrorCode Write(const void* data, std::size_t size);
+  ErrorCode Seek(std::uint64_t offset);
+  ErrorCode Size(std::uint64_t* size);
+  ErrorCode Truncate(std::uint64_t size);
+  ErrorCode Close();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace wrf::files

@@ -1,0 +1,156 @@
+// DOS names on a Unix file system: both separators, case-blind look-up, the NUL device, directory lists.
+#include "platform/files/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "base/short_string.h"
+
+namespace wrf::files {
+namespace {
+
+std::string Slashed(std::string_view dosName) {
+  std::string path(dosName);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `directory` whose name equals `name` without regard to case.
+std::string FindCaseInsensitive(const std::string& directory, const std::string& name) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return {};
+  std::string wanted = UpperCase(name);
+  std::string found;
+  while (dirent* entry = ::readdir(dir)) {
+    if (UpperCase(entry->d_name) == wanted) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+bool IsNullDevice(std::string_view dosName) {
+  std::string upper = UpperCase(dosName);
+  if (upper != "NUL" && !upper.starts_with("NUL.")) return false;
+  // A real file of that name (in any case) is that file: it can be read and written like any other.
+  std::string name(dosName);
+  return !PathExists(name) && FindCaseInsensitive(".", name).empty();
+}
+
+Accept AcceptedFor(std::string_view dosName) {
+  return IsNullDevice(dosName) ? Accept::kRegularOrNull : Accept::kRegular;
+}
+
+std::string ResolvePath(std::string_view dosName) {
+  if (IsNullDevice(dosName)) return "/dev/null";
+  std::string path = Slashed(dosName);
+  if (path.empty() || PathExists(path)) return path;
+
+  // Walk the components, replacing each missing one by its case-blind twin.
+  std::string resolved = path.starts_with('/') ? "/" : "";
+  std::size_t pos = resolved.size();
+  while (pos <= path.size()) {
+    std::size_t slash = path.find('/', pos);
+    std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
+    pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
+    if (part.empty()) continue;
+    std::string candidate = resolved + part;
+    if (part != "." && part != ".." && !PathExists(candidate)) {
+      std::string twin = FindCaseInsensitive(resolved.empty() ? "." : resolved, part);
+      if (!twin.empty()) candidate = resolved + twin;
+    }
+    resolved = candidate;
+    if (pos <= path.size()) resolved += '/';
+  }
+  return resolved;
+}
+
+bool Exists(std::string_view name) {
+  struct stat st;
+  return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0;
+}
+
+bool IsDirectory(std::string_view name) {
+  struct stat st;
+  return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsRegularFile(std::string_view name) {
+  struct stat st;
+  return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+ErrorCode Remove(std::string_view name) {
+  return ::unlink(ResolvePath(name).c_str()) == 0 ? kOk : ErrorFromErrno(errno);
+}
+
+std::string CurrentDirectory() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
+}
+
+ErrorCode MakeDirectories(std::string_view path) {
+  std::string resolved = ResolvePath(path);
+  for (std::size_t slash = resolved.find('/', 1);; slash = resolved.find('/', slash + 1)) {
+    std::string step = resolved.substr(0, slash);
+    if (!step.empty() && ::mkdir(step.c_str(), 0700) != 0 && errno != EEXIST) return ErrorFromErrno(errno);
+    if (slash == std::string::npos) break;
+  }
+  return IsDirectory(resolved) ? kOk : kPathNotFound;
+}
+
+std::string CommandLineName(std::string_view given, std::string_view extension) {
+  if (Exists(given)) return std::string(given);
+  std::string completed = UpperCase(given);
+  std::size_t lastPart = completed.find_last_of("/\\:");
+  lastPart = lastPart == std::string::npos ? 0 : lastPart + 1;
+  if (completed.find('.', lastPart) == std::string::npos) completed += extension;
+  return completed;
+}
+
+std::vector<DirectoryEntry> ListDirectory(std::string_view directory, ErrorCode* error) {
+  std::vector<DirectoryEntry> entries;
+  std::string path = ResolvePath(directory.empty() ? std::string_view(".") : directory);
+  DIR* dir = sys::OpenDirectory(path);
+  if (error) *error = dir ? kOk : ErrorFromErrno(errno);
+  if (dir == nullptr) return entries;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    bool isDirectory = ::stat((path + "/" + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    entries.push_back({name, isDirectory});
+  }
+  ::closedir(dir);
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return entries;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace wrf::files

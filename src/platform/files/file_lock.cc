@@ -1,0 +1,126 @@
+// Advisory locks on user files, so that one run at a time changes a reply or a taglines file.
+#include "platform/files/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/files/dos_names.h"
+
+namespace wrf::files {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(20);
+
+// The locks this process holds, so that a replacement can find the one on its target.
+std::vector<FileLock*>& HeldLocks() {
+  static std::vector<FileLock*> locks;
+  return locks;
+}
+
+bool LockBlocking(int fd) {
+  int result;
+  do {
+    result = ::flock(fd, LOCK_EX);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
+}
+
+}  // namespace
+
+FileLock::~FileLock() { Release(); }
+
+ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& onWait, int noticeAfterMs) {
+  Release();
+  const std::string path = ResolvePath(name);
+  bool told = false;
+  const auto noticeAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(noticeAfterMs);
+  for (;;) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return ErrorFromErrno(errno);
+    if (!S_ISREG(st.st_mode)) return kAccessDenied;
+    // This process holds it already (the taglines file is the reply): waiting would never end.
+    for (const FileLock* held : HeldLocks())
+      if (held->device_ == st.st_dev && held->inode_ == st.st_ino) return kOk;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return ErrorFromErrno(errno);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        ::close(fd);
+        return ErrorFromErrno(errno);
+      }
+      if (std::chrono::steady_clock::now() < noticeAt) {
+        std::this_thread::sleep_for(kPollInterval);
+        continue;
+      }
+      if (!told && onWait) onWait();
+      told = true;
+      if (!LockBlocking(fd)) {
+        ::close(fd);
+        return ErrorFromErrno(errno);
+      }
+      break;
+    }
+    // The holder may have replaced the file meanwhile: then the lock got is on
+    // a file no longer at that name, and the new one is what must be locked.
+    struct stat locked, now;
+    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &now) == 0 && locked.st_dev == now.st_dev &&
+        locked.st_ino == now.st_ino) {
+      fd_ = fd;
+      device_ = locked.st_dev;
+      inode_ = locked.st_ino;
+      HeldLocks().push_back(this);
+      return kOk;
+    }
+    ::close(fd);
+  }
+}
+
+void FileLock::Release() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  auto& locks = HeldLocks();
+  locks.erase(std::remove(locks.begin(), locks.end(), this), locks.end());
+}
+
+LockHandOver::LockHandOver(const struct stat& oldTarget, int newFd) {
+  for (FileLock* lock : HeldLocks()) {
+    if (lock->device_ != oldTarget.st_dev || lock->inode_ != oldTarget.st_ino) continue;
+    newLockFd_ = ::fcntl(newFd, F_DUPFD_CLOEXEC, 0);
+    // Nobody else knows the new file yet, so its lock is free.
+    if (newLockFd_ >= 0 && ::flock(newLockFd_, LOCK_EX | LOCK_NB) == 0) {
+      lock_ = lock;
+    } else if (newLockFd_ >= 0) {
+      ::close(newLockFd_);
+      newLockFd_ = -1;
+    }
+    return;
+  }
+}
+
+LockHandOver::~LockHandOver() {
+  if (newLockFd_ >= 0) ::close(newLockFd_);
+}
+
+void LockHandOver::Renamed() {
+  if (lock_ == nullptr) return;
+  struct stat st;
+  if (::fstat(newLockFd_, &st) != 0) return;
+  ::close(lock_->fd_);
+  lock_->fd_ = newLockFd_;
+  lock_->device_ = st.st_dev;
+  lock_->inode_ = st.st_ino;
+  newLockFd_ = -1;
+  lock_ = nullptr;
+}
+
+}  // namespace wrf::files

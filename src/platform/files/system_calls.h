@@ -1,0 +1,51 @@
+// The file system calls that can change or open a user's file, each asking the test fault hook first.
+#pragma once
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace wrf::files {
+
+// Test seam: every open (of a file or a directory), write, close, fsync,
+// rename, truncate and check of write access asks the hook first. The plain
+// hook fails the call with a disk error when it answers true; the path hook
+// sees the call and answers the errno to fail with, 0 to let it go on.
+enum class Operation { kOpen, kWrite, kClose, kFsync, kRename, kTruncate, kAccess };
+struct FileCall {
+  Operation op;
+  const std::string& path;  // empty for calls on a descriptor; a rename's target
+  bool writing;             // an open for writing, or a call that changes the file
+};
+using FaultHook = std::function<bool(Operation)>;
+using PathFaultHook = std::function<int(const FileCall& call)>;
+void SetFaultHook(FaultHook hook);
+void SetPathFaultHook(PathFaultHook hook);
+
+// Which entries an open accepts. Reading or writing a FIFO, a socket, a device
+// or a directory as if it were a file hangs or harms, so only regular files
+// (or links to one) are opened; the null device only where a DOS name asked for it.
+enum class Accept { kRegular, kRegularOrNull };
+
+namespace sys {
+
+// Each returns what its POSIX call does (-1 or false with errno set); EINTR is retried.
+// Open refuses with EACCES an entry that `accept` does not take, before opening it.
+int Open(const std::string& path, int flags, mode_t mode = 0, Accept accept = Accept::kRegular);
+bool WriteAll(int fd, const char* data, std::size_t size);
+bool WriteAllAt(int fd, const char* data, std::size_t size, std::uint64_t offset);
+bool Close(int fd);
+bool Fsync(int fd);
+bool Rename(const std::string& from, const std::string& to);
+bool Truncate(int fd, std::uint64_t size);
+// Whether this process may write `path` (its effective ids, as open would judge).
+bool MayWrite(const std::string& path);
+// opendir; null with errno set.
+DIR* OpenDirectory(const std::string& path);
+
+}  // namespace sys
+}  // namespace wrf::files

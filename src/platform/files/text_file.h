@@ -1,0 +1,88 @@
+// Text files: lines of at most 255 bytes read with any line end, written through a buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/short_string.h"
+#include "platform/files/errors.h"
+
+namespace wrf::files {
+
+enum class LineEnd { kCrLf, kLf };
+// The line end a text file uses (its first one); `whenNone` when it is not
+// there or has none yet. An error only when the file is there but cannot be read.
+ErrorCode ReadLineEnd(std::string_view name, LineEnd* end, LineEnd whenNone = LineEnd::kCrLf);
+// The same, taking `whenNone` when the file cannot be read either.
+LineEnd DetectLineEnd(std::string_view name, LineEnd whenNone = LineEnd::kCrLf);
+
+// Reads a text file as lines of at most 255 bytes. CR LF, LF and a lone CR all
+// end a line; a Ctrl-Z ends the file.
+class TextReader {
+ public:
+  TextReader() = default;
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+  ~TextReader();
+
+  ErrorCode Open(std::string_view name);
+  bool IsOpen() const { return fd_ >= 0; }
+  // The next line without its end; the bytes past `limit` are skipped. False
+  // at the end of the file or after a read error (see error()).
+  bool ReadLine(std::string& line, std::size_t limit = kShortStringMax);
+  // Byte offset at which the line last returned by ReadLine begins.
+  std::uint64_t lineStart() const { return lineStart_; }
+  ErrorCode error() const { return error_; }
+  void Close();
+
+ private:
+  int NextByte();  // -1 at the end of the file or on error
+  int PeekByte();
+
+  int fd_ = -1;
+  std::vector<unsigned char> buffer_;
+  std::size_t bufferPos_ = 0;
+  std::size_t bufferLen_ = 0;
+  std::uint64_t offset_ = 0;  // offset of buffer_[bufferPos_]
+  std::uint64_t lineStart_ = 0;
+  bool ended_ = false;
+  ErrorCode error_ = kOk;
+};
+
+// Writes a text file through a buffer. Errors are kept and reported by Close.
+class TextWriter {
+ public:
+  TextWriter() = default;
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+  ~TextWriter();
+
+  // A new (or emptied) file whose lines end with `end`.
+  ErrorCode Create(std::string_view name, LineEnd end = LineEnd::kCrLf);
+  // Takes over an open descriptor (a work file or a replacement's temporary file).
+  void Attach(int fd, LineEnd end);
+
+  bool IsOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  void Write(std::string_view bytes);
+  void WriteLine(std::string_view text = {});
+  // Pushes the buffer to the file; used before fsync.
+  ErrorCode Flush();
+  // Flush, then have the system put the file on disk.
+  ErrorCode Sync();
+  // The first error of any write, the flush or the close.
+  ErrorCode Close();
+  ErrorCode error() const { return error_; }
+  LineEnd lineEnd() const { return lineEnd_; }
+
+ private:
+  int fd_ = -1;
+  LineEnd lineEnd_ = LineEnd::kCrLf;
+  std::string buffer_;
+  ErrorCode error_ = kOk;
+};
+
+}  // namespace wrf::files
