@@ -60,6 +60,7 @@ bool ChangesAnyFile(const FileCalls& calls) {
       case files::Operation::kWrite:
       case files::Operation::kFsync:
       case files::Operation::kRename:
+      case files::Operation::kTruncate:
         return true;
       default:
         return false;

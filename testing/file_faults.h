@@ -19,15 +19,16 @@ struct RecordedFileCall {
 };
 using FileCalls = std::vector<RecordedFileCall>;
 
-// The file calls (open, write, close, fsync, rename) that `action` makes, in order.
+// The file calls (open, write, close, fsync, rename, truncate, access check) that `action` makes, in order.
 FileCalls RecordFileCalls(const std::function<void()>& action);
 // How many there are.
 int CountFileOperations(const std::function<void()>& action);
 
-// What the calls did to `path`: opened it for writing in place; renamed a file onto it.
+// What the calls did to `path`: opened it for writing itself (a replacement writes a file beside it
+// instead); renamed a file onto it.
 bool OpenedForWriting(const FileCalls& calls, const std::string& path);
 bool RenamedOnto(const FileCalls& calls, const std::string& path);
-// True when any call could change a file: an open for writing, a write, an fsync or a rename.
+// True when any call could change a file: an open for writing, a write, an fsync, a rename or a truncate.
 bool ChangesAnyFile(const FileCalls& calls);
 
 // While it lives, the `failAt`th file operation fails, and with `fromThenOn`
