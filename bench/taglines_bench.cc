@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "steps/taglines.h"
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "testing/line_by_line_loader.h"
 
@@ -102,6 +103,33 @@ void BM_LineByLineReference(benchmark::State& bench) {
   bench.SetItemsProcessed(bench.iterations() * bench.range(0));
 }
 BENCHMARK(BM_LineByLineReference)->Arg(4000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The same 4000 taglines (with letters of both halves of the code page) as
+// code page 437 bytes (range 0) or as UTF-8 (range 1), AUTO deciding each time;
+// range 2 adds an em dash and two CJK characters to each UTF-8 line.
+void BM_ReadTaglinesCharset(benchmark::State& bench) {
+  ScratchDirectory dir;
+  std::string name = dir / "SETS.TAG";
+  const Charset charset = bench.range(0) == 0 ? Charset::kCp437 : Charset::kUtf8;
+  const std::string outside = bench.range(0) == 2 ? " \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC" : "";
+  files::TextWriter out;
+  out.Create(name);
+  for (int i = 1; i <= 4000; ++i)
+    out.WriteLine(FromInside("Tagline " + std::to_string(i) + ": caf\x82 for two, Gr\x81\xE1" "e, na\x8Bve ma\x84tre.",
+                             charset) + outside);
+  out.Close();
+  SilentUi ui;
+  SystemMemory memory;
+  TaglinesLoad load;
+  for (auto _ : bench) {
+    load = ReadTaglines(name, ui, memory);
+    benchmark::DoNotOptimize(load.list.entries.data());
+  }
+  if (load.loadError != 0 || load.list.count() != 4000 || load.list.charset != charset)
+    bench.SkipWithError("the load did not give every tagline in its set");
+  bench.SetLabel(std::string(CharsetName(charset)));
+}
+BENCHMARK(BM_ReadTaglinesCharset)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadTaglinesAllDuplicates(benchmark::State& bench) {
   ScratchDirectory dir;

@@ -217,6 +217,8 @@ TerminalCell PtyHarness::Cell(int column, int row) const {
   if (!vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell)) return result;
   if (cell.chars[0] == 0) {
     result.text = " ";
+  } else if (cell.chars[0] == static_cast<std::uint32_t>(-1)) {
+    // The right half of a double-width character: its text is all in the left cell.
   } else {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i]; ++i) AppendUtf8(result.text, cell.chars[i]);
   }

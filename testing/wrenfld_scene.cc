@@ -42,7 +42,9 @@ std::string AppendedBlock(const TextLines& taglineLines, const std::string& end,
 }
 
 ProgramResult WrenfldScene::Run(std::vector<std::string> arguments) {
-  return testing::Run({"wrenfld", std::move(arguments), Environment(), "", dir_.path()});
+  TextLines environment = Environment();
+  environment.push_back("LC_ALL=" + locale_);
+  return testing::Run({"wrenfld", std::move(arguments), environment, "", dir_.path()});
 }
 
 void WrenfldScene::Put(const std::string& name, const std::string& bytes) {

@@ -48,8 +48,11 @@ class WrenfldScene {
   static constexpr const char* kCountersFile = "WRFCOUNT.DAT";
 
   // Runs the built wrenfld in the directory with WRFCFG naming the
-  // configuration (WRENFLD.CFG of the directory unless SetConfiguration said otherwise).
+  // configuration (WRENFLD.CFG of the directory unless SetConfiguration said
+  // otherwise) and LC_ALL set to the locale (C unless SetLocale said otherwise,
+  // so that an ASCII reply is code page 437 whatever the tests run under).
   ProgramResult Run(std::vector<std::string> arguments);
+  void SetLocale(std::string locale) { locale_ = std::move(locale); }
   // The NAME=VALUE entries every run gets, for starting wrenfld some other way.
   TextLines Environment() const { return {"WRFCFG=" + configuration_}; }
 
@@ -67,6 +70,7 @@ class WrenfldScene {
  private:
   TempDir dir_;
   std::string configuration_ = dir_ / "WRENFLD.CFG";
+  std::string locale_ = "C";
   std::map<std::string, std::optional<std::string>> put_;  // name -> bytes; none for a directory
 };
 

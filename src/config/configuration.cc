@@ -202,6 +202,26 @@ void CustomLine(const ConfigLine& l, Reading& r) {
   r.settings.customLine = CutTo(std::string(kBannerCustomLine) + l.rest, kCustomLineMax);
 }
 
+template <CharsetSetting Settings::*field>
+void SetCharset(const ConfigLine& l, Reading& r) {
+  if (std::optional<CharsetSetting> setting = ParseCharsetSetting(l.word2)) r.settings.*field = *setting;
+}
+
+// The texts of the file that are shown or written; names of files stay the file system's bytes.
+constexpr std::string Settings::*kTextFields[] = {
+    &Settings::titleTag,  &Settings::titleExpand, &Settings::titleError, &Settings::titleNotify,
+    &Settings::titleHelp, &Settings::titleSearch, &Settings::moreMessage, &Settings::userName,
+    &Settings::password,  &Settings::customLine,
+};
+
+void TextsToInside(Settings& settings, Charset charset) {
+  for (std::string Settings::*field : kTextFields) settings.*field = ToInside(settings.*field, charset);
+  for (TextMacro& macro : settings.textMacros) {
+    macro.name = ToInside(macro.name, charset);
+    macro.value = ToInside(macro.value, charset);
+  }
+}
+
 constexpr Keyword kKeywords[] = {
     {"ALTLIST", AltList},
     {"DEFAULTTAGFILE", [](const ConfigLine& l, Reading& r) { r.settings.taglinesFile = r.Name(UpperCase(l.word2)); }},
@@ -266,6 +286,8 @@ constexpr Keyword kKeywords[] = {
      [](const ConfigLine& l, Reading& r) {
        r.settings.randomRecent = static_cast<std::size_t>(std::clamp<std::int32_t>(l.number2, 0, kRandomRecentMax));
      }},
+    {"CHARSET", SetCharset<&Settings::charset>},
+    {"REPLYCHARSET", SetCharset<&Settings::replyCharset>},
 };
 
 // ---- What --check-config and the trace say about a line: a check for each
@@ -460,10 +482,12 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
   Reading reading{settings, options, services.memory, services.places.environment, {}, {}, false, false};
   std::vector<std::string> problems;
   std::string line, problem;
+  std::string allLines;  // for the character set, which CHARSET may name on any line
   for (int number = 1; reader.ReadLine(line); ++number) {
     const bool asked = listProblems || trace::On();
     problem.clear();
     ApplyLine(line, reading, asked ? &problem : nullptr);
+    allLines += line;
     if (problem.empty()) continue;
     std::string where = path + ":" + std::to_string(number) + ": " + problem;
     if (trace::On()) trace::Line("config " + where);
@@ -471,6 +495,7 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
   }
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
   reader.Close();
+  TextsToInside(settings, ResolveCharset(settings.charset, allLines));
 
   if (options.randomSignature && !reading.signatureChosen)
     PickAtRandom(reading.randomSignatures, PickKind::kSignature, settings, settings.signatureFile, services.random);

@@ -267,6 +267,23 @@ TEST_F(ConfigurationTest, KeywordEffects) {
        [](Settings& s) { s.customLine = "___ Wrenfold v1.58 * Hi"; }},
       {"custom line cut to 70", "CUSTOMLINE " + x70,
        [](Settings& s) { s.customLine = "___ Wrenfold v1.58" + std::string(52, 'x'); }},
+      {"character sets", "CHARSET utf-8\r\nREPLYCHARSET CP437", [](Settings& s) {
+         s.charset = CharsetSetting::kUtf8;
+         s.replyCharset = CharsetSetting::kCp437;
+       }},
+      {"an unknown character set changes nothing", "CHARSET latin1", [](Settings&) {}},
+      // The texts of a UTF-8 file are inside text; file names keep their bytes.
+      {"texts of a UTF-8 file", "TITLE_TAG Caf\xC3\xA9:\r\nTEXTMACRO CAF\xC3\x89 cr\xC3\xA8me\r\nSIGNFILE \xC3\xA9.sig",
+       [](Settings& s) {
+         s.titleTag = "Caf\x82:";
+         s.textMacros = {{"CAF\x90", "cr\x8Ame"}};
+         s.signatureFile = "\xC3\xA9.sig";
+       }},
+      {"texts of a code page file", "TITLE_TAG Caf\x82:", [](Settings& s) { s.titleTag = "Caf\x82:"; }},
+      {"CHARSET CP437 keeps UTF-8 bytes", "CHARSET CP437\r\nTITLE_TAG Caf\xC3\xA9:", [](Settings& s) {
+         s.charset = CharsetSetting::kCp437;
+         s.titleTag = "Caf\xC3\xA9:";
+       }},
   };
   ExpectEffects(cases);
 }

@@ -13,9 +13,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include <term.h>  // last: it defines macros with common names
 
+#include "platform/charset.h"
 #include "platform/cp437.h"
 #include "platform/crash.h"
 #include "platform/dos_colours.h"
@@ -272,8 +274,25 @@ void NcursesDisplay::ShowSizeNotice() {
   noticeShown_ = true;
 }
 
-void NcursesDisplay::Put(int index, const Cell& cell) {
-  wchar_t glyph[2] = {static_cast<wchar_t>(Cp437Glyph(cell.character)), L'\0'};
+// What each cell of the page shows: its glyph, or the character of a stand-in
+// pair; "?" and a blank for a character the terminal's locale cannot draw.
+static void PageGlyphs(const Video::Page& page, std::array<char32_t, Video::kColumns * Video::kScreenRows>& glyphs) {
+  std::array<unsigned char, Video::kColumns> row;
+  for (int start = 0; start < static_cast<int>(glyphs.size()); start += Video::kColumns) {
+    for (int column = 0; column < Video::kColumns; ++column) row[column] = page[start + column].character;
+    RowGlyphs(row, std::span(glyphs).subspan(start, Video::kColumns));
+    for (int i = start; i < start + Video::kColumns; ++i) {
+      bool standIn = glyphs[i] != 0 && glyphs[i] != Cp437Glyph(page[i].character);
+      if (!standIn || ::wcwidth(static_cast<wchar_t>(glyphs[i])) >= 0) continue;
+      glyphs[i] = U'?';
+      if (i + 1 < start + Video::kColumns && glyphs[i + 1] == 0) glyphs[i + 1] = U' ';
+    }
+  }
+}
+
+void NcursesDisplay::Put(int index, const Cell& cell, char32_t shown) {
+  if (shown == 0) return;
+  wchar_t glyph[2] = {static_cast<wchar_t>(shown), L'\0'};
   int colours = cell.attribute & 0x7F;
   attr_t attributes = attributesOf_[colours] | ((cell.attribute & 0x80) ? A_BLINK : 0);
   cchar_t wide;
@@ -328,13 +347,16 @@ void NcursesDisplay::Flush() {
                          pointer_.row >= 1 && pointer_.row <= Video::kScreenRows;
   int pointerIndex = pointerOnScreen ? (pointer_.row - 1) * Video::kColumns + (pointer_.column - 1) : -1;
   bool changed = false;
+  std::array<char32_t, kCells> glyphs;
+  PageGlyphs(page, glyphs);
   for (int i = 0; i < kCells; ++i) {
     if (leftOutRow_ != 0 && i / Video::kColumns + 1 == leftOutRow_) continue;
     Cell cell = page[i];
     if (i == pointerIndex) cell.attribute = PointerAttribute(cell.attribute);
-    if (shownValid_ && cell == shown_[i]) continue;
-    Put(i, cell);
+    if (shownValid_ && cell == shown_[i] && glyphs[i] == shownGlyphs_[i]) continue;
+    Put(i, cell, glyphs[i]);
     shown_[i] = cell;
+    shownGlyphs_[i] = glyphs[i];
     changed = true;
   }
   shownValid_ = true;

@@ -80,7 +80,8 @@ class NcursesDisplay : public Display {
   void SetUpColours();
   void ApplyTerminalSize();
   void ShowSizeNotice();
-  void Put(int index, const Cell& cell);
+  // `glyph` 0: the cell is covered by the double-width character on its left.
+  void Put(int index, const Cell& cell, char32_t glyph);
   // Moves and shows or hides the cursor; a new shape is left in `shapeChange` to send after the update.
   bool UpdateCursor(std::string& shapeChange);
   void Send(std::string_view bytes);
@@ -112,6 +113,7 @@ class NcursesDisplay : public Display {
   std::array<unsigned, 128> attributesOf_{};
 
   std::array<Cell, kCells> shown_{};
+  std::array<char32_t, kCells> shownGlyphs_{};
   bool shownValid_ = false;
   PointerCell pointer_;
 

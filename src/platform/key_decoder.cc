@@ -6,6 +6,7 @@
 
 #include "platform/cp437.h"
 #include "platform/key_codes.h"
+#include "platform/charset.h"
 #include "platform/utf8.h"
 
 namespace wrf {
@@ -299,8 +300,13 @@ Step Utf8Character(std::string_view s, bool timedOut) {
   auto codePoint = DecodeUtf8(s.substr(0, length));
   if (!codePoint) return Use(1);
   auto byte = Cp437FromTyped(*codePoint);
-  if (!byte || *byte < 0x80) return Use(length);
-  return Give(length, DosKey::Char(*byte));
+  if (byte && *byte >= 0x80) return Give(length, DosKey::Char(*byte));
+  if (byte || *codePoint < 0xA0) return Use(length);  // C1 controls and the pictures of control bytes
+  std::string pair = RunStandIns().Intern(*codePoint);
+  if (pair.size() != 2) return Use(length);  // the table is full
+  DosKey typed = DosKey::Extended(keys::kTypedStandIn);
+  typed.standIn = static_cast<std::uint16_t>(static_cast<unsigned char>(pair[0]) << 8 | static_cast<unsigned char>(pair[1]));
+  return Give(length, typed);
 }
 
 Step NextKey(std::string_view s, bool timedOut) {

@@ -13,6 +13,8 @@ namespace wrf {
 struct DosKey {
   unsigned char character = 0;
   unsigned char scan = 0;  // only for an extended key (character 0)
+  // For keys::kTypedStandIn: the typed character's stand-in pair, lead byte high.
+  std::uint16_t standIn = 0;
 
   static constexpr DosKey Char(unsigned char c) { return {c, 0}; }
   static constexpr DosKey Extended(unsigned char scan) { return {0, scan}; }

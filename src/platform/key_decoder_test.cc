@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+#include "platform/charset.h"
+#include "platform/key_codes.h"
+#include "platform/utf8.h"
+
 namespace wrf {
 namespace {
 
@@ -169,10 +173,28 @@ TEST(KeyDecoder, TypedUtf8Characters) {
       {"e acute", "\xC3\xA9", "82"},
       {"light shade", "\xE2\x96\x91", "B0"},
       {"sharp s", "\xC3\x9F", "E1"},
-      {"no such character", "\xE2\x82\xAC", ""},
-      {"picture of CR is not Enter", "\xE2\x99\xAA", ""},
+      {"outside the code page", "\xE2\x82\xAC", "00 FE"},
+      {"picture of CR is not Enter", "\xE2\x99\xAA", "00 FE"},
+      {"C1 control", "\xC2\x85", ""},
       {"stray continuation byte", "\x80z", "7A"},
   });
+}
+
+TEST(KeyDecoder, ACharacterOutsideTheCodePageCarriesItsStandIn) {
+  KeyDecoder decoder;
+  std::string typed;
+  for (char32_t c : {U'\u20AC', U'\u2014', U'\U0001F600'}) AppendUtf8(typed, c);
+  std::vector<InputEvent> events = decoder.Feed(typed, 0);  // three characters in one read
+  ASSERT_EQ(events.size(), 3u);
+  std::vector<char32_t> carried;
+  for (const InputEvent& event : events) {
+    const DosKey& key = std::get<DosKey>(event);
+    EXPECT_EQ(key.character, 0);
+    EXPECT_EQ(key.scan, keys::kTypedStandIn);
+    const std::string pair = {static_cast<char>(key.standIn >> 8), static_cast<char>(key.standIn & 0xFF)};
+    carried.push_back(RunStandIns().LookupAt(pair, 0).value_or(0));
+  }
+  EXPECT_EQ(carried, (std::vector<char32_t>{U'\u20AC', U'\u2014', U'\U0001F600'}));
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "platform/charset.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/key_codes.h"
@@ -66,6 +67,13 @@ unsigned char TerminalKeyboard::ReadKey() {
   }
   unsigned char key = keys_.front();
   keys_.pop_front();
+  // The text fields read the typed character's pair as they read its key.
+  if (scanNext_ && key == keys::kTypedStandIn && !typedStandIns_.empty()) {
+    std::uint16_t pair = typedStandIns_.front();
+    typedStandIns_.pop_front();
+    RunStandIns().SetTyped({static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)});
+  }
+  scanNext_ = !scanNext_ && key == 0;
   return key;
 }
 
@@ -111,6 +119,7 @@ void TerminalKeyboard::Take(const std::vector<InputEvent>& events) {
       }
       keys_.push_back(key->character);
       if (key->character == 0) keys_.push_back(key->scan);
+      if (key->character == 0 && key->scan == keys::kTypedStandIn) typedStandIns_.push_back(key->standIn);
     } else if (mouse_ && !atNotice) {
       MouseReport report = std::get<MouseReport>(event);
       display_.ToScreenCell(report.column, report.row);

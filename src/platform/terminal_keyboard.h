@@ -47,6 +47,9 @@ class TerminalKeyboard : public Keyboard {
   TerminalMouse* mouse_;
   KeyDecoder decoder_;
   std::deque<unsigned char> keys_;
+  // The stand-in pairs of the typed keys::kTypedStandIn keys in keys_, in order.
+  std::deque<std::uint16_t> typedStandIns_;
+  bool scanNext_ = false;  // the next byte of keys_ is the scan code of an extended key
   bool inputClosed_ = false;
   int nextWaitMs_ = kPollingWaitMs;
 };

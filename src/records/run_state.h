@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/charset.h"
 #include "platform/file_stamp.h"
 #include "platform/files.h"
 
@@ -54,6 +55,9 @@ struct RunState {
   // The message's line end as the run found it, for lines added after a step
   // has emptied it.
   files::LineEnd messageLineEnd = files::LineEnd::kLf;
+  // The message's character set, and how many characters written into it that set could not hold.
+  Charset replyCharset = Charset::kCp437;
+  int unwritable = 0;
 };
 
 }  // namespace wrf

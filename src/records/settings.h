@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset.h"
+
 namespace wrf {
 
 // The five sound events, in this order in every field, keyword and table.
@@ -78,6 +80,8 @@ struct Settings {
   // /P: the run works on a copy of the reply, shows it, and changes no file.
   bool dryRun = false;
   std::string configDirectory;                  // with its closing separator; empty for the current one
+  CharsetSetting charset = CharsetSetting::kAuto;       // of the taglines, signature, quote and this file
+  CharsetSetting replyCharset = CharsetSetting::kAuto;  // of the message
 
   bool operator==(const Settings&) const = default;
 

@@ -7,7 +7,8 @@
 
 namespace wrf {
 
-TaglineList::TaglineList(const TaglineList& other) : entries(other.entries), comments(other.comments) {
+TaglineList::TaglineList(const TaglineList& other)
+    : entries(other.entries), comments(other.comments), charset(other.charset), byteOrderMark(other.byteOrderMark) {
   for (Tagline& entry : entries) entry.text = Keep(entry.text);
   for (CommentLine& comment : comments) comment.text = Keep(comment.text);
 }
@@ -23,6 +24,8 @@ TaglineList& TaglineList::operator=(TaglineList&& other) noexcept {
   if (this == &other) return *this;
   entries = std::exchange(other.entries, {});
   comments = std::exchange(other.comments, {});
+  charset = other.charset;
+  byteOrderMark = other.byteOrderMark;
   fileBytes_ = std::move(other.fileBytes_);
   keptChunks_ = std::exchange(other.keptChunks_, {});
   keptNext_ = std::exchange(other.keptNext_, nullptr);

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/charset.h"
 #include "platform/whole_file.h"
 
 namespace wrf {
@@ -58,6 +59,8 @@ class TaglineList {
 
   std::vector<Tagline> entries;       // entry i (1-based) is entries[i - 1]
   std::vector<CommentLine> comments;  // in file order
+  Charset charset = Charset::kCp437;  // the file's own, which the write-back keeps
+  bool byteOrderMark = false;         // the file began with a UTF-8 byte-order mark
 
   std::size_t count() const { return entries.size(); }
   std::size_t commentCount() const { return comments.size(); }

@@ -5,6 +5,8 @@
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
+#include "steps/reply_charset.h"
+#include "platform/charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 
@@ -66,8 +68,10 @@ std::string ExpandMacros(std::string_view text, const MacroSources& sources) {
 
 std::string ExpandTagline(std::string_view stored, const MacroSources& sources) {
   std::string text = ExpandMacros(stored, sources);
-  if (sources.settings.hebrewFilter)
-    std::replace(text.begin(), text.end(), kHebrewLetter, sources.settings.hebrewFilterChar);
+  if (!sources.settings.hebrewFilter) return text;
+  std::vector<bool> inPair = StandInBytes(text);  // a pair's second byte may be 8Dh too
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == kHebrewLetter && !inPair[i]) text[i] = sources.settings.hebrewFilterChar;
   return text;
 }
 
@@ -88,7 +92,8 @@ void ApplyTextMacros(std::string& line, const std::vector<TextMacro>& macros) {
   for (const TextMacro& macro : macros) line = ReplaceAllIgnoringCase(line, macro.name, macro.value);
 }
 
-void ExpandTextMacros(std::string_view messageFile, const Settings& settings, const RunOptions& options, Ui& ui) {
+void ExpandTextMacros(std::string_view messageFile, const Settings& settings, const RunOptions& options,
+                      RunState& state, Ui& ui) {
   if (settings.textMacros.empty() || options.importMode) return;
   ui.OpenNotice(kCheckingForMacros);
   files::TextReader reader;
@@ -100,8 +105,11 @@ void ExpandTextMacros(std::string_view messageFile, const Settings& settings, co
   std::string line;
   // A message line may be longer than any setting: it comes through whole.
   while (reader.ReadLine(line, std::string::npos)) {
-    if (!IsQuotedLine(line, settings)) ApplyTextMacros(line, settings.textMacros);
-    replacement.out().WriteLine(line);
+    // The macros work on inside text; a line they leave alone keeps its bytes.
+    std::string inside = ToInside(line, state.replyCharset);
+    std::string expanded = inside;
+    if (!IsQuotedLine(inside, settings)) ApplyTextMacros(expanded, settings.textMacros);
+    replacement.out().WriteLine(expanded == inside ? line : ForReply(expanded, state));
   }
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
   reader.Close();

@@ -48,6 +48,7 @@ void ApplyTextMacros(std::string& line, const std::vector<TextMacro>& macros);
 // or beside which no new copy can be made, is left as it was without a word;
 // a read or write error after that is a run-time error, with the message
 // still whole.
-void ExpandTextMacros(std::string_view messageFile, const Settings& settings, const RunOptions& options, Ui& ui);
+void ExpandTextMacros(std::string_view messageFile, const Settings& settings, const RunOptions& options,
+                      RunState& state, Ui& ui);
 
 }  // namespace wrf

@@ -167,12 +167,13 @@ class ExpandTextMacrosTest : public ::testing::Test {
   TempDir dir;
   Settings settings;
   RunOptions options;
+  RunState state;
   FakeUi ui;
 };
 
 TEST_F(ExpandTextMacrosTest, UnquotedLinesOnlyAndTheNotice) {
   WriteFile(dir / "reply.msg", "Btw, hello.\r\nAB> btw quoted\r\n" + std::string(20, ' ') + "> btw far\r\n");
-  ExpandTextMacros("REPLY.MSG", settings, options, ui);
+  ExpandTextMacros("REPLY.MSG", settings, options, state, ui);
   EXPECT_EQ(ReadFile(dir / "reply.msg"),
             "by the way, hello.\r\nAB> btw quoted\r\n" + std::string(20, ' ') + "> by the way far\r\n");
   EXPECT_EQ(ui.events,
@@ -186,20 +187,45 @@ TEST_F(ExpandTextMacrosTest, UnquotedLinesOnlyAndTheNotice) {
 TEST_F(ExpandTextMacrosTest, QuotedLinesTooWithMacroQuote) {
   settings.macroQuote = true;
   WriteFile(dir / "reply.msg", "AB> btw\n");
-  ExpandTextMacros("reply.msg", settings, options, ui);
+  ExpandTextMacros("reply.msg", settings, options, state, ui);
   EXPECT_EQ(ReadFile(dir / "reply.msg"), "AB> by the way\n") << "LF line ends are kept";
 }
 
 TEST_F(ExpandTextMacrosTest, LongLinesComeThroughWhole) {
   WriteFile(dir / "reply.msg", std::string(300, 'q') + " btw\r\nbtw\r\n");
-  ExpandTextMacros("reply.msg", settings, options, ui);
+  ExpandTextMacros("reply.msg", settings, options, state, ui);
   EXPECT_EQ(ReadFile(dir / "reply.msg"), std::string(300, 'q') + " by the way\r\nby the way\r\n");
+}
+
+// The values are inside text (code page 437 and stand-in pairs); the message keeps its own set.
+TEST_F(ExpandTextMacrosTest, ValuesAreWrittenInTheMessagesSet) {
+  const std::string dash = ToInside("\xE2\x80\x94", Charset::kUtf8);
+  settings.textMacros = {{"CAFE", "caf\x82 " + dash}};
+  struct Case {
+    const char* name;
+    Charset reply;
+    std::string before, after;
+    int unwritable;
+  };
+  const Case cases[] = {
+      {"UTF-8", Charset::kUtf8, "Gr\xC3\xBC\xC3\x9F: cafe\n", "Gr\xC3\xBC\xC3\x9F: caf\xC3\xA9 \xE2\x80\x94\n", 0},
+      {"code page 437", Charset::kCp437, "Gr\x81\xE1: cafe\n", "Gr\x81\xE1: caf\x82 -\n", 1},
+      {"a line without a macro keeps its bytes", Charset::kUtf8, "caf\xC3\xA9\n", "caf\xC3\xA9\n", 0},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / "reply.msg", c.before);
+    state.replyCharset = c.reply;
+    state.unwritable = 0;
+    ExpandTextMacros("reply.msg", settings, options, state, ui);
+    EXPECT_EQ(ReadFile(dir / "reply.msg"), c.after) << c.name;
+    EXPECT_EQ(state.unwritable, c.unwritable) << c.name;
+  }
 }
 
 TEST_F(ExpandTextMacrosTest, QuietModeWritesTheConsoleText) {
   FakeUi quiet(true);
   WriteFile(dir / "reply.msg", "btw\r\n");
-  ExpandTextMacros("reply.msg", settings, options, quiet);
+  ExpandTextMacros("reply.msg", settings, options, state, quiet);
   EXPECT_EQ(quiet.consoleLines, std::vector<std::string>{"Checking for macros."});
 }
 
@@ -218,7 +244,8 @@ TEST_F(ExpandTextMacrosTest, StepsThatDoNothing) {
     RunOptions o;
     o.importMode = c.importMode;
     FakeUi quietUi;
-    const testing::FileCalls calls = testing::RecordFileCalls([&] { ExpandTextMacros("reply.msg", s, o, quietUi); });
+    const testing::FileCalls calls =
+        testing::RecordFileCalls([&] { ExpandTextMacros("reply.msg", s, o, state, quietUi); });
     EXPECT_FALSE(testing::ChangesAnyFile(calls)) << c.name;
     EXPECT_EQ(ReadFile(dir / "reply.msg"), original) << c.name;
     EXPECT_TRUE(quietUi.events.empty()) << c.name;
@@ -226,7 +253,7 @@ TEST_F(ExpandTextMacrosTest, StepsThatDoNothing) {
 }
 
 TEST_F(ExpandTextMacrosTest, MissingMessageIsSkippedWithoutAWord) {
-  ExpandTextMacros("missing.msg", settings, options, ui);
+  ExpandTextMacros("missing.msg", settings, options, state, ui);
   EXPECT_EQ(ui.events, (std::vector<std::string>{"notice:     Checking for macros...    ", "close-notice"}));
   EXPECT_EQ(testing::ListNames(dir.path()), "");
 }
@@ -235,7 +262,7 @@ TEST_F(ExpandTextMacrosTest, NoRoomForTheNewCopyLeavesTheMessage) {
   WriteFile(dir / "reply.msg", "btw\r\n");
   int opens = 0;
   files::SetFaultHook([&](files::Operation op) { return op == files::Operation::kOpen && ++opens >= 2; });
-  ExpandTextMacros("reply.msg", settings, options, ui);
+  ExpandTextMacros("reply.msg", settings, options, state, ui);
   EXPECT_EQ(ReadFile(dir / "reply.msg"), "btw\r\n");
   EXPECT_EQ(ui.events.back(), "close-notice");
 }
@@ -243,7 +270,8 @@ TEST_F(ExpandTextMacrosTest, NoRoomForTheNewCopyLeavesTheMessage) {
 TEST_F(ExpandTextMacrosTest, AFailureAtAnyFileStepLeavesTheMessageWhole) {
   const std::string before = "btw\r\n", after = "by the way\r\n";
   WriteFile(dir / "reply.msg", before);
-  const testing::FileCalls clean = testing::RecordFileCalls([&] { ExpandTextMacros("reply.msg", settings, options, ui); });
+  const testing::FileCalls clean =
+      testing::RecordFileCalls([&] { ExpandTextMacros("reply.msg", settings, options, state, ui); });
   const int operations = static_cast<int>(clean.size());
   ASSERT_EQ(ReadFile(dir / "reply.msg"), after);
   // The reply changes only through a rename onto it, never by writing it in place.
@@ -257,7 +285,7 @@ TEST_F(ExpandTextMacrosTest, AFailureAtAnyFileStepLeavesTheMessageWhole) {
     {
       auto fault = pattern.arm();
       try {
-        ExpandTextMacros("reply.msg", settings, options, stepUi);
+        ExpandTextMacros("reply.msg", settings, options, state, stepUi);
       } catch (const RuntimeError&) {
         raised = true;
       }

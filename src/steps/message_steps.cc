@@ -11,6 +11,7 @@
 
 #include "base/short_string.h"
 #include "steps/message_rewrite.h"
+#include "steps/reply_charset.h"
 #include "steps/tagline_block.h"
 #include "records/notice_scope.h"
 #include "platform/crash.h"
@@ -111,18 +112,18 @@ std::size_t CountBreaks(std::string text) {
   return count;
 }
 
-void WriteEntryLines(files::TextWriter& out, std::string_view stored, TaglineWriting& writing) {
+void WriteEntryLines(files::TextWriter& out, std::string_view stored, TaglineWriting& writing, RunState& state) {
   std::string text = writing.ExpandTagline(stored);
   std::string_view rest = text;
   for (std::size_t breaks = CountBreaks(std::string(stored)); breaks > 0; --breaks) {
     std::size_t at = rest.find(kBreak);
     if (at == std::string_view::npos) break;  // a break that only the count saw: nothing more to split
     out.Write(kTaglinePrefix);
-    out.WriteLine(rest.substr(0, at));
+    out.WriteLine(ForReply(rest.substr(0, at), state));
     rest.remove_prefix(at + kBreak.size());
   }
   out.Write(kTaglinePrefix);
-  out.WriteLine(rest);
+  out.WriteLine(ForReply(rest, state));
 }
 
 // True when `size` bytes of `a` from `atA` equal those of `b` from `atB`.
@@ -288,7 +289,7 @@ void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
 }
 
 void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
-                  const RunOptions& options, const RunState& state, TaglineWriting& writing, Ui& ui) {
+                  const RunOptions& options, RunState& state, TaglineWriting& writing, Ui& ui) {
   if (files::IsNullDevice(messageFile) || state.chosenIndex == 0) return;
   writing.CountUsage(TaglineText(list, state.chosenIndex));
   NoticeScope notice(ui, kWritingNotice);
@@ -306,10 +307,10 @@ void WriteTagline(std::string_view messageFile, const TaglineList& list, const S
   }
   files::TextWriter& out = replacement.out();
   out.WriteLine();
-  WriteEntryLines(out, TaglineText(list, state.chosenIndex), writing);
+  WriteEntryLines(out, TaglineText(list, state.chosenIndex), writing, state);
   for (std::size_t j = state.chosenIndex + 1u; TaglineKindAt(list, j) == TaglineKind::kMerge; ++j)
-    WriteEntryLines(out, TaglineText(list, j), writing);
-  out.WriteLine(writing.ExpandMacros(settings.customLine));
+    WriteEntryLines(out, TaglineText(list, j), writing, state);
+  out.WriteLine(ForReply(writing.ExpandMacros(settings.customLine), state));
   if (settings.checkTearline || !state.tearlineFile.empty()) out.WriteLine();
   if ((error = replacement.Commit()) != files::kOk) RaiseRuntimeError(error);
 }

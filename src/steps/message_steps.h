@@ -53,8 +53,8 @@ void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui);
 
 // Appends an empty line, the chosen tagline with its Merge continuations and
 // the custom line, then an empty line above a block that was cut; in import
-// mode without a signature the file holds only those.
+// mode without a signature the file holds only those. All in state.replyCharset.
 void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
-                  const RunOptions& options, const RunState& state, TaglineWriting& writing, Ui& ui);
+                  const RunOptions& options, RunState& state, TaglineWriting& writing, Ui& ui);
 
 }  // namespace wrf

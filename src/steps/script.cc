@@ -17,6 +17,7 @@
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "records/notice_scope.h"
+#include "steps/reply_charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 
@@ -58,30 +59,18 @@ constexpr std::array<Statement, 5> kStatements = {{
     {"BEEP", [](std::string_view, ScriptContext& c) { c.console.Write("\a"); }},
 }};
 
-// The script file read one line ahead, so that its end is known before a read.
+// The script file as inside text, in the character set CHARSET gives or its
+// bytes show, so that its texts (the custom line) reach the reply right.
 class ScriptLines {
  public:
-  files::ErrorCode Open(std::string_view name) {
-    files::ErrorCode error = reader_.Open(name);
-    if (error == files::kOk) ReadAhead();
-    return error;
-  }
-  bool AtEnd() const { return !hasNext_; }
+  files::ErrorCode Open(std::string_view name, CharsetSetting charset) { return ReadInsideLines(name, charset, lines_); }
+  bool AtEnd() const { return next_ == lines_.size(); }
   // The next line; only when not AtEnd.
-  void Next(std::string& line) {
-    line.swap(next_);
-    ReadAhead();
-  }
+  void Next(std::string& line) { line = std::move(lines_[next_++]); }
 
  private:
-  void ReadAhead() {
-    hasNext_ = reader_.ReadLine(next_);
-    if (!hasNext_ && reader_.error() != files::kOk) RaiseRuntimeError(reader_.error());
-  }
-
-  files::TextReader reader_;
-  std::string next_;
-  bool hasNext_ = false;
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
 };
 
 // The block scanner: runs the script line by line, with the IF and else parts
@@ -180,7 +169,7 @@ void RunScript(std::string_view fileName, ScriptContext& context) {
   NoticeScope notice(context.ui, kScriptNotice);
   context.scriptLineNumber = 0;
   ScriptLines lines;
-  if (lines.Open(fileName) != files::kOk) {
+  if (lines.Open(fileName, context.settings.charset) != files::kOk) {
     context.ui.ErrorBox("Cannot read script file.");
     return;
   }

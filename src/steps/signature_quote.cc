@@ -8,6 +8,7 @@
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "steps/message_rewrite.h"
+#include "steps/reply_charset.h"
 #include "platform/crash.h"
 
 namespace wrf {
@@ -50,15 +51,15 @@ void CommitOrRaise(files::Replacement& replacement) {
   if (files::ErrorCode error = replacement.Commit(); error != files::kOk) RaiseRuntimeError(error);
 }
 
-// The lines of a signature or quote header file, macros expanded, link lines followed.
-void WriteDecorationLines(files::TextReader& from, const MacroExpander& expandMacros, files::TextWriter& out) {
-  std::string line;
-  while (NextLine(from, line)) {
+// The lines of a signature or quote header file, macros expanded, link lines followed, in the message's set.
+void WriteDecorationLines(const std::vector<std::string>& lines, const MacroExpander& expandMacros,
+                          const Settings& settings, RunState& state, files::TextWriter& out) {
+  for (const std::string& line : lines) {
     std::string expanded = expandMacros(line);
     if (StartsWithUpper(expanded, kLinkPrefix))
-      CopyLinkedFile(std::string_view(expanded).substr(kLinkPrefix.size()), out);
+      CopyLinkedFile(std::string_view(expanded).substr(kLinkPrefix.size()), settings.charset, state, out);
     else
-      out.WriteLine(expanded);
+      out.WriteLine(ForReply(expanded, state));
   }
 }
 
@@ -84,21 +85,21 @@ void WriteSignature(std::string_view messageFile, const Settings& settings, cons
                            : BeginAppending(messageFile, replacement, state.messageLineEnd);
     if (error != files::kOk) RaiseRuntimeError(error);
   }
-  files::TextReader signature;
-  if (signature.Open(settings.signatureFile) != files::kOk) {
+  std::vector<std::string> signature;
+  if (ReadInsideLines(settings.signatureFile, settings.charset, signature) != files::kOk) {
     replacement.Abandon();
     ui.ErrorBox("Cannot open signature file! Skipped signature.");
     return;
   }
   if (!nullDevice) {
-    WriteDecorationLines(signature, expandMacros, replacement.out());
+    WriteDecorationLines(signature, expandMacros, settings, state, replacement.out());
     CommitOrRaise(replacement);
   }
   state.signatureWritten = true;
 }
 
 void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, const RunOptions& options,
-                       MessageInfo& info, const MacroExpander& expandMacros, Ui& ui) {
+                       MessageInfo& info, RunState& state, const MacroExpander& expandMacros, Ui& ui) {
   if (options.importMode || IsNone(settings.quoteFile, kNoQuoteFile)) return;
   const std::string name(messageFile);
   files::TextReader message;
@@ -119,7 +120,7 @@ void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, c
     if (!marked) kept.push_back(CutTo(line, kKeptLineWidth));
   }
   if (!marked) return;
-  FillMessageInfo(line, info);
+  FillMessageInfo(ToInside(line, state.replyCharset), info);
 
   files::Replacement replacement;
   if (replacement.Begin(messageFile) != files::kOk) {
@@ -128,13 +129,13 @@ void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, c
   }
   files::TextWriter& out = replacement.out();
   for (const std::string& keptLine : kept) out.WriteLine(keptLine);
-  files::TextReader quote;
-  if (quote.Open(settings.quoteFile) != files::kOk) {
+  std::vector<std::string> quote;
+  if (ReadInsideLines(settings.quoteFile, settings.charset, quote) != files::kOk) {
     replacement.Abandon();
     ui.ErrorBox("Cannot open " + settings.quoteFile + "!");
     return;
   }
-  WriteDecorationLines(quote, expandMacros, out);
+  WriteDecorationLines(quote, expandMacros, settings, state, out);
   // The rest of the message comes through whole, however long its lines.
   while (NextLine(message, line, std::string::npos)) {
     if (!IsQuoteMarker(line)) out.WriteLine(line);
@@ -142,12 +143,11 @@ void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, c
   CommitOrRaise(replacement);
 }
 
-void CopyLinkedFile(std::string_view name, files::TextWriter& out) {
+void CopyLinkedFile(std::string_view name, CharsetSetting charset, RunState& state, files::TextWriter& out) {
   if (name.empty()) return;
-  files::TextReader linked;
-  if (linked.Open(name) != files::kOk) return;
-  std::string line;
-  while (NextLine(linked, line)) out.WriteLine(line);
+  std::vector<std::string> lines;
+  if (ReadInsideLines(name, charset, lines) != files::kOk) return;
+  for (const std::string& line : lines) out.WriteLine(ForReply(line, state));
 }
 
 bool SignatureFileMissing(const Settings& settings) {

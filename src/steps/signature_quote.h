@@ -35,14 +35,15 @@ void WriteSignature(std::string_view messageFile, const Settings& settings, cons
                     RunState& state, const MacroExpander& expandMacros, Ui& ui);
 
 // Puts the quote header in place of the marker line, after the lines that
-// stood before it, and fills `info` from the marker's "~" fields. Further
+// stood before it, and fills `info` from the marker's "~" fields. The header
+// is written in state.replyCharset. Further
 // marker lines are left out. The message is unchanged after any error.
 void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, const RunOptions& options,
-                       MessageInfo& info, const MacroExpander& expandMacros, Ui& ui);
+                       MessageInfo& info, RunState& state, const MacroExpander& expandMacros, Ui& ui);
 
-// Copies the lines of the file `name` to `out` as they stand; nothing when the
-// name is empty or the file cannot be opened.
-void CopyLinkedFile(std::string_view name, files::TextWriter& out);
+// Copies the lines of the file `name` to `out` as they stand, in the
+// message's set; nothing when the name is empty or the file cannot be opened.
+void CopyLinkedFile(std::string_view name, CharsetSetting charset, RunState& state, files::TextWriter& out);
 
 // True when a signature file is set that does not exist: the run then asks.
 bool SignatureFileMissing(const Settings& settings);

@@ -47,7 +47,7 @@ class QuoteHeaderTest : public ::testing::Test {
   }
   std::string Insert(std::string_view message) {
     WriteFile(dir_ / "reply.msg", message);
-    InsertQuoteHeader("reply.msg", settings_, options_, info_, ExpanderOver(info_), ui_);
+    InsertQuoteHeader("reply.msg", settings_, options_, info_, state_, ExpanderOver(info_), ui_);
     return ReadFile(dir_ / "reply.msg");
   }
 
@@ -55,6 +55,7 @@ class QuoteHeaderTest : public ::testing::Test {
   Settings settings_;
   RunOptions options_;
   MessageInfo info_;
+  RunState state_;
   FakeUi ui_;
 };
 
@@ -194,7 +195,7 @@ TEST_F(QuoteHeaderTest, ErrorsLeaveTheMessage) {
     ui_.errors.clear();
     WriteFile(dir_ / "reply.msg", Lines({kMarker, "x"}));
     c.prepare();
-    InsertQuoteHeader("reply.msg", settings_, options_, info_, ExpanderOver(info_), ui_);
+    InsertQuoteHeader("reply.msg", settings_, options_, info_, state_, ExpanderOver(info_), ui_);
     EXPECT_EQ(ui_.errors, std::vector<std::string>{c.error}) << c.name;
     if (FileExists(dir_ / "reply.msg")) {
       EXPECT_EQ(ReadFile(dir_ / "reply.msg"), Lines({kMarker, "x"})) << c.name;
@@ -205,7 +206,7 @@ TEST_F(QuoteHeaderTest, ErrorsLeaveTheMessage) {
 
   FakeUi quiet(true);
   settings_.quoteFile = "NONE.HDR";
-  EXPECT_THROW(InsertQuoteHeader("reply.msg", settings_, options_, info_, ExpanderOver(info_), quiet), ProgramExit);
+  EXPECT_THROW(InsertQuoteHeader("reply.msg", settings_, options_, info_, state_, ExpanderOver(info_), quiet), ProgramExit);
 }
 
 class SignatureTest : public ::testing::Test {
@@ -336,7 +337,8 @@ TEST(CopyLinkedFile, CopiesLinesWithTheOutputsLineEnds) {
     {
       files::TextWriter out;
       ASSERT_EQ(out.Create("out.txt", files::LineEnd::kLf), files::kOk);
-      CopyLinkedFile(c.link, out);
+      RunState state;
+      CopyLinkedFile(c.link, CharsetSetting::kAuto, state, out);
       ASSERT_EQ(out.Close(), files::kOk);
     }
     EXPECT_EQ(ReadFile(dir / "out.txt"), c.expected) << c.name;
@@ -521,7 +523,8 @@ TEST(SignatureQuoteUnderFaults, MessageIsOldOrNewAndNoWorkFileIsLeft) {
        Lines({"Hello,", "Al wrote:"}, "\n") + bulk + "bye\n",
        [&](Ui& ui) {
          MessageInfo filled;
-         InsertQuoteHeader("reply.msg", settings, RunOptions{}, filled, ExpanderOver(filled), ui);
+         RunState state;
+         InsertQuoteHeader("reply.msg", settings, RunOptions{}, filled, state, ExpanderOver(filled), ui);
        },
        {"Error opening reply.msg!", "Cannot open temporal file TEMP.WRF!", "Cannot open QUOTE.HDR!"}},
       {"WriteSignature appending", body, body + Lines({"-- ", "linked"}, "\n"), body + "-- \n", sign(appending),

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/charset.h"
+
 namespace wrf {
 namespace {
 
@@ -28,12 +30,23 @@ bool StartsCutBlock(std::string_view line, const Settings& settings) {
   return (settings.checkTearline && IsTearline(line)) || IsSignatureDashes(line, settings);
 }
 
-bool IsCustomLine(std::string_view line, std::string_view customLineSetting) {
-  const std::size_t firstMacro = customLineSetting.find('@');
-  if (firstMacro == std::string_view::npos) return line == customLineSetting;
-  const std::string_view prefix = customLineSetting.substr(0, firstMacro);
-  const std::string_view suffix = customLineSetting.substr(customLineSetting.rfind('@') + 1);
+namespace {
+
+// The custom line as written into a reply of one character set.
+bool IsCustomLineIn(std::string_view line, std::string_view customLine) {
+  const std::size_t firstMacro = customLine.find('@');
+  if (firstMacro == std::string_view::npos) return line == customLine;
+  const std::string_view prefix = customLine.substr(0, firstMacro);
+  const std::string_view suffix = customLine.substr(customLine.rfind('@') + 1);
   return line.size() >= prefix.size() + suffix.size() && line.starts_with(prefix) && line.ends_with(suffix);
+}
+
+}  // namespace
+
+// The setting is inside text; the reply holds it in code page 437 or in UTF-8.
+bool IsCustomLine(std::string_view line, std::string_view customLineSetting) {
+  return IsCustomLineIn(line, customLineSetting) ||
+         IsCustomLineIn(line, FromInside(customLineSetting, Charset::kUtf8));
 }
 
 void TaglineBlockFinder::StartAt(std::string_view line, std::uint64_t lineStart) {

@@ -10,6 +10,8 @@
 #include "base/text_lines.h"
 #include "records/notice_scope.h"
 #include "steps/normal_texts.h"
+#include "steps/reply_charset.h"
+#include "platform/charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
@@ -212,7 +214,28 @@ TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory) {
   return load;
 }
 
-TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory) {
+namespace {
+
+// A UTF-8 file is split as its inside text; a code page 437 file as it stands.
+TaglinesLoad SplitInCharset(files::FileBytes bytes, CharsetSetting charset, Memory& memory) {
+  std::optional<InsideText> utf8;
+  try {
+    utf8 = DecodeUtf8File(bytes.view(), charset);
+  } catch (const std::bad_alloc&) {
+    TaglinesLoad nothing;
+    nothing.loadError = kLoadOutOfMemory;
+    return nothing;
+  }
+  if (utf8) bytes = files::FileBytes(std::move(utf8->text));
+  TaglinesLoad load = SplitTaglines(std::move(bytes), memory);
+  load.list.charset = utf8 ? Charset::kUtf8 : Charset::kCp437;
+  load.list.byteOrderMark = utf8 && utf8->byteOrderMark;
+  return load;
+}
+
+}  // namespace
+
+TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, CharsetSetting charset) {
   TaglinesLoad load;
   if (fileName.empty()) {
     load.loadError = kLoadNoFileName;
@@ -232,7 +255,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory) {
     if (error != files::kOk)
       load.loadError = static_cast<std::uint16_t>(error);
     else if (load.loadError == 0)
-      load = SplitTaglines(std::move(bytes), memory);
+      load = SplitInCharset(std::move(bytes), charset, memory);
     load.stamp = stamp;
   }
   if (load.loadError == kLoadOutOfMemory)
@@ -262,6 +285,9 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
     return;
   }
   files::TextWriter& out = replacement.out();
+  if (list.byteOrderMark) out.Write(kUtf8ByteOrderMark);
+  int unwritable = 0;
+  auto inFileCharset = [&](std::string_view text) { return FromInside(text, list.charset, &unwritable); };
   CommentPlacer comments(list.comments);
   std::size_t written = 0;  // entries
   std::size_t total = list.count() + list.commentCount();
@@ -270,15 +296,16 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
     if (comment == nullptr && written < list.count()) {
       const Tagline& entry = list.entries[written++];
       out.Write(TagOfKind(entry.kind));
-      out.WriteLine(entry.text);
+      out.WriteLine(inFileCharset(entry.text));
       continue;
     }
     if (comment == nullptr) comment = comments.TakeLowest();
-    out.WriteLine(comment->text);
+    out.WriteLine(inFileCharset(comment->text));
   }
   state.duplicatesFound = false;
   state.loadError = static_cast<std::uint16_t>(replacement.Commit());
   if (state.loadError == 0) state.taglinesStamp = files::StampOf(fileName);
+  if (unwritable > 0) ShowUnwritable(ui, unwritable, list.charset);
 }
 
 void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunState& state, Ui& ui) {

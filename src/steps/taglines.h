@@ -35,10 +35,12 @@ struct TaglinesLoad {
   std::string errorText;
 };
 
-// Reads the whole taglines file `fileName` and splits it (SplitTaglines),
-// with the reading notice and sound. An empty name reads nothing and gives
-// kLoadNoFileName.
-TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory);
+// Reads the whole taglines file `fileName`, takes it as inside text in the
+// character set that `charset` gives or its bytes show, and splits it
+// (SplitTaglines), with the reading notice and sound. An empty name reads
+// nothing and gives kLoadNoFileName.
+TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory,
+                          CharsetSetting charset = CharsetSetting::kAuto);
 
 // The entries and comment lines of a taglines file's bytes, each a view into
 // them; the list holds the bytes. Lines are cut to 255 bytes; CR LF, LF and
@@ -47,7 +49,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory);
 TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory);
 
 // Writes `list` to the file (an existing file is replaced whole, keeping its
-// line ends); comment lines stay at their line numbers. Sets loadError;
+// line ends) in the list's character set; comment lines stay at their line numbers. Sets loadError;
 // duplicatesFound := false.
 void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState& state, Ui& ui);
 

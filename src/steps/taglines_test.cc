@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "platform/charset.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -200,6 +201,59 @@ TEST(ReadTaglines, LoadsWhatTheLineByLineLoaderLoaded) {
   }
   TaglinesLoad missing = LoadFile("missing.tag");
   EXPECT_EQ(missing.loadError, testing::LoadLineByLine("missing.tag").loadError);
+}
+
+// Loaded and written back, a file keeps its bytes in its own set.
+TEST(ReadTaglines, CharacterSetsComeBackWhole) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    CharsetSetting setting;
+    Charset charset;
+    std::string firstText;  // inside
+  };
+  const std::string longUtf8 = [] {
+    std::string line;
+    for (int i = 0; i < 200; ++i) line += "\xC3\xA9";
+    return line;
+  }();
+  const Case cases[] = {
+      {"code page 437", "caf\x82\r\n; na\x8Bve\r\n", CharsetSetting::kAuto, Charset::kCp437, "caf\x82"},
+      {"UTF-8 with characters outside the code page",
+       "Tea \xE2\x80\x94 \xE2\x82\xAC" "2 \xF0\x9F\x98\x80\r\n; \xE6\x97\xA5\xE6\x9C\xAC\r\n[MERGE]caf\xC3\xA9\r\n",
+       CharsetSetting::kAuto, Charset::kUtf8, ToInside("Tea \xE2\x80\x94 \xE2\x82\xAC" "2 \xF0\x9F\x98\x80", Charset::kUtf8)},
+      {"byte-order mark", "\xEF\xBB\xBFplain\r\n", CharsetSetting::kAuto, Charset::kUtf8, "plain"},
+      {"UTF-8 bytes taken as code page 437", "caf\xC3\xA9\r\n", CharsetSetting::kCp437, Charset::kCp437,
+       "caf\xC3\xA9"},
+      {"200 letters of 400 bytes are one line of 200", longUtf8 + "\r\n", CharsetSetting::kAuto, Charset::kUtf8,
+       std::string(200, '\x82')},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "in.tag", c.bytes);
+    Loaded loaded;
+    FakeMemory memory(kPlentyOfHeap);
+    TaglinesLoad load = ReadTaglines("in.tag", loaded.ui, memory, c.setting);
+    ASSERT_EQ(load.loadError, 0) << c.name;
+    EXPECT_EQ(load.list.charset, c.charset) << c.name;
+    ASSERT_GE(load.list.count(), 1u) << c.name;
+    EXPECT_EQ(load.list.entries[0].text, c.firstText) << c.name;
+    WriteFile(dir / "in.tag", "");
+    WriteTaglines("in.tag", load.list, loaded.state, loaded.ui);
+    EXPECT_EQ(ReadFile(dir / "in.tag"), c.bytes) << c.name;
+    EXPECT_TRUE(loaded.ui.errors.empty()) << c.name;
+  }
+}
+
+TEST(WriteTaglines, ACodePageFileSaysWhatItCouldNotHold) {
+  TempDir dir;
+  WriteFile(dir / "in.tag", "caf\x82\r\n");
+  Loaded loaded;
+  Load(loaded, "in.tag");
+  loaded.list.Add(ToInside("Tea \xE2\x80\x94 \xE6\x97\xA5", Charset::kUtf8), TaglineKind::kNormal);
+  WriteTaglines("in.tag", loaded.list, loaded.state, loaded.ui);
+  EXPECT_EQ(ReadFile(dir / "in.tag"), "caf\x82\r\nTea - ?\r\n");
+  EXPECT_EQ(loaded.ui.errors, std::vector<std::string>{"2 characters could not be written in CP437"});
 }
 
 TEST(ReadTaglines, ShowsItsNoticeAndSound) {

@@ -5,6 +5,7 @@
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
+#include "platform/charset.h"
 
 namespace wrf {
 namespace {
@@ -72,15 +73,29 @@ std::string MixedCaseText(std::string_view text, Random& random) {
 }
 
 std::string FlipText(std::string_view text) {
-  std::string reversed(text.rbegin(), text.rend());
+  // A stand-in pair is one character: it keeps its two bytes in order.
+  std::vector<bool> inPair = StandInBytes(text);
+  std::string reversed;
+  reversed.reserve(text.size());
+  for (std::size_t i = text.size(); i > 0; --i) {
+    if (inPair[i - 1] && i >= 2 && inPair[i - 2]) {
+      reversed.append(text.substr(i - 2, 2));
+      --i;
+    } else {
+      reversed.push_back(text[i - 1]);
+    }
+  }
   return ReplaceAll(reversed, "><", "<>");
 }
 
 std::string RemoveSpaces(std::string_view text) { return RemoveAll(text, ' '); }
 
+// The table maps code page 437 characters; stand-in pairs are left alone.
 std::string XlatText(std::string_view text, const XlatTable& table) {
   std::string result(text);
-  for (char& c : result) c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+  std::vector<bool> inPair = StandInBytes(text);
+  for (std::size_t i = 0; i < result.size(); ++i)
+    if (!inPair[i]) result[i] = static_cast<char>(table[static_cast<unsigned char>(result[i])]);
   return result;
 }
 
@@ -92,16 +107,18 @@ std::string RemoveVowels(std::string_view text) {
 
 std::string PotLuckText(std::string_view text, Random& random) {
   // Each unkept place of the result takes an unused unkept character of the
-  // source; there are exactly as many of both, so every draw can succeed.
+  // source; there are exactly as many of both, so every draw can succeed. Used
+  // characters become blanks in the source, and stand-in pairs stay where they stand.
   std::string source(text);
   std::string result(text);
+  const std::vector<bool> inPair = StandInBytes(text);
   const auto length = static_cast<std::uint32_t>(text.size());
   for (std::size_t i = 0; i < result.size(); ++i) {
-    if (PotLuckKeep.Has(At(result, i))) continue;
+    if (PotLuckKeep.Has(At(result, i)) || inPair[i]) continue;
     std::uint32_t j;
     do {
       j = random.Below(length + 1);
-    } while (j < 1 || PotLuckKeep.Has(At(source, j - 1)));
+    } while (j < 1 || PotLuckKeep.Has(At(source, j - 1)) || inPair[j - 1]);
     unsigned char c = UpperChar(At(source, j - 1));
     source[j - 1] = ' ';
     if (IsLowerLetter(At(result, i))) c = static_cast<unsigned char>(c + 0x20);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "base/text_utils.h"
+#include "platform/charset.h"
 #include "records/settings.h"
 
 namespace wrf {
@@ -97,6 +98,23 @@ TEST(Transforms, PotLuckMovesOnlyUnkeptCharacters) {
       std::sort(after.begin(), after.end());
       EXPECT_EQ(after, before) << text << " seed " << seed;
     }
+  }
+}
+
+// A stand-in pair (a character outside code page 437) is one character to the
+// transforms that move or map characters.
+TEST(Transforms, StandInPairsStayWhole) {
+  const std::string dash = ToInside("\xE2\x80\x94", Charset::kUtf8);
+  const std::string han = ToInside("\xE6\x97\xA5", Charset::kUtf8);
+  EXPECT_EQ(FlipText("ab" + dash + "c" + han), han + "c" + dash + "ba");
+  XlatTable table = Settings::IdentityTable();
+  for (int c = 0; c < 256; ++c) table[c] = 'x';
+  EXPECT_EQ(XlatText("a" + dash, table), "x" + dash);
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    Random random(seed);
+    std::string shuffled = PotLuckText("abc" + dash + "def" + han, random);
+    EXPECT_EQ(shuffled.substr(3, 2), dash) << "seed " << seed;
+    EXPECT_EQ(shuffled.substr(8, 2), han) << "seed " << seed;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/short_string.h"
+#include "platform/charset.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
 
@@ -67,6 +68,15 @@ Scan FindRecord(files::ByteFile& file, std::string_view text) {
   }
 }
 
+// A record's text: the tagline's code page 437 bytes, or, for a tagline with
+// characters outside the code page, its UTF-8 text, which stays the same from
+// run to run (stand-in pairs do not).
+std::string RecordText(std::string_view text) {
+  int outside = 0;
+  FromInside(text, Charset::kCp437, &outside);
+  return CutTo(outside == 0 ? std::string(text) : FromInside(text, Charset::kUtf8), kCounterTextWidth);
+}
+
 }  // namespace
 
 std::string CountersFilePath(const Settings& settings) { return settings.configDirectory + kCountersFileName; }
@@ -75,7 +85,7 @@ std::uint16_t UsageCount(std::string_view text, const Settings& settings) {
   if (!settings.countersEnabled) return 0;
   files::ByteFile file;
   if (file.Open(CountersFilePath(settings), files::ByteFile::Mode::kRead) != files::kOk) return 0;
-  Scan scan = FindRecord(file, CutTo(text, kCounterTextWidth));
+  Scan scan = FindRecord(file, RecordText(text));
   return scan.found ? scan.count : 0;
 }
 
@@ -102,7 +112,7 @@ std::uint16_t CountOf(const UsageCounts& counts, std::string_view text) {
 
 void CountUsage(std::string_view text, const Settings& settings) {
   if (!settings.countersEnabled || settings.dryRun) return;
-  const std::string key = CutTo(text, kCounterTextWidth);
+  const std::string key = RecordText(text);
   const std::string path = CountersFilePath(settings);
   files::ByteFile file;
   std::uint64_t end = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "base/short_string.h"
+#include "platform/charset.h"
 #include "platform/key_codes.h"
 
 namespace wrf {
@@ -45,6 +46,15 @@ int Length(std::string_view text) { return static_cast<int>(text.size()); }
 // (or append) when the position lies behind the text.
 void InsertAt(std::string& text, int position, std::string_view insert) {
   text.insert(static_cast<std::size_t>(std::min(position - 1, Length(text))), insert);
+}
+
+// Bytes of the character at a 1-based position, and of the one before it:
+// a stand-in pair is one character of two bytes.
+int CharacterBytesAt(std::string_view text, int position) {
+  return position >= 1 && RunStandIns().LookupAt(text, static_cast<std::size_t>(position - 1)) ? 2 : 1;
+}
+int CharacterBytesBefore(std::string_view text, int position) {
+  return position >= 3 && RunStandIns().LookupAt(text, static_cast<std::size_t>(position - 3)) ? 2 : 1;
 }
 
 void EraseAt(std::string& text, int position, int count) {
@@ -197,7 +207,8 @@ std::optional<std::uint8_t> LineEditor::CharacterKey(Field& field, unsigned char
     if (settings_.insertMode || position > Length(text))
       InsertAt(text, position, std::string(1, static_cast<char>(key)));
     else
-      text[static_cast<std::size_t>(position - 1)] = static_cast<char>(key);
+      text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position)), 1,
+                   static_cast<char>(key));
     ++position;
     if (position > field.maxLength && settings_.exitEnabled[kExitWordWrap]) {
       WordWrap(field);
@@ -207,10 +218,13 @@ std::optional<std::uint8_t> LineEditor::CharacterKey(Field& field, unsigned char
   }
   switch (key) {
     case keys::kBackspace:
+    {
       if (position == 1) return ExitIfEnabled(kExitBackspaceAtStart);
-      if (settings_.insertMode) EraseAt(text, position - 1, 1);
-      --position;
+      int bytes = CharacterBytesBefore(text, position);
+      if (settings_.insertMode) EraseAt(text, position - bytes, bytes);
+      position -= bytes;
       return std::nullopt;
+    }
     case keys::kEnter:
       if (settings_.insertMode && settings_.exitEnabled[kExitSplit]) {
         splitRemainder_ = CopyFrom(text, position);
@@ -247,10 +261,10 @@ std::optional<std::uint8_t> LineEditor::ExtendedKey(Field& field, unsigned char 
   int& position = field.position;
   switch (scanCode) {
     case keys::kLeft:
-      if (position > 1) --position;
+      if (position > 1) position -= CharacterBytesBefore(text, position);
       return std::nullopt;
     case keys::kRight:
-      if (position < Length(text) + 1) ++position;
+      if (position < Length(text) + 1) position += CharacterBytesAt(text, position);
       return std::nullopt;
     case keys::kHome:
       position = 1;
@@ -268,8 +282,21 @@ std::optional<std::uint8_t> LineEditor::ExtendedKey(Field& field, unsigned char 
       settings_.insertMode = !settings_.insertMode;
       return std::nullopt;
     case keys::kDelete:
-      EraseAt(text, position, 1);
+      EraseAt(text, position, CharacterBytesAt(text, position));
       return std::nullopt;
+    case keys::kTypedStandIn: {
+      // Kept as its stand-in pair, in a field that takes the letters of the code page's upper half.
+      const std::string& pair = RunStandIns().typed();
+      bool takesLetters = field.allowed.empty() || field.allowed.find('\x80') != std::string_view::npos;
+      if (!takesLetters || position + 1 > field.maxLength) return std::nullopt;
+      if (settings_.insertMode || position > Length(text))
+        InsertAt(text, position, pair);
+      else
+        text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position)),
+                     pair);
+      position += Length(pair);
+      return std::nullopt;
+    }
     default:
       for (const ExitKey& exitKey : kExitKeys)
         if (exitKey.scanCode == scanCode) return ExitIfEnabled(exitKey.exit);

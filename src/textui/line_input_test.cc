@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/key_codes.h"
 #include "testing/recording_display.h"
 #include "testing/screen_dump.h"
@@ -430,6 +431,35 @@ TEST_F(LineInputTest, InitLineInputSetsTheDefaults) {
   EXPECT_EQ(s.background, 5);
   EXPECT_EQ(editor.YankBuffer(), "");
   EXPECT_EQ(editor.SplitRemainder(), "");
+}
+
+// A character outside code page 437 is a stand-in pair of two bytes: typed in
+// as one key, stepped over, erased and deleted as one character.
+TEST_F(LineInputTest, StandInPairsAreOneCharacter) {
+  const std::string dash = RunStandIns().Intern(U'\u2014');
+  const std::string typed = Ext(keys::kTypedStandIn);
+  const std::string left = Ext(keys::kLeft), right = Ext(keys::kRight);
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string initial;
+    std::string allowed;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"typed at the end", typed + "x" + kEnterKey, "a", "", "a" + dash + "x"},
+      {"typed in overwrite mode replaces one character", kHome + typed + kEnterKey, "abc", "", dash + "bc"},
+      {"a free-text field of every byte from 32 takes it", typed + kEnterKey, "", std::string(1, '\x80'), dash},
+      {"a file name field does not", typed + kEnterKey, "A", "ABC", "A"},
+      {"backspace erases the pair in insert mode", kIns + kEnd + kBackspaceKey + kIns + kEnterKey, "a" + dash, "", "a"},
+      {"delete takes the pair", kHome + right + kDel + kEnterKey, "a" + dash + "b", "", "ab"},
+      {"left steps over the pair, a letter typed over it replaces it", kEnd + left + left + "X" + kEnterKey,
+       "a" + dash + "b", "", "aXb"},
+  };
+  for (const Case& c : cases) {
+    RunStandIns().SetTyped(dash);
+    EXPECT_EQ(Edit(c.keys, c.initial, static_cast<int>(c.initial.size()) + 1, 20, c.allowed), c.expected) << c.name;
+  }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
 #include "steps/message_encoding.h"
+#include "steps/reply_charset.h"
+#include "platform/environment.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -29,6 +31,11 @@ namespace {
 // The trace's line for one step of the run.
 void TraceStep(const std::string& what) {
   if (trace::On()) trace::Line("step " + what);
+}
+
+// An ASCII-only reply takes the character set of the user's locale.
+Charset LocaleCharsetOfEnvironment() {
+  return LocaleCharset(EnvironmentVariable("LC_ALL"), EnvironmentVariable("LC_CTYPE"), EnvironmentVariable("LANG"));
 }
 
 class WrenfoldRun {
@@ -190,10 +197,11 @@ void WrenfoldRun::PrepareMessage() {
   // A reply without a line end yet gets this system's, unless the user asked for DOS ones.
   run_.state.messageLineEnd =
       files::DetectLineEnd(message, run_.settings.replyCrLf ? files::LineEnd::kCrLf : files::LineEnd::kLf);
+  run_.state.replyCharset = FindReplyCharset(message, run_.settings.replyCharset, LocaleCharsetOfEnvironment());
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, ui());
-  ExpandTextMacros(message, run_.settings, options, ui());
+  ExpandTextMacros(message, run_.settings, options, run_.state, ui());
   if (options.randomAltList) ChooseAltList();
   if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
   if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
@@ -206,7 +214,8 @@ void WrenfoldRun::PrepareMessage() {
     RunScript(options.scriptFile, script);
   }
   if (!options.importMode) {
-    InsertQuoteHeader(message, run_.settings, options, run_.info, Expander(), ui());
+    InsertQuoteHeader(message, run_.settings, options, run_.info, run_.state, Expander(), ui());
+    ReportUnwritable(run_.state, ui());
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
   }
 }
@@ -245,7 +254,7 @@ bool WrenfoldRun::LoadTaglines() {
   RunState& state = run_.state;
   TraceStep("load taglines " + settings.taglinesFile);
   FreeMemoryLine();
-  TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory);
+  TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory, settings.charset);
   StoreLoad(load);
   FreeMemoryLine();
   if (state.loadError != 0 && state.loadError != kLoadOutOfMemory) {
@@ -330,6 +339,7 @@ void WrenfoldRun::WriteChosenTagline() {
     throw;
   }
   if (tearline) RestoreTearline(options.messageFile, run_.state, ui());
+  ReportUnwritable(run_.state, ui());
 }
 
 // Nothing was shown and nothing changed: no end line either.

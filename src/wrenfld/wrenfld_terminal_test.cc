@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/short_string.h"
+#include "platform/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/wrenfld_scene.h"
@@ -264,7 +265,8 @@ TEST_F(WrenfldTerminal, F10AddsATagline) {
     }
     ExpectDone(*terminal, c.name);
     EXPECT_EQ(scene.Get("TAGS.TAG"), c.inFile ? taglines + stored + "\r\n" : taglines) << c.name;
-    EXPECT_EQ(scene.Get("REPLY.MSG"), c.inReply ? kReply + AppendedBlock({stored}) : kReply) << c.name;
+    // The terminal's locale is UTF-8, so the ASCII reply takes the tagline in UTF-8.
+    EXPECT_EQ(scene.Get("REPLY.MSG"), c.inReply ? kReply + AppendedBlock({Cp437ToUtf8(stored)}) : kReply) << c.name;
   }
 }
 

@@ -1,0 +1,354 @@
+// Character sets of files, replies and the screen: code page 437 and UTF-8, converted losslessly at the edges.
+#include "platform/charset.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
+namespace wrf {
+namespace {
+
+// Lead bytes of the stand-in pairs, in the order they are given out: control
+// bytes whose pictures text files hardly ever use, never one that console
+// output acts on (bell, backspace, tab, line feed, carriage return) nor the
+// end-of-file and escape bytes.
+constexpr std::array<unsigned char, 24> kLeads = {
+    0x1C, 0x1D, 0x1F, 0x1E, 0x17, 0x16, 0x19, 0x18, 0x12, 0x15, 0x14, 0x13,
+    0x11, 0x10, 0x0F, 0x0E, 0x0C, 0x0B, 0x06, 0x05, 0x04, 0x02, 0x01, 0x03};
+constexpr unsigned char kSecondBase = 0x80;
+constexpr std::size_t kPerLead = 128;
+
+constexpr std::array<int, 32> LeadRanks() {
+  std::array<int, 32> ranks{};
+  for (int& r : ranks) r = -1;
+  for (std::size_t i = 0; i < kLeads.size(); ++i) ranks[kLeads[i]] = static_cast<int>(i);
+  return ranks;
+}
+constexpr std::array<int, 32> kLeadRank = LeadRanks();
+
+int LeadRank(unsigned char b) { return b < 32 ? kLeadRank[b] : -1; }
+
+// The upper half of the glyph table turned round: a character to its byte (0 for none).
+constexpr char32_t kUpperHalfEnd = 0x2600;  // every glyph of 80h-FFh lies below
+struct UpperHalf {
+  std::array<unsigned char, kUpperHalfEnd> byCharacter{};
+  UpperHalf() {
+    for (int c = 0x80; c <= 0xFF; ++c) byCharacter[Cp437Glyph(static_cast<unsigned char>(c))] = static_cast<unsigned char>(c);
+  }
+  unsigned char Find(char32_t c) const { return c < kUpperHalfEnd ? byCharacter[c] : 0; }
+};
+const UpperHalf& CodePageUpperHalf() {
+  static const UpperHalf table;
+  return table;
+}
+
+// One UTF-8 sequence that begins with a byte of 80h or above, decoded and
+// checked in one pass; `*length` is its length. None when it is malformed,
+// cut short, overlong, a surrogate or beyond U+10FFFF.
+inline std::optional<char32_t> DecodeSequence(std::string_view bytes, std::size_t at, std::size_t* length) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+  auto continues = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+  const unsigned char lead = byte(0);
+  const std::size_t left = bytes.size() - at;
+  // Two bytes, the letters of most European texts: C2h-DFh cannot be overlong.
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    if (left < 2 || !continues(1)) return std::nullopt;
+    *length = 2;
+    return static_cast<char32_t>((lead & 0x1F) << 6 | (byte(1) & 0x3F));
+  }
+  std::size_t n = lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (n == 0 || left < n) return std::nullopt;
+  char32_t c = lead & (n == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < n; ++i) {
+    if (!continues(i)) return std::nullopt;
+    c = (c << 6) | (byte(i) & 0x3F);
+  }
+  if (c < (n == 3 ? 0x800u : 0x10000u) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  *length = n;
+  return c;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Where the run of ASCII bytes that begins at `at` ends: eight bytes at a time.
+std::size_t AsciiRunEnd(std::string_view bytes, std::size_t at) {
+  while (at + 8 <= bytes.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes.data() + at, 8);
+    if (word & kHighBits) break;
+    at += 8;
+  }
+  while (at < bytes.size() && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+  return at;
+}
+
+// UTF-8 as inside text; none when the bytes are no valid UTF-8. Every
+// character takes no more bytes inside than its sequence, so the text is
+// written straight into a buffer of the input's size.
+std::optional<std::string> Utf8ToInside(std::string_view bytes, StandIns& standIns) {
+  std::string out(bytes.size(), '\0');
+  char* to = out.data();
+  const UpperHalf& upper = CodePageUpperHalf();
+  std::size_t i = 0;
+  const std::size_t size = bytes.size();
+  while (i < size) {
+    // Eight bytes at a time: all of them when they are ASCII, else those before the first that is not.
+    if (std::endian::native == std::endian::little && i + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i, 8);
+      std::memcpy(to, &word, 8);  // the output never runs ahead of the input, so there is room
+      std::uint64_t high = word & kHighBits;
+      std::size_t ascii = high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8;
+      to += ascii;
+      i += ascii;
+      if (ascii == 8) continue;
+    } else if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      *to++ = bytes[i++];
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    // The letters of the code page's upper half that take two bytes, looked up at once.
+    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
+      char32_t c = static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(bytes[i + 1]) & 0x3F));
+      if (unsigned char byte = upper.Find(c)) {
+        *to++ = static_cast<char>(byte);
+        i += 2;
+        continue;
+      }
+    }
+    std::size_t length = 0;
+    std::optional<char32_t> c = DecodeSequence(bytes, i, &length);
+    if (!c) return std::nullopt;
+    i += length;
+    unsigned char byte = upper.Find(*c);
+    if (byte != 0) {
+      *to++ = static_cast<char>(byte);
+      continue;
+    }
+    std::string pair = standIns.Intern(*c);
+    to = std::copy(pair.begin(), pair.end(), to);
+  }
+  out.resize(static_cast<std::size_t>(to - out.data()));
+  return out;
+}
+
+// What a code page 437 reply gets for characters it cannot hold.
+struct NearestEquivalent {
+  char32_t character;
+  std::string_view text;
+};
+constexpr NearestEquivalent kNearest[] = {
+    {0x00A9, "(C)"}, {0x00AE, "(R)"}, {0x2010, "-"},  {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},
+    {0x2014, "-"},   {0x2015, "-"},   {0x2018, "'"},  {0x2019, "'"},   {0x201A, "'"},   {0x201C, "\""},
+    {0x201D, "\""},  {0x201E, "\""},  {0x2026, "..."}, {0x2032, "'"},  {0x2033, "\""},  {0x20AC, "EUR"},
+    {0x2122, "TM"},  {0x2212, "-"},   {0x2009, " "},   {0x202F, " "},
+};
+
+std::string_view NearestOf(char32_t c) {
+  for (const NearestEquivalent& n : kNearest)
+    if (n.character == c) return n.text;
+  return "?";
+}
+
+// Ranges of characters a terminal draws two cells wide.
+constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
+    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},   {0x2E80, 0x303E},
+    {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},
+    {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6},   {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF}, {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A},
+    {0x1F200, 0x1F251}, {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F900, 0x1F9FF}, {0x1FA70, 0x1FAFF},
+    {0x20000, 0x3FFFD},
+};
+
+bool ContainsHighByte(std::string_view bytes) { return AsciiRunEnd(bytes, 0) < bytes.size(); }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+}  // namespace
+
+std::string_view CharsetName(Charset charset) { return charset == Charset::kUtf8 ? "UTF-8" : "CP437"; }
+
+std::optional<CharsetSetting> ParseCharsetSetting(std::string_view word) {
+  if (EqualsIgnoringCase(word, "CP437")) return CharsetSetting::kCp437;
+  if (EqualsIgnoringCase(word, "UTF-8") || EqualsIgnoringCase(word, "UTF8")) return CharsetSetting::kUtf8;
+  if (EqualsIgnoringCase(word, "AUTO")) return CharsetSetting::kAuto;
+  return std::nullopt;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t i = 0, length = 0; i < bytes.size(); i += length) {
+    length = 1;
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80 && !DecodeSequence(bytes, i, &length)) return false;
+  }
+  return true;
+}
+
+Charset DetectCharset(std::string_view bytes) {
+  return ContainsHighByte(bytes) && IsValidUtf8(bytes) ? Charset::kUtf8 : Charset::kCp437;
+}
+
+Charset ResolveCharset(CharsetSetting setting, std::string_view bytes) {
+  switch (setting) {
+    case CharsetSetting::kCp437:
+      return Charset::kCp437;
+    case CharsetSetting::kUtf8:
+      return IsValidUtf8(bytes) ? Charset::kUtf8 : Charset::kCp437;  // bytes that are no UTF-8 stay whole
+    case CharsetSetting::kAuto:
+      break;
+  }
+  return DetectCharset(bytes);
+}
+
+Charset LocaleCharset(std::string_view lcAll, std::string_view lcCtype, std::string_view lang) {
+  std::string_view locale = !lcAll.empty() ? lcAll : !lcCtype.empty() ? lcCtype : lang;
+  std::string_view codeset = locale.substr(std::min(locale.find('.'), locale.size()));
+  codeset = codeset.substr(0, codeset.find('@'));
+  return EqualsIgnoringCase(codeset, ".UTF-8") || EqualsIgnoringCase(codeset, ".UTF8") ? Charset::kUtf8
+                                                                                     : Charset::kCp437;
+}
+
+Charset ReplyCharset(CharsetSetting setting, std::string_view replyBytes, Charset locale) {
+  if (setting == CharsetSetting::kCp437) return Charset::kCp437;
+  if (setting == CharsetSetting::kUtf8) return Charset::kUtf8;
+  if (!ContainsHighByte(replyBytes)) return locale;
+  return IsValidUtf8(replyBytes) ? Charset::kUtf8 : Charset::kCp437;
+}
+
+std::string StandIns::Intern(char32_t c) {
+  auto [found, added] = codes_.try_emplace(c, characters_.size());
+  if (added) {
+    if (characters_.size() == kCapacity) {
+      codes_.erase(found);
+      return "?";
+    }
+    characters_.push_back(c);
+  }
+  std::size_t code = found->second;
+  return {static_cast<char>(kLeads[code / kPerLead]), static_cast<char>(kSecondBase + code % kPerLead)};
+}
+
+std::optional<char32_t> StandIns::Lookup(unsigned char lead, unsigned char second) const {
+  int rank = LeadRank(lead);
+  if (rank < 0 || second < kSecondBase) return std::nullopt;
+  std::size_t code = static_cast<std::size_t>(rank) * kPerLead + (second - kSecondBase);
+  if (code >= characters_.size()) return std::nullopt;
+  return characters_[code];
+}
+
+std::optional<char32_t> StandIns::LookupAt(std::string_view text, std::size_t at) const {
+  if (at + 1 >= text.size()) return std::nullopt;
+  return Lookup(static_cast<unsigned char>(text[at]), static_cast<unsigned char>(text[at + 1]));
+}
+
+StandIns& RunStandIns() {
+  static StandIns table;
+  return table;
+}
+
+std::string ToInside(std::string_view bytes, Charset charset, StandIns& standIns) {
+  if (charset == Charset::kCp437 || !ContainsHighByte(bytes)) return std::string(bytes);
+  // Bytes that are no valid UTF-8 (a sequence cut at a line's end) keep only their whole sequences.
+  if (std::optional<std::string> inside = Utf8ToInside(bytes, standIns)) return *std::move(inside);
+  std::string valid;
+  for (std::size_t i = 0, length = 0; i < bytes.size(); i += length) {
+    length = 1;
+    if (static_cast<unsigned char>(bytes[i]) < 0x80 || DecodeSequence(bytes, i, &length))
+      valid.append(bytes.data() + i, length);
+  }
+  return *Utf8ToInside(valid, standIns);
+}
+
+std::string FromInside(std::string_view text, Charset charset, int* unwritable, const StandIns& standIns) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (std::optional<char32_t> c = LeadRank(byte) >= 0 ? standIns.LookupAt(text, i) : std::nullopt) {
+      ++i;
+      if (charset == Charset::kUtf8) {
+        AppendUtf8(out, *c);
+      } else {
+        out += NearestOf(*c);
+        if (unwritable) ++*unwritable;
+      }
+    } else if (charset == Charset::kUtf8 && byte >= 0x80) {
+      AppendUtf8(out, Cp437Glyph(byte));
+    } else {
+      out.push_back(static_cast<char>(byte));
+    }
+  }
+  return out;
+}
+
+std::optional<InsideText> DecodeUtf8File(std::string_view bytes, CharsetSetting setting, StandIns& standIns) {
+  if (setting == CharsetSetting::kCp437) return std::nullopt;
+  bool marked = bytes.starts_with(kUtf8ByteOrderMark);
+  std::string_view text = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
+  // AUTO takes ASCII as code page 437; a byte-order mark or the UTF-8 setting makes it UTF-8.
+  if (!ContainsHighByte(text)) {
+    if (!marked && setting != CharsetSetting::kUtf8) return std::nullopt;
+    return InsideText{std::string(text), Charset::kUtf8, marked};
+  }
+  std::optional<std::string> decoded = Utf8ToInside(text, standIns);
+  if (!decoded) return std::nullopt;
+  return InsideText{*std::move(decoded), Charset::kUtf8, marked};
+}
+
+InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns& standIns) {
+  if (std::optional<InsideText> utf8 = DecodeUtf8File(bytes, setting, standIns)) return *std::move(utf8);
+  return InsideText{std::string(bytes), Charset::kCp437, false};
+}
+
+std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns) {
+  std::vector<bool> inPair(text.size(), false);
+  for (std::size_t i = 0; i + 1 < text.size(); ++i)
+    if (LeadRank(static_cast<unsigned char>(text[i])) >= 0 && standIns.LookupAt(text, i)) {
+      inPair[i] = inPair[i + 1] = true;
+      ++i;
+    }
+  return inPair;
+}
+
+std::string CutInside(std::string_view text, std::size_t width, const StandIns& standIns) {
+  if (text.size() <= width) return std::string(text);
+  if (width > 0 && standIns.LookupAt(text, width - 1)) --width;
+  return std::string(text.substr(0, width));
+}
+
+int CellWidth(char32_t c) {
+  for (const auto& [first, last] : kWideRanges)
+    if (c >= first && c <= last) return 2;
+  return 1;
+}
+
+void RowGlyphs(std::span<const unsigned char> row, std::span<char32_t> glyphs, const StandIns& standIns) {
+  for (std::size_t i = 0; i < row.size() && i < glyphs.size(); ++i) {
+    std::optional<char32_t> c =
+        i + 1 < row.size() && LeadRank(row[i]) >= 0 ? standIns.Lookup(row[i], row[i + 1]) : std::nullopt;
+    if (!c) {
+      glyphs[i] = Cp437Glyph(row[i]);
+      continue;
+    }
+    glyphs[i] = *c;
+    if (i + 1 < glyphs.size()) glyphs[i + 1] = CellWidth(*c) == 2 ? 0 : U' ';
+    ++i;
+  }
+}
+
+std::string UnwritableNotice(int count, Charset charset) {
+  return std::to_string(count) + (count == 1 ? " character" : " characters") + " could not be written in " +
+         std::string(CharsetName(charset));
+}
+
+}  // namespace wrf
