@@ -713,6 +713,9 @@ TEST_F(WrenfldTerminal, TraceHoldsTheBytesAndKeysAndTheReplysReplacement) {
   terminal.Send("\x1b[B");
   ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << terminal.Screen();
   EXPECT_FALSE(terminal.Shows("key Down"));
+  terminal.Resize(100, 30);
+  EXPECT_TRUE(terminal.WaitFor([&] { return scene.Get("trace.log").find(" size 100x30\n") != std::string::npos; }))
+      << scene.Get("trace.log");
   terminal.Send(kEnter);
   ExpectDone(terminal, "Enter");
   EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(2)}));
