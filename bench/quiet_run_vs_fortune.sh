@@ -6,9 +6,12 @@
 # Each round runs every command once, in turn, so a change of the machine's load touches all alike;
 # the figures are medians over the rounds. Needs python3 and the fortune-mod and fortunes packages.
 # RUNS (default 300) sets the rounds.
+# The trace: the 4000-line run also with WRFTRACE set, and, when WRENFLD_BEFORE names a wrenfld built
+# without the trace, that one too, to show that the trace costs nothing measurable while it is off.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 wrenfld=${WRENFLD:-$here/build/bin/wrenfld}
+before=${WRENFLD_BEFORE:-}
 fortune=$(command -v fortune || echo /usr/games/fortune)
 runs=${RUNS:-300}
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrf-bench.XXXXXX")
@@ -65,33 +68,38 @@ done
 "$fortune" "$work/quotes" | grep -q . || { echo "fortune printed nothing" >&2; exit 1; }
 "$fortune" | grep -q . || { echo "fortune printed nothing from the whole collection" >&2; exit 1; }
 
-python3 - "$runs" "$wrenfld" "$fortune" "$work" <<'PY'
+python3 - "$runs" "$wrenfld" "$fortune" "$work" "$before" <<'PY'
 import os, shutil, statistics, sys, time
-runs, wrenfld, fortune, work = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4]
+runs, wrenfld, fortune, work, before = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 commands = [
     ('wrenfld /Q, 4000 taglines', [wrenfld, 'REPLY.MSG', '/Q', '/TBIG.TAG'], True),
     ('fortune, the same 4000 quotes', [fortune, os.path.join(work, 'quotes')], False),
     ('wrenfld /Q, 100,000 taglines', [wrenfld, 'REPLY.MSG', '/Q', '/THUGE.TAG'], True),
     ('fortune, the whole collection', [fortune], False),
+    ('wrenfld /Q, 4000 taglines, trace on', [wrenfld, 'REPLY.MSG', '/Q', '/TBIG.TAG'], True),
 ]
+if before:
+    commands.append(('wrenfld /Q, 4000 taglines, built without the trace', [before, 'REPLY.MSG', '/Q', '/TBIG.TAG'], True))
+traced = dict(os.environ, WRFTRACE=os.path.join(work, 'trace.log'))
 null = os.open(os.devnull, os.O_WRONLY)
-def once(argv, fresh_reply):
+def once(argv, fresh_reply, name=''):
     if fresh_reply:
         shutil.copyfile('REPLY.ORIG', 'REPLY.MSG')
+    environment = traced if name.endswith('trace on') else os.environ
     start = time.perf_counter_ns()
-    pid = os.posix_spawn(argv[0], argv, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
+    pid = os.posix_spawn(argv[0], argv, environment, file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
     _, status = os.waitpid(pid, 0)
     took = time.perf_counter_ns() - start
     if status != 0:
         sys.exit('%s failed with status %d' % (argv, status))
     return took / 1e6
 for _ in range(5):  # warm-up
-    for _, argv, fresh in commands:
-        once(argv, fresh)
+    for name, argv, fresh in commands:
+        once(argv, fresh, name)
 times = {name: [] for name, _, _ in commands}
 for _ in range(runs):
     for name, argv, fresh in commands:
-        times[name].append(once(argv, fresh))
+        times[name].append(once(argv, fresh, name))
 median = {name: statistics.median(t) for name, t in times.items()}
 print('\n| Command (%d alternating rounds) | median [ms] | min [ms] | quartiles [ms] |' % runs)
 print('|:---|---:|---:|---:|')
@@ -102,7 +110,21 @@ names = list(times)
 print('\nRatio of medians, wrenfld / fortune: 4000 taglines %.2f, 100,000 taglines %.2f' %
       (median[names[0]] / median[names[1]], median[names[2]] / median[names[3]]))
 print('100,000-tagline run / 4000-tagline run: %.2f' % (median[names[2]] / median[names[0]]))
+for name in names[4:]:
+    print('%s / trace off: %.3f' % (name, median[name] / median[names[0]]))
 PY
+echo "trace lines of one run: $(( $(wc -l < trace.log) / (5 + runs) ))"
+if command -v valgrind > /dev/null; then
+  # Instructions, which the machine's load does not change. The configuration is named as it
+  # is spelt, so that no case-blind lookup (which reads the directories above it) is counted.
+  count() {
+    cp REPLY.ORIG REPLY.MSG
+    env -u WRFTRACE WRFCFG=WRENFLD.CFG valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" REPLY.MSG /Q /TBIG.TAG \
+      2>&1 >/dev/null | sed -n 's/.*Collected : //p'
+  }
+  echo "instructions of the 4000-tagline run, trace off: $(count "$wrenfld")"
+  if [ -n "$before" ]; then echo "instructions of the 4000-tagline run, built without the trace: $(count "$before")"; fi
+fi
 cp REPLY.ORIG REPLY.MSG
 /usr/bin/time -f "wrenfld /Q, 4000: max RSS %M KB" "$wrenfld" REPLY.MSG /Q /TBIG.TAG >/dev/null
 cp REPLY.ORIG REPLY.MSG

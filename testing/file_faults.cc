@@ -1,36 +1,13 @@
-// Fault injection for file steps: count a step's file operations, then make the Nth one fail.
+// Fault injection for file steps: record the file calls a step makes, with their paths, and make the Nth one fail.
 #include "testing/file_faults.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
 #include "platform/files.h"
 
 namespace wrf::testing {
-
-int CountFileOperations(const std::function<void()>& action) {
-  int count = 0;
-  files::SetFaultHook([&count](files::Operation) {
-    ++count;
-    return false;
-  });
-  action();
-  files::SetFaultHook(nullptr);
-  return count;
-}
-
-FileFault::FileFault(int failAt, bool fromThenOn) {
-  files::SetFaultHook([failAt, fromThenOn, count = 0](files::Operation) mutable {
-    ++count;
-    return fromThenOn ? count >= failAt : count == failAt;
-  });
-}
-
-FileFault::FileFault(Every every) {
-  files::SetFaultHook([period = every.period, count = 0](files::Operation) mutable { return ++count % period == 0; });
-}
-
-FileFault::~FileFault() { files::SetFaultHook(nullptr); }
 
 namespace {
 
@@ -39,6 +16,76 @@ std::filesystem::path Normal(const std::string& path) {
   std::filesystem::path normal = std::filesystem::absolute(path).lexically_normal();
   return normal.has_filename() ? normal : normal.parent_path();
 }
+
+RecordedFileCall Recorded(const files::FileCall& call) {
+  return {call.op, call.path.empty() ? std::string() : Normal(call.path).string(), call.writing};
+}
+
+}  // namespace
+
+FileCalls RecordFileCalls(const std::function<void()>& action) {
+  FileCalls calls;
+  files::SetPathFaultHook([&calls](const files::FileCall& call) {
+    calls.push_back(Recorded(call));
+    return 0;
+  });
+  action();
+  files::SetPathFaultHook(nullptr);
+  return calls;
+}
+
+int CountFileOperations(const std::function<void()>& action) {
+  return static_cast<int>(RecordFileCalls(action).size());
+}
+
+bool OpenedForWriting(const FileCalls& calls, const std::string& path) {
+  const std::string normal = Normal(path).string();
+  return std::any_of(calls.begin(), calls.end(), [&](const RecordedFileCall& call) {
+    return call.op == files::Operation::kOpen && call.writing && call.path == normal;
+  });
+}
+
+bool RenamedOnto(const FileCalls& calls, const std::string& path) {
+  const std::string normal = Normal(path).string();
+  return std::any_of(calls.begin(), calls.end(), [&](const RecordedFileCall& call) {
+    return call.op == files::Operation::kRename && call.path == normal;
+  });
+}
+
+bool ChangesAnyFile(const FileCalls& calls) {
+  return std::any_of(calls.begin(), calls.end(), [](const RecordedFileCall& call) {
+    switch (call.op) {
+      case files::Operation::kOpen:
+        return call.writing;
+      case files::Operation::kWrite:
+      case files::Operation::kFsync:
+      case files::Operation::kRename:
+      case files::Operation::kTruncate:
+        return true;
+      default:
+        return false;
+    }
+  });
+}
+
+void FileFault::Arm(std::function<bool(int)> fails) {
+  files::SetPathFaultHook([this, fails = std::move(fails)](const files::FileCall& call) {
+    calls_.push_back(Recorded(call));
+    return fails(static_cast<int>(calls_.size())) ? EIO : 0;
+  });
+}
+
+FileFault::FileFault(int failAt, bool fromThenOn) {
+  Arm([failAt, fromThenOn](int n) { return fromThenOn ? n >= failAt : n == failAt; });
+}
+
+FileFault::FileFault(Every every) {
+  Arm([period = every.period](int n) { return n % period == 0; });
+}
+
+FileFault::~FileFault() { files::SetPathFaultHook(nullptr); }
+
+namespace {
 
 bool Refused(const files::FileCall& call, const std::filesystem::path& denied, Denial denial) {
   if (call.path.empty()) return false;

@@ -1,4 +1,4 @@
-// Fault injection for file steps: count a step's file operations, then make the Nth one fail.
+// Fault injection for file steps: record the file calls a step makes, with their paths, and make the Nth one fail.
 #pragma once
 
 #include <functional>
@@ -6,10 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace wrf::testing {
 
-// The number of file operations (open, write, close, fsync, rename) that `action` performs.
+// One call the file seam saw. `path` is absolute and normal ("/tmp/x/m"), or
+// empty for a call on a descriptor (write, close, fsync).
+struct RecordedFileCall {
+  files::Operation op;
+  std::string path;
+  bool writing;
+};
+using FileCalls = std::vector<RecordedFileCall>;
+
+// The file calls (open, write, close, fsync, rename, truncate, access check) that `action` makes, in order.
+FileCalls RecordFileCalls(const std::function<void()>& action);
+// How many there are.
 int CountFileOperations(const std::function<void()>& action);
+
+// What the calls did to `path`: opened it for writing itself (a replacement writes a file beside it
+// instead); renamed a file onto it.
+bool OpenedForWriting(const FileCalls& calls, const std::string& path);
+bool RenamedOnto(const FileCalls& calls, const std::string& path);
+// True when any call could change a file: an open for writing, a write, an fsync, a rename or a truncate.
+bool ChangesAnyFile(const FileCalls& calls);
 
 // While it lives, the `failAt`th file operation fails, and with `fromThenOn`
 // every later one as well.
@@ -24,6 +44,15 @@ class FileFault {
   FileFault(const FileFault&) = delete;
   FileFault& operator=(const FileFault&) = delete;
   ~FileFault();
+
+  // Every call made while it lived, the failed ones too.
+  const FileCalls& calls() const { return calls_; }
+
+ private:
+  // Arms the hook: a call fails when `fails` says so for its number (1 for the first).
+  void Arm(std::function<bool(int)> fails);
+
+  FileCalls calls_;
 };
 
 // What DeniedAccess makes the file system refuse, as permissions would.

@@ -9,8 +9,6 @@
 namespace wrf {
 namespace {
 
-constexpr std::string_view kQuitName = "@QUIT@";
-
 bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 

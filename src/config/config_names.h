@@ -7,6 +7,9 @@
 
 namespace wrf {
 
+// The taglines file name that loads nothing: the selector returns at once.
+inline constexpr std::string_view kQuitName = "@QUIT@";
+
 // An environment variable's value; empty when it is not set.
 using EnvironmentLookup = std::function<std::string(std::string_view name)>;
 

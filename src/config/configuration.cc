@@ -13,6 +13,7 @@
 #include "platform/crash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "platform/trace.h"
 
 namespace wrf {
 namespace {
@@ -289,16 +290,98 @@ constexpr Keyword kKeywords[] = {
     {"REPLYCHARSET", SetCharset<&Settings::replyCharset>},
 };
 
-void ApplyLine(std::string_view line, Reading& reading) {
-  if (!line.empty() && line[0] == ';') return;
-  const std::string key = UpperCase(FirstWord(line));
+// ---- What --check-config and the trace say about a line: a check for each
+// keyword whose line can be wrong, looked up by the keyword's name, so the
+// keyword table stays as it is. A check gives what is wrong, or nothing.
+using KeywordCheck = std::string (*)(const ConfigLine&, const Reading&);
+
+struct Check {
+  std::string_view keyword;
+  KeywordCheck check;
+};
+
+constexpr char kOutOfRange[] = "value out of range";
+
+// The file the line names, as the run will open it, must be there.
+template <std::string ConfigLine::*word>
+std::string FileThere(const ConfigLine& l, const Reading& r) {
+  const std::string& written = l.*word;
+  if (written.empty()) return "file name missing";
+  const std::string name = r.Name(written);
+  if (name == kQuitName || files::IsNullDevice(name) || files::Exists(name)) return {};
+  return "file not found";
+}
+
+template <std::int32_t lowest, std::int32_t highest>
+std::string NumberIn(const ConfigLine& l, const Reading&) {
+  return l.number2 < lowest || l.number2 > highest ? kOutOfRange : std::string();
+}
+
+std::string AltListCheck(const ConfigLine& l, const Reading& r) {
+  if (static_cast<std::uint16_t>(l.number2) > 9) return kOutOfRange;
+  return FileThere<&ConfigLine::word3>(l, r);
+}
+
+// Both codes must be character codes: a larger one would be cut to its low 8 bits.
+std::string XlatCharCheck(const ConfigLine& l, const Reading&) {
+  if (l.word2.empty() || l.word3.empty()) return "value missing";
+  auto isCode = [](std::int32_t n) { return n >= 0 && n <= 255; };
+  return isCode(l.number2) && isCode(l.number3) ? std::string() : kOutOfRange;
+}
+
+constexpr Check kChecks[] = {
+    {"ALTLIST", AltListCheck},
+    {"DEFAULTTAGFILE", FileThere<&ConfigLine::word2>},
+    {kXlatCharKeyword, XlatCharCheck},
+    {"VOC_ERROR", FileThere<&ConfigLine::word2>},
+    {"VOC_COMMENT", FileThere<&ConfigLine::word2>},
+    {"VOC_SAVE", FileThere<&ConfigLine::word2>},
+    {"VOC_READ", FileThere<&ConfigLine::word2>},
+    {"VOC_HELP", FileThere<&ConfigLine::word2>},
+    {"SUGGESTKEYWORD", FileThere<&ConfigLine::word3>},
+    {"ECHOIDFILE", FileThere<&ConfigLine::word3>},
+    {"FILESPECFILE", FileThere<&ConfigLine::word3>},
+    {"SIGNFILE", FileThere<&ConfigLine::word2>},
+    {"ECHOIDSIGN", FileThere<&ConfigLine::word3>},
+    {"FILESPECSIGN", FileThere<&ConfigLine::word3>},
+    {"QUOTEFILE", FileThere<&ConfigLine::word2>},
+    {"FILESPECQUOTE", FileThere<&ConfigLine::word3>},
+    {"ECHOIDQUOTE", FileThere<&ConfigLine::word3>},
+    {"SCREENBLANKER", NumberIn<0, 0xFFFF>},
+    {"RANDOMQUOTEFILE", FileThere<&ConfigLine::word2>},
+    {"RANDOMSIGNFILE", FileThere<&ConfigLine::word2>},
+    {"RANDOMRECENT", NumberIn<0, kRandomRecentMax>},
+};
+
+const Keyword* FindKeyword(std::string_view key) {
   const auto keyword =
       std::find_if(std::begin(kKeywords), std::end(kKeywords), [&](const Keyword& k) { return k.name == key; });
-  if (keyword == std::end(kKeywords)) return;
+  return keyword == std::end(kKeywords) ? nullptr : &*keyword;
+}
+
+// What is wrong with a line whose keyword is known, after its effect.
+std::string CheckLine(std::string_view key, const ConfigLine& parts, const Reading& reading) {
+  for (const Check& check : kChecks)
+    if (check.keyword == key) return check.check(parts, reading);
+  return {};
+}
+
+// Applies one line. With `problem`, also says what is wrong with it: a line
+// that is neither a comment, nor blank, nor a keyword's, or one its check finds fault with.
+void ApplyLine(std::string_view line, Reading& reading, std::string* problem) {
+  if (line.empty() || line[0] == ';') return;
+  const std::string key = UpperCase(FirstWord(line));
+  const Keyword* keyword = FindKeyword(key);
+  if (keyword == nullptr) {
+    if (problem == nullptr || line.find_first_not_of(' ') == std::string_view::npos) return;
+    *problem = key.empty() ? "line begins with a blank" : "unknown keyword " + key;
+    return;
+  }
   ConfigLine parts{SecondWord(line), ThirdWord(line), RestOfLine(line), 0, 0, WholeRestOfLine(line)};
   parts.number2 = ReadNumber(parts.word2);
   parts.number3 = ReadNumber(parts.word3);
   keyword->effect(parts, reading);
+  if (problem != nullptr) *problem = CheckLine(key, parts, reading);
 }
 
 void PickAtRandom(const std::vector<std::string>& candidates, PickKind kind, const Settings& settings,
@@ -383,8 +466,8 @@ std::string MissingConfigurationHint(std::string_view fileName, const Configurat
   return looked + ": run \"wrenfld --setup\" to start from the installed samples.";
 }
 
-void ReadConfiguration(std::string_view fileName, const RunOptions& options, Settings& settings,
-                       const ConfigurationServices& services) {
+std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunOptions& options, Settings& settings,
+                                           const ConfigurationServices& services, bool listProblems) {
   const std::string path = LocateConfiguration(fileName, services.places);
   files::TextReader reader;
   if (reader.Open(path) != files::kOk) {
@@ -397,11 +480,18 @@ void ReadConfiguration(std::string_view fileName, const RunOptions& options, Set
   settings.configDirectory = DirectoryWithSeparator(files::ResolvePath(path));
 
   Reading reading{settings, options, services.memory, services.places.environment, {}, {}, false, false};
-  std::string line;
+  std::vector<std::string> problems;
+  std::string line, problem;
   std::string allLines;  // for the character set, which CHARSET may name on any line
-  while (reader.ReadLine(line)) {
-    ApplyLine(line, reading);
+  for (int number = 1; reader.ReadLine(line); ++number) {
+    const bool asked = listProblems || trace::On();
+    problem.clear();
+    ApplyLine(line, reading, asked ? &problem : nullptr);
     allLines += line;
+    if (problem.empty()) continue;
+    std::string where = path + ":" + std::to_string(number) + ": " + problem;
+    if (trace::On()) trace::Line("config " + where);
+    if (listProblems) problems.push_back(std::move(where));
   }
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
   reader.Close();
@@ -411,6 +501,15 @@ void ReadConfiguration(std::string_view fileName, const RunOptions& options, Set
     PickAtRandom(reading.randomSignatures, PickKind::kSignature, settings, settings.signatureFile, services.random);
   if (options.randomQuote && !reading.quoteChosen)
     PickAtRandom(reading.randomQuotes, PickKind::kQuote, settings, settings.quoteFile, services.random);
+  return problems;
+}
+
+bool IsConfigurationKeyword(std::string_view key) { return FindKeyword(key) != nullptr; }
+
+std::vector<std::string_view> CheckedKeywords() {
+  std::vector<std::string_view> names;
+  for (const Check& check : kChecks) names.push_back(check.keyword);
+  return names;
 }
 
 }  // namespace wrf

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config_names.h"
 #include "records/settings.h"
@@ -62,7 +63,18 @@ struct ConfigurationServices {
 // the message file, echo identifier and /N and /O flags that some keywords
 // depend on. A file that cannot be opened ends the run ("Cannot open " +
 // path + "!", then FatalExit); a read error is a run-time error.
-void ReadConfiguration(std::string_view fileName, const RunOptions& options, Settings& settings,
-                       const ConfigurationServices& services);
+//
+// A run ignores the lines it does not understand without a word. With
+// `listProblems` the result says, one "path:line: what" each, which lines it
+// ignored ("unknown keyword SHADWIN", "line begins with a blank") and which
+// name a file that is not there ("file not found") or a value the keyword
+// cannot take ("value out of range"). The trace gets the same lines.
+std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunOptions& options, Settings& settings,
+                                           const ConfigurationServices& services, bool listProblems = false);
+
+// True for a keyword the reader knows, given in upper case.
+bool IsConfigurationKeyword(std::string_view key);
+// The keywords whose lines --check-config looks at beyond the keyword itself.
+std::vector<std::string_view> CheckedKeywords();
 
 }  // namespace wrf

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "testing/fake_ui.h"
+#include "testing/manual_pages.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -582,6 +584,108 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
     EXPECT_TRUE(ui.fatalExit) << c.name;
     EXPECT_EQ(settings, Settings{}) << c.name << ": nothing was read";
   }
+}
+
+// --check-config and the trace: each line a run passes over, or that names a
+// file that is not there or a value the keyword cannot take, with where it stands.
+TEST_F(ConfigurationTest, ProblemsSayWhereAndWhat) {
+  WriteFile(dir / "TAGS.TAG", "One.\r\n");
+  struct Case {
+    std::string line;
+    std::string problem;  // empty: the line is fine
+  };
+  const Case cases[] = {
+      {"SHADWIN", "unknown keyword SHADWIN"},
+      {"shadwin", "unknown keyword SHADWIN"},
+      {"shadewin", ""},
+      {"  SHADEWIN", "line begins with a blank"},
+      {"SHADEWIN\tplease", "unknown keyword SHADEWIN\tPLEASE"},
+      {"   ", ""},
+      {";SHADWIN", ""},
+      {"DEFAULTTAGFILE TAGS.TAG", ""},
+      {"DEFAULTTAGFILE tags.tag", ""},
+      {"DEFAULTTAGFILE GONE.TAG", "file not found"},
+      {"DEFAULTTAGFILE", "file name missing"},
+      {"DEFAULTTAGFILE @QUIT@", ""},
+      {"DEFAULTTAGFILE NUL", ""},
+      {"ALTLIST 0 TAGS.TAG", ""},
+      {"ALTLIST 10 TAGS.TAG", "value out of range"},
+      {"ALTLIST 3 GONE.TAG", "file not found"},
+      {"FILESPECFILE *.MSG GONE.TAG", "file not found"},
+      {"SIGNFILE GONE.SIG", "file not found"},
+      {"VOC_HELP GONE.VOC", "file not found"},
+      {"XLATCHAR 142 65", ""},
+      {"XLATCHAR 65 322", "value out of range"},
+      {"XLATCHAR -1 65", "value out of range"},
+      {"XLATCHAR 65", "value missing"},
+      {"SCREENBLANKER 300", ""},
+      {"SCREENBLANKER 70000", "value out of range"},
+      {"RANDOMRECENT -1", "value out of range"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = "; first line\r\n" + c.line + "\r\n";
+    WriteFile(dir / "wrenfld.cfg", text);
+    Settings checked;
+    const auto problems = ReadConfiguration(kConfigurationFileName, {}, checked, services, true);
+    EXPECT_EQ(problems, c.problem.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"wrenfld.cfg:2: " + c.problem})
+        << c.line;
+    // A run reads the same settings and says nothing.
+    Settings run;
+    EXPECT_TRUE(ReadConfiguration(kConfigurationFileName, {}, run, services).empty()) << c.line;
+    EXPECT_EQ(run, checked) << c.line;
+  }
+  EXPECT_TRUE(ui.events.empty());
+}
+
+TEST_F(ConfigurationTest, ProblemsLookForFilesWhereTheRunWill) {
+  std::filesystem::create_directory(dir / "mail");
+  WriteFile(dir / "mail/TAGS.TAG", "One.\r\n");
+  WriteFile(dir / "mail/wrenfld.cfg", "DEFAULTTAGFILE TAGS.TAG\r\nSIGNFILE ../mail/TAGS.TAG\r\nQUOTEFILE TAGS.TAG\r\n"
+                                      "SHADWIN\r\nALTLIST 1 " + dir / "TAGS.TAG\r\n");
+  environment["WRFCFG"] = dir / "mail/wrenfld.cfg";
+  Settings settings;
+  EXPECT_EQ(ReadConfiguration(kConfigurationFileName, {}, settings, services, true),
+            (std::vector<std::string>{dir / "mail/wrenfld.cfg:4: unknown keyword SHADWIN",
+                                      dir / "mail/wrenfld.cfg:5: file not found"}));
+}
+
+TEST(ConfigurationKeywords, EveryCheckIsAKeywordsAndNamesItInUpperCase) {
+  for (std::string_view keyword : CheckedKeywords()) EXPECT_TRUE(IsConfigurationKeyword(keyword)) << keyword;
+  EXPECT_FALSE(IsConfigurationKeyword("SHADWIN"));
+  EXPECT_FALSE(IsConfigurationKeyword("shadewin"));
+}
+
+// The sample and the manual name only keywords the reader knows: the lines in
+// use, and the ones left commented out for the user to switch on (";SIGNFILE x").
+TEST(ConfigurationKeywords, SampleAndManualNameOnlyKnownKeywords) {
+  files::TextReader sample;
+  ASSERT_EQ(sample.Open(std::string(WRF_EXAMPLES_DIR) + "/WRENFLD.CFG"), files::kOk);
+  int named = 0;
+  for (std::string line; sample.ReadLine(line);) {
+    const bool switchedOff = line.size() > 1 && line[0] == ';' && line[1] >= 'A' && line[1] <= 'Z';
+    if (line.empty() || (line[0] == ';' && !switchedOff)) continue;
+    const std::string key = UpperCase(FirstWord(switchedOff ? line.substr(1) : line));
+    EXPECT_TRUE(IsConfigurationKeyword(key)) << "the sample's " << line;
+    ++named;
+  }
+  EXPECT_GT(named, 5);
+
+  const std::string section = testing::ManualSection(std::string(WRF_MAN_DIR) + "/wrenfld.1", "CONFIGURATION");
+  ASSERT_FALSE(section.empty()) << WRF_MAN_DIR;
+  // Each keyword is a bold word of a paragraph's tag: ".BI ALTLIST " n file"",
+  // ".BI TITLE_TAG " text" "\fR, \fP" TITLE_EXPAND ...".
+  static const std::regex kTag(R"(\.TP\n\.BI? ([^\n]*))");
+  static const std::regex kWord(R"((?:^|\\fP" )([A-Z][A-Z_]{2,})\b)");
+  named = 0;
+  for (auto tag = std::sregex_iterator(section.begin(), section.end(), kTag); tag != std::sregex_iterator(); ++tag) {
+    const std::string line = (*tag)[1].str();
+    for (auto word = std::sregex_iterator(line.begin(), line.end(), kWord); word != std::sregex_iterator(); ++word) {
+      EXPECT_TRUE(IsConfigurationKeyword((*word)[1].str())) << "the manual's " << line;
+      ++named;
+    }
+  }
+  EXPECT_GT(named, 40);
 }
 
 TEST(SampleConfiguration, ReadsAsItsCommentsSay) {

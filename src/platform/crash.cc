@@ -17,10 +17,12 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <new>
 
 #include "platform/exit.h"
+#include "platform/trace.h"
 
 namespace wrf {
 namespace {
@@ -83,6 +85,7 @@ int Crash(const CrashInfo& info) {
     report(info);
   }
   std::fflush(stdout);
+  if (trace::On()) trace::Line("crash " + RuntimeErrorLine(info));
   std::string line = RuntimeErrorLine(info) + "\n";
   WriteAll(STDOUT_FILENO, line.data(), line.size());
   return info.number;
@@ -137,7 +140,11 @@ void EmergencyEnd(int number, std::uint32_t address) {
     WriteAll(emergency.fd, emergency.bytes, emergency.length);
   }
   char line[64];
-  WriteAll(STDOUT_FILENO, line, FormatRuntimeLine(line, number, address));
+  std::size_t length = FormatRuntimeLine(line, number, address);
+  WriteAll(STDOUT_FILENO, line, length);
+  char traced[72] = "crash ";
+  std::memcpy(traced + 6, line, length - 1);  // without the line end, which the trace adds
+  trace::Line(std::string_view(traced, length + 5));
   ::_exit(number);
 }
 
@@ -208,11 +215,13 @@ int RunProgramMain(const std::function<void()>& body) {
   endSignal = 0;
   endRaised = 0;
   InstallSignalHandlers();
+  trace::StartFromEnvironment();
   try {
     body();
     return 0;
   } catch (const ProgramExit& exit) {
     if (auto reset = TerminalResetHook()) reset();
+    if (trace::On()) trace::Line("exit " + std::to_string(exit.code));
     return exit.code;
   } catch (const UserLeaves&) {  // a program that has nothing to put back ends at once
     if (auto reset = TerminalResetHook()) reset();

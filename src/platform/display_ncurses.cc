@@ -21,6 +21,7 @@
 #include "platform/cp437.h"
 #include "platform/crash.h"
 #include "platform/dos_colours.h"
+#include "platform/trace.h"
 
 namespace wrf {
 namespace {
@@ -252,6 +253,8 @@ void NcursesDisplay::ApplyTerminalSize() {
   leftOutRow_ = fits_ && LINES < Video::kScreenRows ? spareRow_ : 0;
   originColumn_ = fits_ ? (COLS - Video::kColumns) / 2 : 0;
   originRow_ = fits_ && !leftOutRow_ ? (LINES - Video::kScreenRows) / 2 : 0;
+  if (trace::On())
+    trace::Line("size " + std::to_string(COLS) + "x" + std::to_string(LINES) + (fits_ ? "" : " too small"));
   werase(stdscr);
   clearok(curscr, TRUE);
   shownValid_ = false;

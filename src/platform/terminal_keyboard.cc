@@ -12,6 +12,8 @@
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/key_codes.h"
+#include "platform/key_names.h"
+#include "platform/trace.h"
 
 namespace wrf {
 namespace {
@@ -21,6 +23,18 @@ constexpr unsigned char kCtrlC = 3;
 std::int64_t NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The trace's line for one decoded event: "key Down", "mouse press left 12,5".
+std::string TraceText(const InputEvent& event) {
+  if (trace::InputHidden()) return "key (hidden)";
+  if (const auto* key = std::get_if<DosKey>(&event)) return "key " + KeyName(*key);
+  static constexpr std::string_view kActions[] = {"press", "release", "motion"};
+  static constexpr std::string_view kButtons[] = {"none", "left", "middle", "right"};
+  const auto& report = std::get<MouseReport>(event);
+  return "mouse " + std::string(kActions[static_cast<int>(report.action)]) + " " +
+         std::string(kButtons[static_cast<int>(report.button)]) + " " + std::to_string(report.column) + "," +
+         std::to_string(report.row);
 }
 
 }  // namespace
@@ -80,6 +94,9 @@ void TerminalKeyboard::Wait(int timeoutMs) {
   char buffer[4096];
   ssize_t got = ::read(display_.inputFd(), buffer, sizeof buffer);
   if (got > 0) {
+    if (trace::On())
+      trace::Line("input " + (trace::InputHidden() ? std::string("(hidden)")
+                                                   : trace::Hex(std::string_view(buffer, static_cast<std::size_t>(got)))));
     Take(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), NowMs()));
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     inputClosed_ = true;  // the terminal hung up
@@ -93,6 +110,7 @@ void TerminalKeyboard::TakeAtNotice(const DosKey& key) {
 
 void TerminalKeyboard::Take(const std::vector<InputEvent>& events) {
   for (const InputEvent& event : events) {
+    if (trace::On()) trace::Line(TraceText(event));
     bool atNotice = display_.active() && !display_.screenFits();
     if (const auto* key = std::get_if<DosKey>(&event)) {
       if (atNotice) {

@@ -72,6 +72,8 @@ class Selector {
         commands_{context.list, context.settings, context.state, context.ui, devices_.memory} {}
 
   SelectorOutcome Run();
+  // True when one of the key tables below has a handler for `key`.
+  static bool Handles(const DosKey& key);
 
  private:
   int count() const { return static_cast<int>(c_.list.count()); }
@@ -89,6 +91,29 @@ class Selector {
   Outcome Dispatch(unsigned char key);
   void AfterClick(const Input& input);
 
+  // The key tables: characters, the moves, the commands, and the runs of
+  // extended codes that share one handler.
+  struct CharacterKey {
+    unsigned char key;
+    Outcome (Selector::*action)();
+  };
+  struct MoveKey {
+    unsigned char key;
+    void (*move)(ListPosition&, int);
+  };
+  struct CommandKey {
+    unsigned char key;
+    Outcome (Selector::*action)();
+  };
+  struct KeyRun {
+    unsigned char first, last;
+    Outcome (Selector::*action)(unsigned char key);
+  };
+  static const CharacterKey kCharacterKeys[];
+  static const MoveKey kMoveKeys[];
+  static const CommandKey kCommandKeys[];
+  static const KeyRun kKeyRuns[];
+
   // The ways out.
   Outcome Choose(int index);
   Outcome SwitchTo(const std::string& fileName);
@@ -98,6 +123,11 @@ class Selector {
   Outcome Leave();
 
   // Keys with an action of their own.
+  Outcome Expand();
+  Outcome Enter();
+  Outcome AltList(unsigned char key);
+  Outcome Transform(unsigned char key);
+  Outcome Wheel(unsigned char key);
   Outcome Help();
   Outcome Save();
   Outcome Keep();
@@ -134,6 +164,66 @@ class Selector {
   bool redraw_ = false;
   SelectorOutcome outcome_;
 };
+
+const Selector::CharacterKey Selector::kCharacterKeys[] = {
+    {keys::kTab, &Selector::Expand},
+    {keys::kEscape, &Selector::Leave},
+    {keys::kEnter, &Selector::Enter},
+};
+
+const Selector::MoveKey Selector::kMoveKeys[] = {
+    {keys::kUp, MoveUp},         {keys::kDown, MoveDown}, {keys::kPageUp, MovePageUp},
+    {keys::kPageDown, MovePageDown}, {keys::kHome, MoveHome}, {keys::kEnd, MoveEnd},
+};
+
+const Selector::CommandKey Selector::kCommandKeys[] = {
+    {keys::kDelete, &Selector::Delete},
+    {keys::kF1, &Selector::Help},
+    {keys::kF2, &Selector::Save},
+    {keys::kF3, &Selector::Keep},
+    {keys::kF4, &Selector::NextMessageStatus},
+    {keys::kF5, &Selector::ToggleTearline},
+    {keys::kF6, &Selector::Keywords},
+    {keys::kF7, &Selector::EchoIds},
+    {keys::kF8, &Selector::RandomChoice},
+    {keys::kF9, &Selector::ExternalEditor},
+    {keys::kF10, &Selector::Add},
+    {keys::kAltD, &Selector::DosShell},
+    {keys::kAltE, &Selector::Edit},
+    {keys::kAltF, &Selector::Find},
+    {keys::kAltG, &Selector::Hangman},
+    {keys::kAltL, &Selector::LoadFile},
+    {keys::kAltN, &Selector::NewFile},
+    {keys::kAltQ, &Selector::FindNext},
+    {keys::kAltR, &Selector::RandomWithConfirmation},
+    {keys::kAltS, &Selector::SignatureFile},
+    {keys::kAltT, &Selector::Sort},
+    {keys::kAltU, &Selector::MarkBlock},
+    {keys::kAltY, &Selector::ClearMarks},
+    {keys::kAltX, &Selector::Exit},
+    {keys::kAltZ, &Selector::Zinger},
+    // Its work is the kept text put back before it.
+    {keys::kAltEquals, &Selector::Nothing},
+};
+
+const Selector::KeyRun Selector::kKeyRuns[] = {
+    {keys::kAlt1, keys::kAlt0, &Selector::AltList},
+    {keys::kAltF1, keys::kAltF10, &Selector::Transform},
+    {keys::kCtrlF1, keys::kCtrlF7, &Selector::Transform},
+    {keys::kWheelUp, keys::kWheelDown, &Selector::Wheel},
+};
+
+bool Selector::Handles(const DosKey& key) {
+  if (key.character != 0)
+    return std::any_of(std::begin(kCharacterKeys), std::end(kCharacterKeys),
+                       [&](const CharacterKey& k) { return k.key == key.character; });
+  const unsigned char code = key.scan;
+  return std::any_of(std::begin(kMoveKeys), std::end(kMoveKeys), [&](const MoveKey& k) { return k.key == code; }) ||
+         std::any_of(std::begin(kCommandKeys), std::end(kCommandKeys),
+                     [&](const CommandKey& k) { return k.key == code; }) ||
+         std::any_of(std::begin(kKeyRuns), std::end(kKeyRuns),
+                     [&](const KeyRun& run) { return code >= run.first && code <= run.last; });
+}
 
 SelectorOutcome Selector::Run() {
   if (c_.settings.taglinesFile == kQuitTaglinesFile) return SelectorOutcome::Left();
@@ -223,33 +313,34 @@ Outcome Selector::Handle(const Input& input) {
 }
 
 Outcome Selector::Character(unsigned char c) {
-  if (c == keys::kTab) {
-    MacroSources macros{c_.settings, c_.options, c_.message, c_.state, devices_.clock};
-    ShowExpandWindow(c_.dialogs, c_.list, at_.current, macros, c_.hooks.usageCount);
-  } else if (c == keys::kEscape) {
-    return Leave();
-  } else if (c == keys::kEnter) {
-    switch (KindOf(at_.current)) {
-      case TaglineKind::kNormal:
-        return Choose(at_.current);
-      case TaglineKind::kAltList:
-        return SwitchTo(TextOf(at_.current));
-      case TaglineKind::kComment:
-      case TaglineKind::kMerge:
-        c_.ui.PlayEventSound(SoundEvent::kComment);
-        break;
-      default:
-        break;
-    }
+  for (const CharacterKey& key : kCharacterKeys)
+    if (key.key == c) return (this->*key.action)();
+  return Outcome::kStay;
+}
+
+Outcome Selector::Expand() {
+  MacroSources macros{c_.settings, c_.options, c_.message, c_.state, devices_.clock};
+  ShowExpandWindow(c_.dialogs, c_.list, at_.current, macros, c_.hooks.usageCount);
+  return Outcome::kStay;
+}
+
+Outcome Selector::Enter() {
+  switch (KindOf(at_.current)) {
+    case TaglineKind::kNormal:
+      return Choose(at_.current);
+    case TaglineKind::kAltList:
+      return SwitchTo(TextOf(at_.current));
+    case TaglineKind::kComment:
+    case TaglineKind::kMerge:
+      c_.ui.PlayEventSound(SoundEvent::kComment);
+      break;
+    default:
+      break;
   }
   return Outcome::kStay;
 }
 
 Outcome Selector::Extended(unsigned char key) {
-  if (key == keys::kWheelUp || key == keys::kWheelDown) {
-    for (int line = 0; line < kWheelLines; ++line) Extended(key == keys::kWheelUp ? keys::kUp : keys::kDown);
-    return Outcome::kStay;
-  }
   const bool keeps = std::find(kKeptTextCodes.begin(), kKeptTextCodes.end(), key) != kKeptTextCodes.end();
   if (keeps) PutBackKeptText();
   if (Dispatch(key) == Outcome::kReturn) return Outcome::kReturn;
@@ -260,51 +351,6 @@ Outcome Selector::Extended(unsigned char key) {
 }
 
 Outcome Selector::Dispatch(unsigned char key) {
-  using Move = void (*)(ListPosition&, int);
-  struct MoveKey {
-    unsigned char key;
-    Move move;
-  };
-  static constexpr std::array<MoveKey, 6> kMoveKeys = {{{keys::kUp, MoveUp},
-                                                        {keys::kDown, MoveDown},
-                                                        {keys::kPageUp, MovePageUp},
-                                                        {keys::kPageDown, MovePageDown},
-                                                        {keys::kHome, MoveHome},
-                                                        {keys::kEnd, MoveEnd}}};
-  struct CommandKey {
-    unsigned char key;
-    Outcome (Selector::*action)();
-  };
-  static constexpr CommandKey kCommandKeys[] = {
-      {keys::kDelete, &Selector::Delete},
-      {keys::kF1, &Selector::Help},
-      {keys::kF2, &Selector::Save},
-      {keys::kF3, &Selector::Keep},
-      {keys::kF4, &Selector::NextMessageStatus},
-      {keys::kF5, &Selector::ToggleTearline},
-      {keys::kF6, &Selector::Keywords},
-      {keys::kF7, &Selector::EchoIds},
-      {keys::kF8, &Selector::RandomChoice},
-      {keys::kF9, &Selector::ExternalEditor},
-      {keys::kF10, &Selector::Add},
-      {keys::kAltD, &Selector::DosShell},
-      {keys::kAltE, &Selector::Edit},
-      {keys::kAltF, &Selector::Find},
-      {keys::kAltG, &Selector::Hangman},
-      {keys::kAltL, &Selector::LoadFile},
-      {keys::kAltN, &Selector::NewFile},
-      {keys::kAltQ, &Selector::FindNext},
-      {keys::kAltR, &Selector::RandomWithConfirmation},
-      {keys::kAltS, &Selector::SignatureFile},
-      {keys::kAltT, &Selector::Sort},
-      {keys::kAltU, &Selector::MarkBlock},
-      {keys::kAltY, &Selector::ClearMarks},
-      {keys::kAltX, &Selector::Exit},
-      {keys::kAltZ, &Selector::Zinger},
-      // Its work is the kept text put back before it.
-      {keys::kAltEquals, &Selector::Nothing},
-  };
-
   for (const MoveKey& move : kMoveKeys) {
     if (move.key != key) continue;
     move.move(at_, count());
@@ -312,14 +358,25 @@ Outcome Selector::Dispatch(unsigned char key) {
   }
   for (const CommandKey& command : kCommandKeys)
     if (command.key == key) return (this->*command.action)();
-  if (key >= keys::kAlt1 && key <= keys::kAlt0) {
-    const std::string& list = c_.settings.altLists[static_cast<std::size_t>(AltListSlot(key)) - 1];
-    return list.empty() ? Outcome::kStay : SwitchTo(list);
-  }
-  if (int number = TransformNumber(key); number != 0) {
-    TransformTools tools{c_.settings.xlatTable, devices_.random};
-    TransformTaglines(c_.list, c_.memory.marks, at_.current, number, tools);
-  }
+  for (const KeyRun& run : kKeyRuns)
+    if (key >= run.first && key <= run.last) return (this->*run.action)(key);
+  return Outcome::kStay;
+}
+
+Outcome Selector::AltList(unsigned char key) {
+  const std::string& list = c_.settings.altLists[static_cast<std::size_t>(AltListSlot(key)) - 1];
+  return list.empty() ? Outcome::kStay : SwitchTo(list);
+}
+
+Outcome Selector::Transform(unsigned char key) {
+  TransformTools tools{c_.settings.xlatTable, devices_.random};
+  TransformTaglines(c_.list, c_.memory.marks, at_.current, TransformNumber(key), tools);
+  return Outcome::kStay;
+}
+
+// A notch moves as that many arrow keys, each with what an arrow key does.
+Outcome Selector::Wheel(unsigned char key) {
+  for (int line = 0; line < kWheelLines; ++line) Extended(key == keys::kWheelUp ? keys::kUp : keys::kDown);
   return Outcome::kStay;
 }
 
@@ -515,5 +572,7 @@ Outcome Selector::Delete() {
 }  // namespace
 
 SelectorOutcome RunSelector(SelectorContext& context) { return Selector(context).Run(); }
+
+bool SelectorHandlesKey(const DosKey& key) { return Selector::Handles(key); }
 
 }  // namespace wrf

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/key_decoder.h"
 #include "records/settings.h"
 #include "records/message_info.h"
 #include "records/run_state.h"
@@ -65,5 +66,9 @@ struct SelectorOutcome {
 // chooses at random at once) and says how it ended. May change taglinesFile,
 // checkTearline, signatureFile, messageStatus and zinger, and the list itself.
 SelectorOutcome RunSelector(SelectorContext& context);
+
+// True when the selector's key tables give `key` a handler (the help pages and
+// the tests ask; keys without one do nothing).
+bool SelectorHandlesKey(const DosKey& key);
 
 }  // namespace wrf

@@ -229,6 +229,7 @@ TEST_F(ExpandTextMacrosTest, QuietModeWritesTheConsoleText) {
   EXPECT_EQ(quiet.consoleLines, std::vector<std::string>{"Checking for macros."});
 }
 
+// These only read, if that: the file seam sees no call that could change a file.
 TEST_F(ExpandTextMacrosTest, StepsThatDoNothing) {
   const std::string original = "btw\r\n";
   struct Case {
@@ -243,7 +244,9 @@ TEST_F(ExpandTextMacrosTest, StepsThatDoNothing) {
     RunOptions o;
     o.importMode = c.importMode;
     FakeUi quietUi;
-    ExpandTextMacros("reply.msg", s, o, state, quietUi);
+    const testing::FileCalls calls =
+        testing::RecordFileCalls([&] { ExpandTextMacros("reply.msg", s, o, state, quietUi); });
+    EXPECT_FALSE(testing::ChangesAnyFile(calls)) << c.name;
     EXPECT_EQ(ReadFile(dir / "reply.msg"), original) << c.name;
     EXPECT_TRUE(quietUi.events.empty()) << c.name;
   }
@@ -267,8 +270,13 @@ TEST_F(ExpandTextMacrosTest, NoRoomForTheNewCopyLeavesTheMessage) {
 TEST_F(ExpandTextMacrosTest, AFailureAtAnyFileStepLeavesTheMessageWhole) {
   const std::string before = "btw\r\n", after = "by the way\r\n";
   WriteFile(dir / "reply.msg", before);
-  const int operations = testing::CountFileOperations([&] { ExpandTextMacros("reply.msg", settings, options, state, ui); });
+  const testing::FileCalls clean =
+      testing::RecordFileCalls([&] { ExpandTextMacros("reply.msg", settings, options, state, ui); });
+  const int operations = static_cast<int>(clean.size());
   ASSERT_EQ(ReadFile(dir / "reply.msg"), after);
+  // The reply changes only through a rename onto it, never by writing it in place.
+  EXPECT_TRUE(testing::RenamedOnto(clean, dir / "reply.msg"));
+  EXPECT_FALSE(testing::OpenedForWriting(clean, dir / "reply.msg"));
   int runtimeErrors = 0;
   for (const testing::FaultPattern& pattern : testing::FaultPatterns(operations)) {
     WriteFile(dir / "reply.msg", before);
@@ -281,7 +289,9 @@ TEST_F(ExpandTextMacrosTest, AFailureAtAnyFileStepLeavesTheMessageWhole) {
       } catch (const RuntimeError&) {
         raised = true;
       }
+      EXPECT_FALSE(testing::OpenedForWriting(fault->calls(), dir / "reply.msg")) << pattern.name;
     }
+    EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << pattern.name << ": no work file is left";
     const std::string now = ReadFile(dir / "reply.msg");
     EXPECT_TRUE(now == before || now == after) << pattern.name << " left: " << now;
     if (now == before && !raised) {

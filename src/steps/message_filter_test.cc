@@ -245,31 +245,44 @@ TEST(MessageFilterUnderFaults, MessageIsOldOrNewAndNoWorkFileIsLeft) {
   struct Seen {
     std::string message;
     std::string names;
+    int fileCalls;
+    bool renamedOnto;  // what the file seam saw done to the reply
   };
   auto run = [&](const std::function<std::unique_ptr<testing::FileFault>()>& makeFault) {
     TempDir dir;
     WriteFile(dir / "reply.msg", old);
     Random random(1);
     CapturedConsole console;
-    {
-      std::unique_ptr<testing::FileFault> fault = makeFault();
+    auto step = [&] {
       try {
         TransformMessage("reply.msg", Status(MessageStatus::kRot13), settings, random, console);
       } catch (const RuntimeError&) {
       } catch (const ProgramExit&) {
       }
+    };
+    testing::FileCalls calls;
+    {
+      // A fault records the calls itself; without one, a recorder does.
+      std::unique_ptr<testing::FileFault> fault = makeFault();
+      calls = fault ? (step(), fault->calls()) : testing::RecordFileCalls(step);
     }
-    return Seen{ReadFile(dir / "reply.msg"), ListNames(dir.path())};
+    return Seen{ReadFile(dir / "reply.msg"), ListNames(dir.path()), static_cast<int>(calls.size()),
+                testing::RenamedOnto(calls, dir / "reply.msg")};
   };
-  Seen clean;
-  const int operations = testing::CountFileOperations(
-      [&] { clean = run([]() -> std::unique_ptr<testing::FileFault> { return nullptr; }); });
+  const Seen clean = run([]() -> std::unique_ptr<testing::FileFault> { return nullptr; });
+  const int operations = clean.fileCalls;
+  // The step opens the reply for writing only to find a read-only one; the
+  // new text reaches it through a rename.
+  EXPECT_TRUE(clean.renamedOnto) << "the reply is replaced by a rename";
   ASSERT_EQ(clean.message, fresh);
   ASSERT_GT(operations, 2);
   for (const testing::FaultPattern& fault : testing::FaultPatterns(operations)) {
     Seen seen = run(fault.arm);
     EXPECT_TRUE(seen.message == old || seen.message == fresh) << fault.name;
     EXPECT_EQ(seen.names, "reply.msg") << fault.name;
+    if (seen.message == fresh) {
+      EXPECT_TRUE(seen.renamedOnto) << fault.name << ": the new text came by a rename";
+    }
   }
 }
 

@@ -570,6 +570,7 @@ Outcome Observe(const TempDir& dir, const RunState& state) {
 
 struct FaultCase {
   const char* name;
+  bool onlyReads;  // the step must change no file at all
   std::function<void(const TempDir&, RunState&)> prepare;
   std::function<void(RunState&, Ui&)> step;
   std::vector<Outcome> allowed;  // the first is the outcome without faults
@@ -581,6 +582,14 @@ void RunUnderEveryFault(const FaultCase& c) {
       c.step(state, ui);
     } catch (const ProgramExit&) {
     } catch (const RuntimeError&) {
+    }
+  };
+  // What the file seam saw: the reply is only ever replaced by a rename onto
+  // it, never opened for writing in place; a step that only reads writes nothing.
+  auto expectSeam = [&](const testing::FileCalls& calls, const TempDir& dir, const std::string& run) {
+    EXPECT_FALSE(testing::OpenedForWriting(calls, dir / "m")) << c.name << ", " << run << ": the reply written in place";
+    if (c.onlyReads) {
+      EXPECT_FALSE(testing::ChangesAnyFile(calls)) << c.name << ", " << run << ": a file changed";
     }
   };
   auto matches = [&](const Outcome& seen) {
@@ -595,7 +604,10 @@ void RunUnderEveryFault(const FaultCase& c) {
       RunState state;
       c.prepare(dir, state);
       FakeUi ui(quiet);
-      operations = testing::CountFileOperations([&] { runCatching(state, ui); });
+      const testing::FileCalls calls = testing::RecordFileCalls([&] { runCatching(state, ui); });
+      operations = static_cast<int>(calls.size());
+      expectSeam(calls, dir, "without faults");
+      EXPECT_EQ(testing::RenamedOnto(calls, dir / "m"), !c.onlyReads) << c.name << ": the reply replaced";
       Outcome seen = Observe(dir, state);
       EXPECT_EQ(seen.message, c.allowed[0].message) << c.name << ": without faults";
       EXPECT_EQ(seen.workFileContent, c.allowed[0].workFileContent) << c.name << ": without faults";
@@ -609,6 +621,7 @@ void RunUnderEveryFault(const FaultCase& c) {
       {
         auto fault = pattern.arm();
         runCatching(state, ui);
+        expectSeam(fault->calls(), dir, pattern.name);
       }
       Outcome seen = Observe(dir, state);
       EXPECT_TRUE(matches(seen)) << c.name << (quiet ? ", quiet" : "") << ": " << pattern.name << "; message '"
@@ -633,22 +646,24 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
     WriteTagline("m", list, Settings{}, options, state, writing, ui);
   };
   const std::vector<FaultCase> cases = {
-      {"CheckAbortMarker", message(head + "wrf-abort\nx\n"), [](RunState&, Ui&) { CheckAbortMarker("m"); },
+      {"MessageHasTagline", true, message(tagged), [](RunState&, Ui&) { MessageHasTagline("m", Settings{}); },
+       {{tagged, ""}}},
+      {"CheckAbortMarker", false, message(head + "wrf-abort\nx\n"), [](RunState&, Ui&) { CheckAbortMarker("m"); },
        {{head, ""}, {head + "wrf-abort\nx\n", ""}}},
-      {"DeleteOldTagline", message(head + "... old\n___ Wrenfold v1.58\n"), [](RunState&, Ui& ui) { DeleteOldTagline("m", Settings{}, ui); },
+      {"DeleteOldTagline", false, message(head + "... old\n___ Wrenfold v1.58\n"), [](RunState&, Ui& ui) { DeleteOldTagline("m", Settings{}, ui); },
        {{head, ""}, {head + "... old\n___ Wrenfold v1.58\n", ""}}},
-      {"CutTearline", message(head + block), [](RunState& state, Ui& ui) { CutTearline("m", TearlineSettings(), state, ui); },
+      {"CutTearline", false, message(head + block), [](RunState& state, Ui& ui) { CutTearline("m", TearlineSettings(), state, ui); },
        {{head, block}, {head + block, ""}}},
-      {"RestoreTearline",
+      {"RestoreTearline", false,
        [&](const TempDir& dir, RunState& state) {
          WriteFile(dir / "m", tagged);
          state.tearlineFile = dir / ".m.tear-test";
          WriteFile(state.tearlineFile, block);
        },
        [](RunState& state, Ui& ui) { RestoreTearline("m", state, ui); }, {{tagged + block, ""}, {tagged, block}}},
-      {"WriteTagline appending", message(head), [&](RunState& state, Ui& ui) { writeTagline(state, ui, false); },
+      {"WriteTagline appending", false, message(head), [&](RunState& state, Ui& ui) { writeTagline(state, ui, false); },
        {{tagged, ""}, {head, ""}}},
-      {"WriteTagline import mode", message(head),
+      {"WriteTagline import mode", false, message(head),
        [&](RunState& state, Ui& ui) { writeTagline(state, ui, true); },
        {{Lines({"", "... Q", "___ Wrenfold v1.58"}, "\n"), ""}, {head, ""}}},
   };

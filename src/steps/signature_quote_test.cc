@@ -434,6 +434,17 @@ void RunUnderEveryFault(const FaultCase& c) {
     std::string message, names;
     std::vector<std::string> errors;
     bool crashed = false;
+    int fileCalls = 0;
+    // What the file seam saw: the reply written in place, or a file the step only reads written at all.
+    std::string wrongWrites;
+  };
+  auto wrongWrites = [](const testing::FileCalls& calls, const TempDir& dir) {
+    std::string wrong;
+    if (testing::OpenedForWriting(calls, dir / "reply.msg")) wrong += " reply.msg in place";
+    for (const char* source : {"MY.SIG", "QUOTE.HDR", "extra.txt"})
+      if (testing::OpenedForWriting(calls, dir / source) || testing::RenamedOnto(calls, dir / source))
+        wrong += std::string(" ") + source;
+    return wrong;
   };
   auto run = [&](const std::function<std::unique_ptr<testing::FileFault>()>& makeFault) {
     TempDir dir;
@@ -444,28 +455,35 @@ void RunUnderEveryFault(const FaultCase& c) {
     FakeUi ui;
     Seen seen;
     {
+      auto step = [&] {
+        try {
+          c.step(ui);
+        } catch (const RuntimeError&) {
+          seen.crashed = true;
+        }
+      };
+      // A fault records the calls itself; without one, a recorder does.
       std::unique_ptr<testing::FileFault> fault = makeFault();
-      try {
-        c.step(ui);
-      } catch (const RuntimeError&) {
-        seen.crashed = true;
-      }
+      const testing::FileCalls calls = fault ? (step(), fault->calls()) : testing::RecordFileCalls(step);
+      seen.fileCalls = static_cast<int>(calls.size());
+      seen.wrongWrites = wrongWrites(calls, dir);
     }
     seen.message = ReadFile(dir / "reply.msg");
     seen.names = ListNames(dir.path());
     seen.errors = ui.errors;
     return seen;
   };
-  Seen clean;
-  const int operations = testing::CountFileOperations(
-      [&] { clean = run([]() -> std::unique_ptr<testing::FileFault> { return nullptr; }); });
+  const Seen clean = run([]() -> std::unique_ptr<testing::FileFault> { return nullptr; });
+  const int operations = clean.fileCalls;
   ASSERT_EQ(clean.message, c.written) << c.name;
+  EXPECT_EQ(clean.wrongWrites, "") << c.name;
   ASSERT_TRUE(clean.errors.empty()) << c.name;
   std::set<std::string> errorsSeen;
   for (const testing::FaultPattern& fault : testing::FaultPatterns(operations)) {
     Seen seen = run(fault.arm);
     const std::string where = std::string(c.name) + ": " + fault.name;
     EXPECT_EQ(seen.names, "MY.SIG QUOTE.HDR extra.txt reply.msg") << where;
+    EXPECT_EQ(seen.wrongWrites, "") << where;
     if (seen.message == c.written || seen.message == c.unlinked) {
       EXPECT_TRUE(seen.errors.empty() && !seen.crashed) << where;
       continue;

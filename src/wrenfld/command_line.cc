@@ -119,8 +119,14 @@ void WriteBannerBlock(Console& console) {
   console.WriteLine();
 }
 
+std::span<const std::string_view> DosSwitchTexts() { return kSwitchTexts; }
+
 bool AsksForSetup(const std::vector<std::string>& parameters) {
   return TranslateGnuSwitches(parameters).action == CommandAction::kSetup;
+}
+
+bool AsksForConfigurationCheck(const std::vector<std::string>& parameters) {
+  return TranslateGnuSwitches(parameters).action == CommandAction::kCheckConfig;
 }
 
 void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options, Settings& settings,
@@ -132,7 +138,8 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
     case CommandAction::kHelp: Usage(console);
     case CommandAction::kVersion: EndAfterText(console, {kVersionLine});
     case CommandAction::kRefused: Refuse(console, translated.refusal);
-    case CommandAction::kSetup:  // the caller sets up before any run
+    case CommandAction::kSetup:  // the caller sets up or checks before any run
+    case CommandAction::kCheckConfig:
     case CommandAction::kRun: break;
   }
   const std::vector<std::string>& parameters = translated.parameters;

@@ -1,7 +1,9 @@
 // The main program's command line: the message file and the switches, read in two passes.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/settings.h"
@@ -20,8 +22,14 @@ inline constexpr char kVersionLine[] = "wrenfld (Wrenfold) 1.58";
 void ParseCommandLine(const std::vector<std::string>& parameters, RunOptions& options, Settings& settings,
                       Console& console);
 
+// The DOS switches the command line takes ("/R", "/T" ...): a parameter that
+// begins with one of them makes the command line valid.
+std::span<const std::string_view> DosSwitchTexts();
+
 // True when the parameters ask for --setup, which runs instead of a run.
 bool AsksForSetup(const std::vector<std::string>& parameters);
+// True when they ask for --check-config, which also runs instead of a run.
+bool AsksForConfigurationCheck(const std::vector<std::string>& parameters);
 
 // An empty line, the banner and an empty line, as every console text starts.
 void WriteBannerBlock(Console& console);

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include "platform/exit.h"
+#include "testing/manual_pages.h"
 #include "testing/temp_dir.h"
+#include "wrenfld/gnu_switches.h"
 
 namespace wrf {
 namespace {
@@ -76,6 +81,49 @@ TEST(CommandLine, NoParametersAndHelpPrintTheUsageTextWithTheGnuForms) {
     EXPECT_NE(p.console.find("\n/R             - Choose automaticlly randomaly a tagline.\n"), std::string::npos);
     EXPECT_NE(p.console.find("/Ufilename.ext - Run filename.ext script.\n\n"), std::string::npos) << what;
     EXPECT_NE(p.console.find("\n  -q, --quiet               /Q  choose at random"), std::string::npos) << p.console;
+  }
+}
+
+std::set<std::string> AllMatches(const std::string& text, const std::regex& pattern, int group = 1) {
+  std::set<std::string> found;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+    found.insert((*it)[group].str());
+  return found;
+}
+
+std::set<std::string> Taken() { return {DosSwitchTexts().begin(), DosSwitchTexts().end()}; }
+
+// The usage text is kept as users know it; the switch tables must agree with it
+// both ways, and the GNU table must give every DOS switch its form.
+TEST(CommandLineTexts, UsageTextShowsExactlyTheSwitchesTaken) {
+  const std::string usage = Parse({}).console;
+  // "[/R]", "/R   - ...", "[/EEchoID+|-]", and the GNU lines' "  /Q  ".
+  const std::set<std::string> shown = AllMatches(usage, std::regex(R"((?:^|[\[ ])(/[A-Z]))", std::regex::multiline));
+  EXPECT_EQ(shown, Taken());
+  std::set<std::string> gnu;
+  for (const GnuSwitch& s : kGnuSwitches)
+    if (!s.dos.empty()) gnu.insert(std::string(s.dos));
+  EXPECT_EQ(gnu, Taken());
+}
+
+// The other way from GnuSwitches.EveryFormIsInTheManual: each option the
+// manual describes is one the command line takes.
+TEST(CommandLineTexts, ManualDescribesOnlySwitchesTaken) {
+  const std::string options = testing::ManualSection(std::string(WRF_MAN_DIR) + "/wrenfld.1", "OPTIONS");
+  ASSERT_FALSE(options.empty()) << WRF_MAN_DIR;
+  // Each option is a .TP paragraph whose tag line starts with its DOS or GNU form.
+  const std::set<std::string> dos = AllMatches(options, std::regex(R"(\.TP\n\.B[RI]? (/[A-Z]))"));
+  const std::set<std::string> tags = AllMatches(options, std::regex(R"(\.TP\n(\.B[RI]? [^\n]*))"));
+  ASSERT_FALSE(dos.empty());
+  for (const std::string& form : dos) EXPECT_TRUE(Taken().count(form)) << form;
+  std::set<std::string> longNames;
+  for (const GnuSwitch& s : kGnuSwitches) longNames.insert(std::string(s.longName));
+  for (const std::string& tag : tags) {
+    // roff writes a dash as "\-".
+    std::string plain = std::regex_replace(tag, std::regex(R"(\\-)"), "-");
+    for (const std::string& name : AllMatches(plain, std::regex(R"(--([a-z][a-z-]*))"))) {
+      EXPECT_TRUE(longNames.count(name)) << name << " in " << tag;
+    }
   }
 }
 

@@ -80,6 +80,7 @@ class Translation {
     if (s.longName == "help") out_.action = CommandAction::kHelp;
     else if (s.longName == "version") out_.action = CommandAction::kVersion;
     else if (s.longName == "setup") setup_ = true;
+    else if (s.longName == "check-config") out_.action = CommandAction::kCheckConfig;
     else if (s.longName == "skip-tagged") out_.skipTagged = true;
     else if (s.dos == "/M") maintenance_ = true;
     else rest_.push_back(std::string(s.dos) + argument);

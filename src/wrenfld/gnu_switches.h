@@ -34,12 +34,13 @@ inline constexpr GnuSwitch kGnuSwitches[] = {
     {'u', "script", "/U", "FILE", "run the script FILE first"},
     {'k', "skip-tagged", "", "", "do nothing if the reply has a tagline already"},
     {'\0', "setup", "", "", "make ~/.config/wrenfold/ from the samples"},
+    {'\0', "check-config", "", "", "name each line of WRENFLD.CFG a run ignores"},
     {'h', "help", "", "", "print this text"},
     {'V', "version", "", "", "print the version"},
 };
 
 // What the command line asks for before any run.
-enum class CommandAction { kRun, kHelp, kVersion, kSetup, kRefused };
+enum class CommandAction { kRun, kHelp, kVersion, kSetup, kCheckConfig, kRefused };
 
 struct TranslatedCommandLine {
   CommandAction action = CommandAction::kRun;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "config/password_check.h"
+#include "platform/trace.h"
 
 namespace wrf {
 namespace {
@@ -64,6 +65,7 @@ bool OneTry(Dialogs& dialogs, std::string_view password) {
 
 void PasswordPrompt(Dialogs& dialogs, std::string_view password) {
   if (password.empty()) return;
+  trace::HiddenInput hidden;  // the keys typed here are the password
   Crt& crt = dialogs.devices().crt;
   dialogs.OpenWindow(kPasswordRect, kWhite, kCyan, kDoubleFrame, kPasswordTitle);
   crt.TextColor(kYellow);

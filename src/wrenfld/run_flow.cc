@@ -23,9 +23,15 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/scratch_copy.h"
+#include "platform/trace.h"
 
 namespace wrf {
 namespace {
+
+// The trace's line for one step of the run.
+void TraceStep(const std::string& what) {
+  if (trace::On()) trace::Line("step " + what);
+}
 
 // An ASCII-only reply takes the character set of the user's locale.
 Charset LocaleCharsetOfEnvironment() {
@@ -50,6 +56,7 @@ class WrenfoldRun {
   bool quiet() const { return run_.options.quietMode; }
 
   void ReadSettings();
+  [[noreturn]] void CheckSettings();
   void LockMessage();
   void StartDryRun();
   void ShowStartup();
@@ -89,6 +96,8 @@ class RunTaglineWriting : public TaglineWriting {
 
 void WrenfoldRun::Run() {
   if (AsksForSetup(parameters_)) RunSetup(services_.places, services_.console);
+  if (AsksForConfigurationCheck(parameters_)) CheckSettings();
+  TraceStep("command line");
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
   ReadSettings();
   LockMessage();
@@ -99,6 +108,7 @@ void WrenfoldRun::Run() {
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
   try {
     ShowStartup();
+    TraceStep("prepare message " + run_.options.messageFile);
     PrepareMessage();
     ui().ResetIdle();
     while (run_.state.runAgain) {
@@ -117,10 +127,22 @@ void WrenfoldRun::PutReplyBackWhole() {
 }
 
 void WrenfoldRun::ReadSettings() {
+  TraceStep("configuration");
   ConfigurationServices config{ui(), services_.random, services_.memory, services_.places};
   ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config);
   run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
+}
+
+// --check-config: the configuration read as a run reads it, and each line that
+// a run ignores, or that names what is not there, printed where it stands.
+void WrenfoldRun::CheckSettings() {
+  ConfigurationServices config{consoleUi_, services_.random, services_.memory, services_.places};
+  const std::vector<std::string> problems =
+      ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
+  for (const std::string& line : problems) services_.console.WriteLine(line);
+  SwitchOffCrashReport();
+  EndProgram(problems.empty() ? kExitDone : kExitAborted);
 }
 
 // The run goes on with a copy of the reply in a directory of its own, which goes
@@ -146,6 +168,7 @@ void WrenfoldRun::LockMessage() {
 }
 
 void WrenfoldRun::ShowStartup() {
+  TraceStep(screen_ ? "start-up screen" : "start-up lines");
   if (!screen_) {
     WriteBannerBlock(services_.console);
     return;
@@ -229,6 +252,7 @@ void WrenfoldRun::FreeMemoryLine() {
 bool WrenfoldRun::LoadTaglines() {
   Settings& settings = run_.settings;
   RunState& state = run_.state;
+  TraceStep("load taglines " + settings.taglinesFile);
   FreeMemoryLine();
   TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory, settings.charset);
   StoreLoad(load);
@@ -264,6 +288,7 @@ void WrenfoldRun::StoreLoad(TaglinesLoad& load) {
 }
 
 void WrenfoldRun::RunSelector() {
+  TraceStep("selector");
   SelectorOutcome outcome;
   if (run_.settings.taglinesFile == kQuitTaglinesFile)
     outcome = SelectorOutcome::Left();
@@ -273,6 +298,8 @@ void WrenfoldRun::RunSelector() {
     outcome = SelectorOutcome::Chosen(ChooseAtRandom(run_.list, run_.settings, ui(), services_.random));
   run_.state.chosenIndex = outcome.chosenIndex;
   run_.state.runAgain = outcome.kind == SelectorOutcome::Kind::kLoadAgain;
+  TraceStep("selector chose " + std::to_string(outcome.chosenIndex) +
+            (run_.state.runAgain ? ", load another file" : ""));
 }
 
 void WrenfoldRun::RunStep() {
@@ -289,8 +316,10 @@ void WrenfoldRun::RunStep() {
   } else {
     RunSelector();
   }
-  if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0))
+  if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0)) {
+    TraceStep("filter message");
     FilterMessage(options.messageFile, options, state, settings, {services_.random, services_.console, ui()});
+  }
   if (state.chosenIndex != 0) WriteChosenTagline();
 }
 
@@ -298,6 +327,7 @@ void WrenfoldRun::WriteChosenTagline() {
   const RunOptions& options = run_.options;
   const Settings& settings = run_.settings;
   bool tearline = (settings.checkTearline || settings.signatureDashes) && !options.importMode;
+  TraceStep("write tagline " + std::to_string(run_.state.chosenIndex));
   if (tearline) CutTearline(options.messageFile, settings, run_.state, ui());
   try {
     WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
@@ -320,6 +350,7 @@ void WrenfoldRun::EndQuietly() {
 
 void WrenfoldRun::End() {
   CheckEndSignal();
+  TraceStep("end");
   if (screen_) screen_->RestoreScreen();
   services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());

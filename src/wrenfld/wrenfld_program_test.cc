@@ -87,6 +87,70 @@ TEST(WrenfldProgram, QuietRunAppendsTaglineAndCustomLineKeepingLineEnds) {
   EXPECT_EQ(testing::ListNames(scene.dir().path()), "ONE.TAG REPLY.MSG WRENFLD.CFG WRFCOUNT.DAT");
 }
 
+// A trace that cannot be written leaves the run as it is without one; one that
+// can holds the run's steps, and the run's output is the same either way.
+TEST(WrenfldProgram, TraceChangesNothingTheRunDoes) {
+  struct Case {
+    const char* name;
+    std::string trace;  // relative to the scene's directory; empty: no WRFTRACE
+    bool written;
+  };
+  const Case cases[] = {
+      {"no trace", "", false},
+      {"a directory that does not exist", "no/such/trace.log", false},
+      {"a directory", ".", false},
+      {"a file", "trace.log", true},
+  };
+  std::vector<std::string> firstLines;
+  for (const Case& c : cases) {
+    Scene scene;
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\r\n");
+    scene.Put("ONE.TAG", "The only quip in the box.\r\n");
+    scene.Put("REPLY.MSG", "Hi,\r\n");
+    std::vector<std::string> environment;
+    if (!c.trace.empty()) environment.push_back("WRFTRACE=" + scene.dir() / c.trace);
+    auto result = scene.Wrenfld({"REPLY.MSG", "/Q"}, environment);
+    EXPECT_EQ(result.exitCode, 0) << c.name;
+    EXPECT_EQ(scene.Get("REPLY.MSG"), "Hi,\r\n\r\n... The only quip in the box.\r\n___ Wrenfold v1.58\r\n") << c.name;
+    if (firstLines.empty()) firstLines = Scene::Lines(result);
+    EXPECT_EQ(Scene::Lines(result), firstLines) << c.name;
+    EXPECT_EQ(testing::ListNames(scene.dir().path()), c.written ? "ONE.TAG REPLY.MSG WRENFLD.CFG WRFCOUNT.DAT trace.log"
+                                                                : "ONE.TAG REPLY.MSG WRENFLD.CFG WRFCOUNT.DAT")
+        << c.name;
+    if (c.written) {
+      const std::string trace = scene.Get("trace.log");
+      EXPECT_NE(trace.find(" step selector chose 1\n"), std::string::npos) << trace;
+      EXPECT_NE(trace.find(" replace commit REPLY.MSG\n"), std::string::npos) << trace;
+    }
+  }
+}
+
+// --check-config reads the file as a run does and names each line a run
+// passes over in silence; a run on the same file still says nothing of them.
+TEST(WrenfldProgram, CheckConfigNamesEachBadLineAndARunStaysSilent) {
+  Scene scene;
+  scene.Put("WRENFLD.CFG",
+            "; taglines\r\nDEFAULTTAGFILE ONE.TAG\r\nSHADWIN\r\nALTLIST 11 ONE.TAG\r\nRANDOMSIGNFILE SIG.TXT\r\n");
+  scene.Put("ONE.TAG", "The only quip in the box.\r\n");
+  scene.Put("REPLY.MSG", "Hi,\r\n");
+  const std::string config = scene.dir() / "WRENFLD.CFG";
+  auto checked = scene.Wrenfld({"--check-config"});
+  EXPECT_EQ(checked.exitCode, 1);
+  EXPECT_EQ(checked.Lines(), (std::vector<std::string>{config + ":3: unknown keyword SHADWIN",
+                                                       config + ":4: value out of range",
+                                                       config + ":5: file not found"}));
+
+  auto run = scene.Wrenfld({"REPLY.MSG", "/Q"});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  for (const std::string& line : run.Lines()) EXPECT_EQ(line.find("WRENFLD.CFG:"), std::string::npos) << line;
+
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\r\n");
+  auto clean = scene.Wrenfld({"--check-config"});
+  EXPECT_EQ(clean.exitCode, 0);
+  EXPECT_EQ(clean.output, "");
+  EXPECT_EQ(testing::ListNames(scene.dir().path()), "ONE.TAG REPLY.MSG WRENFLD.CFG WRFCOUNT.DAT");
+}
+
 TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
   struct Case {
     const char* name;

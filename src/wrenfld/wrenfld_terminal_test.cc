@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sstream>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -691,6 +693,58 @@ TEST_F(WrenfldTerminal, TheWheelMovesTheSelectorsHighlightAndTurnsTheHelpPages) 
   ASSERT_TRUE(terminal->WaitFor(highlight(7, 7))) << terminal->Screen();
   terminal->Send(kEsc);
   ExpectDone(*terminal, "Esc");
+}
+
+// WRFTRACE: what the terminal sent and what it became, the size, the steps and the
+// reply's replacement, in a file and never on the screen; the password typed is not in it.
+TEST_F(WrenfldTerminal, TraceHoldsTheBytesAndKeysAndTheReplysReplacement) {
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\nPASSWORD qz\r\nSHADWIN\r\n");
+  scene.Put("TAGS.TAG", ThirtySayings());
+  const std::string tracePath = scene.Path("trace.log");
+  PtyRun run;
+  run.arguments = {"REPLY.MSG"};
+  run.environment = scene.Environment();
+  run.environment.push_back("WRFTRACE=" + tracePath);
+  run.userScreen = kUserLine + "\r\n";
+  PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
+  ASSERT_TRUE(terminal.WaitForText(" Password ")) << terminal.Screen();
+  terminal.Send("qz\r");
+  ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 1; })) << terminal.Screen();
+  terminal.Send("\x1b[B");
+  ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << terminal.Screen();
+  EXPECT_FALSE(terminal.Shows("key Down"));
+  terminal.Resize(100, 30);
+  EXPECT_TRUE(terminal.WaitFor([&] { return scene.Get("trace.log").find(" size 100x30\n") != std::string::npos; }))
+      << scene.Get("trace.log");
+  terminal.Send(kEnter);
+  ExpectDone(terminal, "Enter");
+  EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(2)}));
+
+  // Only the event words: the time that opens each line varies.
+  std::vector<std::string> events;
+  std::istringstream trace(scene.Get("trace.log"));
+  for (std::string line; std::getline(trace, line);) events.push_back(line.substr(line.find(' ') + 1));
+  auto has = [&](const std::string& event) { return std::find(events.begin(), events.end(), event) != events.end(); };
+  auto position = [&](const std::string& event) { return std::find(events.begin(), events.end(), event) - events.begin(); };
+  auto hasEnding = [&](const std::string& start, const std::string& end) {
+    return std::any_of(events.begin(), events.end(),
+                       [&](const std::string& e) { return e.starts_with(start) && e.ends_with(end); });
+  };
+  EXPECT_TRUE(hasEnding("config /", "/WRENFLD.CFG:3: unknown keyword SHADWIN")) << scene.Get("trace.log");
+  const std::string reply = "REPLY.MSG";  // as the mail reader named it
+  for (const std::string& event :
+       {std::string("step configuration"), std::string("size 80x25"), std::string("input (hidden)"), std::string("key (hidden)"),
+        std::string("input 1b 5b 42"), std::string("key Down"), std::string("key Enter"),
+        std::string("step write tagline 2"), "replace commit " + reply, std::string("step end"),
+        std::string("exit 0")})
+    EXPECT_TRUE(has(event)) << event << "\n" << scene.Get("trace.log");
+  EXPECT_EQ(position("input 1b 5b 42") + 1, position("key Down"));
+  EXPECT_FALSE(has("key q") || has("key z") || has("input 71") || has("input 71 7a")) << scene.Get("trace.log");
+  // The reply is replaced after the tagline was chosen: begun, then committed.
+  auto begun = std::find_if(events.begin() + position("step write tagline 2"), events.end(),
+                            [&](const std::string& e) { return e.starts_with("replace begin " + reply + " through "); });
+  ASSERT_NE(begun, events.end()) << scene.Get("trace.log");
+  EXPECT_LT(begun - events.begin(), position("replace commit " + reply));
 }
 
 // What a user does in one case: bytes as the terminal sends them, or the left

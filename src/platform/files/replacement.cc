@@ -15,12 +15,20 @@
 #include "platform/files/file_lock.h"
 #include "platform/files/system_calls.h"
 #include "platform/files/work_files.h"
+#include "platform/trace.h"
 
 namespace wrf::files {
 namespace {
 
 constexpr std::string_view kTemporaryTag = "new";
 constexpr std::size_t kCopyChunk = 65536;
+
+// The trace's line for a step of a replacement: "replace commit REPLY.MSG".
+void TraceReplace(std::string_view step, const std::string& target, std::string_view detail = {}) {
+  if (trace::On()) trace::Line("replace " + std::string(step) + " " + target + std::string(detail));
+}
+
+std::string ErrorDetail(ErrorCode error) { return " error " + std::to_string(error); }
 
 void SyncDirectoryOf(const std::string& path) {
   int fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -91,8 +99,11 @@ ErrorCode Replacement::Begin(std::string_view target, LineEnd end, Links links) 
   int fd = CreateUniqueBeside(target_, kTemporaryTag, &temporary_);
   if (fd < 0) {
     temporary_.clear();
-    return ErrorFromErrno(errno);
+    const ErrorCode error = ErrorFromErrno(errno);
+    TraceReplace("begin", target_, ErrorDetail(error));
+    return error;
   }
+  TraceReplace("begin", target_, " through " + temporary_);
   writer_.Attach(fd, end);
   kind_ = Kind::kTemporary;
   return kOk;
@@ -132,8 +143,12 @@ ErrorCode Replacement::BeginAppend(std::string_view target, std::uint64_t keep, 
   int fd = CreateUniqueBeside(target_, kTemporaryTag, &temporary_);
   if (fd < 0) {
     temporary_.clear();
-    return DirectoryRefusesNewFiles(errno) ? BeginInPlace(keep, end) : ErrorFromErrno(errno);
+    if (DirectoryRefusesNewFiles(errno)) return BeginInPlace(keep, end);
+    const ErrorCode error = ErrorFromErrno(errno);
+    TraceReplace("begin", target_, ErrorDetail(error));
+    return error;
   }
+  TraceReplace("begin", target_, " through " + temporary_);
   writer_.Attach(fd, end);
   kind_ = Kind::kTemporary;
   if (ErrorCode error = CopyHead(keep); error != kOk) {
@@ -161,6 +176,7 @@ ErrorCode Replacement::BeginInPlace(std::uint64_t keep, LineEnd end) {
     ::close(fd);
     return kDiskReadError;
   }
+  TraceReplace("begin", target_, " in place");
   writer_.Attach(fd, end);
   kind_ = Kind::kInPlace;
   return kOk;
@@ -181,6 +197,7 @@ ErrorCode Replacement::CommitInPlace() {
     error = ErrorFromErrno(errno);
   if (error == kOk && !sys::Fsync(writer_.fd())) error = kDiskWriteError;
   if (error != kOk) CutBack();
+  TraceReplace(error == kOk ? "commit" : "abandon", target_, error == kOk ? "" : ErrorDetail(error));
   // Once synced the text is in the file: a failing close changes nothing of that.
   writer_.Close();
   kind_ = Kind::kNone;
@@ -210,17 +227,24 @@ ErrorCode Replacement::Commit() {
   if (error == kOk) error = closed;
   if (error == kOk && !sys::Rename(temporary_, target_)) error = ErrorFromErrno(errno);
   if (error != kOk) {
-    Abandon();
+    TraceReplace("abandon", target_, ErrorDetail(error));
+    Drop();
     return error;
   }
   if (regular) lock.Renamed();
   temporary_.clear();
   kind_ = Kind::kNone;
   SyncDirectoryOf(target_);
+  TraceReplace("commit", target_);
   return kOk;
 }
 
 void Replacement::Abandon() {
+  if (kind_ == Kind::kTemporary || kind_ == Kind::kInPlace) TraceReplace("abandon", target_);
+  Drop();
+}
+
+void Replacement::Drop() {
   if (kind_ == Kind::kInPlace && writer_.IsOpen()) CutBack();
   if (writer_.IsOpen()) writer_.Close();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());

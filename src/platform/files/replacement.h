@@ -57,6 +57,8 @@ class Replacement {
   ErrorCode BeginInPlace(std::uint64_t keep, LineEnd end);
   ErrorCode CommitInPlace();
   void CutBack();
+  // Abandon without the trace's line (Commit has said why).
+  void Drop();
 
   Kind kind_ = Kind::kNone;
   TextWriter writer_;
