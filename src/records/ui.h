@@ -76,4 +76,14 @@ class Ui {
   virtual void ResetIdle() = 0;
 };
 
+// A message the run goes on after: a console line of its own in a quiet run
+// (whose error boxes end it), the error window otherwise.
+inline void ShowNotice(Ui& ui, std::string_view text) {
+  if (ui.quiet()) {
+    ui.QuietLine(text);
+  } else {
+    ui.ErrorBox(text);
+  }
+}
+
 }  // namespace wrf

@@ -141,12 +141,9 @@ bool RangesEqual(files::ByteFile& a, std::uint64_t atA, files::ByteFile& b, std:
   return true;
 }
 
-// Where a tearline block stays: a console line of its own in a quiet run
-// (whose error boxes end it), a box otherwise.
+// Where a tearline block stays.
 void ReportKeptBlock(const std::string& blockFile, Ui& ui) {
-  const std::string text = std::string(kTearlineKeptIn) + blockFile;
-  if (ui.quiet()) ui.QuietLine(text);
-  else ui.ErrorBox(text);
+  ShowNotice(ui, std::string(kTearlineKeptIn) + blockFile);
 }
 
 enum class BlockPlace { kInMessage, kMissing, kMessageChanged };
@@ -198,11 +195,7 @@ void DeleteOldTagline(std::string_view messageFile, const Settings& settings, Ui
   if (search.found) {
     RemoveBlock(messageFile, search);
   } else if (search.proseFound) {
-    if (ui.quiet()) {
-      ui.QuietLine(kProseKept);
-    } else {
-      ui.ErrorBox(kProseKept);
-    }
+    ShowNotice(ui, kProseKept);
   }
 }
 

@@ -25,11 +25,7 @@ std::string ForReply(std::string_view inside, RunState& state) {
 }
 
 void ShowUnwritable(Ui& ui, int count, Charset charset) {
-  std::string notice = UnwritableNotice(count, charset);
-  if (ui.quiet())
-    ui.QuietLine(notice);
-  else
-    ui.ErrorBox(notice);
+  ShowNotice(ui, UnwritableNotice(count, charset));
 }
 
 void ReportUnwritable(RunState& state, Ui& ui) {
