@@ -98,8 +98,15 @@ void ExpandTextMacros(std::string_view messageFile, const Settings& settings, co
   ui.OpenNotice(kCheckingForMacros);
   files::TextReader reader;
   files::Replacement replacement;
-  if (reader.Open(messageFile) != files::kOk || replacement.Begin(messageFile) != files::kOk) {
+  if (reader.Open(messageFile) != files::kOk) {
     ui.CloseNotice();
+    return;
+  }
+  if (replacement.Begin(messageFile) != files::kOk) {
+    // A reply that cannot be rewritten (a read-only directory, say) keeps its text, and the run
+    // goes on to add its tagline.
+    ui.CloseNotice();
+    ShowNotice(ui, "Cannot write " + std::string(messageFile) + " ! Skipped text macros.");
     return;
   }
   std::string line;

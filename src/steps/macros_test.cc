@@ -264,7 +264,7 @@ TEST_F(ExpandTextMacrosTest, NoRoomForTheNewCopyLeavesTheMessage) {
   files::SetFaultHook([&](files::Operation op) { return op == files::Operation::kOpen && ++opens >= 2; });
   ExpandTextMacros("reply.msg", settings, options, state, ui);
   EXPECT_EQ(ReadFile(dir / "reply.msg"), "btw\r\n");
-  EXPECT_EQ(ui.events.back(), "close-notice");
+  EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot write reply.msg ! Skipped text macros."});
 }
 
 TEST_F(ExpandTextMacrosTest, AFailureAtAnyFileStepLeavesTheMessageWhole) {
@@ -294,8 +294,11 @@ TEST_F(ExpandTextMacrosTest, AFailureAtAnyFileStepLeavesTheMessageWhole) {
     EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << pattern.name << ": no work file is left";
     const std::string now = ReadFile(dir / "reply.msg");
     EXPECT_TRUE(now == before || now == after) << pattern.name << " left: " << now;
+    // Skipped: quietly when the reply could not be read, with the reply's name when it could not be rewritten.
     if (now == before && !raised) {
-      EXPECT_EQ(stepUi.events.back(), "close-notice") << pattern.name << ": skipped quietly";
+      EXPECT_TRUE(stepUi.errors.empty() ||
+                  stepUi.errors == std::vector<std::string>{"Cannot write reply.msg ! Skipped text macros."})
+          << pattern.name;
     }
     EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << pattern.name;
     runtimeErrors += raised;
