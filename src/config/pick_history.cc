@@ -59,19 +59,19 @@ void PickHistory::Write(const Settings& settings) const {
   replacement.Commit();
 }
 
-std::size_t RecentWindow(const Settings& settings, std::size_t candidates) {
-  return std::min<std::size_t>(settings.randomRecent, candidates == 0 ? 0 : candidates - 1);
+std::size_t RecentWindow(std::size_t recentPicks, std::size_t candidates, std::size_t past) {
+  return std::min({recentPicks, candidates == 0 ? 0 : candidates - 1, past});
 }
 
 std::size_t PickName(const std::vector<std::string>& names, PickKind kind, const Settings& settings, Random& random) {
   if (!settings.randomFair) return random.Below(static_cast<std::uint32_t>(names.size()));
   PickHistory history = PickHistory::Read(settings);
   const std::vector<std::string> past = history.Of(kind);
-  const std::size_t window = RecentWindow(settings, names.size());
+  const std::size_t window = RecentWindow(settings.randomRecent, names.size(), past.size());
   std::vector<FairCandidate> candidates(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     candidates[i].uses = static_cast<std::uint32_t>(std::count(past.begin(), past.end(), names[i]));
-    candidates[i].recent = std::find(past.end() - std::min(window, past.size()), past.end(), names[i]) != past.end();
+    candidates[i].recent = std::find(past.end() - window, past.end(), names[i]) != past.end();
   }
   std::size_t picked = FairPick(candidates, [&](std::uint32_t n) { return random.Below(n); });
   history.Add(kind, names[picked], settings.randomRecent);

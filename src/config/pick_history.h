@@ -45,7 +45,8 @@ class PickHistory {
 // picked least often lately, and remembers the pick. `names` must not be empty.
 std::size_t PickName(const std::vector<std::string>& names, PickKind kind, const Settings& settings, Random& random);
 
-// How many of the last picks a fair pick among `candidates` passes over.
-std::size_t RecentWindow(const Settings& settings, std::size_t candidates);
+// How many of the last picks a fair pick among `candidates` passes over: at
+// most `recentPicks`, never all candidates, never more picks than `past` holds.
+std::size_t RecentWindow(std::size_t recentPicks, std::size_t candidates, std::size_t past);
 
 }  // namespace wrf

@@ -39,7 +39,7 @@ std::uint32_t FairTaglinePick(const TaglineList& list, const UsageCounts& counts
                               std::size_t recentPicks, Random& random) {
   std::size_t normal = 0;
   for (const Tagline& entry : list.entries) normal += entry.kind == TaglineKind::kNormal;
-  const std::size_t window = std::min({recentPicks, normal - 1, past.size()});
+  const std::size_t window = RecentWindow(recentPicks, normal, past.size());
   const std::unordered_set<std::string_view> recent(past.end() - window, past.end());
 
   // Most of a big list was never used: uniform draws that keep only an unused entry that was
