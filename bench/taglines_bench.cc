@@ -3,12 +3,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <type_traits>
 
 #include "steps/taglines.h"
 #include "platform/charset.h"
+#include "platform/inside_decoder.h"
 #include "platform/files.h"
 #include "testing/line_by_line_loader.h"
 
@@ -107,16 +110,22 @@ BENCHMARK(BM_LineByLineReference)->Arg(4000)->Arg(100000)->Unit(benchmark::kMicr
 // The same 4000 taglines (with letters of both halves of the code page) as
 // code page 437 bytes (range 0) or as UTF-8 (range 1), AUTO deciding each time;
 // range 2 adds an em dash and two CJK characters to each UTF-8 line.
+// Line `i` of the taglines of either set: range 0 code page 437, 1 the same in
+// UTF-8, 2 UTF-8 with three characters outside the code page.
+std::string CharsetSampleLine(int i, std::int64_t range) {
+  const Charset charset = range == 0 ? Charset::kCp437 : Charset::kUtf8;
+  const std::string outside = range == 2 ? " \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC" : "";
+  return FromInside("Tagline " + std::to_string(i) + ": caf\x82 for two, Gr\x81\xE1" "e, na\x8Bve ma\x84tre.", charset) +
+         outside;
+}
+
 void BM_ReadTaglinesCharset(benchmark::State& bench) {
   ScratchDirectory dir;
   std::string name = dir / "SETS.TAG";
   const Charset charset = bench.range(0) == 0 ? Charset::kCp437 : Charset::kUtf8;
-  const std::string outside = bench.range(0) == 2 ? " \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC" : "";
   files::TextWriter out;
   out.Create(name);
-  for (int i = 1; i <= 4000; ++i)
-    out.WriteLine(FromInside("Tagline " + std::to_string(i) + ": caf\x82 for two, Gr\x81\xE1" "e, na\x8Bve ma\x84tre.",
-                             charset) + outside);
+  for (int i = 1; i <= 4000; ++i) out.WriteLine(CharsetSampleLine(i, bench.range(0)));
   out.Close();
   SilentUi ui;
   SystemMemory memory;
@@ -130,6 +139,23 @@ void BM_ReadTaglinesCharset(benchmark::State& bench) {
   bench.SetLabel(std::string(CharsetName(charset)));
 }
 BENCHMARK(BM_ReadTaglinesCharset)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The decoding of those UTF-8 files alone, where they lie; each round first
+// copies the file's bytes back over the inside text of the last.
+void BM_DecodeUtf8InPlace(benchmark::State& bench) {
+  std::string file;
+  for (int i = 1; i <= 4000; ++i) file += CharsetSampleLine(i, bench.range(0)) + "\r\n";
+  std::string text = file;
+  std::optional<std::size_t> size;
+  for (auto _ : bench) {
+    std::copy(file.begin(), file.end(), text.begin());
+    size = DecodeUtf8InPlace(text, 0, RunStandIns());
+    benchmark::DoNotOptimize(text.data());
+  }
+  if (!size) bench.SkipWithError("the file did not decode");
+  bench.SetBytesProcessed(bench.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_DecodeUtf8InPlace)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadTaglinesAllDuplicates(benchmark::State& bench) {
   ScratchDirectory dir;

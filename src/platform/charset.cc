@@ -156,16 +156,19 @@ Charset ReplyCharset(CharsetSetting setting, std::string_view replyBytes, Charse
 }
 
 std::string StandIns::Intern(char32_t c) {
-  auto [found, added] = codes_.try_emplace(c, characters_.size());
-  if (added) {
-    if (characters_.size() == kCapacity) {
-      codes_.erase(found);
-      return "?";
+  Recent& recent = recent_[c % recent_.size()];
+  if (recent.character != c) {
+    auto [found, added] = codes_.try_emplace(c, characters_.size());
+    if (added) {
+      if (characters_.size() == kCapacity) {
+        codes_.erase(found);
+        return "?";
+      }
+      characters_.push_back(c);
     }
-    characters_.push_back(c);
+    recent = {c, static_cast<std::uint16_t>(found->second)};
   }
-  std::size_t code = found->second;
-  return {static_cast<char>(kLeads[code / kPerLead]), static_cast<char>(kSecondBase + code % kPerLead)};
+  return {static_cast<char>(kLeads[recent.code / kPerLead]), static_cast<char>(kSecondBase + recent.code % kPerLead)};
 }
 
 std::optional<char32_t> StandIns::Lookup(unsigned char lead, unsigned char second) const {

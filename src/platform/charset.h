@@ -1,7 +1,9 @@
 // Character sets of files, replies and the screen: code page 437 and UTF-8, converted losslessly at the edges.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,6 +59,13 @@ class StandIns {
  private:
   std::vector<char32_t> characters_;  // by code: pair (kLeads[code / 128], 80h + code % 128)
   std::unordered_map<char32_t, std::size_t> codes_;
+  // The code of the last character met of each value of the low bits: a text
+  // repeats the few characters it has outside the code page, which then skip the map.
+  struct Recent {
+    char32_t character = 0;  // no character of the table (they are all 80h and above)
+    std::uint16_t code = 0;
+  };
+  std::array<Recent, 64> recent_{};
   std::string typed_;
 };
 
