@@ -530,11 +530,12 @@ TEST_F(WrenfldTerminal, SlowLinksKeepEscapeSequencesWhole) {
   struct Case {
     const char* name;
     const char* escDelay;  // as the environment gives it; empty: not set
+    int gapMs;             // between the parts of the key: far from the delay, so a busy machine keeps the case
     bool downTaken;        // the split Down moves the highlight; else its Esc closes the selector
   };
   const Case cases[] = {
-      {"the default delay", "ESCDELAY=", true},
-      {"ESCDELAY=25 overrides it", "ESCDELAY=25", false},
+      {"the default delay", "ESCDELAY=", 30, true},
+      {"ESCDELAY=25 overrides it", "ESCDELAY=25", 150, false},
   };
   for (const Case& c : cases) {
     PtyRun run;
@@ -547,7 +548,7 @@ TEST_F(WrenfldTerminal, SlowLinksKeepEscapeSequencesWhole) {
     terminal.Settle();
     for (const char* part : {"\x1b", "[", "B"}) {
       terminal.Send(part);
-      ::usleep(60'000);
+      ::usleep(static_cast<useconds_t>(c.gapMs) * 1000);
     }
     if (!c.downTaken) {
       // The Esc alone closed the selector; the rest of the key came too late.
