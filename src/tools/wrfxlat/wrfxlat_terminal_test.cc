@@ -93,13 +93,18 @@ TEST(WrfxlatTerminal, EditsOneEntryAndSavesTheBlock) {
   EXPECT_EQ(testing::ReadFile(dir / "BLOCK.CFG"), kSavedBlock);
 }
 
-// Each code's own glyph on its "Old:" row, the code page 437 glyph wrenfld shows for the byte.
-void ExpectGlyphs(const PtyHarness& terminal, int pageStart, int firstCode, int lastCode) {
-  for (int code = firstCode; code <= lastCode; ++code) {
+// Each code's own glyph on its "Old:" row, the code page 437 glyph wrenfld shows for the byte;
+// looked at once the page's last code is drawn (a busy machine may pause in the middle of the page).
+void ExpectGlyphs(PtyHarness& terminal, int pageStart, int firstCode, int lastCode) {
+  auto shown = [&](int code) {
     const int row = 3 * ((code - pageStart) / 18 + 1) - 1;
     const int column = 5 + 4 * (code % 18) + 2;
-    EXPECT_EQ(terminal.Cell(column, row).text, Cp437ToUtf8(std::string(1, static_cast<char>(code)))) << code;
-  }
+    return terminal.Cell(column, row).text;
+  };
+  auto glyph = [](int code) { return Cp437ToUtf8(std::string(1, static_cast<char>(code))); };
+  ASSERT_TRUE(terminal.WaitFor([&] { return shown(lastCode) == glyph(lastCode); })) << terminal.Screen();
+  terminal.Settle();
+  for (int code = firstCode; code <= lastCode; ++code) EXPECT_EQ(shown(code), glyph(code)) << code;
 }
 
 TEST(WrfxlatTerminal, EveryCodeShowsItsCodePage437Glyph) {
