@@ -69,6 +69,10 @@ struct SceneSetup {
   std::string message = kAccentedMessage;
   std::string charset = kRecipeCharset;  // MultiMail's Charset line; empty: none (its default)
   std::string wrenfldConfig = kRecipeConfig;  // more lines of WRENFLD.CFG
+  // When set, the more lines of MMAIL.CFG, a configuration for MultiMail alone
+  // that its editor line names through WRFCFG.
+  std::string ownConfig = {};
+  bool multiMailTaglines = false;  // MultiMail's own tagline window after the editor (UseTaglines)
 };
 
 // A home directory whose .mmailrc makes wrfedit the editor, a packet of one
@@ -78,13 +82,19 @@ struct SceneSetup {
 class MultiMailScene {
  public:
   explicit MultiMailScene(const SceneSetup& setup) {
-    WriteFile(dir_ / "WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\nDISABLECOUNTERS\n" + setup.wrenfldConfig);
+    const std::string base = "DEFAULTTAGFILE ONE.TAG\nDISABLECOUNTERS\n";
+    WriteFile(dir_ / "WRENFLD.CFG", base + setup.wrenfldConfig);
+    std::string editor = "wrfedit";
+    if (!setup.ownConfig.empty()) {
+      WriteFile(dir_ / "MMAIL.CFG", base + setup.ownConfig);
+      editor = "env WRFCFG=" + (dir_ / "MMAIL.CFG") + " wrfedit";
+    }
     WriteFile(dir_ / "ONE.TAG", std::string(kTagline) + "\r\n");
     WriteEditor(setup);
     WritePacket(setup.message);
-    std::string rc = "Version: 0.52\nmmHomeDir: " + (dir_ / "home/mmail") + "\neditor: wrfedit\n";
+    std::string rc = "Version: 0.52\nmmHomeDir: " + (dir_ / "home/mmail") + "\neditor: " + editor + "\n";
     if (!setup.charset.empty()) rc += "Charset: " + setup.charset + "\n";
-    rc += "UseTaglines: No\nAutoSaveReplies: Yes\n";
+    rc += std::string("UseTaglines: ") + (setup.multiMailTaglines ? "Yes" : "No") + "\nAutoSaveReplies: Yes\n";
     WriteFile(dir_ / "home/.mmailrc", rc);
   }
 
@@ -288,6 +298,42 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"Latin1Console", "", kRecipeConfig, kAccentedMessage, "caf\xE9",
                     "... Caf\x82 au lait and jalape$o toast."}),
     [](const ::testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
+
+// MultiMail's editor line gives wrfedit a configuration of its own, with
+// REPLYCHARSET, while WRFCFG (a stand-in for the configuration the other mail
+// clients share) names one without.
+TEST_F(WrfeditWithMultiMail, TheEditorLineCanNameAConfigurationOfItsOwn) {
+  MultiMailScene scene(
+      {.edits = {"Yes, at ten."}, .message = kAsciiMessage, .wrenfldConfig = "", .ownConfig = kRecipeConfig});
+  auto mm = scene.Start();
+  if (!OpenTheMessage(*mm)) GTEST_SKIP() << "MultiMail did not start here";
+  StartEditing(*mm, "r");
+  PickTheTagline(*mm);
+  ASSERT_TRUE(mm->WaitFor([&] { return scene.HasReplyPacket() && BackInLetterWindow(*mm); })) << mm->Screen();
+  Quit(*mm);
+
+  const std::vector<QwkMessage> replies = scene.Replies();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_NE(replies[0].text.find("\n... " + std::string(kTagline) + "\n"), std::string::npos) << replies[0].text;
+}
+
+// Without UseTaglines: No, MultiMail opens its own tagline window after the
+// editor, and Enter there adds a second tagline.
+TEST_F(WrfeditWithMultiMail, MultiMailsTaglineWindowAddsASecondTagline) {
+  MultiMailScene scene({.edits = {"Yes, at ten."}, .multiMailTaglines = true});
+  auto mm = scene.Start();
+  if (!OpenTheMessage(*mm)) GTEST_SKIP() << "MultiMail did not start here";
+  StartEditing(*mm, "r");
+  PickTheTagline(*mm);
+  ASSERT_TRUE(mm->WaitForText("Enter: apply tagline")) << mm->Screen();
+  mm->Send("\r");
+  ASSERT_TRUE(mm->WaitFor([&] { return scene.HasReplyPacket() && BackInLetterWindow(*mm); })) << mm->Screen();
+  Quit(*mm);
+
+  const std::vector<QwkMessage> replies = scene.Replies();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(Count(replies[0].text, "\n... "), 2u) << replies[0].text;
+}
 
 // An edit that changes nothing: wrfedit leaves the reply alone and MultiMail
 // asks "Cancel this letter?"; Yes (its default) drops the reply, No keeps it as
