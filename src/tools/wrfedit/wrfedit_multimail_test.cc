@@ -114,6 +114,7 @@ class MultiMailScene {
   // The reply as MultiMail handed it to the editor on its n-th call.
   std::string Handed(int call) const { return ReadFile(dir_ / ("handed" + std::to_string(call))); }
   bool HasReplyPacket() const { return FileExists(dir_ / "home/mmail/up/heron.rep"); }
+  std::string ReplyPacketBytes() const { return ReadFile(dir_ / "home/mmail/up/heron.rep"); }
   // The messages of the reply packet MultiMail wrote.
   std::vector<QwkMessage> Replies() const {
     std::filesystem::create_directories(dir_ / "replies");
@@ -123,13 +124,16 @@ class MultiMailScene {
 
  private:
   // MultiMail takes a reply whose file kept its modification time, to the
-  // second, for one left unedited; so the editor first waits for the clock to
-  // pass the second the file was written in, as a person's editing does.
+  // second, for one left unedited; so the editor first waits until the file
+  // system's clock (which a probe file's time shows; it may lag `date` by a
+  // few milliseconds) has passed the second the file was written in, as a
+  // person's editing does.
   void WriteEditor(const SceneSetup& setup) {
     std::string body = "calls='" + (dir_ / "calls") + "'\necho x >> \"$calls\"\nn=$(wc -l < \"$calls\")\n"
                        "cp \"$1\" '" + dir_.path() + "/handed'$n\n"
                        "written=$(stat -c %Y \"$1\")\n"
-                       "while [ \"$(date +%s)\" -le \"$written\" ]; do sleep 0.05; done\n"
+                       "probe='" + (dir_ / "clock") + "'\n"
+                       "until touch \"$probe\" && [ \"$(stat -c %Y \"$probe\")\" -gt \"$written\" ]; do sleep 0.05; done\n"
                        // A line added, as an editor adds it: after a line end.
                        "add() { [ -n \"$(tail -c 1 \"$1\")\" ] && echo >> \"$1\"; printf '%s\\n' \"$2\" >> \"$1\"; }\n";
     for (std::size_t call = 0; call < setup.edits.size(); ++call)
@@ -213,6 +217,7 @@ TEST_F(WrfeditWithMultiMail, ReplyPacketCarriesOneTaglineInCodePage437) {
   StartEditing(*mm, "r");
   PickTheTagline(*mm);
   ASSERT_TRUE(mm->WaitFor([&] { return scene.HasReplyPacket() && BackInLetterWindow(*mm); })) << mm->Screen();
+  const std::string firstPacket = scene.ReplyPacketBytes();
 
   mm->Send("q");
   ASSERT_TRUE(mm->WaitForText("Unread in Harbour Talk")) << mm->Screen();
@@ -225,7 +230,10 @@ TEST_F(WrfeditWithMultiMail, ReplyPacketCarriesOneTaglineInCodePage437) {
   mm->Send("\r");
   ASSERT_TRUE(mm->WaitForText("REPLY in: Harbour Talk")) << mm->Screen();
   StartEditing(*mm, "e");
-  ASSERT_TRUE(mm->WaitFor([&] { return scene.EditorCalls() == 2 && BackInLetterWindow(*mm); })) << mm->Screen();
+  // MultiMail saves the packet again once wrfedit has ended.
+  ASSERT_TRUE(mm->WaitFor([&] {
+    return scene.EditorCalls() == 2 && scene.ReplyPacketBytes() != firstPacket && BackInLetterWindow(*mm);
+  })) << mm->Screen();
   Quit(*mm);
 
   EXPECT_EQ(scene.Handed(1), kQuote) << "the editor gets the reply in code page 437";
@@ -385,6 +393,7 @@ TEST_F(WrfeditWithMultiMail, AFailedEditKeepsTheReplyWithoutATagline) {
   Quit(*mm);
 
   EXPECT_EQ(mm->output().find("Cancel this letter?"), std::string::npos);
+  EXPECT_EQ(scene.EditorCalls(), 1);
   EXPECT_EQ(mm->output().find("Number of lines"), std::string::npos) << "wrenfld did not run";
   const std::vector<QwkMessage> replies = scene.Replies();
   ASSERT_EQ(replies.size(), 1u);
