@@ -1,8 +1,6 @@
 // MultiMail in a pseudo-terminal with wrfedit as its editor, on a QWK packet of our own: what its reply packet holds.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -16,11 +14,13 @@ namespace wrf {
 namespace {
 
 using wrf::testing::FileExists;
+using wrf::testing::Occurrences;
 using wrf::testing::PtyHarness;
 using wrf::testing::QwkMessage;
 using wrf::testing::ReadFile;
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
+using wrf::testing::WriteScript;
 
 constexpr const char* kMultiMail = "/usr/bin/mm";
 // The one tagline of the taglines file, in code page 437 (82h is e acute), and the
@@ -39,17 +39,6 @@ const std::string kQuote =
 // wrenfld writes a code page 437 reply whatever the locale says.
 constexpr const char* kRecipeCharset = "CP437";
 constexpr const char* kRecipeConfig = "REPLYCHARSET CP437\n";
-
-void WriteScript(const std::string& path, const std::string& body) {
-  WriteFile(path, "#!/bin/sh\n" + body + "\n");
-  ::chmod(path.c_str(), 0755);
-}
-
-std::size_t Count(const std::string& text, const std::string& piece) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
-  return count;
-}
 
 // Runs an archiver; a failure fails the test.
 void RunArchiver(const std::string& program, const std::vector<std::string>& arguments) {
@@ -109,7 +98,7 @@ class MultiMailScene {
   }
 
   int EditorCalls() const {
-    return FileExists(dir_ / "calls") ? static_cast<int>(Count(ReadFile(dir_ / "calls"), "\n")) : 0;
+    return FileExists(dir_ / "calls") ? static_cast<int>(Occurrences(ReadFile(dir_ / "calls"), "\n")) : 0;
   }
   // The reply as MultiMail handed it to the editor on its n-th call.
   std::string Handed(int call) const { return ReadFile(dir_ / ("handed" + std::to_string(call))); }
@@ -192,6 +181,20 @@ bool BackInLetterWindow(const PtyHarness& mm) {
   return mm.Shows("F1 or ? - Help") && !mm.Shows("Number of lines") && !mm.Shows("Make letter private?");
 }
 
+// MultiMail started on the scene's packet, answering the message: the editor
+// runs next. Null when MultiMail did not start here.
+std::unique_ptr<PtyHarness> StartReplying(MultiMailScene& scene) {
+  auto mm = scene.Start();
+  if (!OpenTheMessage(*mm)) return nullptr;
+  StartEditing(*mm, "r");
+  return mm;
+}
+
+// Waits until MultiMail saved the reply packet and shows the letter window again.
+bool AwaitTheSavedReply(const MultiMailScene& scene, PtyHarness& mm) {
+  return mm.WaitFor([&] { return scene.HasReplyPacket() && BackInLetterWindow(mm); });
+}
+
 // Ctrl-X leaves MultiMail from any screen; the reply packet is saved already.
 void Quit(PtyHarness& mm) {
   mm.Settle();
@@ -212,11 +215,10 @@ class WrfeditWithMultiMail : public ::testing::Test {
 // from the REPLY area, which adds a line and no second tagline.
 TEST_F(WrfeditWithMultiMail, ReplyPacketCarriesOneTaglineInCodePage437) {
   MultiMailScene scene({.edits = {"Yes, at ten.", "P.S. Bring a coat."}});
-  auto mm = scene.Start();
-  if (!OpenTheMessage(*mm)) GTEST_SKIP() << "MultiMail did not start here";
-  StartEditing(*mm, "r");
+  auto mm = StartReplying(scene);
+  if (!mm) GTEST_SKIP() << "MultiMail did not start here";
   PickTheTagline(*mm);
-  ASSERT_TRUE(mm->WaitFor([&] { return scene.HasReplyPacket() && BackInLetterWindow(*mm); })) << mm->Screen();
+  ASSERT_TRUE(AwaitTheSavedReply(scene, *mm)) << mm->Screen();
   const std::string firstPacket = scene.ReplyPacketBytes();
 
   mm->Send("q");
@@ -245,7 +247,7 @@ TEST_F(WrfeditWithMultiMail, ReplyPacketCarriesOneTaglineInCodePage437) {
   const std::string& text = replies[0].text;
   EXPECT_TRUE(text.starts_with(kQuote + "Yes, at ten.\n\n... " + kTagline + "\n___ Wrenfold v1.58\n")) << text;
   EXPECT_TRUE(text.ends_with("\nP.S. Bring a coat.\n")) << text;
-  EXPECT_EQ(Count(text, "\n... "), 1u) << text;
+  EXPECT_EQ(Occurrences(text, "\n... "), 1u) << text;
   // What the other tests look for in MultiMail's output to see that wrenfld did not run.
   EXPECT_NE(mm->output().find("Number of lines"), std::string::npos);
 }
@@ -269,11 +271,10 @@ TEST_P(WrfeditWithMultiMailCharsets, TaglineBytesInThePacket) {
   const CharsetCase& c = GetParam();
   MultiMailScene scene({.edits = {"Yes, at ten."}, .message = c.message, .charset = c.charset,
                         .wrenfldConfig = c.wrenfldConfig});
-  auto mm = scene.Start();
-  if (!OpenTheMessage(*mm)) GTEST_SKIP() << "MultiMail did not start here";
-  StartEditing(*mm, "r");
+  auto mm = StartReplying(scene);
+  if (!mm) GTEST_SKIP() << "MultiMail did not start here";
   PickTheTagline(*mm);
-  ASSERT_TRUE(mm->WaitFor([&] { return scene.HasReplyPacket() && BackInLetterWindow(*mm); })) << mm->Screen();
+  ASSERT_TRUE(AwaitTheSavedReply(scene, *mm)) << mm->Screen();
   Quit(*mm);
 
   if (c.handedCafe) {
@@ -313,11 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WrfeditWithMultiMail, TheEditorLineCanNameAConfigurationOfItsOwn) {
   MultiMailScene scene(
       {.edits = {"Yes, at ten."}, .message = kAsciiMessage, .wrenfldConfig = "", .ownConfig = kRecipeConfig});
-  auto mm = scene.Start();
-  if (!OpenTheMessage(*mm)) GTEST_SKIP() << "MultiMail did not start here";
-  StartEditing(*mm, "r");
+  auto mm = StartReplying(scene);
+  if (!mm) GTEST_SKIP() << "MultiMail did not start here";
   PickTheTagline(*mm);
-  ASSERT_TRUE(mm->WaitFor([&] { return scene.HasReplyPacket() && BackInLetterWindow(*mm); })) << mm->Screen();
+  ASSERT_TRUE(AwaitTheSavedReply(scene, *mm)) << mm->Screen();
   Quit(*mm);
 
   const std::vector<QwkMessage> replies = scene.Replies();
@@ -329,18 +329,17 @@ TEST_F(WrfeditWithMultiMail, TheEditorLineCanNameAConfigurationOfItsOwn) {
 // editor, and Enter there adds a second tagline.
 TEST_F(WrfeditWithMultiMail, MultiMailsTaglineWindowAddsASecondTagline) {
   MultiMailScene scene({.edits = {"Yes, at ten."}, .multiMailTaglines = true});
-  auto mm = scene.Start();
-  if (!OpenTheMessage(*mm)) GTEST_SKIP() << "MultiMail did not start here";
-  StartEditing(*mm, "r");
+  auto mm = StartReplying(scene);
+  if (!mm) GTEST_SKIP() << "MultiMail did not start here";
   PickTheTagline(*mm);
   ASSERT_TRUE(mm->WaitForText("Enter: apply tagline")) << mm->Screen();
   mm->Send("\r");
-  ASSERT_TRUE(mm->WaitFor([&] { return scene.HasReplyPacket() && BackInLetterWindow(*mm); })) << mm->Screen();
+  ASSERT_TRUE(AwaitTheSavedReply(scene, *mm)) << mm->Screen();
   Quit(*mm);
 
   const std::vector<QwkMessage> replies = scene.Replies();
   ASSERT_EQ(replies.size(), 1u);
-  EXPECT_EQ(Count(replies[0].text, "\n... "), 2u) << replies[0].text;
+  EXPECT_EQ(Occurrences(replies[0].text, "\n... "), 2u) << replies[0].text;
 }
 
 // An edit that changes nothing: wrfedit leaves the reply alone and MultiMail
@@ -357,9 +356,8 @@ class WrfeditWithMultiMailUnchanged : public WrfeditWithMultiMail,
 
 TEST_P(WrfeditWithMultiMailUnchanged, AnUnchangedEditAddsNoTagline) {
   MultiMailScene scene({});
-  auto mm = scene.Start();
-  if (!OpenTheMessage(*mm)) GTEST_SKIP() << "MultiMail did not start here";
-  StartEditing(*mm, "r");
+  auto mm = StartReplying(scene);
+  if (!mm) GTEST_SKIP() << "MultiMail did not start here";
   ASSERT_TRUE(mm->WaitForText("Cancel this letter?")) << mm->Screen();
   mm->Send(GetParam().answer);
   ASSERT_TRUE(mm->WaitFor([&] {
@@ -374,7 +372,7 @@ TEST_P(WrfeditWithMultiMailUnchanged, AnUnchangedEditAddsNoTagline) {
   const std::vector<QwkMessage> replies = scene.Replies();
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_TRUE(replies[0].text.starts_with(kQuote)) << replies[0].text;
-  EXPECT_EQ(Count(replies[0].text, "\n... "), 0u) << replies[0].text;
+  EXPECT_EQ(Occurrences(replies[0].text, "\n... "), 0u) << replies[0].text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, WrfeditWithMultiMailUnchanged,
@@ -386,10 +384,9 @@ INSTANTIATE_TEST_SUITE_P(Answers, WrfeditWithMultiMailUnchanged,
 // wrfedit added no tagline.
 TEST_F(WrfeditWithMultiMail, AFailedEditKeepsTheReplyWithoutATagline) {
   MultiMailScene scene({.edits = {"Yes, at ten."}, .editorStatus = 1});
-  auto mm = scene.Start();
-  if (!OpenTheMessage(*mm)) GTEST_SKIP() << "MultiMail did not start here";
-  StartEditing(*mm, "r");
-  ASSERT_TRUE(mm->WaitFor([&] { return scene.HasReplyPacket() && BackInLetterWindow(*mm); })) << mm->Screen();
+  auto mm = StartReplying(scene);
+  if (!mm) GTEST_SKIP() << "MultiMail did not start here";
+  ASSERT_TRUE(AwaitTheSavedReply(scene, *mm)) << mm->Screen();
   Quit(*mm);
 
   EXPECT_EQ(mm->output().find("Cancel this letter?"), std::string::npos);
@@ -398,7 +395,7 @@ TEST_F(WrfeditWithMultiMail, AFailedEditKeepsTheReplyWithoutATagline) {
   const std::vector<QwkMessage> replies = scene.Replies();
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_TRUE(replies[0].text.starts_with(kQuote + "Yes, at ten.\n")) << replies[0].text;
-  EXPECT_EQ(Count(replies[0].text, "\n... "), 0u) << replies[0].text;
+  EXPECT_EQ(Occurrences(replies[0].text, "\n... "), 0u) << replies[0].text;
 }
 
 }  // namespace
