@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "platform/cp437.h"
+#include "platform/inside_decoder.h"
 #include "platform/utf8.h"
 
 namespace wrf {
@@ -34,46 +34,6 @@ constexpr std::array<int, 32> kLeadRank = LeadRanks();
 
 int LeadRank(unsigned char b) { return b < 32 ? kLeadRank[b] : -1; }
 
-// The upper half of the glyph table turned round: a character to its byte (0 for none).
-constexpr char32_t kUpperHalfEnd = 0x2600;  // every glyph of 80h-FFh lies below
-struct UpperHalf {
-  std::array<unsigned char, kUpperHalfEnd> byCharacter{};
-  UpperHalf() {
-    for (int c = 0x80; c <= 0xFF; ++c) byCharacter[Cp437Glyph(static_cast<unsigned char>(c))] = static_cast<unsigned char>(c);
-  }
-  unsigned char Find(char32_t c) const { return c < kUpperHalfEnd ? byCharacter[c] : 0; }
-};
-const UpperHalf& CodePageUpperHalf() {
-  static const UpperHalf table;
-  return table;
-}
-
-// One UTF-8 sequence that begins with a byte of 80h or above, decoded and
-// checked in one pass; `*length` is its length. None when it is malformed,
-// cut short, overlong, a surrogate or beyond U+10FFFF.
-inline std::optional<char32_t> DecodeSequence(std::string_view bytes, std::size_t at, std::size_t* length) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
-  auto continues = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
-  const unsigned char lead = byte(0);
-  const std::size_t left = bytes.size() - at;
-  // Two bytes, the letters of most European texts: C2h-DFh cannot be overlong.
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    if (left < 2 || !continues(1)) return std::nullopt;
-    *length = 2;
-    return static_cast<char32_t>((lead & 0x1F) << 6 | (byte(1) & 0x3F));
-  }
-  std::size_t n = lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-  if (n == 0 || left < n) return std::nullopt;
-  char32_t c = lead & (n == 3 ? 0x0F : 0x07);
-  for (std::size_t i = 1; i < n; ++i) {
-    if (!continues(i)) return std::nullopt;
-    c = (c << 6) | (byte(i) & 0x3F);
-  }
-  if (c < (n == 3 ? 0x800u : 0x10000u) || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  *length = n;
-  return c;
-}
-
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
 // Where the run of ASCII bytes that begins at `at` ends: eight bytes at a time.
@@ -88,9 +48,6 @@ std::size_t AsciiRunEnd(std::string_view bytes, std::size_t at) {
   return at;
 }
 
-// UTF-8 as inside text; none when the bytes are no valid UTF-8. Every
-// character takes no more bytes inside than its sequence, so the text is
-// written straight into a buffer of the input's size.
 // Most files that are not UTF-8 (code page 437, Latin-1) show it at their first bytes of 80h or
 // above; looking at those first spares such a file the whole decode and its copy.
 constexpr int kSequencesLookedAt = 16;
@@ -98,57 +55,19 @@ bool BeginsAsUtf8(std::string_view bytes) {
   std::size_t at = AsciiRunEnd(bytes, 0);
   for (int looked = 0; at < bytes.size() && looked < kSequencesLookedAt; ++looked) {
     std::size_t length = 0;
-    if (!DecodeSequence(bytes, at, &length)) return false;
+    if (!DecodeUtf8At(bytes, at, &length)) return false;
     at = AsciiRunEnd(bytes, at + length);
   }
   return true;
 }
 
+// UTF-8 as inside text; none when the bytes are no valid UTF-8.
 std::optional<std::string> Utf8ToInside(std::string_view bytes, StandIns& standIns) {
-  std::string out(bytes.size(), '\0');
-  char* to = out.data();
-  const UpperHalf& upper = CodePageUpperHalf();
-  std::size_t i = 0;
-  const std::size_t size = bytes.size();
-  while (i < size) {
-    // Eight bytes at a time: all of them when they are ASCII, else those before the first that is not.
-    if (std::endian::native == std::endian::little && i + 8 <= size) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes.data() + i, 8);
-      std::memcpy(to, &word, 8);  // the output never runs ahead of the input, so there is room
-      std::uint64_t high = word & kHighBits;
-      std::size_t ascii = high == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(high)) / 8;
-      to += ascii;
-      i += ascii;
-      if (ascii == 8) continue;
-    } else if (static_cast<unsigned char>(bytes[i]) < 0x80) {
-      *to++ = bytes[i++];
-      continue;
-    }
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    // The letters of the code page's upper half that take two bytes, looked up at once.
-    if (lead >= 0xC2 && lead <= 0xDF && i + 1 < size && (static_cast<unsigned char>(bytes[i + 1]) & 0xC0) == 0x80) {
-      char32_t c = static_cast<char32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(bytes[i + 1]) & 0x3F));
-      if (unsigned char byte = upper.Find(c)) {
-        *to++ = static_cast<char>(byte);
-        i += 2;
-        continue;
-      }
-    }
-    std::size_t length = 0;
-    std::optional<char32_t> c = DecodeSequence(bytes, i, &length);
-    if (!c) return std::nullopt;
-    i += length;
-    unsigned char byte = upper.Find(*c);
-    if (byte != 0) {
-      *to++ = static_cast<char>(byte);
-      continue;
-    }
-    std::string pair = standIns.Intern(*c);
-    to = std::copy(pair.begin(), pair.end(), to);
-  }
-  out.resize(static_cast<std::size_t>(to - out.data()));
-  return out;
+  std::string text(bytes);
+  std::optional<std::size_t> size = DecodeUtf8InPlace(text, 0, standIns);
+  if (!size) return std::nullopt;
+  text.resize(*size);
+  return text;
 }
 
 // What a code page 437 reply gets for characters it cannot hold.
@@ -200,10 +119,8 @@ std::optional<CharsetSetting> ParseCharsetSetting(std::string_view word) {
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-  for (std::size_t i = 0, length = 0; i < bytes.size(); i += length) {
-    length = 1;
-    if (static_cast<unsigned char>(bytes[i]) >= 0x80 && !DecodeSequence(bytes, i, &length)) return false;
-  }
+  for (std::size_t i = 0, length = 0; i < bytes.size(); i += length)
+    if (!DecodeUtf8At(bytes, i, &length)) return false;
   return true;
 }
 
@@ -276,8 +193,7 @@ std::string ToInside(std::string_view bytes, Charset charset, StandIns& standIns
   std::string valid;
   for (std::size_t i = 0, length = 0; i < bytes.size(); i += length) {
     length = 1;
-    if (static_cast<unsigned char>(bytes[i]) < 0x80 || DecodeSequence(bytes, i, &length))
-      valid.append(bytes.data() + i, length);
+    if (DecodeUtf8At(bytes, i, &length)) valid.append(bytes.data() + i, length);
   }
   return *Utf8ToInside(valid, standIns);
 }
@@ -304,24 +220,26 @@ std::string FromInside(std::string_view text, Charset charset, int* unwritable, 
   return out;
 }
 
-std::optional<InsideText> DecodeUtf8File(std::string_view bytes, CharsetSetting setting, StandIns& standIns) {
-  if (setting == CharsetSetting::kCp437) return std::nullopt;
-  bool marked = bytes.starts_with(kUtf8ByteOrderMark);
-  std::string_view text = marked ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
+FileDecode DecodeFileInPlace(std::span<char> bytes, CharsetSetting setting, StandIns& standIns) {
+  const FileDecode cp437{Charset::kCp437, false, bytes.size(), false};
+  if (setting == CharsetSetting::kCp437) return cp437;
+  std::string_view all(bytes.data(), bytes.size());
+  const bool marked = all.starts_with(kUtf8ByteOrderMark);
+  std::string_view text = marked ? all.substr(kUtf8ByteOrderMark.size()) : all;
   // AUTO takes ASCII as code page 437; a byte-order mark or the UTF-8 setting makes it UTF-8.
-  if (!ContainsHighByte(text)) {
-    if (!marked && setting != CharsetSetting::kUtf8) return std::nullopt;
-    return InsideText{std::string(text), Charset::kUtf8, marked};
-  }
-  if (!BeginsAsUtf8(text)) return std::nullopt;
-  std::optional<std::string> decoded = Utf8ToInside(text, standIns);
-  if (!decoded) return std::nullopt;
-  return InsideText{*std::move(decoded), Charset::kUtf8, marked};
+  const bool ascii = !ContainsHighByte(text);
+  if (ascii ? !marked && setting != CharsetSetting::kUtf8 : !BeginsAsUtf8(text)) return cp437;
+  std::optional<std::size_t> size = DecodeUtf8InPlace(bytes, all.size() - text.size(), standIns);
+  if (!size) return {Charset::kCp437, false, bytes.size(), true};
+  return {Charset::kUtf8, marked, *size, false};
 }
 
 InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns& standIns) {
-  if (std::optional<InsideText> utf8 = DecodeUtf8File(bytes, setting, standIns)) return *std::move(utf8);
-  return InsideText{std::string(bytes), Charset::kCp437, false};
+  std::string text(bytes);
+  FileDecode decode = DecodeFileInPlace(text, setting, standIns);
+  if (decode.overwritten) text.assign(bytes);
+  text.resize(decode.size);
+  return InsideText{std::move(text), decode.charset, decode.byteOrderMark};
 }
 
 std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns) {

@@ -79,10 +79,18 @@ struct InsideText {
   bool byteOrderMark = false;
 };
 InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns& standIns = RunStandIns());
-// The same without a copy for code page 437: none when the file is code page
-// 437, whose bytes are then its inside text as they stand.
-std::optional<InsideText> DecodeUtf8File(std::string_view bytes, CharsetSetting setting,
-                                         StandIns& standIns = RunStandIns());
+
+// The same where the bytes lie, for a file read into memory of its own:
+// afterwards its inside text is the first `size` bytes.
+struct FileDecode {
+  Charset charset = Charset::kCp437;
+  bool byteOrderMark = false;
+  std::size_t size = 0;
+  // Code page 437 after all, found only once part of the bytes was decoded:
+  // they were overwritten, and whoever needs them must read them again.
+  bool overwritten = false;
+};
+FileDecode DecodeFileInPlace(std::span<char> bytes, CharsetSetting setting, StandIns& standIns = RunStandIns());
 
 // For each byte of inside text: true when it is one of a stand-in pair's two bytes.
 std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns = RunStandIns());

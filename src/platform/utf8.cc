@@ -30,21 +30,10 @@ int Utf8SequenceLength(unsigned char lead) {
 }
 
 std::optional<char32_t> DecodeUtf8(std::string_view sequence) {
+  std::size_t length = 0;
   if (sequence.empty()) return std::nullopt;
-  auto lead = static_cast<unsigned char>(sequence[0]);
-  int length = Utf8SequenceLength(lead);
-  if (length == 0 || static_cast<std::size_t>(length) != sequence.size()) return std::nullopt;
-  if (length == 1) return lead;
-  static constexpr unsigned char kLeadMask[] = {0, 0, 0x1F, 0x0F, 0x07};
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  char32_t c = lead & kLeadMask[length];
-  for (int i = 1; i < length; ++i) {
-    auto next = static_cast<unsigned char>(sequence[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  return c;
+  std::optional<char32_t> c = DecodeUtf8At(sequence, 0, &length);
+  return c && length == sequence.size() ? c : std::nullopt;
 }
 
 }  // namespace wrf

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
@@ -20,6 +21,13 @@ char* MapPages(std::size_t length) {
 }  // namespace
 
 void UnmapPages::operator()(char* pages) const { ::munmap(pages, length); }
+
+void FileBytes::Truncate(std::size_t size) {
+  if (mapped_)
+    size_ = std::min(size_, size);
+  else
+    owned_.resize(std::min(owned_.size(), size));
+}
 
 ErrorCode ReadWholeFile(std::string_view name, FileBytes& bytes, bool* readFailed) {
   bytes = FileBytes();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ class FileBytes {
   explicit FileBytes(std::string bytes) : owned_(std::move(bytes)) {}
 
   std::string_view view() const { return mapped_ ? std::string_view(mapped_.get(), size_) : owned_; }
+  // The bytes to change where they lie, such as a conversion that never makes them longer.
+  std::span<char> writable() { return mapped_ ? std::span<char>(mapped_.get(), size_) : std::span<char>(owned_); }
+  // Keeps the first `size` bytes.
+  void Truncate(std::size_t size);
 
  private:
   friend ErrorCode ReadWholeFile(std::string_view name, FileBytes& bytes, bool* readFailed);

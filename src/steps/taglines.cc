@@ -216,20 +216,39 @@ TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory) {
 
 namespace {
 
-// A UTF-8 file is split as its inside text; a code page 437 file as it stands.
-TaglinesLoad SplitInCharset(files::FileBytes bytes, CharsetSetting charset, Memory& memory) {
-  std::optional<InsideText> utf8;
+// The whole file into `bytes`: 0, or the load error. A file that opened and
+// then failed to read is a run-time error.
+std::uint16_t ReadFileBytes(std::string_view fileName, files::FileBytes& bytes) {
+  bool readFailed = false;
+  files::ErrorCode error = files::kOk;
   try {
-    utf8 = DecodeUtf8File(bytes.view(), charset);
+    error = files::ReadWholeFile(fileName, bytes, &readFailed);
   } catch (const std::bad_alloc&) {
-    TaglinesLoad nothing;
-    nothing.loadError = kLoadOutOfMemory;
-    return nothing;
+    return kLoadOutOfMemory;
   }
-  if (utf8) bytes = files::FileBytes(std::move(utf8->text));
-  TaglinesLoad load = SplitTaglines(std::move(bytes), memory);
-  load.list.charset = utf8 ? Charset::kUtf8 : Charset::kCp437;
-  load.list.byteOrderMark = utf8 && utf8->byteOrderMark;
+  if (readFailed) RaiseRuntimeError(error);
+  return static_cast<std::uint16_t>(error);
+}
+
+// A UTF-8 file is decoded where it was read and split as its inside text; a
+// code page 437 file is split as it stands.
+TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, CharsetSetting charset,
+                            Memory& memory) {
+  TaglinesLoad load;
+  FileDecode decode;
+  try {
+    decode = DecodeFileInPlace(bytes.writable(), charset);
+  } catch (const std::bad_alloc&) {
+    load.loadError = kLoadOutOfMemory;
+    return load;
+  }
+  if (!decode.overwritten)
+    bytes.Truncate(decode.size);
+  else if ((load.loadError = ReadFileBytes(fileName, bytes)) != 0)  // its own bytes once more
+    return load;
+  load = SplitTaglines(std::move(bytes), memory);
+  load.list.charset = decode.charset;
+  load.list.byteOrderMark = decode.byteOrderMark;
   return load;
 }
 
@@ -242,20 +261,10 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Cha
   } else {
     NoticeScope notice(ui, kReadingNotice);
     ui.PlayEventSound(SoundEvent::kRead);
-    files::FileBytes bytes;
-    files::ErrorCode error = files::kOk;
-    bool readFailed = false;
     const files::FileStamp stamp = files::StampOf(fileName);  // before the read: a later change shows
-    try {
-      error = files::ReadWholeFile(fileName, bytes, &readFailed);
-    } catch (const std::bad_alloc&) {
-      load.loadError = kLoadOutOfMemory;
-    }
-    if (readFailed) RaiseRuntimeError(error);  // a file that opened and then failed is a run-time error
-    if (error != files::kOk)
-      load.loadError = static_cast<std::uint16_t>(error);
-    else if (load.loadError == 0)
-      load = SplitInCharset(std::move(bytes), charset, memory);
+    files::FileBytes bytes;
+    load.loadError = ReadFileBytes(fileName, bytes);
+    if (load.loadError == 0) load = SplitInCharset(fileName, std::move(bytes), charset, memory);
     load.stamp = stamp;
   }
   if (load.loadError == kLoadOutOfMemory)

@@ -227,6 +227,9 @@ TEST(ReadTaglines, CharacterSetsComeBackWhole) {
        "caf\xC3\xA9"},
       {"200 letters of 400 bytes are one line of 200", longUtf8 + "\r\n", CharsetSetting::kAuto, Charset::kUtf8,
        std::string(200, '\x82')},
+      {"UTF-8 until a code page 437 line far in: all of it code page 437",
+       longUtf8.substr(0, 100) + "\r\n" + longUtf8.substr(0, 60) + "\r\ncaf\x82\r\n", CharsetSetting::kAuto,
+       Charset::kCp437, longUtf8.substr(0, 100)},
   };
   TempDir dir;
   for (const Case& c : cases) {

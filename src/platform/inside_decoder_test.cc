@@ -1,0 +1,120 @@
+#include "platform/inside_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/charset.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
+
+namespace wrf {
+namespace {
+
+// What the decoder must give, worked out a character at a time the plain way:
+// the code page's byte where a glyph of its upper half matches, else the pair.
+std::string ExpectedInside(std::string_view utf8, StandIns& standIns) {
+  std::string inside;
+  for (std::size_t at = 0, length = 0; at < utf8.size(); at += length) {
+    char32_t c = *DecodeUtf8At(utf8, at, &length);
+    if (c < 0x80) {
+      inside.push_back(static_cast<char>(c));
+      continue;
+    }
+    int byte = 0;
+    for (int b = 0x80; b <= 0xFF && byte == 0; ++b)
+      if (kCp437Glyphs[b] == c) byte = b;
+    inside += byte != 0 ? std::string(1, static_cast<char>(byte)) : standIns.Intern(c);
+  }
+  return inside;
+}
+
+std::optional<std::string> Decoded(std::string text, std::size_t from, StandIns& standIns) {
+  std::optional<std::size_t> size = DecodeUtf8InPlace(text, from, standIns);
+  if (!size) return std::nullopt;
+  text.resize(*size);
+  return text;
+}
+
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// The places where blocks of the fast path begin and end are where a decoder goes wrong.
+TEST(DecodeUtf8InPlace, BlockEdgesAndWhatBlocksCannotTake) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+  };
+  const std::string ascii31(31, 'a');
+  const Case cases[] = {
+      {"empty", ""},
+      {"shorter than a block", "caf\xC3\xA9"},
+      {"ASCII only, several blocks", Repeated("plain text ", 20)},
+      {"a letter across the end of the first block", ascii31 + "\xC3\xA9" + Repeated("xyz", 30)},
+      {"letters across the ends of many blocks", Repeated("abcdefghijklmnopqrstuvwxyz01234\xC3\xBC", 12)},
+      {"letters only", Repeated("\xC3\xA9\xC3\x9F\xC2\xB0", 40)},
+      {"letters of the C2h lead", Repeated("\xC2\xA3" "5 \xC2\xBD \xC2\xAB" "d\xC2\xBB ", 15)},
+      {"Latin-1 letters the code page lacks", Repeated("\xC3\x80 la \xC2\xA9 mode ", 10)},
+      {"a C1 control", Repeated("x\xC2\x85y ", 20)},
+      {"three and four bytes among letters", Repeated("caf\xC3\xA9 \xE2\x80\x94 \xE6\x97\xA5 \xF0\x9F\x98\x80 ", 8)},
+      {"a long sequence across the end of a block", ascii31 + "\xE2\x82\xAC" + Repeated("t", 40)},
+      {"control pictures before letters", Repeated("\x1C\xC3\xA9\x03\xC3\xBC", 20)},
+  };
+  for (const Case& c : cases) {
+    StandIns expectedTable;
+    StandIns table;
+    EXPECT_EQ(Decoded(c.utf8, 0, table), ExpectedInside(c.utf8, expectedTable)) << c.name;
+  }
+}
+
+TEST(DecodeUtf8InPlace, InvalidBytesAnywhereAreFound) {
+  struct Case {
+    const char* name;
+    std::string_view bad;
+  };
+  const Case cases[] = {
+      {"a stray continuation byte", "\x80"}, {"a lead without its second byte", "\xC3 "},
+      {"an overlong form", "\xC0\xAF"},      {"a lead no sequence begins with", "\xF5\x80\x80\x80"},
+      {"a surrogate", "\xED\xA0\x80"},       {"two leads", "\xC3\xC3\xA9"},
+  };
+  const std::string good = Repeated("caf\xC3\xA9 na\xC3\xAFve ", 10);
+  for (const Case& c : cases) {
+    for (std::size_t at : {std::size_t{0}, std::size_t{31}, std::size_t{32}, std::size_t{95}, good.size()}) {
+      std::string text = good.substr(0, at) + std::string(c.bad) + good.substr(at);
+      StandIns table;
+      EXPECT_EQ(Decoded(text, 0, table), std::nullopt) << c.name << " at " << at;
+    }
+  }
+  // Cut short by the end of the text.
+  StandIns table;
+  EXPECT_EQ(Decoded(good + "\xE2\x80", 0, table), std::nullopt);
+}
+
+// Random texts of every kind of piece, against the plain decoding, from the
+// start and after a byte-order mark.
+TEST(DecodeUtf8InPlace, RandomTextsDecodeAsOneCharacterAtATime) {
+  const std::vector<std::string_view> pieces = {
+      "a",        "Tag ",     "\r\n",     "0123456789", "\xC3\xA9",         "\xC3\xBC",     "\xC3\x9F",
+      "\xC2\xB0", "\xC2\xAB", "\xC3\x80", "\xC2\xA9",   "\xE2\x80\x94",     "\xE2\x82\xAC", "\xE6\x97\xA5",
+      "\x03",     "\x1C",     "\xC2\x85", "\xCE\xB1",   "\xF0\x9F\x98\x80", "\xC3\xBF",     "\xC2\xA0"};
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 2000; ++round) {
+    std::string utf8;
+    const int count = static_cast<int>(random() % 120);
+    for (int i = 0; i < count; ++i) utf8 += pieces[random() % pieces.size()];
+    const std::size_t from = round % 2 == 0 ? 0 : kUtf8ByteOrderMark.size();
+    const std::string text = (from == 0 ? std::string() : std::string(kUtf8ByteOrderMark)) + utf8;
+    StandIns expectedTable;
+    StandIns table;
+    ASSERT_EQ(Decoded(text, from, table), ExpectedInside(utf8, expectedTable)) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace wrf
