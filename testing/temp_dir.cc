@@ -1,6 +1,7 @@
 // A fresh temporary directory for one test, with helpers to put and read whole files.
 #include "testing/temp_dir.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,6 +55,17 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+void WriteScript(const std::string& path, std::string_view body) {
+  WriteFile(path, "#!/bin/sh\n" + std::string(body) + "\n");
+  if (::chmod(path.c_str(), 0755) != 0) throw std::runtime_error("cannot make " + path + " executable");
+}
+
+std::size_t Occurrences(std::string_view text, std::string_view piece) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(piece); at != std::string_view::npos; at = text.find(piece, at + 1)) ++count;
+  return count;
 }
 
 bool FileExists(const std::string& path) {

@@ -1,6 +1,7 @@
 // A fresh temporary directory for one test, with helpers to put and read whole files.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ void WriteFile(const std::string& path, std::string_view bytes);
 // The bytes of a text file holding `lines`, each followed by `end`.
 std::string Lines(const std::vector<std::string_view>& lines, std::string_view end = "\r\n");
 std::string ReadFile(const std::string& path);
+// An executable shell script at `path`: "#!/bin/sh", then `body` and a line end.
+void WriteScript(const std::string& path, std::string_view body);
+// How often `piece` stands in `text`, overlapping ones counted.
+std::size_t Occurrences(std::string_view text, std::string_view piece);
 bool FileExists(const std::string& path);
 // Names in a directory other than "." and "..", sorted.
 std::string ListNames(const std::string& directory);
