@@ -1,8 +1,6 @@
 // NeoMutt, Mutt and slrn in a pseudo-terminal with wrfedit as their editor: what is sent carries one tagline, LF ends.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -17,20 +15,11 @@ namespace {
 using wrf::testing::FileExists;
 using wrf::testing::PtyHarness;
 using wrf::testing::ReadFile;
+using wrf::testing::Occurrences;
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
+using wrf::testing::WriteScript;
 
-
-void WriteScript(const std::string& path, const std::string& body) {
-  WriteFile(path, "#!/bin/sh\n" + body + "\n");
-  ::chmod(path.c_str(), 0755);
-}
-
-std::size_t Count(const std::string& text, const std::string& piece) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
-  return count;
-}
 
 // A home directory with a muttrc whose editor is wrfedit and whose sendmail
 // writes the mail to sent.txt; the user's editor adds a line on its first
@@ -85,7 +74,7 @@ class MuttScene {
     return std::make_unique<PtyHarness>(client_, run);
   }
   int EditorCalls() const {
-    return FileExists(dir_ / "calls") ? static_cast<int>(Count(ReadFile(dir_ / "calls"), "\n")) : 0;
+    return FileExists(dir_ / "calls") ? static_cast<int>(Occurrences(ReadFile(dir_ / "calls"), "\n")) : 0;
   }
   std::string Sent() const { return FileExists(dir_ / "sent.txt") ? ReadFile(dir_ / "sent.txt") : std::string(); }
 
@@ -126,7 +115,7 @@ TEST_P(WrfeditWithMutt, SentMailCarriesOneTaglineWithLfEnds) {
   const std::string body = sent.substr(sent.find("\n\n") + 2);
   EXPECT_EQ(body, "See you on Friday.\n\n... The only quip in the box.\n___ Wrenfold v1.58\n") << sent;
   EXPECT_EQ(sent.find('\r'), std::string::npos) << "LF line ends, as the mail client wrote the reply";
-  EXPECT_EQ(Count(sent, "\n... "), 1u);
+  EXPECT_EQ(Occurrences(sent, "\n... "), 1u);
 }
 
 // A reply whose last line has no line end gets this system's: the mail goes out without a CR.
@@ -244,7 +233,7 @@ TEST(WrfeditWithSlrn, PostedArticleCarriesOneTaglineWithLfEnds) {
   EXPECT_NE(posted.find("\nWorks for me.\n\n... The only quip in the box.\n___ Wrenfold v1.58\n"), std::string::npos)
       << posted;
   EXPECT_EQ(posted.find('\r'), std::string::npos);
-  EXPECT_EQ(Count(posted, "\n... "), 1u);
+  EXPECT_EQ(Occurrences(posted, "\n... "), 1u);
 }
 
 // A failed edit: slrn says so and still offers to post the article as the editor left it.
@@ -258,7 +247,7 @@ TEST(WrfeditWithSlrn, AFailedEditIsStillOfferedForPosting) {
   slrn->Send("y");
   ASSERT_TRUE(slrn->WaitFor([&] { return scene.Posted().find("Works for me.") != std::string::npos; }))
       << slrn->Screen();
-  EXPECT_EQ(Count(scene.Posted(), "\n... "), 0u);
+  EXPECT_EQ(Occurrences(scene.Posted(), "\n... "), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, WrfeditWithMutt, ::testing::Values("/usr/bin/neomutt", "/usr/bin/mutt"),

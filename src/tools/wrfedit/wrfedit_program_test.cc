@@ -25,8 +25,7 @@ class HookScene {
   }
   // `body` is what the editor does to its file "$1".
   void Editor(const std::string& body) {
-    WriteFile(dir_ / "editor", "#!/bin/sh\n" + body + "\n");
-    ::chmod((dir_ / "editor").c_str(), 0755);
+    testing::WriteScript(dir_ / "editor", body);
   }
   // Runs the hook on a reply file holding `reply`; `editorVariables` name the
   // editor (and may name another configuration).
