@@ -184,9 +184,9 @@ bool HasBlockInstructions() {
     const __m128i low = _mm256_castsi256_si128(packed);
     const __m128i high16 = _mm256_extracti128_si256(packed, 1);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), low);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + keptBefore(8, 0xFF)), _mm_unpackhi_epi64(low, low));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(to + keptBefore(8, 0xFF)), _mm_castsi128_ps(low));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + keptBefore(16, 0xFFFF)), high16);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + keptBefore(24, 0xFFFFFF)), _mm_unpackhi_epi64(high16, high16));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(to + keptBefore(24, 0xFFFFFF)), _mm_castsi128_ps(high16));
     to += keptBefore(32, 0xFFFFFFFF);
     carried = leads >> 31;
   }
