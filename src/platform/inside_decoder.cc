@@ -74,8 +74,8 @@ struct LatinRows {
   }
 };
 // Built when first used rather than by the compiler: the compiler, knowing the
-// rows, would build each one anew in every block instead of reading it with the
-// instruction that uses it.
+// shifts, would build each one anew in every block instead of reading it with
+// the instruction that uses it.
 const LatinRows& Latin() {
   static const LatinRows rows;
   return rows;
