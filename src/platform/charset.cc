@@ -255,10 +255,13 @@ std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns) 
   return inPair;
 }
 
+std::size_t InsideCutWidth(std::string_view text, std::size_t width, const StandIns& standIns) {
+  if (text.size() <= width) return text.size();
+  return width > 0 && standIns.LookupAt(text, width - 1) ? width - 1 : width;
+}
+
 std::string CutInside(std::string_view text, std::size_t width, const StandIns& standIns) {
-  if (text.size() <= width) return std::string(text);
-  if (width > 0 && standIns.LookupAt(text, width - 1)) --width;
-  return std::string(text.substr(0, width));
+  return std::string(text.substr(0, InsideCutWidth(text, width, standIns)));
 }
 
 int CellWidth(char32_t c) {

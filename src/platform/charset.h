@@ -106,6 +106,8 @@ std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns =
 
 // The leading `width` bytes of inside text, never splitting a stand-in pair.
 std::string CutInside(std::string_view text, std::size_t width, const StandIns& standIns = RunStandIns());
+// How many bytes of those CutInside keeps.
+std::size_t InsideCutWidth(std::string_view text, std::size_t width, const StandIns& standIns = RunStandIns());
 
 // Cells a character takes on a terminal: 2 for East Asian wide and emoji, else 1.
 int CellWidth(char32_t c);

@@ -73,7 +73,8 @@ ClassifiedLine Classify(std::string_view line) {
 // of the list or of the duplicate table.
 class TaglinesSplit {
  public:
-  TaglinesSplit(TaglinesLoad& load, Memory& memory) : load_(load), memory_(memory) {}
+  TaglinesSplit(TaglinesLoad& load, Memory& memory, Charset charset)
+      : load_(load), memory_(memory), charset_(charset) {}
   void Run(files::FileBytes bytes);
 
  private:
@@ -85,6 +86,7 @@ class TaglinesSplit {
 
   TaglinesLoad& load_;
   Memory& memory_;
+  Charset charset_;  // of the file the inside text came from
   NormalTexts normalTexts_;
 };
 
@@ -147,6 +149,9 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
     normalTexts_.Reserve(expected);
   }
   for (std::string_view line; lines.Next(line);) {
+    // A line of a UTF-8 file cut to its limit keeps no half of a stand-in pair at its end.
+    if (charset_ == Charset::kUtf8 && line.size() == kShortStringMax)
+      line = line.substr(0, InsideCutWidth(text.substr(static_cast<std::size_t>(line.data() - text.data())), line.size()));
     ClassifiedLine classified = Classify(line);
     bool kept = true;
     if (classified.sort == ClassifiedLine::Sort::kComment) {
@@ -203,10 +208,10 @@ class CommentPlacer {
 
 }  // namespace
 
-TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory) {
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset) {
   TaglinesLoad load;
   try {
-    TaglinesSplit(load, memory).Run(std::move(bytes));
+    TaglinesSplit(load, memory, charset).Run(std::move(bytes));
   } catch (const std::bad_alloc&) {
     // The system refused what the free-heap figure promised: keep what was loaded.
     load.loadError = kLoadOutOfMemory;
@@ -246,7 +251,7 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
     bytes.Truncate(decode.size);
   else if ((load.loadError = ReadFileBytes(fileName, bytes)) != 0)  // its own bytes once more
     return load;
-  load = SplitTaglines(std::move(bytes), memory);
+  load = SplitTaglines(std::move(bytes), memory, decode.charset);
   load.list.charset = decode.charset;
   load.list.byteOrderMark = decode.byteOrderMark;
   return load;

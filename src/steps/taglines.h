@@ -43,10 +43,11 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory,
                           CharsetSetting charset = CharsetSetting::kAuto);
 
 // The entries and comment lines of a taglines file's bytes, each a view into
-// them; the list holds the bytes. Lines are cut to 255 bytes; CR LF, LF and
-// CR end a line and a Ctrl-Z ends the file. A repeated untagged tagline is
-// dropped. Memory is asked for only as the list grows.
-TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory);
+// them; the list holds the bytes. Lines are cut to 255 bytes (never inside a
+// stand-in pair, when the inside text comes from UTF-8); CR LF, LF and CR end
+// a line and a Ctrl-Z ends the file. A repeated untagged tagline is dropped.
+// Memory is asked for only as the list grows.
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset);
 
 // Writes `list` to the file (an existing file is replaced whole, keeping its
 // line ends) in the list's character set; comment lines stay at their line numbers. Sets loadError;

@@ -248,6 +248,31 @@ TEST(ReadTaglines, CharacterSetsComeBackWhole) {
   }
 }
 
+// The cut of a long line never leaves half of a stand-in pair behind.
+TEST(ReadTaglines, LongUtf8LinesAreCutBetweenCharacters) {
+  const std::string dash = "\xE2\x80\x94";  // no letter of the code page: a pair inside
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string firstText;  // inside
+  };
+  const Case cases[] = {
+      {"a pair across the cut is left out", std::string(254, 'a') + dash + "tail",
+       std::string(254, 'a')},
+      {"a pair that ends at the cut is kept", std::string(253, 'a') + dash + "tail",
+       std::string(253, 'a') + ToInside(dash, Charset::kUtf8)},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "long.tag", c.line + "\r\n");
+    Loaded loaded;
+    FakeMemory memory(kPlentyOfHeap);
+    TaglinesLoad load = ReadTaglines("long.tag", loaded.ui, memory);
+    ASSERT_EQ(load.list.count(), 1u) << c.name;
+    EXPECT_EQ(load.list.entries[0].text, c.firstText) << c.name;
+  }
+}
+
 TEST(WriteTaglines, ACodePageFileSaysWhatItCouldNotHold) {
   TempDir dir;
   WriteFile(dir / "in.tag", "caf\x82\r\n");
