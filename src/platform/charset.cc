@@ -49,7 +49,8 @@ std::size_t AsciiRunEnd(std::string_view bytes, std::size_t at) {
 }
 
 // Most files that are not UTF-8 (code page 437, Latin-1) show it at their first bytes of 80h or
-// above; looking at those first spares such a file the whole decode and its copy.
+// above; looking at those first spares such a file the decode, and the second read that a file
+// found not to be UTF-8 only after part of it was decoded where it lies needs.
 constexpr int kSequencesLookedAt = 16;
 bool BeginsAsUtf8(std::string_view bytes) {
   std::size_t at = AsciiRunEnd(bytes, 0);
