@@ -64,7 +64,8 @@ struct LatinRows {
   alignas(32) std::array<std::array<unsigned char, 32>, 6> rows{};
   alignas(32) std::array<std::array<unsigned char, 32>, 6> shifts{};  // what takes a place to its row's
   LatinRows() {
-    for (std::size_t row = 0; row < shifts.size(); ++row) shifts[row].fill(static_cast<unsigned char>(-16 * static_cast<int>(row)));
+    for (std::size_t row = 0; row < shifts.size(); ++row)
+      shifts[row].fill(static_cast<unsigned char>(-16 * static_cast<int>(row)));
     for (char32_t c = kFirstLatinGlyph; c <= 0xFF; ++c) {
       std::size_t row = (c - kFirstLatinGlyph) / 16;
       unsigned char byte = kUpperHalf.Find(c);
@@ -162,7 +163,8 @@ bool HasBlockInstructions() {
       const __m256i rowPlace = _mm256_add_epi8(place, Load(latin.shifts[row]));
       found = _mm256_xor_si256(found, _mm256_shuffle_epi8(Load(latin.rows[row]), rowPlace));
     }
-    const auto missing = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(found, _mm256_setzero_si256())));
+    const auto missing =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(found, _mm256_setzero_si256())));
     // Anything else is left to DecodeOne: another lead, or a byte no sequence
     // begins with; a lead without its second byte, or a stray one; a letter the
     // code page lacks, which gets a stand-in pair.

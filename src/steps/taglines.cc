@@ -150,8 +150,10 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
   }
   for (std::string_view line; lines.Next(line);) {
     // A line of a UTF-8 file cut to its limit keeps no half of a stand-in pair at its end.
-    if (charset_ == Charset::kUtf8 && line.size() == kShortStringMax)
-      line = line.substr(0, InsideCutWidth(text.substr(static_cast<std::size_t>(line.data() - text.data())), line.size()));
+    if (charset_ == Charset::kUtf8 && line.size() == kShortStringMax) {
+      const std::string_view fromLine = text.substr(static_cast<std::size_t>(line.data() - text.data()));
+      line = line.substr(0, InsideCutWidth(fromLine, line.size()));
+    }
     ClassifiedLine classified = Classify(line);
     bool kept = true;
     if (classified.sort == ClassifiedLine::Sort::kComment) {
