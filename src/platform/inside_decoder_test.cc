@@ -8,29 +8,10 @@
 #include <vector>
 
 #include "platform/charset.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "testing/inside_reference.h"
 
 namespace wrf {
 namespace {
-
-// What the decoder must give, worked out a character at a time the plain way:
-// the code page's byte where a glyph of its upper half matches, else the pair.
-std::string ExpectedInside(std::string_view utf8, StandIns& standIns) {
-  std::string inside;
-  for (std::size_t at = 0, length = 0; at < utf8.size(); at += length) {
-    char32_t c = *DecodeUtf8At(utf8, at, &length);
-    if (c < 0x80) {
-      inside.push_back(static_cast<char>(c));
-      continue;
-    }
-    int byte = 0;
-    for (int b = 0x80; b <= 0xFF && byte == 0; ++b)
-      if (kCp437Glyphs[b] == c) byte = b;
-    inside += byte != 0 ? std::string(1, static_cast<char>(byte)) : standIns.Intern(c);
-  }
-  return inside;
-}
 
 std::optional<std::string> Decoded(std::string text, std::size_t from, StandIns& standIns) {
   std::optional<std::size_t> size = DecodeUtf8InPlace(text, from, standIns);
@@ -69,7 +50,7 @@ TEST(DecodeUtf8InPlace, BlockEdgesAndWhatBlocksCannotTake) {
   for (const Case& c : cases) {
     StandIns expectedTable;
     StandIns table;
-    EXPECT_EQ(Decoded(c.utf8, 0, table), ExpectedInside(c.utf8, expectedTable)) << c.name;
+    EXPECT_EQ(Decoded(c.utf8, 0, table), testing::InsideOneCharacterAtATime(c.utf8, expectedTable)) << c.name;
   }
 }
 
@@ -112,7 +93,7 @@ TEST(DecodeUtf8InPlace, RandomTextsDecodeAsOneCharacterAtATime) {
     const std::string text = (from == 0 ? std::string() : std::string(kUtf8ByteOrderMark)) + utf8;
     StandIns expectedTable;
     StandIns table;
-    ASSERT_EQ(Decoded(text, from, table), ExpectedInside(utf8, expectedTable)) << "round " << round;
+    ASSERT_EQ(Decoded(text, from, table), testing::InsideOneCharacterAtATime(utf8, expectedTable)) << "round " << round;
   }
 }
 
