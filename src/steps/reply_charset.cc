@@ -33,14 +33,17 @@ void ReportUnwritable(RunState& state, Ui& ui) {
   state.unwritable = 0;
 }
 
-files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, std::vector<std::string>& lines) {
+files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, std::vector<std::string>& lines,
+                                 Charset* charset) {
   lines.clear();
   files::TextReader reader;
   if (files::ErrorCode error = reader.Open(name); error != files::kOk) return error;
   std::string bytes, line;
   while (reader.ReadLine(line, kFileLineMax)) (bytes += line) += '\n';
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
-  std::string text = FileToInside(bytes, setting).text;
+  InsideText inside = FileToInside(bytes, setting);
+  if (charset) *charset = inside.charset;
+  const std::string& text = inside.text;
   for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
     end = text.find('\n', start);
     lines.push_back(CutInside(std::string_view(text).substr(start, end - start), kShortStringMax));

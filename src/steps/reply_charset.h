@@ -23,8 +23,10 @@ std::string ForReply(std::string_view inside, RunState& state);
 void ReportUnwritable(RunState& state, Ui& ui);
 void ShowUnwritable(Ui& ui, int count, Charset charset);
 
-// The lines of a text file (signature, quote header, linked file) as inside
-// text, each cut to 255 bytes; its set by `setting` or its bytes.
-files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, std::vector<std::string>& lines);
+// The lines of a text file (signature, quote header, linked file, script) as
+// inside text, each cut to 255 bytes; its set by `setting` or its bytes, and
+// in `*charset`, when given, the set it was read in.
+files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, std::vector<std::string>& lines,
+                                 Charset* charset = nullptr);
 
 }  // namespace wrf

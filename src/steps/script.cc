@@ -63,7 +63,10 @@ constexpr std::array<Statement, 5> kStatements = {{
 // bytes show, so that its texts (the custom line) reach the reply right.
 class ScriptLines {
  public:
-  files::ErrorCode Open(std::string_view name, CharsetSetting charset) { return ReadInsideLines(name, charset, lines_); }
+  // Also gives the set the file was read in.
+  files::ErrorCode Open(std::string_view name, CharsetSetting setting, Charset& charset) {
+    return ReadInsideLines(name, setting, lines_, &charset);
+  }
   bool AtEnd() const { return next_ == lines_.size(); }
   // The next line; only when not AtEnd.
   void Next(std::string& line) { line = std::move(lines_[next_++]); }
@@ -169,7 +172,7 @@ void RunScript(std::string_view fileName, ScriptContext& context) {
   NoticeScope notice(context.ui, kScriptNotice);
   context.scriptLineNumber = 0;
   ScriptLines lines;
-  if (lines.Open(fileName, context.settings.charset) != files::kOk) {
+  if (lines.Open(fileName, context.settings.charset, context.scriptCharset) != files::kOk) {
     context.ui.ErrorBox("Cannot read script file.");
     return;
   }

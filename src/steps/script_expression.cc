@@ -40,8 +40,8 @@ constexpr std::array<Token, 7> kTokensAfterLiterals = {{
     {"MSGDATE", OperandKind::kDate, [](const ScriptContext& c) { return c.info.quoteDate; }},
     {"ECHOID", OperandKind::kText, [](const ScriptContext& c) { return c.options.echoId; }},
     {kMessageFileToken, OperandKind::kFile, [](const ScriptContext& c) { return c.options.messageFile; }},
-    {"SIGNFILE", OperandKind::kText, [](const ScriptContext& c) { return c.settings.signatureFile; }},
-    {"QUOTEFILE", OperandKind::kText, [](const ScriptContext& c) { return c.settings.quoteFile; }},
+    {"SIGNFILE", OperandKind::kText, [](const ScriptContext& c) { return c.InsideName(c.settings.signatureFile); }},
+    {"QUOTEFILE", OperandKind::kText, [](const ScriptContext& c) { return c.InsideName(c.settings.quoteFile); }},
     {kKeywordToken, OperandKind::kKeyword, [](const ScriptContext&) { return std::string(kKeywordToken); }},
 }};
 

@@ -10,6 +10,7 @@
 #include "records/run_state.h"
 #include "records/settings.h"
 #include "records/ui.h"
+#include "platform/charset.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 
@@ -29,10 +30,17 @@ struct ScriptContext {
   // How a file name written in the script becomes the one the run opens (the
   // configuration's rule for its names); as written when unset.
   std::function<std::string(std::string_view written)> fileNameRule{};
+  // The set the script file was read in: its names go back to the file
+  // system's bytes in it, as the file holds them.
+  Charset scriptCharset = Charset::kCp437;
 
+  // A name the script wrote (inside text) as the run opens it.
   std::string FileName(std::string_view written) const {
-    return fileNameRule ? fileNameRule(written) : std::string(written);
+    std::string bytes = FromInside(written, scriptCharset);
+    return fileNameRule ? fileNameRule(bytes) : bytes;
   }
+  // A file name of the settings as the script's text, to compare with what it wrote.
+  std::string InsideName(std::string_view name) const { return ToInside(name, scriptCharset); }
 };
 
 // The texts after "Script Error in line N: ".

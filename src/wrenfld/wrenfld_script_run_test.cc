@@ -50,6 +50,7 @@ void ExpectScriptRun(const ScriptRun& run, int exitCode = 0) {
   scene.Put("K.TAG", "From the keyword file\r\n");
   scene.Put("E.TAG", "From the echo file\r\n");
   scene.Put("script.tag", "From the script's file\r\n");
+  scene.Put("N\xC3\xA4" "chte.tag", "From the night file\r\n");  // a name in UTF-8
   scene.Put("robin.sig", "-- Robin\r\n");
   scene.Put("quote.hdr", "@FROMFIRST@ wrote:\r\n");
   auto result = scene.Run(run.arguments);
@@ -94,6 +95,8 @@ TEST(WrenfldScriptRun, ScriptsChooseFilesAndCustomLine) {
        plain,
        kMessage,
        {"Running script.", "Searching for encoding.", "Done."}},
+      {"a UTF-8 script names a file as the disk holds it", "TAGFILE N\xC3\xA4" "chte.tag\r\n", plain,
+       kMarkerKept + Tagline("From the night file"), kQuietScript},
       {"the bell", "BEEP\r\n", plain, kMarkerKept + Tagline("From the default file"),
        Concat({{"Running script.", "\aSearching for encoding."}, kQuietLoad, {"Writing..", "Done."}})},
       {"maintenance mode finds no keyword",
