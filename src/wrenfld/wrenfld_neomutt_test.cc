@@ -8,6 +8,7 @@
 
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
+#include "testing/temp_dir.h"
 #include "testing/wrenfld_scene.h"
 
 namespace wrf {
@@ -61,8 +62,7 @@ TEST(WrenfldInNeoMutt, TheSentMailCarriesTheCodePageTaglineInUtf8) {
   scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n");
   scene.Put("TAGS.TAG", "\x80" "a va - na\x8Bve caf\x82\r\n");  // "Ça va - naïve café" in code page 437
   scene.Put("INBOX", kMailbox);
-  scene.Put("sendmail", "#!/bin/sh\ncat > \"" + scene.Path("SENT") + "\"\n");
-  ::chmod(scene.Path("sendmail").c_str(), 0755);
+  testing::WriteScript(scene.Path("sendmail"), "cat > \"" + scene.Path("SENT") + "\"");
   scene.Put("muttrc", ClientSettings(scene));
 
   PtyRun run;

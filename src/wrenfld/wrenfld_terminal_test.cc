@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 #include "platform/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
+#include "testing/temp_dir.h"
 #include "testing/wrenfld_scene.h"
 
 namespace wrf {
@@ -933,10 +933,7 @@ class WrenfldOtherPrograms : public WrenfldTerminal {
  protected:
   void SetUp() override { scene.Put("REPLY.MSG", kReply); }
   // An executable shell script in the scene.
-  void Script(const std::string& name, const std::string& body) {
-    scene.Put(name, "#!/bin/sh\n" + body);
-    ::chmod(scene.Path(name).c_str(), 0755);
-  }
+  void Script(const std::string& name, const std::string& body) { testing::WriteScript(scene.Path(name), body); }
   std::unique_ptr<PtyHarness> StartWith(const std::string& configuration, const TextLines& environment = {}) {
     scene.Put("TAGS.TAG", ThirtySayings());
     scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n" + configuration);
