@@ -242,6 +242,8 @@ std::uint16_t ReadFileBytes(std::string_view fileName, files::FileBytes& bytes) 
 TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, CharsetSetting charset,
                             Memory& memory) {
   TaglinesLoad load;
+  // Nothing after the first Ctrl-Z counts, so it does not decide the set either.
+  bytes.Truncate(std::min(bytes.view().find(kCtrlZ), bytes.view().size()));
   FileDecode decode;
   try {
     decode = DecodeFileInPlace(bytes.writable(), charset);

@@ -248,6 +248,36 @@ TEST(ReadTaglines, CharacterSetsComeBackWhole) {
   }
 }
 
+// What follows the first Ctrl-Z is no part of the file, and does not decide its set:
+// the file reads the same after it was written back without it.
+TEST(ReadTaglines, OnlyTheTextBeforeCtrlZDecidesTheSet) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Charset charset;
+    std::size_t entries;
+  };
+  const Case cases[] = {
+      {"UTF-8 with a code page byte after the end", "\xEF\xBB\xBF; a note\r\ncaf\xC3\xA9\r\n\x1A" "caf\x82",
+       Charset::kUtf8, 1},
+      {"ASCII with UTF-8 after the end", "plain\r\n\x1A" "caf\xC3\xA9", Charset::kCp437, 1},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "end.tag", c.bytes);
+    Loaded loaded;
+    FakeMemory memory(kPlentyOfHeap);
+    TaglinesLoad load = ReadTaglines("end.tag", loaded.ui, memory);
+    EXPECT_EQ(load.list.charset, c.charset) << c.name;
+    EXPECT_EQ(load.list.count(), c.entries) << c.name;
+    loaded.state.taglinesStamp = load.stamp;
+    WriteTaglines("end.tag", load.list, loaded.state, loaded.ui);
+    TaglinesLoad again = ReadTaglines("end.tag", loaded.ui, memory);
+    EXPECT_EQ(again.list.charset, c.charset) << c.name;
+    EXPECT_EQ(again.list.count(), c.entries) << c.name;
+  }
+}
+
 // The cut of a long line never leaves half of a stand-in pair behind.
 TEST(ReadTaglines, LongUtf8LinesAreCutBetweenCharacters) {
   const std::string dash = "\xE2\x80\x94";  // no letter of the code page: a pair inside
