@@ -24,9 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.taglinesStamp = load.stamp;
     wrf::WriteTaglines("T.TAG", load.list, state, ui);
     if (state.loadError != 0) return 0;
+    // A write-back drops what the format drops (unknown tags, "<COOKIE>" prefixes,
+    // lines of "[" without "]", repeated taglines), so an entry may come back as a
+    // comment line, as another entry or not at all. But it never adds a line, and
+    // every comment line comes back as one.
     wrf::TaglinesLoad again = wrf::ReadTaglines("T.TAG", ui, memory);
-    // What was written back reads as the same entries.
-    if (again.loadError == 0 && again.list.count() != load.list.count()) __builtin_trap();
+    if (again.loadError != 0) return 0;
+    const std::size_t lines = load.list.count() + load.list.commentCount();
+    if (again.list.count() + again.list.commentCount() > lines) __builtin_trap();
+    if (again.list.commentCount() < load.list.commentCount()) __builtin_trap();
   } catch (const wrf::ProgramExit&) {
   } catch (const wrf::RuntimeError&) {
   }
