@@ -81,6 +81,14 @@ ProgramResult Run(const ProgramRun& run) {
     env.emplace_back(*e);
   }
   for (const auto& extra : run.environment) env.push_back(extra);
+  // Made before the fork: a child of a process with other threads may not
+  // allocate, as another thread may have held the allocator's lock.
+  std::vector<char*> argv{path.data()};
+  for (const auto& a : run.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -95,12 +103,6 @@ ProgramResult Run(const ProgramRun& run) {
         (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
       ::_exit(125);
     if (!run.directory.empty() && ::chdir(run.directory.c_str()) != 0) ::_exit(126);
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const auto& a : run.arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
     ::execve(path.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
