@@ -28,6 +28,7 @@ namespace {
 
 using testing::ProgramResult;
 using testing::HiddenNames;
+using testing::Occurrences;
 using testing::ReadFile;
 using testing::RunWithConfigurationIn;
 using testing::TempDir;
@@ -36,12 +37,6 @@ using Lines = std::vector<std::string>;
 
 const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
 const std::string kTaglineBlock = testing::AppendedBlock({"The quip"});
-
-std::size_t Occurrences(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
-  return count;
-}
 
 // Two runs started together on one reply: one writes, the other waits and
 // then finds the tagline there.

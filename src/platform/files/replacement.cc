@@ -95,18 +95,26 @@ ErrorCode Replacement::Begin(std::string_view target, LineEnd end, Links links) 
   bool hardLinked = false;
   if (ErrorCode error = CheckTarget(target, links, &hardLinked); error != kOk) return error;
   if (hardLinked && links == Links::kFollow) return kAccessDenied;
+  return OpenTemporary(end) ? kOk : FailedToBegin();
+}
+
+bool Replacement::OpenTemporary(LineEnd end) {
   RemoveStaleTemporaries(target_);
   int fd = CreateUniqueBeside(target_, kTemporaryTag, &temporary_);
   if (fd < 0) {
-    temporary_.clear();
-    const ErrorCode error = ErrorFromErrno(errno);
-    TraceReplace("begin", target_, ErrorDetail(error));
-    return error;
+    temporary_.clear();  // errno stays the creation's
+    return false;
   }
   TraceReplace("begin", target_, " through " + temporary_);
   writer_.Attach(fd, end);
   kind_ = Kind::kTemporary;
-  return kOk;
+  return true;
+}
+
+ErrorCode Replacement::FailedToBegin() {
+  const ErrorCode error = ErrorFromErrno(errno);
+  TraceReplace("begin", target_, ErrorDetail(error));
+  return error;
 }
 
 ErrorCode Replacement::CopyHead(std::uint64_t keep) {
@@ -139,18 +147,7 @@ ErrorCode Replacement::BeginAppend(std::string_view target, std::uint64_t keep, 
   bool hardLinked = false;
   if (ErrorCode error = CheckTarget(target, Links::kFollow, &hardLinked); error != kOk) return error;
   if (hardLinked) return BeginInPlace(keep, end);
-  RemoveStaleTemporaries(target_);
-  int fd = CreateUniqueBeside(target_, kTemporaryTag, &temporary_);
-  if (fd < 0) {
-    temporary_.clear();
-    if (DirectoryRefusesNewFiles(errno)) return BeginInPlace(keep, end);
-    const ErrorCode error = ErrorFromErrno(errno);
-    TraceReplace("begin", target_, ErrorDetail(error));
-    return error;
-  }
-  TraceReplace("begin", target_, " through " + temporary_);
-  writer_.Attach(fd, end);
-  kind_ = Kind::kTemporary;
+  if (!OpenTemporary(end)) return DirectoryRefusesNewFiles(errno) ? BeginInPlace(keep, end) : FailedToBegin();
   if (ErrorCode error = CopyHead(keep); error != kOk) {
     Abandon();
     return error;

@@ -53,6 +53,11 @@ class Replacement {
  private:
   enum class Kind { kNone, kTemporary, kInPlace, kDiscard };
   ErrorCode CheckTarget(std::string_view target, Links links, bool* hardLinked);
+  // A new temporary file beside the target, to write into; false, with errno
+  // as the system left it, when none can be made.
+  bool OpenTemporary(LineEnd end);
+  // The error errno names, said in the trace.
+  ErrorCode FailedToBegin();
   ErrorCode CopyHead(std::uint64_t keep);
   ErrorCode BeginInPlace(std::uint64_t keep, LineEnd end);
   ErrorCode CommitInPlace();
