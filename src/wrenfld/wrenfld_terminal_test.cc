@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "base/short_string.h"
-#include "platform/cp437.h"
+#include "text/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
