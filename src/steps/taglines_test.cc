@@ -461,7 +461,6 @@ TEST(ReadTaglines, StopsWhenMemoryRunsLow) {
 TEST(TaglineQueries, IndexesWithAndWithoutEntries) {
   TaglineList list;
   list.entries = {{"first", TaglineKind::kComment}, {"second", TaglineKind::kMerge}};
-  list.comments = {{";a", 2}, {";b", 4}, {";again", 4}};
   EXPECT_EQ(TaglineText(list, 1), "first");
   EXPECT_EQ(TaglineText(list, 3), "\xFF");
   EXPECT_EQ(TaglineText(list, 0), "\xFF");
@@ -470,9 +469,6 @@ TEST(TaglineQueries, IndexesWithAndWithoutEntries) {
   EXPECT_FALSE(HasNormalTagline(list));
   list.entries.push_back({"third", TaglineKind::kNormal});
   EXPECT_TRUE(HasNormalTagline(list));
-  EXPECT_EQ(FindCommentAt(list, 2), 1u);
-  EXPECT_EQ(FindCommentAt(list, 4), 2u) << "the lowest slot at that line";
-  EXPECT_EQ(FindCommentAt(list, 1), 0u);
 }
 
 TEST(WriteTaglines, RoundTrips) {

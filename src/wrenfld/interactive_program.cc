@@ -16,7 +16,6 @@ constexpr std::uint8_t kFieldBackground = kMagenta;
 // The line editor as wrenfld edits: Esc and Enter end an edit, insert mode,
 // white on magenta, the empty part of a field filled with INPUTCHAR.
 void SetUpWrenfldEditor(LineEditor& editor, const Settings& settings) {
-  editor.InitLineInput();
   LineInputSettings& field = editor.settings();
   field.insertMode = true;
   field.foreground = kFieldForeground;
@@ -47,7 +46,6 @@ InteractiveProgram::InteractiveProgram(const ProgramDevices& devices, RunRecords
     dialogs_.Present();
     PlayEventSound(event, settings, voice_, sound_);
   });
-  windows_.InitWindowStack();
   SetUpWrenfldEditor(editor_, run.settings);
   SetUpHooks(run);
   dialogs_.SaveScreen();
