@@ -9,7 +9,7 @@
 #include <string>
 
 #include "config/configuration.h"
-#include "platform/key_decoder.h"
+#include "text/key_decoder.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "steps/script_expression.h"
