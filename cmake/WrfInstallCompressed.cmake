@@ -19,3 +19,6 @@ if(failed)
   message(FATAL_ERROR "gzip -9n ${staged} failed")
 endif()
 file(INSTALL "${staged}.gz" DESTINATION "${WRF_INSTALL_DESTINATION}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# Every install(CODE) block runs in one scope: leave nothing for the next file.
+unset(WRF_INSTALL_NAME)
+unset(WRF_INSTALL_CONFIGURE)
