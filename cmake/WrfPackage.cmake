@@ -36,4 +36,11 @@ install(CODE "
   set(WRF_INSTALL_STAGE \"${PROJECT_BINARY_DIR}/doc/installed\")
   set(WRF_INSTALL_DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${WRF_DOC_DIR}\")
   include(\"${PROJECT_SOURCE_DIR}/cmake/WrfInstallCompressed.cmake\")")
+# Lintian's overrides, each with its reason; only a system install (the package's /usr) has a
+# lintian to read them.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL /usr)
+    file(INSTALL \"${PROJECT_SOURCE_DIR}/cmake/wrenfold.lintian-overrides\"
+         DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/lintian/overrides\" RENAME wrenfold)
+  endif()")
 include(CPack)
