@@ -136,7 +136,7 @@ TEST(FilePicker, EnterOnAFileGivesItsFullPath) {
   EXPECT_EQ(rig.windows.count(), 0);
 }
 
-TEST(FilePicker, TheMaskAndDirectoryComeFromTheSpecification) {
+TEST(FilePicker, AGivenPathSetsTheDirectoryAndItsNamePartTheMask) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Tags");
   WriteFile(dir / "Tags/jokes.tag", "");
