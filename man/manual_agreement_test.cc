@@ -10,6 +10,7 @@
 
 #include "config/configuration.h"
 #include "text/key_decoder.h"
+#include "text/stand_ins.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "steps/script_expression.h"
@@ -109,8 +110,9 @@ class ConfigurationLimits : public ::testing::Test {
     Random random(1);
     FakeMemory memory(1u << 20);
     ConfigurationPlaces beside{[](std::string_view) { return std::string(); }, dir.path() + "/wrenfld"};
+    StandIns standIns;
     Settings settings;
-    ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, beside});
+    ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, beside, standIns});
     return settings;
   }
   testing::TempDir dir;
@@ -165,7 +167,8 @@ TEST(ProgramManual, EscDelayIsTheDecodersDefault) {
     std::smatch found;
     ASSERT_TRUE(std::regex_search(page, found, statement));
     const int delay = std::stoi(found[1].str());
-    KeyDecoder decoder;
+    StandIns standIns;
+    KeyDecoder decoder(standIns);
     EXPECT_TRUE(decoder.Feed("\x1b", 0).empty());
     EXPECT_TRUE(decoder.Expire(delay - 1).empty()) << "the decoder takes Esc before " << delay << " ms";
     const std::vector<InputEvent> keys = decoder.Expire(delay);
