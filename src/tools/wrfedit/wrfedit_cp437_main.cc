@@ -112,13 +112,21 @@ int ToCp437(const std::string& from, const std::string& to, Console& errors) {
   return Replace(to, reply.bytes, errors) ? kExitDone : kExitAborted;
 }
 
-int Bridge(const std::vector<std::string>& arguments, Console& errors) {
+constexpr std::string_view kUsage[] = {
+    "Usage: wrfedit-cp437 --wanted [--charset=SET] REPLY | --to-utf8 REPLY COPY | --to-cp437 COPY REPLY",
+    "wrfedit's bridge between a code page 437 reply and an editor in a UTF-8 locale (see wrfedit(1)).",
+};
+
+int Bridge(const std::vector<std::string>& arguments, Console& out, Console& errors) {
   const std::string_view what = arguments.empty() ? "" : std::string_view(arguments[0]);
+  if (what == "--help") {
+    for (std::string_view line : kUsage) out.WriteLine(line);
+    return kExitDone;
+  }
   if (what == "--wanted" && arguments.size() >= 2) return Wanted(arguments, errors);
   if (what == "--to-utf8" && arguments.size() == 3) return ToUtf8(arguments[1], arguments[2], errors);
   if (what == "--to-cp437" && arguments.size() == 3) return ToCp437(arguments[1], arguments[2], errors);
-  errors.WriteLine("Usage: wrfedit-cp437 --wanted [--charset=SET] REPLY | --to-utf8 REPLY COPY | --to-cp437 COPY REPLY");
-  errors.WriteLine("(wrfedit runs it; see wrfedit(1))");
+  for (std::string_view line : kUsage) errors.WriteLine(line);
   return kExitRefused;
 }
 
@@ -127,7 +135,8 @@ int Bridge(const std::vector<std::string>& arguments, Console& errors) {
 
 int main(int argc, char** argv) {
   return wrf::RunProgramMain([&] {
+    wrf::StdoutConsole out;
     wrf::StderrConsole errors;
-    wrf::EndProgram(wrf::Bridge(std::vector<std::string>(argv + 1, argv + argc), errors));
+    wrf::EndProgram(wrf::Bridge(std::vector<std::string>(argv + 1, argv + argc), out, errors));
   });
 }
