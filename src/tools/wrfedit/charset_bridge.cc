@@ -5,6 +5,7 @@
 
 #include "text/charset.h"
 #include "text/cp437.h"
+#include "text/stand_ins.h"
 #include "text/utf8.h"
 
 namespace wrf {
@@ -25,7 +26,7 @@ void AppendCp437(Cp437Reply& reply, char32_t c) {
 std::string Cp437ReplyToUtf8(std::string_view cp437) {
   // No stand-ins: a reply's control bytes are its own, never pairs.
   const StandIns none;
-  return FromInside(cp437, Charset::kUtf8, nullptr, none);
+  return FromInside(cp437, Charset::kUtf8, none);
 }
 
 Cp437Reply Utf8ReplyToCp437(std::string_view utf8) {

@@ -17,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/whole_file.h"
 #include "text/charset.h"
+#include "text/stand_ins.h"
 #include "tools/wrfedit/charset_bridge.h"
 
 namespace wrf {
@@ -49,7 +50,8 @@ CharsetSetting ConfiguredReplyCharset(const std::string& reply) {
   Random random = Random::FromSeedOrClock("");
   SystemMemory memory;
   const ConfigurationPlaces places = SystemConfigurationPlaces();
-  ReadConfiguration(kConfigurationFileName, options, settings, {ui, random, memory, places});
+  StandIns standIns;
+  ReadConfiguration(kConfigurationFileName, options, settings, {ui, random, memory, places, standIns});
   return settings.replyCharset;
 }
 
