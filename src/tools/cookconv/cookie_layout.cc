@@ -14,10 +14,7 @@ constexpr std::size_t kJoinWidth = 244;
 }  // namespace
 
 std::size_t CookieLayout::CutPoint() const {
-  std::size_t cut = kShortStringMax;
-  if (cut_ == Cut::kKeepUtf8Whole)
-    while (cut > 1 && (static_cast<unsigned char>(current_[cut]) & 0xC0) == 0x80) --cut;
-  return cut;
+  return cut_ == Cut::kKeepUtf8Whole ? Utf8CutWidth(current_) : kShortStringMax;
 }
 
 void CookieLayout::StartLine(std::string_view tag, std::string_view text) {
