@@ -7,7 +7,7 @@
 #include "base/text_utils.h"
 #include "encoding/block_lines.h"
 #include "steps/reply_charset.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 
