@@ -71,21 +71,22 @@ TEST(EncodedBlocksInReplies, MarkersInsideABlockAreData) {
   struct Case {
     const char* name;
     std::string configuration;  // besides DEFAULTTAGFILE
-    std::string carried;        // its first 35 bytes are one data line
+    std::string carried;        // the carried file
+    std::string dataLine;       // a line of its block
     std::string before;         // reply text before the block
     std::string end = "";       // what the run writes after the tagline's lines
   };
   const std::string filler(26, 'x');
   const Case cases[] = {
-      {"abort marker", "", "wrf-abort" + filler, "Hello\r\n"},
-      {"encoding marker", "", "wrf-bin" + filler + "yy", "Hello\r\n"},
-      {"tearline", "CHECKTEARLINE\r\n", "---" + filler + "zzzzzz", "Hello\r\n", "\r\n"},
-      {"quote marker", "QUOTEFILE Q.TXT\r\n", "wrf-quote" + filler, ""},
+      {"abort marker", "", "wrf-abort" + filler + "tail", "wrf-abort" + filler, "Hello\r\n"},
+      {"encoding marker", "", "wrf-bin" + filler + "yytail", "wrf-bin" + filler + "yy", "Hello\r\n"},
+      {"tearline", "CHECKTEARLINE\r\n", filler + "zzzzzzzzz---", "---", "Hello\r\n", "\r\n"},
+      {"quote marker", "QUOTEFILE Q.TXT\r\n", "wrf-quote" + filler + "tail", "wrf-quote" + filler, ""},
   };
   for (const Case& c : cases) {
-    const std::string carried = c.carried + "tail";
+    const std::string& carried = c.carried;
     const std::string block = EncodedBlock("c.bin", carried);
-    ASSERT_EQ(block.substr(block.find('\n') + 1, 35), c.carried.substr(0, 35)) << c.name << ": the data line";
+    ASSERT_NE(block.find("\n" + c.dataLine + "\r\n"), std::string::npos) << c.name << ": the data line";
     WrenfldScene scene;
     scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n" + c.configuration);
     scene.Put("T.TAG", "Measure twice, paste once.\r\n");

@@ -44,7 +44,7 @@ TEST(CookconvHostileInput, RunsOfUtf8ContinuationBytesAreConvertedAndEnd) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteFile(dir / "hostile", "%\n" + c.cookie + "\n%\n");
-    auto result = RunIn(dir.path(), "/usr/bin/timeout", {"-s", "KILL", "20", BuiltProgram("cookconv"), "hostile", "out.tag"});
+    auto result = RunIn(dir.path(), "/usr/bin/timeout", {"-s", "KILL", "10", BuiltProgram("cookconv"), "hostile", "out.tag"});
     ASSERT_EQ(result.exitCode, 0) << c.name << "\n" << result.output;
     EXPECT_EQ(ListNames(dir.path()), "hostile out.tag") << c.name;
     std::string joined;
@@ -56,6 +56,20 @@ TEST(CookconvHostileInput, RunsOfUtf8ContinuationBytesAreConvertedAndEnd) {
     }
     EXPECT_EQ(joined, c.cookie) << c.name << ": every byte once, in order";
   }
+}
+
+// A terminate signal ends a long conversion where it is, not after it: the
+// taglines file is never made and no work file stays. (How soon: RELIABILITY.md.)
+TEST(CookconvHostileInput, TerminateEndsALongConversionAndLeavesNothing) {
+  TempDir dir;
+  std::string cookies;
+  for (int i = 0; cookies.size() < 60'000'000; ++i)
+    cookies += "Cookie number " + std::to_string(i) + " of a long file,\nin two lines.\n\n";
+  WriteFile(dir / "LONG.CKE", cookies);
+  const std::string script = "\"$0\" long out & sleep 0.1; kill -TERM $!; wait $!";
+  auto result = RunIn(dir.path(), "/bin/sh", {"-c", script, BuiltProgram("cookconv")});
+  EXPECT_NE(result.exitCode, 0) << "the run went on to its end\n" << result.output;
+  EXPECT_EQ(ListNames(dir.path()), "LONG.CKE");
 }
 
 // A directory is not the output file the name would mean: the ".TAG" rule
