@@ -59,15 +59,15 @@ std::optional<struct stat> EntryOf(const std::string& path) {
 // Why the entry that has the output's name must stay; empty when it may go.
 std::string KeptBecause(std::string_view input, const std::string& outputName, Existing existing) {
   if (files::IsNullDevice(outputName)) return {};
-  std::optional<struct stat> target = EntryOf(files::ResolvePath(outputName));
+  const std::string path = files::ResolvePath(outputName);  // a case-blind twin is the file the name means
+  std::optional<struct stat> target = EntryOf(path);
   if (!target) return {};
   struct stat source;
   if (::stat(files::ResolvePath(input).c_str(), &source) == 0 && source.st_dev == target->st_dev &&
       source.st_ino == target->st_ino)
-    return outputName + " is the input file; it is never replaced.";
-  if (S_ISREG(target->st_mode) && target->st_nlink > 1)
-    return outputName + " has other hard links; it is never replaced.";
-  if (existing == Existing::kKeep) return outputName + " already exists; -f (--force) replaces it.";
+    return path + " is the input file; it is never replaced.";
+  if (S_ISREG(target->st_mode) && target->st_nlink > 1) return path + " has other hard links; it is never replaced.";
+  if (existing == Existing::kKeep) return path + " already exists; -f (--force) replaces it.";
   return {};
 }
 
@@ -189,7 +189,7 @@ DecodeResult DecodeFile(std::string_view name, Existing existing, Console& conso
   }
   files::ErrorCode committed = existing == Existing::kReplace ? out.Commit() : out.CommitNew();
   if (committed == files::kFileExists) {
-    SayError(errors, outputName + " already exists; -f (--force) replaces it.");
+    SayError(errors, files::ResolvePath(outputName) + " already exists; -f (--force) replaces it.");
     return DecodeResult::kRefused;
   }
   CheckIo(committed);

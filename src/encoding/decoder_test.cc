@@ -174,7 +174,7 @@ TEST_F(DecodeDir, ExistingFilesAreReplacedOnlyWhenAsked) {
   };
   const std::string block = "WRENFLDBIN DOC.TXT\nG\nWRENFLDBIN 1\n";
   const Case cases[] = {
-      {"kept", block, Existing::kKeep, "wrfdec: DOC.TXT already exists; -f (--force) replaces it.\n", "older"},
+      {"kept", block, Existing::kKeep, "wrfdec: Doc.Txt already exists; -f (--force) replaces it.\n", "older"},
       {"replaced when asked", block, Existing::kReplace, "", "G"},
   };
   for (const Case& c : cases) {
