@@ -73,7 +73,7 @@ std::string ExpandMacros(std::string_view text, const MacroSources& sources) {
 std::string ExpandTagline(std::string_view stored, const MacroSources& sources) {
   std::string text = ExpandMacros(stored, sources);
   if (!sources.settings.hebrewFilter) return text;
-  std::vector<bool> inPair = StandInBytes(text);  // a pair's second byte may be 8Dh too
+  std::vector<bool> inPair = StandInBytes(text, sources.state.standIns);  // a pair's second byte may be 8Dh too
   for (std::size_t i = 0; i < text.size(); ++i)
     if (text[i] == kHebrewLetter && !inPair[i]) text[i] = sources.settings.hebrewFilterChar;
   return text;
@@ -127,7 +127,7 @@ void ExpandTextMacros(std::string_view messageFile, const Settings& settings, co
       out.Write(text);
     } else {
       // The macros work on inside text; a line they leave alone keeps its bytes.
-      std::string inside = ToInside(text, state.replyCharset);
+      std::string inside = ToInside(text, state.replyCharset, state.standIns);
       std::string expanded = inside;
       if (!IsQuotedLine(inside, settings)) ApplyTextMacros(expanded, settings.textMacros);
       out.Write(expanded == inside ? std::string(text) : ForReply(expanded, state));

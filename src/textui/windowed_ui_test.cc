@@ -8,7 +8,7 @@
 
 #include "base/path_ops.h"
 #include "text/key_codes.h"
-#include "testing/dialog_rig.h"
+#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
@@ -16,16 +16,16 @@ namespace wrf {
 namespace {
 
 using testing::AttributeLegend;
-using testing::DialogRig;
+using testing::ToolkitRig;
 using testing::ScreenAttributes;
 using testing::ScreenText;
 
 const AttributeLegend kLegend = {{0x1F, 'w'}, {0x5F, 'e'}, {0x07, '.'}};
 
-struct WindowedRig : DialogRig {
+struct WindowedRig : ToolkitRig {
 };
 
-const Video::Page& Shown(const DialogRig& rig) { return rig.display.frames().back().page; }
+const Video::Page& Shown(const ToolkitRig& rig) { return rig.display.frames().back().page; }
 
 // The top frame line of a white-on-blue single-line window with `title`.
 std::string TopLine(int width, std::string_view title) {
