@@ -263,6 +263,17 @@ TEST_F(MessageFilterTest, MessageThatCannotBeOpenedEndsTheProgram) {
   }
 }
 
+// The name comes from the mail reader's command line: its controls never reach the terminal.
+TEST_F(MessageFilterTest, TheNameOfAMessageThatCannotBeOpenedIsShownSafely) {
+  StandIns standIns;
+  CapturedConsole console;
+  settings_.hebrewFilter = true;
+  EXPECT_THROW(TransformMessage("x\x1b]0;t\x07.msg", Status(MessageStatus::kUpcase), settings_, random_, standIns,
+                                console),
+               ProgramExit);
+  EXPECT_EQ(console.text(), " Error, couldn't open x^[]0;t^G.msg\n");
+}
+
 TEST(MessageFilterUnderFaults, MessageIsOldOrNewAndNoWorkFileIsLeft) {
   StandIns standIns;
   // Longer than one write buffer, so the new content reaches its file in several writes.
