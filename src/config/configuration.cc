@@ -506,6 +506,12 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
 
 bool IsConfigurationKeyword(std::string_view key) { return FindKeyword(key) != nullptr; }
 
+std::vector<std::string_view> ConfigurationKeywords() {
+  std::vector<std::string_view> names;
+  for (const Keyword& keyword : kKeywords) names.push_back(keyword.name);
+  return names;
+}
+
 std::vector<std::string_view> CheckedKeywords() {
   std::vector<std::string_view> names;
   for (const Check& check : kChecks) names.push_back(check.keyword);

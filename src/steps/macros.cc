@@ -57,7 +57,7 @@ constexpr std::size_t kQuoteMarkLastPosition = 14;
 // The rest of a line longer than 255 characters is copied in pieces of this size.
 constexpr std::size_t kLongLinePiece = 65536;
 
-constexpr NoticeSpec kCheckingForMacros{18, 52, "     Checking for macros...    ", "Checking for macros."};
+constexpr NoticeSpec kCheckingForMacros{DialogId::kMacroCheck, "     Checking for macros...    ", "Checking for macros."};
 
 }  // namespace
 

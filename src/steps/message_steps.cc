@@ -21,9 +21,9 @@
 namespace wrf {
 namespace {
 
-constexpr NoticeSpec kSearchingNotice{20, 50, "   Searching Tearline...", "Searching tearline."};
-constexpr NoticeSpec kAddingNotice{20, 50, "   Adding text after tear...", "Adding text after tearline."};
-constexpr NoticeSpec kWritingNotice{20, 50, "          Writing...", "Writing.."};
+constexpr NoticeSpec kSearchingNotice{DialogId::kTearlineSearch, "   Searching Tearline...", "Searching tearline."};
+constexpr NoticeSpec kAddingNotice{DialogId::kTearlineAdd, "   Adding text after tear...", "Adding text after tearline."};
+constexpr NoticeSpec kWritingNotice{DialogId::kTaglineWriting, "          Writing...", "Writing.."};
 // The text users know, although the work file has a unique name of its own.
 constexpr std::string_view kWorkFileError = "Cannot write temportal file TEMP.WRF !";
 constexpr std::string_view kTearlineKeptIn = "The tearline block is kept in ";

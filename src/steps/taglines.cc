@@ -46,8 +46,8 @@ std::string_view TagOfKind(TaglineKind kind) {
   return {};
 }
 
-constexpr NoticeSpec kReadingNotice{20, 50, "          Reading...", "Reading.."};
-constexpr NoticeSpec kUpdatingNotice{20, 50, "          Updating...", "Updating.."};
+constexpr NoticeSpec kReadingNotice{DialogId::kTaglinesReading, "          Reading...", "Reading.."};
+constexpr NoticeSpec kUpdatingNotice{DialogId::kTaglinesUpdating, "          Updating...", "Updating.."};
 
 // What one line of a taglines file is.
 struct ClassifiedLine {
@@ -332,7 +332,7 @@ void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunSta
   if (!state.duplicatesFound || ui.quiet()) return;
   state.loadError = 0;
   // The window has room for a file's name, not for the directory it lives in.
-  QuestionSpec question{22, 8, 58, 16,
+  QuestionSpec question{DialogId::kDuplicateTaglines,
                         {"", "  Duplicates taglines were found!", "  In file: " + PathNameExt(settings.taglinesFile),
                          "  Would you like to correct that?", "", "         [Y]es    [N]o  ?        "},
                         "YN"};
@@ -340,9 +340,7 @@ void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunSta
 }
 
 void ReenterTaglinesFile(Settings& settings, Ui& ui) {
-  PromptSpec prompt;
-  prompt.title = "Load File:";
-  prompt.hint = " Re-enter taglines filename, [ESC] to abort program, [F3] for files table.";
+  PromptSpec prompt{DialogId::kReenterTaglinesFile};
   prompt.text = CutTo(settings.taglinesFile, 74);
   prompt.maxLength = 74;
   prompt.allowed = kFileNameCharacters;
