@@ -1,10 +1,13 @@
 // The stand-alone decoder: restores the first encoded block found in a text into the current directory.
 #include "encoding/decoder.h"
 
-#include <cstdint>
+#include <sys/stat.h>
 
-#include "base/short_string.h"
+#include <cstdint>
+#include <optional>
+
 #include "base/path_ops.h"
+#include "base/short_string.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
@@ -14,6 +17,7 @@ namespace wrf {
 namespace {
 
 constexpr std::string_view kNotEncoded = "Not a Wrenfold encoded file.";
+constexpr std::string_view kProgram = "wrfdec: ";
 constexpr std::size_t kWriteBytes = 65536;
 
 bool HoldsControlByte(std::string_view text) {
@@ -27,69 +31,187 @@ void CheckIo(files::ErrorCode error) {
   if (error != files::kOk) RaiseRuntimeError(error);
 }
 
+void SayError(Console& errors, std::string_view text) { errors.WriteLine(std::string(kProgram) + std::string(text)); }
+
+// The next line without its CR LF or LF end (the reader ends lines at line feeds only).
+bool ReadBlockLine(files::TextReader& in, std::string& line, std::uint64_t& lineNumber) {
+  if (!in.ReadLine(line)) return false;
+  ++lineNumber;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 // Reads up to and including the first header line; false when there is none.
-bool FindHeader(files::TextReader& in, std::string& header) {
-  while (in.ReadLine(header)) {
+bool FindHeader(files::TextReader& in, std::string& header, std::uint64_t& lineNumber) {
+  while (ReadBlockLine(in, header, lineNumber)) {
     if (IsBlockMarkLine(header)) return true;
   }
   CheckIo(in.error());
   return false;
 }
 
+std::optional<struct stat> EntryOf(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return st;
+}
+
+// Why the entry that has the output's name must stay; empty when it may go.
+std::string KeptBecause(std::string_view input, const std::string& outputName, Existing existing) {
+  if (files::IsNullDevice(outputName)) return {};
+  const std::string path = files::ResolvePath(outputName);  // a case-blind twin is the file the name means
+  std::optional<struct stat> target = EntryOf(path);
+  if (!target) return {};
+  struct stat source;
+  if (::stat(files::ResolvePath(input).c_str(), &source) == 0 && source.st_dev == target->st_dev &&
+      source.st_ino == target->st_ino)
+    return path + " is the input file; it is never replaced.";
+  if (S_ISREG(target->st_mode) && target->st_nlink > 1) return path + " has other hard links; it is never replaced.";
+  if (existing == Existing::kKeep) return path + " already exists; -f (--force) replaces it.";
+  return {};
+}
+
+// The data lines after the header up to the trailer, decoded and checked as
+// they come; the bytes go out in 64 KB writes.
+class BlockReader {
+ public:
+  BlockReader(files::TextReader& in, std::uint64_t lineNumber, files::TextWriter& out)
+      : in_(in), lineNumber_(lineNumber), out_(out) {}
+
+  // The bytes written when the block was whole; otherwise none, and `damage` says why.
+  std::optional<std::uint64_t> Read(std::string& damage) {
+    std::string line, decoded;
+    while (ReadBlockLine(in_, line, lineNumber_)) {
+      if (IsBlockMarkLine(line)) return Trailer(line, damage);
+      // Only the last data line may hold fewer than 35 bytes.
+      if (shortLine_) return Damaged(damage, shortLine_, std::to_string(shortSize_) + " bytes where a data line holds 35");
+      decoded.clear();
+      DecodeDataLine(line, decoded);
+      if (decoded.empty() || !IsEncodingOf(line, decoded)) return Damaged(damage, lineNumber_, "no encoded data");
+      if (decoded.size() > kBytesPerDataLine)
+        return Damaged(damage, lineNumber_, std::to_string(decoded.size()) + " bytes where a data line holds 35");
+      if (decoded.size() < kBytesPerDataLine) {
+        shortLine_ = lineNumber_;
+        shortSize_ = decoded.size();
+      }
+      Add(decoded);
+    }
+    CheckIo(in_.error());
+    damage = "the block is cut short: it has no trailer line.";
+    return std::nullopt;
+  }
+
+ private:
+  void Add(std::string_view decoded) {
+    bytes_ += decoded;
+    if (bytes_.size() >= kWriteBytes) Flush();
+  }
+  void Flush() {
+    out_.Write(bytes_);
+    written_ += bytes_.size();
+    bytes_.clear();
+  }
+  static std::optional<std::uint64_t> Damaged(std::string& damage, std::uint64_t line, const std::string& what) {
+    damage = "the block is damaged at line " + std::to_string(line) + ": " + what + ".";
+    return std::nullopt;
+  }
+  std::optional<std::uint64_t> Trailer(std::string_view line, std::string& damage) {
+    Flush();
+    std::optional<std::uint64_t> size = TrailerSize(line);
+    if (!size) return Damaged(damage, lineNumber_, "its trailer gives no size");
+    if (*size != written_) {
+      damage = "the trailer says " + std::to_string(*size) + " bytes, the block holds " + std::to_string(written_) + ".";
+      return std::nullopt;
+    }
+    return written_;
+  }
+
+  files::TextReader& in_;
+  std::uint64_t lineNumber_;
+  files::TextWriter& out_;
+  std::string bytes_;
+  std::uint64_t written_ = 0;
+  std::uint64_t shortLine_ = 0;  // the line of fewer than 35 bytes, which must be the last
+  std::size_t shortSize_ = 0;
+};
+
 }  // namespace
+
+std::string RefusedNameReason(std::string_view nameExt) {
+  if (nameExt.empty() || nameExt == "." || nameExt == "..") return "it names no file";
+  if (HoldsControlByte(nameExt)) return "it holds a control character";
+  if (nameExt.front() == '.') return "it is a hidden name";
+  return {};
+}
 
 std::string SafeOutputName(std::string_view headerName) {
   std::string name = PathNameExt(headerName);
-  if (name.empty() || name.front() == '.' || HoldsControlByte(name)) return {};
-  return name;
+  return RefusedNameReason(name).empty() ? name : std::string();
 }
 
-bool DecodeFile(std::string_view name, Console& console) {
+DecodeResult DecodeFile(std::string_view name, Existing existing, Console& console, Console& errors) {
   files::TextReader in;
   CheckIo(in.Open(name));
+  // Only a line feed ends a line: a CR inside a header is a byte of its name, never a line of data.
+  in.SetEnds(files::TextReader::Ends::kLineFeed);
   std::string line;
-  std::string outputName;
-  if (FindHeader(in, line)) outputName = SafeOutputName(std::string_view(line).substr(kBlockMark.size()));
-  if (outputName.empty()) {
+  std::uint64_t lineNumber = 0;
+  if (!FindHeader(in, line, lineNumber)) {
     console.WriteLine(kNotEncoded);
-    return false;
+    return DecodeResult::kNotEncoded;
+  }
+  const std::string_view headerName = std::string_view(line).substr(kBlockMark.size());
+  const std::string outputName = SafeOutputName(headerName);
+  if (outputName.empty()) {
+    SayError(errors, "the block's name \"" + std::string(headerName) + "\" is refused: " +
+                         RefusedNameReason(PathNameExt(headerName)) + ".");
+    return DecodeResult::kRefused;
+  }
+  if (std::string kept = KeptBecause(name, outputName, existing); !kept.empty()) {
+    SayError(errors, kept);
+    return DecodeResult::kRefused;
   }
 
-  // A stranger names this file: it is only ever a fresh file here, renamed into
-  // place once whole, and a symbolic link of that name is replaced, not followed.
+  // A stranger names this file: it is only ever a fresh file here, given its
+  // name once whole, and a symbolic link of that name is replaced, not followed.
   files::Replacement out;
   CheckIo(out.Begin(outputName, files::LineEnd::kCrLf, files::Replacement::Links::kReplace));
   // The name of the file as it is written (an existing case-blind twin is the one replaced).
   console.WriteLine("Output: " + files::ResolvePath(outputName));
-  std::uint64_t written = 0;
-  // The bytes of many lines go out together: one copy and one write for each 64 KB, not for each line.
-  std::string bytes;
-  auto writeOut = [&] {
-    out.out().Write(bytes);
-    written += bytes.size();
-    bytes.clear();
-  };
-  while (in.ReadLine(line) && !IsBlockMarkLine(line)) {
-    DecodeDataLine(line, bytes);
-    if (bytes.size() >= kWriteBytes) writeOut();
-  }
-  writeOut();
-  CheckIo(in.error());
+  std::string damage;
+  std::optional<std::uint64_t> written = BlockReader(in, lineNumber, out.out()).Read(damage);
   in.Close();
-  CheckIo(out.Commit());
-  console.WriteLine(std::to_string(written) + " bytes were written.");
-  return true;
+  if (!written) {
+    out.Abandon();
+    SayError(errors, damage);
+    SayError(errors, files::ResolvePath(outputName) + " was not written.");
+    return DecodeResult::kDamaged;
+  }
+  files::ErrorCode committed = existing == Existing::kReplace ? out.Commit() : out.CommitNew();
+  if (committed == files::kFileExists) {
+    SayError(errors, files::ResolvePath(outputName) + " already exists; -f (--force) replaces it.");
+    return DecodeResult::kRefused;
+  }
+  CheckIo(committed);
+  console.WriteLine(std::to_string(*written) + " bytes were written.");
+  return DecodeResult::kWritten;
 }
 
-int RunDecoder(const std::vector<std::string>& arguments, Console& console) {
+int RunDecoder(const std::vector<std::string>& arguments, Console& console, Console& errors) {
   console.WriteLine();
   console.WriteLine("Wrenfold decryptor. Version 1.58, 1994");
   console.WriteLine();
-  if (arguments.empty()) {
+  Existing existing = Existing::kKeep;
+  std::vector<std::string> names;
+  for (const std::string& argument : arguments) {
+    if (argument == "-f" || argument == "--force") existing = Existing::kReplace;
+    else names.push_back(argument);
+  }
+  if (names.empty()) {
     console.WriteLine("Usage: WRFDEC <filename.ext>");
     return kExitDone;
   }
-  return DecodeFile(arguments[0], console) ? kExitDone : kExitAborted;
+  return DecodeFile(names[0], existing, console, errors) == DecodeResult::kWritten ? kExitDone : kExitAborted;
 }
 
 }  // namespace wrf

@@ -123,6 +123,30 @@ std::string_view EncodeByte(unsigned char byte) {
   return {form.text, form.length};
 }
 
+bool IsEncodingOf(std::string_view line, std::string_view bytes) {
+  std::size_t at = 0;
+  for (unsigned char byte : bytes) {
+    const EncodedForm& form = kEncodedForms[byte];
+    if (line.substr(at, form.length) != std::string_view(form.text, form.length)) return false;
+    at += form.length;
+  }
+  return at == line.size();
+}
+
+std::optional<std::uint64_t> TrailerSize(std::string_view line) {
+  if (!IsBlockMarkLine(line)) return std::nullopt;
+  std::string_view digits = line.substr(kBlockMark.size());
+  if (digits.empty() || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+  std::uint64_t size = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (size > (UINT64_MAX - digit) / 10) return std::nullopt;
+    size = size * 10 + digit;
+  }
+  return size;
+}
+
 void DecodeDataLine(std::string_view line, std::string& out) {
   const auto* from = reinterpret_cast<const unsigned char*>(line.data());
   const std::size_t size = line.size();

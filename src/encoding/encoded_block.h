@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,15 @@ std::string_view EncodeByte(unsigned char byte);
 // whose second character is no hexadecimal digit gives 0; a pair cut off by the
 // end of the line gives nothing.
 void DecodeDataLine(std::string_view line, std::string& out);
+
+// Whether `line` is exactly what the encoder writes for `bytes`: every
+// literal and pair in its one form, nothing else (no blank, no lone digit).
+bool IsEncodingOf(std::string_view line, std::string_view bytes);
+
+// The size a trailer line gives: decimal digits after the mark, without a
+// leading zero or anything else; none when it gives no such number (or one
+// past 64 bits).
+std::optional<std::uint64_t> TrailerSize(std::string_view line);
 
 // Writes one block into a text file: the header at construction, the encoded
 // bytes with their line ends as they come, the trailer at Finish.

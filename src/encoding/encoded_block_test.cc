@@ -108,6 +108,52 @@ std::string BlockOf(const std::string& content, std::size_t chunk) {
   return ReadFile("out.txt");
 }
 
+TEST(IsEncodingOf, OnlyTheEncodersOwnFormPasses) {
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string bytes;
+    bool whole;
+  };
+  const std::vector<Case> cases = {
+      {"literals and pairs", "a41G0D", "aAG\r", true},
+      {"empty", "", "", true},
+      {"a trailing blank", "a41 ", "aA ", false},
+      {"a lone digit at the end", "a4", "a", false},
+      {"a pair with no second digit", "4G", std::string(1, '\0'), false},
+      {"lower-case pair", "0d", "\r", false},
+      {"a pair for a byte with no literal form", "7E", "~", true},
+      {"a literal written as a pair", "47", "G", false},
+      {"a CR inside the line", "a\rb", "a\rb", false},
+  };
+  for (const Case& c : cases) {
+    std::string decoded;
+    DecodeDataLine(c.line, decoded);
+    EXPECT_EQ(decoded, c.bytes) << c.name << ": what the decoder makes of it";
+    EXPECT_EQ(IsEncodingOf(c.line, decoded), c.whole) << c.name;
+  }
+}
+
+TEST(TrailerSize, DecimalSizesOnly) {
+  struct Case {
+    std::string line;
+    std::optional<std::uint64_t> size;
+  };
+  const std::vector<Case> cases = {
+      {"WRENFLDBIN 0", 0},
+      {"WRENFLDBIN 50000", 50000},
+      {"WRENFLDBIN 18446744073709551615", UINT64_MAX},
+      {"WRENFLDBIN 100000000000000000000", std::nullopt},
+      {"WRENFLDBIN -5", std::nullopt},
+      {"WRENFLDBIN 007", std::nullopt},
+      {"WRENFLDBIN 12 ", std::nullopt},
+      {"WRENFLDBIN ", std::nullopt},
+      {"WRENFLDBIN doc.txt", std::nullopt},
+      {"wrenfldbin 5", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TrailerSize(c.line), c.size) << c.line;
+}
+
 TEST(WriteEncodedBlock, LineEndsFollowTheByteCount) {
   TempDir dir;
   struct Case {

@@ -85,6 +85,8 @@ ExecEnvironment ExecEnvironment::OfThisProcess(std::uint64_t freeMemory) {
   return environment;
 }
 
+constexpr std::string_view kDosInterpreter = "COMMAND.COM";
+
 bool IsCommandSeparator(char c) { return kSeparators.find(c) != std::string_view::npos; }
 
 CommandInterpreter FindCommandInterpreter(const ExecEnvironment& environment) {
@@ -108,6 +110,11 @@ CommandInterpreter FindCommandInterpreter(const ExecEnvironment& environment) {
       }
       return interpreter;
     }
+    // A COMSPEC that is not found leaves COMMAND.COM, else no interpreter:
+    // another shell than the one asked for is never started in its place.
+    found = LookupProgram(kDosInterpreter, environment, true);
+    if (found.error == 0 && found.kind == ProgramLookup::Kind::kProgram) interpreter.path = found.path;
+    return interpreter;
   }
   for (const std::string& fallback : {environment.shell, environment.systemShell}) {
     if (!fallback.empty() && fallback.front() == '/' && IsExecutableFile(fallback)) {

@@ -42,6 +42,7 @@ struct CommandInterpreter {
 };
 
 // COMSPEC (its first word the program, the rest its options), else $SHELL, else the system's shell.
+// A COMSPEC that names no program found gives COMMAND.COM when it is found, else none.
 CommandInterpreter FindCommandInterpreter(const ExecEnvironment& environment);
 
 struct ProgramLookup {

@@ -93,8 +93,12 @@ TEST_F(LookupTest, CommandInterpreter) {
   const Case cases[] = {
       {At("bin1/plain") + "  -x  -y", "", "/bin/sh", At("bin1/plain"), {"-x", "-y"}},
       {"  plain", "", "/bin/sh", At("bin1/plain"), {}},
-      {"missing -x", At("bin1/tool.exe"), "/bin/sh", At("bin1/tool.exe"), {}},
+      // A COMSPEC that names no program means no interpreter, never another shell.
+      {"missing -x", At("bin1/tool.exe"), "/bin/sh", "", {}},
+      {At("bin1/notes"), "", "/bin/sh", "", {}},
+      {"", At("bin1/tool.exe"), "/bin/sh", At("bin1/tool.exe"), {}},
       {"", "", "/bin/sh", "/bin/sh", {}},
+      {"  ", "", "/bin/sh", "/bin/sh", {}},
       {"", "relative/sh", At("none"), "", {}},
   };
   for (const Case& c : cases) {
@@ -105,6 +109,10 @@ TEST_F(LookupTest, CommandInterpreter) {
     EXPECT_EQ(interpreter.path, c.path) << c.comspec;
     EXPECT_EQ(interpreter.options, c.options) << c.comspec;
   }
+  // After a COMSPEC that is not found, COMMAND.COM is looked up as DOS did.
+  Put(dir_ / "bin2/command.com", "x", true);
+  environment_.comspec = "missing";
+  EXPECT_EQ(FindCommandInterpreter(environment_).path, At("bin2/command.com"));
 }
 
 }  // namespace

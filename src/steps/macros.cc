@@ -5,6 +5,7 @@
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
+#include "encoding/block_lines.h"
 #include "steps/reply_charset.h"
 #include "text/charset.h"
 #include "platform/crash.h"
@@ -52,6 +53,9 @@ constexpr BuiltInMacro kBuiltInMacros[] = {
 constexpr char kHebrewLetter = static_cast<char>(0x8D);
 // A ">" at this position or earlier marks a quoted line.
 constexpr std::size_t kQuoteMarkLastPosition = 14;
+
+// The rest of a line longer than 255 characters is copied in pieces of this size.
+constexpr std::size_t kLongLinePiece = 65536;
 
 constexpr NoticeSpec kCheckingForMacros{DialogId::kMacroCheck, "     Checking for macros...    ", "Checking for macros."};
 
@@ -109,14 +113,28 @@ void ExpandTextMacros(std::string_view messageFile, const Settings& settings, co
     ShowNotice(ui, "Cannot write " + std::string(messageFile) + " ! Skipped text macros.");
     return;
   }
-  std::string line;
-  // A message line may be longer than any setting: it comes through whole.
-  while (reader.ReadLine(line, std::string::npos)) {
-    // The macros work on inside text; a line they leave alone keeps its bytes.
-    std::string inside = ToInside(line, state.replyCharset, state.standIns);
-    std::string expanded = inside;
-    if (!IsQuotedLine(inside, settings)) ApplyTextMacros(expanded, settings.textMacros);
-    replacement.out().WriteLine(expanded == inside ? line : ForReply(expanded, state));
+  files::TextWriter& out = replacement.out();
+  BlockLines blocks;
+  std::string head, rest;
+  bool more = false;
+  while (reader.ReadLineStart(head, kShortStringMax, &more)) {
+    // The macros see a line as the format reads it, its first 255 characters;
+    // the rest of a longer line comes through as it is, a piece at a time, so
+    // a huge line costs no memory. An encoded block keeps every byte.
+    std::size_t seen = more && state.replyCharset == Charset::kUtf8 ? Utf8CutWidth(head, head.size()) : head.size();
+    std::string_view text = std::string_view(head).substr(0, seen);
+    if (blocks.Inside(head)) {
+      out.Write(text);
+    } else {
+      // The macros work on inside text; a line they leave alone keeps its bytes.
+      std::string inside = ToInside(text, state.replyCharset, state.standIns);
+      std::string expanded = inside;
+      if (!IsQuotedLine(inside, settings)) ApplyTextMacros(expanded, settings.textMacros);
+      out.Write(expanded == inside ? std::string(text) : ForReply(expanded, state));
+    }
+    out.Write(std::string_view(head).substr(seen));
+    while (more && reader.ReadLineMore(rest, kLongLinePiece, &more)) out.Write(rest);
+    out.WriteLine();
   }
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
   reader.Close();

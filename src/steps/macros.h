@@ -43,7 +43,9 @@ bool IsQuotedLine(std::string_view line, const Settings& settings);
 // does not make this run for ever.
 void ApplyTextMacros(std::string& line, const std::vector<TextMacro>& macros);
 
-// The text macros over every line of the message that is not quoted. Does
+// The text macros over every line of the message that is neither quoted nor
+// part of an encoded block, within the line's first 255 characters (the rest
+// of a longer line is kept as it is). Does
 // nothing in import mode or without macros. A message that cannot be opened,
 // or beside which no new copy can be made, is left as it was without a word;
 // a read or write error after that is a run-time error, with the message

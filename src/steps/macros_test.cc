@@ -190,10 +190,35 @@ TEST_F(ExpandTextMacrosTest, QuotedLinesTooWithMacroQuote) {
   EXPECT_EQ(ReadFile(dir / "reply.msg"), "AB> by the way\n") << "LF line ends are kept";
 }
 
-TEST_F(ExpandTextMacrosTest, LongLinesComeThroughWhole) {
-  WriteFile(dir / "reply.msg", std::string(300, 'q') + " btw\r\nbtw\r\n");
+// The macros see the first 255 characters of a line, as the format reads it;
+// the rest of a longer line comes through as it is, never cut off.
+TEST_F(ExpandTextMacrosTest, LongLinesKeepTheirRestAsItIs) {
+  const std::string q300(300, 'q'), a251(251, 'a'), e = "\xC3\xA9";
+  struct Case {
+    const char* name;
+    Charset reply;
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"past 255 is kept", Charset::kCp437, "btw " + q300 + " btw\r\nbtw\r\n", "by the way " + q300 + " btw\r\nby the way\r\n"},
+      {"a macro across the cut is kept", Charset::kCp437, std::string(253, 'q') + "btw\r\n", std::string(253, 'q') + "btw\r\n"},
+      {"a UTF-8 letter across the cut", Charset::kUtf8, a251 + "btw" + e + q300 + "\n", a251 + "by the way" + e + q300 + "\n"},
+      {"a huge line", Charset::kCp437, "btw " + std::string(3'000'000, 'z') + "\n", "by the way " + std::string(3'000'000, 'z') + "\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir / "reply.msg", c.before);
+    state.replyCharset = c.reply;
+    ExpandTextMacros("reply.msg", settings, options, state, ui);
+    EXPECT_EQ(ReadFile(dir / "reply.msg"), c.after) << c.name;
+  }
+}
+
+// An encoded block is data: not a byte of it changes, whatever it spells.
+TEST_F(ExpandTextMacrosTest, EncodedBlocksAreLeftAlone) {
+  const std::string block = "WRENFLDBIN btw.txt\r\nbtw\r\nWRENFLDBIN 3\r\n";
+  WriteFile(dir / "reply.msg", "btw\r\n" + block + "btw\r\nWRENFLDBIN btw.cut\r\nbtw\r\n");
   ExpandTextMacros("reply.msg", settings, options, state, ui);
-  EXPECT_EQ(ReadFile(dir / "reply.msg"), std::string(300, 'q') + " by the way\r\nby the way\r\n");
+  EXPECT_EQ(ReadFile(dir / "reply.msg"), "by the way\r\n" + block + "by the way\r\nWRENFLDBIN btw.cut\r\nbtw\r\n");
 }
 
 // The values are inside text (code page 437 and stand-in pairs); the message keeps its own set.

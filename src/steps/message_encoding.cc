@@ -4,6 +4,7 @@
 #include "base/short_string.h"
 #include "base/path_ops.h"
 #include "records/notice_scope.h"
+#include "encoding/block_lines.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
 #include "platform/files.h"
@@ -25,14 +26,16 @@ void CheckBlock(BlockResult result) {
   if (result == BlockResult::kWriteError) RaiseRuntimeError(files::kDiskWriteError);
 }
 
-// True when some line of the message begins with the marker. Only the
-// marker's width of each line is kept, so this costs no memory for long lines.
+// True when some line of the message outside encoded blocks begins with the
+// marker. Only the block mark's width of each line is kept, so this costs no
+// memory for long lines.
 bool HasMarker(std::string_view messageFile) {
   files::TextReader message;
   CheckIo(message.Open(messageFile));
   std::string head;
-  while (message.ReadLine(head, kMarker.size()))
-    if (StartsWithUpper(head, kMarker)) return true;
+  BlockLines blocks;
+  while (message.ReadLine(head, kBlockMark.size()))
+    if (!blocks.Inside(head) && StartsWithUpper(head, kMarker)) return true;
   CheckIo(message.error());
   return false;
 }
@@ -51,9 +54,10 @@ void EncodeMarkedFiles(std::string_view messageFile, Ui& ui) {
 
   bool encodedAny = false;
   std::string line;
+  BlockLines blocks;  // a block already in the message is carried, not a marker ("wrf-bin" is data there)
   // Message lines come through whole, however long.
   while (message.ReadLine(line, std::string::npos)) {
-    if (!StartsWithUpper(line, kMarker)) {
+    if (blocks.Inside(line) || !StartsWithUpper(line, kMarker)) {
       work.out().WriteLine(line);
       continue;
     }

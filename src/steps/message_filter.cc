@@ -2,9 +2,12 @@
 #include "steps/message_filter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
+#include "base/visible_text.h"
+#include "encoding/block_lines.h"
 #include "records/notice_scope.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
@@ -46,6 +49,10 @@ std::string MessageTransform::Apply(std::string_view block) {
   return result;
 }
 
+void MessageTransform::PassUnchanged(std::string_view bytes) {
+  if (!bytes.empty()) previous_ = bytes.back();
+}
+
 void FilterMessage(std::string_view messageFile, const RunOptions& options, const RunState& state,
                    const Settings& settings, FilterTools tools) {
   if (options.importMode) return;
@@ -60,22 +67,41 @@ void TransformMessage(std::string_view messageFile, std::uint8_t status, const S
   // the new content reaches the file through a replacement.
   files::ByteFile message;
   if (message.Open(messageFile, files::ByteFile::Mode::kReadWrite) != files::kOk) {
-    console.WriteLine(" Error, couldn't open " + std::string(messageFile));
+    console.WriteLine(" Error, couldn't open " + VisibleText(messageFile));
     SwitchOffCrashReport();
     EndProgram(kExitAborted);
   }
   MessageTransform transform(status, settings, random, standIns);
   if (!transform.changes()) return;
 
+  std::vector<ByteRange> blocks;
+  if (files::ErrorCode error = FindBlockRanges(messageFile, blocks); error != files::kOk) RaiseRuntimeError(error);
   files::Replacement replacement;
   if (files::ErrorCode error = replacement.Begin(messageFile); error != files::kOk) RaiseRuntimeError(error);
   std::array<char, kFilterBlockSize> block;
+  std::uint64_t offset = 0;  // of block[0] in the message
+  auto nextBlock = blocks.begin();
   for (;;) {
     std::size_t got = 0;
     if (files::ErrorCode error = message.Read(block.data(), block.size(), &got); error != files::kOk)
       RaiseRuntimeError(error);
     if (got == 0) break;
-    replacement.out().Write(transform.Apply({block.data(), got}));
+    // Split where encoded blocks begin and end: their bytes go out untouched.
+    for (std::size_t at = 0; at < got;) {
+      while (nextBlock != blocks.end() && nextBlock->end <= offset + at) ++nextBlock;
+      const bool inside = nextBlock != blocks.end() && nextBlock->begin <= offset + at;
+      const std::uint64_t until = nextBlock == blocks.end() ? UINT64_MAX : inside ? nextBlock->end : nextBlock->begin;
+      const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(got - at, until - (offset + at)));
+      const std::string_view piece(block.data() + at, size);
+      if (inside) {
+        replacement.out().Write(piece);
+        transform.PassUnchanged(piece);
+      } else {
+        replacement.out().Write(transform.Apply(piece));
+      }
+      at += size;
+    }
+    offset += got;
   }
   message.Close();
   if (files::ErrorCode error = replacement.Commit(); error != files::kOk) RaiseRuntimeError(error);

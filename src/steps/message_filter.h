@@ -29,6 +29,9 @@ class MessageTransform {
   // byte of the block before (as transformed); at the very start of the file
   // by a byte that keeps nothing.
   std::string Apply(std::string_view block);
+  // Bytes that pass unchanged (an encoded block); the last of them is the
+  // byte before the next block.
+  void PassUnchanged(std::string_view bytes);
 
  private:
   std::uint8_t status_;
@@ -49,7 +52,8 @@ struct FilterTools {
 void FilterMessage(std::string_view messageFile, const RunOptions& options, const RunState& state,
                    const Settings& settings, FilterTools tools);
 
-// Rewrites the message, keeping its length and every byte no rule touches.
+// Rewrites the message, keeping its length and every byte no rule touches;
+// an encoded block is touched by none.
 // A message that cannot be opened for reading and writing ends the program
 // at once, after " Error, couldn't open " and its name on the console.
 void TransformMessage(std::string_view messageFile, std::uint8_t status, const Settings& settings, Random& random,

@@ -133,6 +133,29 @@ TEST_F(MessageFilterTest, BlocksJoinWithoutASeam) {
   }
 }
 
+// An encoded block is data: no status or filter changes a byte of it, also
+// where it begins or ends inside a read block, and the text around it is
+// transformed as ever.
+TEST_F(MessageFilterTest, EncodedBlocksAreLeftAlone) {
+  settings_.hebrewFilter = true;
+  const std::string block = "WRENFLDBIN note.txt\r\nabc-xyz\r\nWRENFLDBIN 7\r\n";
+  const std::string longBlock = "WRENFLDBIN big.bin\r\n" + std::string(3000, 'q') + "\r\nWRENFLDBIN 3000\r\n";
+  struct Case {
+    const char* name;
+    std::string message;
+    std::string expected;
+  };
+  const std::string pad(kFilterBlockSize - 10, 'p'), padUp(kFilterBlockSize - 10, 'P');
+  const std::vector<Case> cases = {
+      {"one block", "hi\r\n" + block + "bye\r\n", "HI\r\n" + block + "BYE\r\n"},
+      {"a block across read blocks", pad + "\r\n" + longBlock + "end\r\n", padUp + "\r\n" + longBlock + "END\r\n"},
+      {"two blocks", block + "mid\r\n" + block, block + "MID\r\n" + block},
+      {"no trailer keeps the rest", "a\r\nWRENFLDBIN x\r\nabc\r\n", "A\r\nWRENFLDBIN x\r\nabc\r\n"},
+      {"a quoted mark is text", "> WRENFLDBIN x\r\nabc\r\n", "> WRENFLDBIN X\r\nABC\r\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Filtered(c.message, MessageStatus::kUpcase), c.expected) << c.name;
+}
+
 TEST_F(MessageFilterTest, LongMessagesAreFilteredThroughout) {
   settings_.hebrewFilter = true;
   struct Case {
@@ -237,6 +260,17 @@ TEST_F(MessageFilterTest, MessageThatCannotBeOpenedEndsTheProgram) {
       EXPECT_EQ(ReadFile(dir / "reply.msg"), "keep\r\n") << c.name;
     }
   }
+}
+
+// The name comes from the mail reader's command line: its controls never reach the terminal.
+TEST_F(MessageFilterTest, TheNameOfAMessageThatCannotBeOpenedIsShownSafely) {
+  StandIns standIns;
+  CapturedConsole console;
+  settings_.hebrewFilter = true;
+  EXPECT_THROW(TransformMessage("x\x1b]0;t\x07.msg", Status(MessageStatus::kUpcase), settings_, random_, standIns,
+                                console),
+               ProgramExit);
+  EXPECT_EQ(console.text(), " Error, couldn't open x^[]0;t^G.msg\n");
 }
 
 TEST(MessageFilterUnderFaults, MessageIsOldOrNewAndNoWorkFileIsLeft) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/short_string.h"
+#include "encoding/block_lines.h"
 #include "steps/message_rewrite.h"
 #include "steps/reply_charset.h"
 #include "steps/tagline_block.h"
@@ -44,8 +45,9 @@ LineSearch FindFirstLine(std::string_view name, Predicate matches) {
   if ((search.error = reader.Open(name)) != files::kOk) return search;
   search.opened = true;
   std::string line;
+  BlockLines blocks;  // an encoded block's lines are data, never a marker or a tearline
   while (reader.ReadLine(line)) {
-    if (matches(line)) {
+    if (!blocks.Inside(line) && matches(line)) {
       search.found = true;
       search.offset = reader.lineStart();
       return search;

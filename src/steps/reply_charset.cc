@@ -1,6 +1,8 @@
 // The message's character set, what is written into it, and the files of texts read for it.
 #include "steps/reply_charset.h"
 
+#include <algorithm>
+
 #include "base/short_string.h"
 #include "platform/crash.h"
 
@@ -9,15 +11,35 @@ namespace {
 
 // Enough bytes of one line for 255 characters of UTF-8.
 constexpr std::size_t kFileLineMax = 4 * kShortStringMax;
+// A message's set is judged this many bytes of a line at a time.
+constexpr std::size_t kJudgedPiece = 65536;
 
 }  // namespace
 
 Charset FindReplyCharset(std::string_view messageFile, CharsetSetting setting, Charset locale) {
-  std::string bytes, line;
   files::TextReader reader;
-  if (setting == CharsetSetting::kAuto && reader.Open(messageFile) == files::kOk)
-    while (reader.ReadLine(line, std::string::npos)) bytes += line;
-  return ReplyCharset(setting, bytes, locale);
+  if (setting != CharsetSetting::kAuto || reader.Open(messageFile) != files::kOk)
+    return ReplyCharset(setting, {}, locale);
+  // The text of the lines, one after the other, is judged a piece at a time,
+  // so a huge line costs no memory: a sequence cut by a piece's end is judged
+  // with the next piece.
+  std::string pending, piece;
+  bool high = false, valid = true, more = false;
+  auto judge = [&](std::size_t whole) {
+    const std::string_view bytes(pending.data(), whole);
+    high = high || std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    valid = valid && IsValidUtf8(bytes);
+    pending.erase(0, whole);
+  };
+  for (bool started = reader.ReadLineStart(piece, kJudgedPiece, &more); started && valid;
+       started = more ? reader.ReadLineMore(piece, kJudgedPiece, &more) : reader.ReadLineStart(piece, kJudgedPiece, &more)) {
+    pending += piece;
+    judge(Utf8CutWidth(pending, pending.size()));
+  }
+  if (valid) judge(pending.size());
+  // As ReplyCharset judges the bytes: the locale's set for ASCII only.
+  if (!valid) return Charset::kCp437;
+  return high ? Charset::kUtf8 : locale;
 }
 
 std::string ForReply(std::string_view inside, RunState& state) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/short_string.h"
+#include "encoding/block_lines.h"
 #include "base/text_utils.h"
 #include "steps/message_rewrite.h"
 #include "steps/reply_charset.h"
@@ -117,8 +118,9 @@ void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, c
   std::vector<std::string> kept;
   std::string line;
   bool marked = false;
+  BlockLines blocks;  // a marker inside an encoded block is data
   for (std::size_t read = 0; read < kMarkerLines && !marked && NextLine(message, line); ++read) {
-    marked = IsQuoteMarker(line);
+    marked = !blocks.Inside(line) && IsQuoteMarker(line);
     if (!marked) kept.push_back(CutTo(line, kKeptLineWidth));
   }
   if (!marked) return;
@@ -140,7 +142,7 @@ void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, c
   WriteDecorationLines(quote, expandMacros, settings, state, out);
   // The rest of the message comes through whole, however long its lines.
   while (NextLine(message, line, std::string::npos)) {
-    if (!IsQuoteMarker(line)) out.WriteLine(line);
+    if (blocks.Inside(line) || !IsQuoteMarker(line)) out.WriteLine(line);
   }
   CommitOrRaise(replacement);
 }

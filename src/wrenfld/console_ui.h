@@ -1,6 +1,7 @@
 // The run's notices, errors and ends as console lines: the screen of a quiet run.
 #pragma once
 
+#include "base/visible_text.h"
 #include "platform/console.h"
 #include "records/run_end.h"
 #include "records/ui.h"
@@ -13,7 +14,9 @@ class ConsoleUi : public Ui {
   ConsoleUi(Console& console, const bool& maintenanceMode) : console_(console), maintenanceMode_(maintenanceMode) {}
 
   bool quiet() const override { return true; }
-  void QuietLine(std::string_view text) override { console_.WriteLine(text); }
+  // Names in these lines come from files and command lines: their control
+  // bytes are shown as stand-ins, never sent to the terminal.
+  void QuietLine(std::string_view text) override { console_.WriteLine(VisibleText(text)); }
   void OpenNotice(const NoticeSpec& notice) override { console_.WriteLine(notice.consoleText); }
   void CloseNotice() override {}
   void ErrorBox(std::string_view message) override;

@@ -1,4 +1,4 @@
-// Fuzz target: wrfdec's decoder over an arbitrary message; it may write only plain names in its directory.
+// Fuzz target: wrfdec's decoder over an arbitrary message; it writes only plain names here, and only whole blocks.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -11,14 +11,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   wrf::fuzz::EnterScratchDirectory();
   wrf::fuzz::ClearScratchDirectory();
   wrf::fuzz::PutInput("mail.txt", data, size);
-  wrf::CapturedConsole console;
+  wrf::CapturedConsole console, errors;
+  auto result = wrf::DecodeResult::kDamaged;
   try {
-    wrf::DecodeFile("mail.txt", console);
+    result = wrf::DecodeFile("mail.txt", wrf::Existing::kKeep, console, errors);
   } catch (const wrf::RuntimeError&) {
     // An I/O error ends wrfdec through the run-time error path: an expected end.
   }
-  // Whatever it wrote is a plain file here: never a directory, never anything outside.
-  for (const auto& entry : std::filesystem::directory_iterator("."))
+  // Whatever it wrote is a plain file here: never a directory, never anything outside;
+  // and a block that was not whole leaves nothing beside the input.
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
     if (!entry.is_regular_file()) __builtin_trap();
+    if (result != wrf::DecodeResult::kWritten && entry.path().filename() != "mail.txt") __builtin_trap();
+  }
   return 0;
 }

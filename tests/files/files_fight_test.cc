@@ -79,7 +79,7 @@ TEST(FilesThatFightBack, PermissionsBindAnUnprivilegedUser) {
        {{"M.MSG", "... A stolen quip\r\n", 0644}, {"T.TAG", "Old\r\n", 0444}}, 0755, "wrfgrab", {"M.MSG", "T.TAG"}, "",
        " Error: Cannot open T.TAG for output.", "T.TAG", "Old\r\n"},
       {"read-only output for wrfdec", {{"MAIL.TXT", block, 0644}, {"OUT.BIN", "mine", 0444}}, 0755, "wrfdec",
-       {"MAIL.TXT"}, "", "Runtime error 5", "OUT.BIN", "mine"},
+       {"-f", "MAIL.TXT"}, "", "Runtime error 5", "OUT.BIN", "mine"},
   };
   for (const PermissionCase& c : cases) {
     TempDir dir;

@@ -135,5 +135,21 @@ TEST_F(WrenfldOtherPrograms, TheShellHasTheTerminalUntilItEnds) {
   }
 }
 
+// A COMSPEC that names no program gives no interpreter: Alt-D comes back to
+// the selector, and no other shell (SHELL, the system's) is started instead.
+TEST_F(WrenfldOtherPrograms, AComspecNotFoundStartsNoShell) {
+  Script("shell.sh", "touch \"" + scene.Path("started") + "\"\n");
+  auto terminal = StartWith("", {"COMSPEC=" + scene.Path("no-such-shell") + " /k", "SHELL=" + scene.Path("shell.sh")});
+  const std::vector<std::string> before = ScreenWithoutClock(*terminal);
+  terminal->Send("\x1b" "d");
+  ASSERT_TRUE(terminal->WaitFor([&] { return terminal->altScreen() && terminal->Shows("Number of lines: 30 "); }))
+      << terminal->Screen();
+  terminal->Settle();
+  EXPECT_EQ(ScreenWithoutClock(*terminal), before);
+  terminal->Send(kEsc);
+  ExpectDone(*terminal, "no shell");
+  EXPECT_FALSE(std::filesystem::exists(scene.Path("started"))) << "another shell ran in COMSPEC's place";
+}
+
 }  // namespace
 }  // namespace wrf::terminal_tests

@@ -114,7 +114,7 @@ ErrorCode MakeDirectories(std::string_view path) {
 }
 
 std::string CommandLineName(std::string_view given, std::string_view extension) {
-  if (Exists(given)) return std::string(given);
+  if (Exists(given) && !IsDirectory(given)) return std::string(given);
   std::string completed = UpperCase(given);
   std::size_t lastPart = completed.find_last_of("/\\:");
   lastPart = lastPart == std::string::npos ? 0 : lastPart + 1;

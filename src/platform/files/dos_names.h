@@ -33,8 +33,8 @@ std::string CurrentDirectory();
 // for a user's own settings; the umask narrows it further).
 ErrorCode MakeDirectories(std::string_view path);
 
-// A file name typed on a command line: used as given when such an entry
-// exists; otherwise upper-cased with `extension` (".TAG") added when its last
+// A file name typed on a command line: used as given when such a file (not
+// a directory) exists; otherwise upper-cased with `extension` (".TAG") added when its last
 // part has no dot, the DOS habit the programs' texts describe.
 std::string CommandLineName(std::string_view given, std::string_view extension);
 

@@ -59,6 +59,7 @@ TEST(Names, CommandLineNameTakesAnExistingFileAsGiven) {
       {"dir.d/file", "DIR.D/FILE.CKE"},
       {"..\\up", "..\\UP.CKE"},
       {"fortunes/missing", "FORTUNES/MISSING.CKE"},
+      {"fortunes", "FORTUNES.CKE"},  // a directory is no such file
   };
   for (const Case& c : cases) EXPECT_EQ(CommandLineName(c.given, ".CKE"), c.used) << c.given;
 }

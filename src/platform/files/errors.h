@@ -10,6 +10,7 @@ inline constexpr ErrorCode kFileNotFound = 2;
 inline constexpr ErrorCode kPathNotFound = 3;
 inline constexpr ErrorCode kTooManyOpenFiles = 4;
 inline constexpr ErrorCode kAccessDenied = 5;
+inline constexpr ErrorCode kFileExists = 80;
 inline constexpr ErrorCode kDiskReadError = 100;
 inline constexpr ErrorCode kDiskWriteError = 101;
 inline constexpr ErrorCode kFileNotOpen = 103;

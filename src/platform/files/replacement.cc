@@ -201,7 +201,11 @@ ErrorCode Replacement::CommitInPlace() {
   return error;
 }
 
-ErrorCode Replacement::Commit() {
+ErrorCode Replacement::Commit() { return CommitTemporary(true); }
+
+ErrorCode Replacement::CommitNew() { return CommitTemporary(false); }
+
+ErrorCode Replacement::CommitTemporary(bool replace) {
   if (kind_ == Kind::kNone) return kFileNotOpen;
   if (kind_ == Kind::kInPlace) return CommitInPlace();
   if (kind_ == Kind::kDiscard) {
@@ -222,7 +226,11 @@ ErrorCode Replacement::Commit() {
   LockHandOver lock(st, writer_.fd());
   ErrorCode closed = writer_.Close();
   if (error == kOk) error = closed;
-  if (error == kOk && !sys::Rename(temporary_, target_)) error = ErrorFromErrno(errno);
+  if (error == kOk && replace && !sys::Rename(temporary_, target_)) error = ErrorFromErrno(errno);
+  if (error == kOk && !replace) {
+    if (!sys::LinkNew(temporary_, target_)) error = errno == EEXIST ? kFileExists : ErrorFromErrno(errno);
+    else ::unlink(temporary_.c_str());
+  }
   if (error != kOk) {
     TraceReplace("abandon", target_, ErrorDetail(error));
     Drop();

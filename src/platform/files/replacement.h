@@ -48,6 +48,10 @@ class Replacement {
   ErrorCode BeginAppend(std::string_view target, std::uint64_t keep, LineEnd end);
   TextWriter& out() { return writer_; }
   ErrorCode Commit();
+  // Commit for a target that must not be there: the new file gets its name
+  // only while no entry has it, so nothing is replaced; kFileExists when one
+  // has it (it was there, or appeared while the file was written).
+  ErrorCode CommitNew();
   void Abandon();
 
  private:
@@ -61,6 +65,7 @@ class Replacement {
   ErrorCode CopyHead(std::uint64_t keep);
   ErrorCode BeginInPlace(std::uint64_t keep, LineEnd end);
   ErrorCode CommitInPlace();
+  ErrorCode CommitTemporary(bool replace);
   void CutBack();
   // Abandon without the trace's line (Commit has said why).
   void Drop();

@@ -58,6 +58,35 @@ TEST(Replacement, CommitReplacesKeepingModeAndLineEnds) {
   EXPECT_EQ(wrf::testing::ListNames(dir.path()), "msg");
 }
 
+// A name that appears while the new file is written keeps its file: the new
+// one is linked in only where no entry is, never renamed over one.
+TEST(Replacement, CommitNewNeverReplaces) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> meanwhile;
+    ErrorCode result;
+    std::string left;
+  };
+  const Case cases[] = {
+      {"no entry", [](const std::string&) {}, kOk, "new\r\n"},
+      {"a file appears", [](const std::string& path) { WriteFile(path, "theirs"); }, kFileExists, "theirs"},
+      {"a link appears",
+       [](const std::string& path) { std::filesystem::create_symlink("elsewhere", path); }, kFileExists, ""},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    Replacement replacement;
+    ASSERT_EQ(replacement.Begin("out.bin", LineEnd::kCrLf, Replacement::Links::kReplace), kOk) << c.name;
+    replacement.out().WriteLine("new");
+    c.meanwhile(dir / "out.bin");
+    EXPECT_EQ(replacement.CommitNew(), c.result) << c.name;
+    EXPECT_EQ(wrf::testing::ListNames(dir.path()), "out.bin") << c.name << ": no work file stays";
+    if (!std::filesystem::is_symlink(dir / "out.bin")) {
+      EXPECT_EQ(ReadFile(dir / "out.bin"), c.left) << c.name;
+    }
+  }
+}
+
 TEST(Replacement, SymbolicLinksFollowedOrReplaced) {
   TempDir dir;
   std::filesystem::create_directory(dir / "real");

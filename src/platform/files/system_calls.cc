@@ -131,6 +131,11 @@ bool Rename(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+bool LinkNew(const std::string& from, const std::string& to) {
+  if (Injected(Operation::kRename, to)) return false;
+  return ::link(from.c_str(), to.c_str()) == 0;
+}
+
 bool Truncate(int fd, std::uint64_t size) {
   if (Injected(Operation::kTruncate)) return false;
   int result;

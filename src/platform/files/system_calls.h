@@ -41,6 +41,9 @@ bool WriteAllAt(int fd, const char* data, std::size_t size, std::uint64_t offset
 bool Close(int fd);
 bool Fsync(int fd);
 bool Rename(const std::string& from, const std::string& to);
+// A second name `to` for `from` (link); fails with EEXIST when `to` is there.
+// Asks the hook as a rename does.
+bool LinkNew(const std::string& from, const std::string& to);
 bool Truncate(int fd, std::uint64_t size);
 // Whether this process may write `path` (its effective ids, as open would judge).
 bool MayWrite(const std::string& path);

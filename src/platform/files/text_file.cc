@@ -108,6 +108,26 @@ bool TextReader::ReadLine(std::string& line, std::size_t limit) {
   line.clear();
   if (fd_ < 0 || PeekByte() < 0) return false;
   lineStart_ = offset_;
+  ReadPiece(line, limit, true);
+  return error_ == kOk;
+}
+
+bool TextReader::ReadLineStart(std::string& piece, std::size_t limit, bool* more) {
+  piece.clear();
+  *more = false;
+  if (fd_ < 0 || PeekByte() < 0) return false;
+  lineStart_ = offset_;
+  *more = ReadPiece(piece, limit, false);
+  return error_ == kOk;
+}
+
+bool TextReader::ReadLineMore(std::string& piece, std::size_t limit, bool* more) {
+  piece.clear();
+  *more = fd_ >= 0 && ReadPiece(piece, limit, false);
+  return error_ == kOk;
+}
+
+bool TextReader::ReadPiece(std::string& line, std::size_t limit, bool skipRest) {
   // Whole runs of the buffer at a time: taglines files are read this way on every start.
   while (PeekByte() >= 0) {
     const unsigned char* begin = buffer_.data() + bufferPos_;
@@ -118,15 +138,26 @@ bool TextReader::ReadLine(std::string& line, std::size_t limit) {
       if (const void* hit = std::memchr(begin, endByte, static_cast<std::size_t>(stop - begin)))
         stop = static_cast<const unsigned char*>(hit);
     std::size_t run = static_cast<std::size_t>(stop - begin);
+    if (!skipRest && line.size() + run > limit) {  // the piece is full and the line goes on
+      run = limit - line.size();
+      line.append(reinterpret_cast<const char*>(begin), run);
+      bufferPos_ += run;
+      offset_ += run;
+      return true;
+    }
     if (line.size() < limit) line.append(reinterpret_cast<const char*>(begin), std::min(run, limit - line.size()));
     bufferPos_ += run;
     offset_ += run;
     if (stop == end) continue;  // the line goes on in the next buffer
     int c = NextByte();         // the line end; a Ctrl-Z stays and ends the file
     if (c == '\r' && PeekByte() == '\n') NextByte();
+    else if (c == '\r' && ends_ == Ends::kLineFeed) {
+      if (line.size() < limit) line.push_back('\r');
+      continue;
+    }
     break;
   }
-  return error_ == kOk;
+  return false;
 }
 
 void TextReader::Close() {

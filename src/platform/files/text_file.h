@@ -29,10 +29,19 @@ class TextReader {
   ~TextReader();
 
   ErrorCode Open(std::string_view name);
+  // What ends a line: CR LF, LF or a lone CR (the default); or only a line
+  // feed, a lone CR being a byte of the line (a block whose lines are checked).
+  enum class Ends { kAny, kLineFeed };
+  void SetEnds(Ends ends) { ends_ = ends; }
   bool IsOpen() const { return fd_ >= 0; }
   // The next line without its end; the bytes past `limit` are skipped. False
   // at the end of the file or after a read error (see error()).
   bool ReadLine(std::string& line, std::size_t limit = kShortStringMax);
+  // A line in pieces, for lines of any length in little memory: the first
+  // `limit` bytes, then with ReadLineMore the next ones; `*more` is true while
+  // the line goes on (a piece may then be empty). With the default line ends only.
+  bool ReadLineStart(std::string& piece, std::size_t limit, bool* more);
+  bool ReadLineMore(std::string& piece, std::size_t limit, bool* more);
   // Byte offset at which the line last returned by ReadLine begins.
   std::uint64_t lineStart() const { return lineStart_; }
   ErrorCode error() const { return error_; }
@@ -41,6 +50,10 @@ class TextReader {
  private:
   int NextByte();  // -1 at the end of the file or on error
   int PeekByte();
+  // Adds the line's bytes to `line` up to its end (and reads the end); past
+  // `limit` they are skipped, or with !skipRest left for the next piece.
+  // True when the piece stopped at `limit` inside the line.
+  bool ReadPiece(std::string& line, std::size_t limit, bool skipRest);
 
   int fd_ = -1;
   std::vector<unsigned char> buffer_;
@@ -49,6 +62,7 @@ class TextReader {
   std::uint64_t offset_ = 0;  // offset of buffer_[bufferPos_]
   std::uint64_t lineStart_ = 0;
   bool ended_ = false;
+  Ends ends_ = Ends::kAny;
   ErrorCode error_ = kOk;
 };
 

@@ -14,9 +14,10 @@ using wrf::testing::ReadFile;
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 
-std::vector<std::string> ReadAllLines(const std::string& name) {
+std::vector<std::string> ReadAllLines(const std::string& name, TextReader::Ends ends = TextReader::Ends::kAny) {
   TextReader reader;
   EXPECT_EQ(reader.Open(name), kOk);
+  reader.SetEnds(ends);
   std::vector<std::string> lines;
   std::string line;
   while (reader.ReadLine(line)) lines.push_back(line);
@@ -28,7 +29,9 @@ TEST(TextReader, LineEndsAndLimits) {
     const char* name;
     std::string bytes;
     std::vector<std::string> lines;
+    TextReader::Ends ends = TextReader::Ends::kAny;
   };
+  constexpr TextReader::Ends kLf = TextReader::Ends::kLineFeed;
   const std::vector<Case> cases = {
       {"crlf", "a\r\nb\r\n", {"a", "b"}},
       {"lf", "a\nb\n", {"a", "b"}},
@@ -41,11 +44,49 @@ TEST(TextReader, LineEndsAndLimits) {
       {"long line cut", std::string(300, 'x') + "\nnext\n", {std::string(255, 'x'), "next"}},
       {"huge line cut", std::string(100000, 'y') + "\r\nz", {std::string(255, 'y'), "z"}},
       {"empty file", "", {}},
+      {"line feeds only: lone cr is a byte", "a\rb\r\nc\nd\r", {"a\rb", "c", "d\r"}, kLf},
+      {"line feeds only: cr lf across the buffer", std::string(8191, 'x') + "\r\nz", {std::string(255, 'x'), "z"}, kLf},
+      {"line feeds only: cr counts toward the limit", std::string(254, 'x') + "\r\r\nz", {std::string(254, 'x') + "\r", "z"}, kLf},
   };
   TempDir dir;
   for (const Case& c : cases) {
     WriteFile(dir / "in.txt", c.bytes);
-    EXPECT_EQ(ReadAllLines("in.txt"), c.lines) << c.name;
+    EXPECT_EQ(ReadAllLines("in.txt", c.ends), c.lines) << c.name;
+  }
+}
+
+TEST(TextReader, LinesInPiecesKeepEveryByte) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::vector<std::string>> lines;  // the pieces of each line
+  };
+  const std::string x600(600, 'x'), y20000(20000, 'y');
+  const std::vector<Case> cases = {
+      {"short lines", "a\r\nb\nc", {{"a"}, {"b"}, {"c"}}},
+      {"exactly the limit", std::string(255, 'e') + "\r\nz", {{std::string(255, 'e')}, {"z"}}},
+      {"one more than the limit", std::string(256, 'e') + "\n", {{std::string(255, 'e'), "e"}}},
+      {"three pieces", x600 + "\r\nz\r\n", {{x600.substr(0, 255), x600.substr(0, 255), x600.substr(0, 90)}, {"z"}}},
+      {"across the read buffer", y20000 + "\nz", [&] {
+         std::vector<std::string> pieces(78, std::string(255, 'y'));
+         pieces.push_back(std::string(20000 - 78 * 255, 'y'));
+         return std::vector<std::vector<std::string>>{pieces, {"z"}};
+       }()},
+      {"ctrl-z inside a long line", x600 + "\x1a" "after", {{x600.substr(0, 255), x600.substr(0, 255), x600.substr(0, 90)}}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "in.txt", c.bytes);
+    TextReader reader;
+    ASSERT_EQ(reader.Open("in.txt"), kOk);
+    std::vector<std::vector<std::string>> lines;
+    std::string piece;
+    bool more = false;
+    while (reader.ReadLineStart(piece, 255, &more)) {
+      lines.push_back({piece});
+      while (more && reader.ReadLineMore(piece, 255, &more)) lines.back().push_back(piece);
+    }
+    EXPECT_EQ(lines, c.lines) << c.name;
   }
 }
 

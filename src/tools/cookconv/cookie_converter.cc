@@ -44,6 +44,7 @@ std::uint64_t ConvertCookies(const std::string& name, CookieLayout& layout) {
   std::uint64_t linesRead = 0;
   std::string line;
   while (in.ReadLine(line)) {
+    CheckEndSignal();  // a signal ends a long conversion at once; the output stays as it was
     ++linesRead;
     if (line.empty()) layout.EndCookie();
     else layout.AddLine(line);

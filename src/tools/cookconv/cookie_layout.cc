@@ -14,22 +14,21 @@ constexpr std::size_t kJoinWidth = 244;
 }  // namespace
 
 std::size_t CookieLayout::CutPoint() const {
-  std::size_t cut = kShortStringMax;
-  if (cut_ == Cut::kKeepUtf8Whole)
-    while (cut > 1 && (static_cast<unsigned char>(current_[cut]) & 0xC0) == 0x80) --cut;
-  return cut;
+  return cut_ == Cut::kKeepUtf8Whole ? Utf8CutWidth(current_) : kShortStringMax;
 }
 
 void CookieLayout::StartLine(std::string_view tag, std::string_view text) {
-  current_ = std::string(tag) + std::string(text);
-  width_ = (tag == kCookieTag ? tag.size() : 0) + text.size();
-  while (current_.size() > kShortStringMax) {
+  // Each piece is cut from the text where it stands, so a long text costs one pass.
+  std::string_view lineTag = tag;
+  while (lineTag.size() + text.size() > kShortStringMax) {
+    current_.assign(lineTag).append(text.substr(0, kShortStringMax - lineTag.size()));
     const std::size_t cut = CutPoint();
     emit_(std::string_view(current_).substr(0, cut));
-    std::string rest = current_.substr(cut);
-    current_ = std::string(kMergeTag) + rest;
-    width_ = rest.size();
+    text.remove_prefix(cut - lineTag.size());
+    lineTag = kMergeTag;
   }
+  current_.assign(lineTag).append(text);
+  width_ = (lineTag == kCookieTag ? lineTag.size() : 0) + text.size();
 }
 
 void CookieLayout::AddLine(std::string_view line) {

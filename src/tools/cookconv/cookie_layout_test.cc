@@ -66,5 +66,38 @@ TEST(CookieLayout, JoinsAndMergeLines) {
   }
 }
 
+// Bytes that are no UTF-8 must still be laid out, every byte once, in lines
+// that each carry some of them: cutting before a "sequence" once kept the
+// cut line's tag only, for ever.
+TEST(CookieLayout, Utf8CutsMoveOnOverAnyBytes) {
+  const std::string euro = "\xE2\x82\xAC";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"continuation bytes", std::string(300, '\x9F')},
+      {"stray lead, continuation, ASCII, continuation", "\x80\xB8" + std::string(10, 'a') + std::string(250, '\x9F')},
+      {"lead byte before a long run", "\xE2" + std::string(600, '\x80')},
+      {"valid UTF-8 over several lines", [&] {
+         std::string text;
+         for (int i = 0; i < 200; ++i) text += euro;
+         return text;
+       }()},
+  };
+  for (const auto& [name, text] : cases) {
+    Lines out;
+    CookieLayout layout([&](std::string_view line) { out.emplace_back(line); }, CookieLayout::Cut::kKeepUtf8Whole);
+    layout.AddLine(text);
+    layout.EndCookie();
+    ASSERT_LE(out.size(), 5u) << name;
+    std::string joined;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      const std::string tag = i == 0 ? "<COOKIE>" : "[MERGE]";
+      ASSERT_TRUE(out[i].starts_with(tag)) << name << " line " << i;
+      EXPECT_LE(out[i].size(), 255u) << name;
+      EXPECT_GT(out[i].size(), tag.size()) << name << ": line " << i << " carries text";
+      joined += out[i].substr(tag.size());
+    }
+    EXPECT_EQ(joined, text) << name;
+  }
+}
+
 }  // namespace
 }  // namespace wrf

@@ -24,8 +24,10 @@ bool IsFortuneFile(std::string_view name) {
   files::TextReader in;
   if (in.Open(name) != files::kOk) return false;
   std::string line;
-  while (in.ReadLine(line, kWholeLine))
+  while (in.ReadLine(line, kWholeLine)) {
+    CheckEndSignal();
     if (line == kSeparator) return true;
+  }
   return false;
 }
 
@@ -56,6 +58,7 @@ std::uint64_t ConvertFortunes(std::string_view name, CookieLayout& layout) {
   bool inCookie = false;
   std::string line;
   while (in.ReadLine(line, kWholeLine)) {
+    CheckEndSignal();  // a signal ends a long conversion at once; the output stays as it was
     ++linesRead;
     if (line == kSeparator) {
       layout.EndCookie();

@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
   return wrf::RunProgramMain([&] {
     wrf::StdoutConsole terminal;
     wrf::VisibleConsole console(terminal);
-    wrf::EndProgram(wrf::RunDecoder(std::vector<std::string>(argv + 1, argv + argc), console));
+    wrf::StderrConsole diagnostics;
+    wrf::VisibleConsole errors(diagnostics);
+    wrf::EndProgram(wrf::RunDecoder(std::vector<std::string>(argv + 1, argv + argc), console, errors));
   });
 }
