@@ -57,6 +57,7 @@ struct ConfigurationServices {
   Random& random;  // the random signature and quote picks
   Memory& memory;  // rules and macros are dropped while the heap is low
   const ConfigurationPlaces& places;
+  StandIns& standIns;  // the run's table, for the texts of a UTF-8 file
 };
 
 // Locates and reads the configuration file into `settings`. `options` gives

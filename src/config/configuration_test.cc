@@ -139,7 +139,8 @@ class ConfigurationTest : public ::testing::Test {
                                return it == environment.end() ? std::string() : it->second;
                              },
                              ""};
-  ConfigurationServices services{ui, random, memory, places};
+  StandIns standIns;
+  ConfigurationServices services{ui, random, memory, places, standIns};
 };
 
 TEST_F(ConfigurationTest, KeywordEffects) {
@@ -506,6 +507,7 @@ TEST_F(LocateTest, Places) {
 }
 
 TEST_F(LocateTest, ReadsTheFileFoundAndRemembersItsDirectory) {
+  StandIns standIns;
   struct Case {
     const char* name;
     std::string file;  // where the configuration is written
@@ -532,7 +534,7 @@ TEST_F(LocateTest, ReadsTheFileFoundAndRemembersItsDirectory) {
     FakeMemory memory(1u << 20);
     ConfigurationPlaces where = places();
     Settings settings;
-    ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where});
+    ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where, standIns});
     EXPECT_EQ(settings.userName, "Found Here") << c.name;
     EXPECT_EQ(settings.configDirectory, c.configDirectory) << c.name;
     EXPECT_TRUE(ui.events.empty()) << c.name;
@@ -543,6 +545,7 @@ TEST_F(LocateTest, ReadsTheFileFoundAndRemembersItsDirectory) {
 // In a window the message alone; on the console a second line says where the
 // file was looked for and how to start.
 TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
+  StandIns standIns;
   std::filesystem::create_directories(dir / "bin");
   std::filesystem::create_directories(dir / "a dir");
   const std::string userFile = dir / "home/.config/wrenfold/WRENFLD.CFG";
@@ -576,7 +579,7 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
     FakeMemory memory(1u << 20);
     ConfigurationPlaces where = places();
     Settings settings;
-    EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where}),
+    EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where, standIns}),
                  ProgramExit)
         << c.name;
     EXPECT_EQ(ui.errors, c.errors) << c.name;
@@ -689,13 +692,14 @@ TEST(ConfigurationKeywords, SampleAndManualNameOnlyKnownKeywords) {
 }
 
 TEST(SampleConfiguration, ReadsAsItsCommentsSay) {
+  StandIns standIns;
   const std::string examples = WRF_EXAMPLES_DIR;
   FakeUi ui;
   Random random(1);
   FakeMemory memory(1u << 20);
   ConfigurationPlaces beside{[](std::string_view) { return std::string(); }, examples + "/wrenfld"};
   Settings settings;
-  ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, beside});
+  ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, beside, standIns});
   EXPECT_TRUE(ui.events.empty());
   EXPECT_EQ(settings.taglinesFile, examples + "/TAGLINES.TAG");
   EXPECT_EQ(settings.altLists[0], examples + "/MORE.TAG");

@@ -199,7 +199,7 @@ TEST_F(ExpandTextMacrosTest, LongLinesComeThroughWhole) {
 
 // The values are inside text (code page 437 and stand-in pairs); the message keeps its own set.
 TEST_F(ExpandTextMacrosTest, ValuesAreWrittenInTheMessagesSet) {
-  const std::string dash = ToInside("\xE2\x80\x94", Charset::kUtf8);
+  const std::string dash = ToInside("\xE2\x80\x94", Charset::kUtf8, state.standIns);
   settings.textMacros = {{"CAFE", "caf\x82 " + dash}};
   struct Case {
     const char* name;

@@ -148,7 +148,7 @@ void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& head
 }
 
 std::optional<IndexedRange> ReadRangeThroughIndex(std::string_view fileName, std::string_view cacheDirectory,
-                                                  CharsetSetting setting, Random& random) {
+                                                  CharsetSetting setting, StandIns& standIns, Random& random) {
   if (cacheDirectory.empty()) return std::nullopt;
   files::RangeReader file, index;
   if (file.Open(fileName) != files::kOk) return std::nullopt;
@@ -175,7 +175,7 @@ std::optional<IndexedRange> ReadRangeThroughIndex(std::string_view fileName, std
   if (!IsLineEnd(text.back()) && !endsFile) return std::nullopt;
   if (text.find(kCtrlZ) != std::string_view::npos) return std::nullopt;
   if (header->charset == Charset::kUtf8 && !IsValidUtf8(text)) return std::nullopt;
-  return IndexedRange{ToInside(text, header->charset), header->charset};
+  return IndexedRange{ToInside(text, header->charset, standIns), header->charset};
 }
 
 }  // namespace wrf

@@ -60,13 +60,13 @@ bool PickIndexTrusted(const PickIndexHeader& header, std::uint64_t indexSize, co
 void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges);
 
 // One of the index's ranges drawn uniformly, read from the file `fileName`
-// as it is now and taken as inside text; none when there is no index to trust
+// as it is now and taken as inside text (with the run's `standIns`); none when there is no index to trust
 // or the range does not lie on whole lines (the caller then loads the whole file).
 struct IndexedRange {
   std::string text;  // inside text
   Charset charset = Charset::kCp437;
 };
 std::optional<IndexedRange> ReadRangeThroughIndex(std::string_view fileName, std::string_view cacheDirectory,
-                                                  CharsetSetting setting, Random& random);
+                                                  CharsetSetting setting, StandIns& standIns, Random& random);
 
 }  // namespace wrf

@@ -41,7 +41,8 @@ Group GroupAt(const TaglineList& list, std::size_t index) {
 std::vector<Group> GroupsOfWholeLoad(const std::string& path) {
   FakeUi ui;
   FakeMemory memory(kPlentyOfHeap);
-  TaglinesLoad load = ReadTaglines(path, ui, memory);
+  StandIns standIns;
+  TaglinesLoad load = ReadTaglines(path, ui, memory, standIns);
   std::vector<Group> groups;
   for (std::size_t i = 1; i <= load.list.count(); ++i)
     if (load.list.entries[i - 1].kind == TaglineKind::kNormal) groups.push_back(GroupAt(load.list, i));
@@ -57,11 +58,12 @@ struct Fixture {
   std::string taglines = dir / "LIST.TAG";
   FakeUi ui{true};
   FakeMemory memory{kPlentyOfHeap};
+  StandIns standIns;
 
   Fixture() { std::filesystem::create_directory(cache); }
-  void LoadWhole(const std::string& cacheDirectory) { ReadTaglines(taglines, ui, memory, CharsetSetting::kAuto, cacheDirectory); }
+  void LoadWhole(const std::string& cacheDirectory) { ReadTaglines(taglines, ui, memory, standIns, CharsetSetting::kAuto, cacheDirectory); }
   std::optional<TaglinesLoad> Pick(Random& random) {
-    return ReadIndexedPick(taglines, ui, memory, CharsetSetting::kAuto, cache, random);
+    return ReadIndexedPick(taglines, ui, memory, standIns, CharsetSetting::kAuto, cache, random);
   }
   std::string IndexPath() const {
     files::FileIdentity identity;
@@ -164,12 +166,12 @@ TEST(PickIndex, ACacheThatCannotBeWrittenMeansAWholeLoadAndNothingSaid) {
   WriteFile(f.dir / "blocker", "a file where the cache's directory would be");
   LetTheStampsAge();
   const std::string unwritable = f.dir / "blocker/wrenfold";
-  TaglinesLoad load = ReadTaglines(f.taglines, f.ui, f.memory, CharsetSetting::kAuto, unwritable);
+  TaglinesLoad load = ReadTaglines(f.taglines, f.ui, f.memory, f.standIns, CharsetSetting::kAuto, unwritable);
   EXPECT_EQ(load.loadError, 0);
   EXPECT_EQ(load.list.count(), 3u);
   EXPECT_TRUE(f.ui.errors.empty());
   Random random(1);
-  EXPECT_FALSE(ReadIndexedPick(f.taglines, f.ui, f.memory, CharsetSetting::kAuto, unwritable, random));
+  EXPECT_FALSE(ReadIndexedPick(f.taglines, f.ui, f.memory, f.standIns, CharsetSetting::kAuto, unwritable, random));
 }
 
 TEST(PickIndex, TwoLoadsWritingOneIndexAtOnceLeaveAGoodOne) {
@@ -181,7 +183,8 @@ TEST(PickIndex, TwoLoadsWritingOneIndexAtOnceLeaveAGoodOne) {
   auto load = [&] {
     FakeUi ui(true);
     FakeMemory memory(kPlentyOfHeap);
-    ReadTaglines(f.taglines, ui, memory, CharsetSetting::kAuto, f.cache);
+    StandIns standIns;
+    ReadTaglines(f.taglines, ui, memory, standIns, CharsetSetting::kAuto, f.cache);
   };
   std::thread first(load), second(load);
   first.join();
@@ -336,7 +339,7 @@ TEST(PickIndex, IndexPicksAreDistributedAsWholeLoadPicks) {
       ++throughIndex[GroupAt(picked->list, 1)];
     }
     Settings settings;
-    TaglinesLoad whole = ReadTaglines(f.taglines, f.ui, f.memory);
+    TaglinesLoad whole = ReadTaglines(f.taglines, f.ui, f.memory, f.standIns);
     for (int draw = 0; draw < kDraws; ++draw)
       ++wholeLoad[GroupAt(whole.list, RandomNormalIndex(whole.list, settings, wholeRandom))];
 
@@ -363,14 +366,14 @@ TEST(PickIndex, QuietPicksUseTheIndexOnlyForUniformPicks) {
   LetTheStampsAge();
   Settings settings;
   Random random(11);
-  QuietLoad first = LoadForQuietPick(f.taglines, settings, f.ui, f.memory, random, f.cache);
+  QuietLoad first = LoadForQuietPick(f.taglines, settings, f.ui, f.memory, f.standIns, random, f.cache);
   EXPECT_FALSE(first.picked);
   EXPECT_EQ(first.load.list.count(), 3u);
-  QuietPick second = PickQuietly(f.taglines, settings, f.ui, f.memory, random, f.cache);
+  QuietPick second = PickQuietly(f.taglines, settings, f.ui, f.memory, f.standIns, random, f.cache);
   EXPECT_EQ(second.index, 1u);
   EXPECT_EQ(second.load.list.count(), 1u);
   settings.randomFair = true;
-  QuietLoad fair = LoadForQuietPick(f.taglines, settings, f.ui, f.memory, random, f.cache);
+  QuietLoad fair = LoadForQuietPick(f.taglines, settings, f.ui, f.memory, f.standIns, random, f.cache);
   EXPECT_FALSE(fair.picked);
   EXPECT_EQ(fair.load.list.count(), 3u);
 }

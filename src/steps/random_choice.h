@@ -41,8 +41,8 @@ struct QuietLoad {
   TaglinesLoad load;
   bool picked = false;
 };
-QuietLoad LoadForQuietPick(std::string_view fileName, const Settings& settings, Ui& ui, Memory& memory, Random& random,
-                           std::string_view cacheDirectory);
+QuietLoad LoadForQuietPick(std::string_view fileName, const Settings& settings, Ui& ui, Memory& memory,
+                           StandIns& standIns, Random& random, std::string_view cacheDirectory);
 
 // A tagline picked as a quiet run picks it, from `fileName`: `index` is the
 // entry of `load.list` (with its Merge entries after it), 0 when the load
@@ -51,7 +51,7 @@ struct QuietPick {
   TaglinesLoad load;
   std::uint32_t index = 0;
 };
-QuietPick PickQuietly(std::string_view fileName, const Settings& settings, Ui& ui, Memory& memory, Random& random,
-                      std::string_view cacheDirectory);
+QuietPick PickQuietly(std::string_view fileName, const Settings& settings, Ui& ui, Memory& memory, StandIns& standIns,
+                      Random& random, std::string_view cacheDirectory);
 
 }  // namespace wrf

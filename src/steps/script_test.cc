@@ -43,7 +43,7 @@ class ScriptTest : public ::testing::Test {
     settings_.userName = "Robin";
     ui_ = std::make_unique<FakeUi>(quiet);
     console_ = std::make_unique<CapturedConsole>();
-    ScriptContext context{settings_, options_, info_, *ui_, clock_, *console_};
+    ScriptContext context{settings_, options_, info_, *ui_, clock_, *console_, standIns_};
     context.fileNameRule = fileNameRule_;
     try {
       RunScript(name, context);
@@ -65,6 +65,7 @@ class ScriptTest : public ::testing::Test {
   FakeClock clock_;
   std::unique_ptr<FakeUi> ui_;
   std::unique_ptr<CapturedConsole> console_;
+  StandIns standIns_;
   std::function<std::string(std::string_view)> fileNameRule_;
 };
 

@@ -75,8 +75,9 @@ ClassifiedLine Classify(std::string_view line) {
 // of the list or of the duplicate table.
 class TaglinesSplit {
  public:
-  TaglinesSplit(TaglinesLoad& load, Memory& memory, Charset charset, std::vector<EntryLines>* groups)
-      : load_(load), memory_(memory), charset_(charset), groups_(groups) {}
+  TaglinesSplit(TaglinesLoad& load, Memory& memory, Charset charset, const StandIns& standIns,
+                std::vector<EntryLines>* groups)
+      : load_(load), memory_(memory), charset_(charset), standIns_(standIns), groups_(groups) {}
   void Run(files::FileBytes bytes);
 
  private:
@@ -92,6 +93,7 @@ class TaglinesSplit {
   TaglinesLoad& load_;
   Memory& memory_;
   Charset charset_;  // of the file the inside text came from
+  const StandIns& standIns_;
   NormalTexts normalTexts_;
   std::vector<EntryLines>* groups_;
   bool inGroup_ = false;     // Merge entries now belong to the last group
@@ -183,7 +185,7 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
     // A line of a UTF-8 file cut to its limit keeps no half of a stand-in pair at its end.
     if (charset_ == Charset::kUtf8 && line.size() == kShortStringMax) {
       const std::string_view fromLine = text.substr(static_cast<std::size_t>(line.data() - text.data()));
-      line = line.substr(0, InsideCutWidth(fromLine, line.size()));
+      line = line.substr(0, InsideCutWidth(fromLine, line.size(), standIns_));
     }
     ClassifiedLine classified = Classify(line);
     bool kept = true;
@@ -244,10 +246,11 @@ class CommentPlacer {
 
 }  // namespace
 
-TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, std::vector<EntryLines>* groups) {
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns,
+                           std::vector<EntryLines>* groups) {
   TaglinesLoad load;
   try {
-    TaglinesSplit(load, memory, charset, groups).Run(std::move(bytes));
+    TaglinesSplit(load, memory, charset, standIns, groups).Run(std::move(bytes));
   } catch (const std::bad_alloc&) {
     // The system refused what the free-heap figure promised: keep what was loaded.
     load.loadError = kLoadOutOfMemory;
@@ -309,7 +312,7 @@ std::vector<FileRange> FileRanges(const IndexRecording& recording, bool moved) {
 // A UTF-8 file is decoded where it was read and split as its inside text; a
 // code page 437 file is split as it stands.
 TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, CharsetSetting charset,
-                            Memory& memory, IndexRecording* recording) {
+                            Memory& memory, StandIns& standIns, IndexRecording* recording) {
   TaglinesLoad load;
   // Nothing after the first Ctrl-Z counts, so it does not decide the set either.
   bytes.Truncate(std::min(bytes.view().find(kCtrlZ), bytes.view().size()));
@@ -324,7 +327,7 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
   }
   FileDecode decode;
   try {
-    decode = DecodeFileInPlace(bytes.writable(), charset);
+    decode = DecodeFileInPlace(bytes.writable(), charset, standIns);
   } catch (const std::bad_alloc&) {
     load.loadError = kLoadOutOfMemory;
     return load;
@@ -333,7 +336,7 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
     bytes.Truncate(decode.size);
   else if ((load.loadError = ReadFileBytes(fileName, bytes)) != 0)  // its own bytes once more
     return load;
-  load = SplitTaglines(std::move(bytes), memory, decode.charset, recording ? &recording->groups : nullptr);
+  load = SplitTaglines(std::move(bytes), memory, decode.charset, standIns, recording ? &recording->groups : nullptr);
   load.list.charset = decode.charset;
   load.list.byteOrderMark = decode.byteOrderMark;
   if (recording) {
@@ -360,8 +363,8 @@ constexpr std::size_t kNoEntry = 0;
 
 }  // namespace
 
-TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, CharsetSetting charset,
-                          std::string_view cacheDirectory) {
+TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
+                          CharsetSetting charset, std::string_view cacheDirectory) {
   TaglinesLoad load;
   if (fileName.empty()) {
     load.loadError = kLoadNoFileName;
@@ -378,7 +381,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Cha
     files::FileBytes bytes;
     load.loadError = ReadFileBytes(fileName, bytes);
     if (load.loadError == 0)
-      load = SplitInCharset(fileName, std::move(bytes), charset, memory, recording ? &*recording : nullptr);
+      load = SplitInCharset(fileName, std::move(bytes), charset, memory, standIns, recording ? &*recording : nullptr);
     load.stamp = stamp;
     if (recording) LeavePickIndex(cacheDirectory, load, *recording);
   }
@@ -389,12 +392,12 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Cha
   return load;
 }
 
-std::optional<TaglinesLoad> ReadIndexedPick(std::string_view fileName, Ui& ui, Memory& memory, CharsetSetting charset,
-                                            std::string_view cacheDirectory, Random& random) {
+std::optional<TaglinesLoad> ReadIndexedPick(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
+                                            CharsetSetting charset, std::string_view cacheDirectory, Random& random) {
   if (fileName.empty()) return std::nullopt;
-  std::optional<IndexedRange> range = ReadRangeThroughIndex(fileName, cacheDirectory, charset, random);
+  std::optional<IndexedRange> range = ReadRangeThroughIndex(fileName, cacheDirectory, charset, standIns, random);
   if (!range) return std::nullopt;
-  TaglinesLoad split = SplitTaglines(files::FileBytes(std::move(range->text)), memory, range->charset);
+  TaglinesLoad split = SplitTaglines(files::FileBytes(std::move(range->text)), memory, range->charset, standIns);
   const std::vector<Tagline>& entries = split.list.entries;
   // The range holds its entry's line first; after it only its Merge lines,
   // comment lines and duplicates that the whole load drops.
@@ -437,7 +440,7 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
   files::TextWriter& out = replacement.out();
   if (list.byteOrderMark) out.Write(kUtf8ByteOrderMark);
   int unwritable = 0;
-  auto inFileCharset = [&](std::string_view text) { return FromInside(text, list.charset, &unwritable); };
+  auto inFileCharset = [&](std::string_view text) { return FromInside(text, list.charset, state.standIns, &unwritable); };
   CommentPlacer comments(list.comments);
   std::size_t written = 0;  // entries
   std::size_t total = list.count() + list.commentCount();

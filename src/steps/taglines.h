@@ -42,15 +42,15 @@ struct TaglinesLoad {
 // (SplitTaglines), with the reading notice and sound. An empty name reads
 // nothing and gives kLoadNoFileName. With a `cacheDirectory`, a whole load
 // also leaves the file's pick index there (see steps/pick_index.h).
-TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory,
+TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
                           CharsetSetting charset = CharsetSetting::kAuto, std::string_view cacheDirectory = {});
 
 // A uniform pick of a Normal entry without loading the whole file, through
 // its pick index in `cacheDirectory`, with the reading notice and sound: a
 // list of that entry (entry 1) and its Merge entries. None, with nothing
 // shown, when the index cannot be trusted; the caller then loads the file.
-std::optional<TaglinesLoad> ReadIndexedPick(std::string_view fileName, Ui& ui, Memory& memory, CharsetSetting charset,
-                                            std::string_view cacheDirectory, Random& random);
+std::optional<TaglinesLoad> ReadIndexedPick(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
+                                            CharsetSetting charset, std::string_view cacheDirectory, Random& random);
 
 // Where a kept Normal entry, with the lines up to its last Merge line, lies in
 // the text a split was given: lines [firstLine, endLine) (0-based) and bytes
@@ -66,7 +66,7 @@ struct EntryLines {
 // stand-in pair, when the inside text comes from UTF-8); CR LF, LF and CR end
 // a line and a Ctrl-Z ends the file. A repeated untagged tagline is dropped.
 // Memory is asked for only as the list grows.
-TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset,
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns,
                            std::vector<EntryLines>* groups = nullptr);
 
 // Writes `list` to the file (an existing file is replaced whole, keeping its

@@ -71,7 +71,8 @@ class LineInputTest : public ::testing::Test {
   Crt crt{video, terminal};
   testing::ScriptedKeyboard keyboard;
   testing::RecordingDisplay display{video};
-  LineEditor editor{crt, video, keyboard, display};
+  StandIns standIns;
+  LineEditor editor{crt, video, keyboard, display, standIns};
 };
 
 TEST_F(LineInputTest, ExitKeysEndTheEditWithTheirCode) {
@@ -436,7 +437,7 @@ TEST_F(LineInputTest, InitLineInputSetsTheDefaults) {
 // A character outside code page 437 is a stand-in pair of two bytes: typed in
 // as one key, stepped over, erased and deleted as one character.
 TEST_F(LineInputTest, StandInPairsAreOneCharacter) {
-  const std::string dash = RunStandIns().Intern(U'\u2014');
+  const std::string dash = standIns.Intern(U'\u2014');
   const std::string typed = Ext(keys::kTypedStandIn);
   const std::string left = Ext(keys::kLeft), right = Ext(keys::kRight);
   struct Case {
@@ -457,7 +458,7 @@ TEST_F(LineInputTest, StandInPairsAreOneCharacter) {
        "a" + dash + "b", "", "aXb"},
   };
   for (const Case& c : cases) {
-    RunStandIns().SetTyped(dash);
+    standIns.SetTyped(dash);
     EXPECT_EQ(Edit(c.keys, c.initial, static_cast<int>(c.initial.size()) + 1, 20, c.allowed), c.expected) << c.name;
   }
 }

@@ -29,7 +29,7 @@ void SetUpWrenfldEditor(LineEditor& editor, const Settings& settings) {
 InteractiveProgram::InteractiveProgram(const ProgramDevices& devices, RunRecords& run)
     : crt_(devices.video, devices.console),
       windows_(devices.video, crt_, devices.memory, devices.display),
-      editor_(crt_, devices.video, devices.keyboard, devices.display),
+      editor_(crt_, devices.video, devices.keyboard, devices.display, run.state.standIns),
       mouse_(devices.mouse),
       dialogs_({devices.video, crt_, windows_, devices.display, devices.keyboard, mouse_, devices.clock, devices.random,
                 devices.memory},
@@ -59,7 +59,9 @@ void InteractiveProgram::SetUpHooks(RunRecords& run) {
   };
   hooks_.echoIdSearch = [this, &run] { return EchoIdSearchKey(run.options, run.settings, ui_); };
   if (run.settings.countersEnabled)
-    hooks_.usageCount = [&settings = run.settings](std::string_view text) { return UsageCount(text, settings); };
+    hooks_.usageCount = [&settings = run.settings, &state = run.state](std::string_view text) {
+      return UsageCount(text, settings, state.standIns);
+    };
   hooks_.runExternalEditor = [this, &settings = run.settings] {
     return RunExternalEditor(ProgramCommands(), settings.taglinesFile);
   };

@@ -35,7 +35,7 @@ const std::string kSavedBlock =
 template <typename DisplayType>
 struct BasicXlatRig {
   BasicXlatRig() { crt.SetBell([this] { ++rings; }); }
-  XlatDevices devices() { return {video, crt, display, keyboard, memory}; }
+  XlatDevices devices() { return {video, crt, display, keyboard, memory, standIns}; }
   ScriptedKeyboard& Keys() { return keyboard; }
   ScriptedKeyboard& Arrow(unsigned char scanCode, int times) {
     for (int i = 0; i < times; ++i) keyboard.Extended(scanCode);
@@ -52,6 +52,7 @@ struct BasicXlatRig {
   CapturedConsole terminal;
   Crt crt{video, terminal};
   FakeMemory memory{1 << 30};
+  StandIns standIns;
   DisplayType display{video};
   FakeClock clock;
   ScriptedKeyboard keyboard{&display, &clock};
