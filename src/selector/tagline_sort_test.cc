@@ -98,7 +98,7 @@ TEST(SortGroups, SameOrderAsTheBubblePasses) {
   for (int trial = 0; trial < 400; ++trial) {
     int size = trial % 60;
     // Texts that differ within the first bytes, and texts alike in the first seven or fifteen.
-    static constexpr const char* kCommon[] = {"", "Common ", "Common to all 15"};
+    static constexpr const char* kCommon[] = {"", "Common ", "fifteen letters"};
     TaglineList fast = RandomList(random, size, kCommon[trial % 3]);
     TaglineList slow = fast;
     SortGroups(fast);
