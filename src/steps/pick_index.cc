@@ -40,12 +40,12 @@ std::uint32_t Fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261u) {
 // A record's own check: of its range, its place and the header's check, so a
 // record moved, cut or changed by anything but this writer is refused.
 std::uint32_t EntryCheck(std::uint64_t begin, std::uint32_t length, std::uint64_t slot, std::uint32_t headerCheck) {
-  std::string fields(24, '\0');
-  Put(fields, 0, begin);
-  Put(fields, 8, length);
-  Put(fields, 12, headerCheck);
-  Put(fields, 16, slot);
-  return Fnv1a(fields);
+  char fields[24];
+  std::memcpy(fields, &begin, 8);
+  std::memcpy(fields + 8, &length, 4);
+  std::memcpy(fields + 12, &headerCheck, 4);
+  std::memcpy(fields + 16, &slot, 8);
+  return Fnv1a(std::string_view(fields, sizeof fields));
 }
 
 std::string EncodeHeader(const PickIndexHeader& header) {
@@ -118,19 +118,24 @@ std::optional<FileRange> DecodePickIndexEntry(std::string_view record, const Pic
   return FileRange{begin, begin + length};
 }
 
+bool ReadLateEnough(const PickIndexHeader& header, const files::FileIdentity& now, std::int64_t granularity) {
+  // A change in the same tick as the last one would have kept the stamps the index is checked by.
+  return header.readAt - std::max(now.modified, now.changed) > granularity;
+}
+
 bool PickIndexTrusted(const PickIndexHeader& header, std::uint64_t indexSize, const files::FileIdentity& now,
                       std::int64_t granularity, CharsetSetting setting) {
   if (header.file != now || header.count == 0 || header.count > 0xFFFFFFFFu) return false;
   if (indexSize != kPickIndexHeaderSize + header.count * kPickIndexEntrySize) return false;
-  // A change in the same tick as the last one would have kept the stamps the index was checked by.
-  if (header.readAt - std::max(now.modified, now.changed) <= granularity) return false;
+  if (!ReadLateEnough(header, now, granularity)) return false;
   if (setting == CharsetSetting::kCp437 && header.charset != Charset::kCp437) return false;
   if (setting == CharsetSetting::kUtf8 && header.charset != Charset::kUtf8) return false;
   return true;
 }
 
-void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges) {
-  if (cacheDirectory.empty() || ranges.empty()) return;
+void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges,
+                    std::int64_t granularity) {
+  if (cacheDirectory.empty() || ranges.empty() || !ReadLateEnough(header, header.file, granularity)) return;
   for (const FileRange& range : ranges)
     if (range.end <= range.begin || range.end - range.begin > kLongestRange) return;
   const std::string path = PickIndexPath(cacheDirectory, header.file);

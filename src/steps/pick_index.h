@@ -54,10 +54,16 @@ std::optional<FileRange> DecodePickIndexEntry(std::string_view record, const Pic
 bool PickIndexTrusted(const PickIndexHeader& header, std::uint64_t indexSize, const files::FileIdentity& now,
                       std::int64_t granularity, CharsetSetting setting);
 
+// Whether the file `now` was read (at header.readAt) late enough after its
+// last change that a change since could not have kept its stamps.
+bool ReadLateEnough(const PickIndexHeader& header, const files::FileIdentity& now, std::int64_t granularity);
+
 // Writes the index of a file read as `header` says into `cacheDirectory`
 // through a safe replacement, unless an index of that version is already
-// there. Nothing is said when it cannot be written.
-void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges);
+// there or the file was read too soon after its last change for the index
+// ever to be trusted (`granularity`). Nothing is said when it cannot be written.
+void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges,
+                    std::int64_t granularity);
 
 // One of the index's ranges drawn uniformly, read from the file `fileName`
 // as it is now and taken as inside text (with the run's `standIns`); none when there is no index to trust

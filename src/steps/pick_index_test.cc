@@ -199,6 +199,19 @@ TEST(PickIndex, TwoLoadsWritingOneIndexAtOnceLeaveAGoodOne) {
   }
 }
 
+// An index of a file read within a clock tick of its last change could never
+// be trusted: none is written (a file stamped ahead of the clock stands for it).
+TEST(PickIndex, NoIndexOfAFileReadRightAfterItsChange) {
+  Fixture f;
+  WriteFile(f.taglines, kFirst);
+  struct stat now {};
+  ::stat(f.taglines.c_str(), &now);
+  now.st_mtim.tv_sec += 10;
+  SetModified(f.taglines, now);
+  f.LoadWhole(f.cache);
+  EXPECT_FALSE(std::filesystem::exists(f.IndexPath()));
+}
+
 // The trust rule itself, on the header's fields against the file's.
 TEST(PickIndex, TrustNeedsTheSameVersionReadLateEnough) {
   const files::FileIdentity file{5, 77, 1000, 3'000'000'000, 3'000'000'000};

@@ -317,10 +317,12 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
   // Nothing after the first Ctrl-Z counts, so it does not decide the set either.
   bytes.Truncate(std::min(bytes.view().find(kCtrlZ), bytes.view().size()));
   if (recording) {
-    recording->rawSize = bytes.view().size();
-    if (ResolveCharset(charset, bytes.view()) == Charset::kUtf8) {
-      recording->usable = IsValidUtf8(bytes.view());
-      std::string_view text = bytes.view();
+    // Only a file that may be decoded from UTF-8 needs its line starts; the
+    // decoding decides whether it was (and, under AUTO, that it was valid).
+    std::string_view text = bytes.view();
+    recording->rawSize = text.size();
+    if (charset != CharsetSetting::kCp437 && ContainsHighByte(text)) {
+      if (charset == CharsetSetting::kUtf8) recording->usable = IsValidUtf8(text);
       if (text.starts_with(kUtf8ByteOrderMark)) recording->markSize = kUtf8ByteOrderMark.size();
       if (recording->usable) recording->rawLineStarts = LineStarts(text.substr(recording->markSize));
     }
@@ -351,12 +353,14 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
   return load;
 }
 
-void LeavePickIndex(std::string_view cacheDirectory, const TaglinesLoad& load, const IndexRecording& recording) {
+void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, const TaglinesLoad& load,
+                    const IndexRecording& recording) {
   if (load.loadError != 0 || !recording.usable) return;
   PickIndexHeader header = recording.header;
   header.count = recording.groups.size();
   const bool moved = !recording.rawLineStarts.empty();
-  WritePickIndex(cacheDirectory, header, FileRanges(recording, moved));
+  WritePickIndex(cacheDirectory, header, FileRanges(recording, moved),
+                 files::TimestampGranularity(files::ResolvePath(fileName)));
 }
 
 constexpr std::size_t kNoEntry = 0;
@@ -383,7 +387,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Sta
     if (load.loadError == 0)
       load = SplitInCharset(fileName, std::move(bytes), charset, memory, standIns, recording ? &*recording : nullptr);
     load.stamp = stamp;
-    if (recording) LeavePickIndex(cacheDirectory, load, *recording);
+    if (recording) LeavePickIndex(fileName, cacheDirectory, load, *recording);
   }
   if (load.loadError == kLoadOutOfMemory)
     load.errorText = "No memory to load all taglines. Some might be lost.";
