@@ -107,6 +107,7 @@ def once(argv, fresh_reply, name=''):
         shutil.copyfile('REPLY.ORIG', 'REPLY.MSG')
     if 'touched' in name or 'plain' in name:
         os.utime(argv[-1][2:])  # the taglines file changed: its index no longer holds
+        time.sleep(0.05)  # and not within a clock tick of the run (whose index would never be trusted)
     environment = traced if name.endswith('trace on') else uncached if 'plain' in name else os.environ
     start = time.perf_counter_ns()
     pid = os.posix_spawn(argv[0], argv, environment, file_actions=[(os.POSIX_SPAWN_DUP2, null, 1)])
@@ -157,6 +158,10 @@ for name, t in times.items():
 names = list(times)
 for i in range(0, len(names), 2):
     print('%s / plain: %.3f' % (names[i], statistics.median(times[names[i]]) / statistics.median(times[names[i + 1]])))
+# The index warm again for what follows.
+time.sleep(0.1)
+for tag in ('BIG.TAG', 'HUGE.TAG', 'MILLION.TAG'):
+    once([wrenfld, 'REPLY.MSG', '/Q', '/T' + tag], True)
 PY
 echo "trace lines of one run: $(( $(wc -l < trace.log) / (5 + runs) ))"
 if command -v valgrind > /dev/null; then
