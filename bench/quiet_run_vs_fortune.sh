@@ -116,19 +116,23 @@ def once(argv, fresh_reply, name=''):
     if status != 0:
         sys.exit('%s failed with status %d' % (argv, status))
     return took / 1e6
-for _ in range(5):  # warm-up
-    for name, argv, fresh in commands:
-        once(argv, fresh, name)
-times = {name: [] for name, _, _ in commands}
-for _ in range(runs):
-    for name, argv, fresh in commands:
-        times[name].append(once(argv, fresh, name))
+# Every command once a round, `rounds` rounds after `warmups`; the times by command, and their table.
+def alternate(commands, rounds, warmups):
+    for _ in range(warmups):
+        for name, argv, fresh in commands:
+            once(argv, fresh, name)
+    times = {name: [] for name, _, _ in commands}
+    for _ in range(rounds):
+        for name, argv, fresh in commands:
+            times[name].append(once(argv, fresh, name))
+    print('\n| Command (%d alternating rounds) | median [ms] | min [ms] | quartiles [ms] |' % rounds)
+    print('|:---|---:|---:|---:|')
+    for name, t in times.items():
+        q = statistics.quantiles(t, n=4)
+        print('| %s | %.2f | %.2f | %.2f - %.2f |' % (name, statistics.median(t), min(t), q[0], q[2]))
+    return times
+times = alternate(commands, runs, 5)
 median = {name: statistics.median(t) for name, t in times.items()}
-print('\n| Command (%d alternating rounds) | median [ms] | min [ms] | quartiles [ms] |' % runs)
-print('|:---|---:|---:|---:|')
-for name, t in times.items():
-    q = statistics.quantiles(t, n=4)
-    print('| %s | %.2f | %.2f | %.2f - %.2f |' % (name, median[name], min(t), q[0], q[2]))
 names = list(times)
 print('\nRatio of medians, wrenfld / fortune: 4000 taglines %.2f, 100,000 taglines %.2f, 1,000,000 taglines %.2f' %
       (median[names[0]] / median[names[1]], median[names[2]] / median[names[3]], median[names[4]] / median[names[5]]))
@@ -144,17 +148,7 @@ for label, tag in (('4000', 'BIG.TAG'), ('100,000', 'HUGE.TAG'), ('1,000,000', '
                  [wrenfld, 'REPLY.MSG', '/Q', '/T' + tag], True))
     full.append(('wrenfld /Q, %s taglines, file touched: plain whole load' % label,
                  [wrenfld, 'REPLY.MSG', '/Q', '/T' + tag], True))
-for name, argv, fresh in full:
-    once(argv, fresh, name)
-times = {name: [] for name, _, _ in full}
-for _ in range(runs_full):
-    for name, argv, fresh in full:
-        times[name].append(once(argv, fresh, name))
-print('\n| Command (%d alternating rounds) | median [ms] | min [ms] | quartiles [ms] |' % runs_full)
-print('|:---|---:|---:|---:|')
-for name, t in times.items():
-    q = statistics.quantiles(t, n=4)
-    print('| %s | %.2f | %.2f | %.2f - %.2f |' % (name, statistics.median(t), min(t), q[0], q[2]))
+times = alternate(full, runs_full, 1)
 names = list(times)
 for i in range(0, len(names), 2):
     print('%s / plain: %.3f' % (names[i], statistics.median(times[names[i]]) / statistics.median(times[names[i + 1]])))
