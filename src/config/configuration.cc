@@ -308,7 +308,7 @@ std::string FileThere(const ConfigLine& l, const Reading& r) {
   const std::string& written = l.*word;
   if (written.empty()) return "file name missing";
   const std::string name = r.Name(written);
-  if (name == kQuitName || files::IsNullDevice(name) || files::Exists(name)) return {};
+  if (IsReservedName(name) || files::IsNullDevice(name) || files::Exists(name)) return {};
   return "file not found";
 }
 
@@ -505,6 +505,12 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
 }
 
 bool IsConfigurationKeyword(std::string_view key) { return FindKeyword(key) != nullptr; }
+
+std::vector<std::string_view> ConfigurationKeywords() {
+  std::vector<std::string_view> names;
+  for (const Keyword& keyword : kKeywords) names.push_back(keyword.name);
+  return names;
+}
 
 std::vector<std::string_view> CheckedKeywords() {
   std::vector<std::string_view> names;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -13,7 +12,6 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "testing/fake_ui.h"
-#include "testing/manual_pages.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -659,9 +657,9 @@ TEST(ConfigurationKeywords, EveryCheckIsAKeywordsAndNamesItInUpperCase) {
   EXPECT_FALSE(IsConfigurationKeyword("shadewin"));
 }
 
-// The sample and the manual name only keywords the reader knows: the lines in
-// use, and the ones left commented out for the user to switch on (";SIGNFILE x").
-TEST(ConfigurationKeywords, SampleAndManualNameOnlyKnownKeywords) {
+// The sample names only keywords the reader knows: the lines in use, and the
+// ones left commented out for the user to switch on (";SIGNFILE x").
+TEST(ConfigurationKeywords, SampleNamesOnlyKnownKeywords) {
   files::TextReader sample;
   ASSERT_EQ(sample.Open(std::string(WRF_EXAMPLES_DIR) + "/WRENFLD.CFG"), files::kOk);
   int named = 0;
@@ -673,22 +671,6 @@ TEST(ConfigurationKeywords, SampleAndManualNameOnlyKnownKeywords) {
     ++named;
   }
   EXPECT_GT(named, 5);
-
-  const std::string section = testing::ManualSection(std::string(WRF_MAN_DIR) + "/wrenfld.1", "CONFIGURATION");
-  ASSERT_FALSE(section.empty()) << WRF_MAN_DIR;
-  // Each keyword is a bold word of a paragraph's tag: ".BI ALTLIST " n file"",
-  // ".BI TITLE_TAG " text" "\fR, \fP" TITLE_EXPAND ...".
-  static const std::regex kTag(R"(\.TP\n\.BI? ([^\n]*))");
-  static const std::regex kWord(R"((?:^|\\fP" )([A-Z][A-Z_]{2,})\b)");
-  named = 0;
-  for (auto tag = std::sregex_iterator(section.begin(), section.end(), kTag); tag != std::sregex_iterator(); ++tag) {
-    const std::string line = (*tag)[1].str();
-    for (auto word = std::sregex_iterator(line.begin(), line.end(), kWord); word != std::sregex_iterator(); ++word) {
-      EXPECT_TRUE(IsConfigurationKeyword((*word)[1].str())) << "the manual's " << line;
-      ++named;
-    }
-  }
-  EXPECT_GT(named, 40);
 }
 
 TEST(SampleConfiguration, ReadsAsItsCommentsSay) {

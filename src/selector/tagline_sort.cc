@@ -61,8 +61,6 @@ GroupSortKey SortKeyOf(const Tagline& first) {
   return {first.kind != TaglineKind::kNormal, UpperCase(first.text)};
 }
 
-bool GroupGreater(const Tagline& a, const Tagline& b) { return SortKeyOf(b) < SortKeyOf(a); }
-
 // Sorts slots, not entries: the groups' keys and then one place number per
 // entry are all the memory it takes besides the list, and the entries move
 // once, in place.

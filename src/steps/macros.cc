@@ -53,7 +53,7 @@ constexpr char kHebrewLetter = static_cast<char>(0x8D);
 // A ">" at this position or earlier marks a quoted line.
 constexpr std::size_t kQuoteMarkLastPosition = 14;
 
-constexpr NoticeSpec kCheckingForMacros{18, 52, "     Checking for macros...    ", "Checking for macros."};
+constexpr NoticeSpec kCheckingForMacros{DialogId::kMacroCheck, "     Checking for macros...    ", "Checking for macros."};
 
 }  // namespace
 

@@ -179,8 +179,7 @@ TEST_F(ExpandTextMacrosTest, UnquotedLinesOnlyAndTheNotice) {
   EXPECT_EQ(ui.events,
             (std::vector<std::string>{"notice:     Checking for macros...    ", "close-notice", "hide-cursor"}));
   ASSERT_EQ(ui.notices.size(), 1u);
-  EXPECT_EQ(ui.notices[0].left, 18);
-  EXPECT_EQ(ui.notices[0].right, 52);
+  EXPECT_EQ(ui.notices[0].dialog, DialogId::kMacroCheck);
   EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << "no work file is left";
 }
 

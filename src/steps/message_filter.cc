@@ -14,7 +14,7 @@
 namespace wrf {
 namespace {
 
-constexpr NoticeSpec kFilterNotice{18, 52, "  Using O filter/changing msg..", "Using hebrew filter on message."};
+constexpr NoticeSpec kFilterNotice{DialogId::kMessageFilter, "  Using O filter/changing msg..", "Using hebrew filter on message."};
 constexpr unsigned char kHebrewByte = 0x8D;
 
 using BlockTransform = std::string (*)(std::string_view block, char previous, const Settings&, Random&,

@@ -167,8 +167,7 @@ TEST_F(MessageFilterTest, FilterStepShowsItsNotice) {
   FilterMessage("reply.msg", RunOptions{}, state, settings_, Tools());
   EXPECT_EQ(ReadFile(dir_ / "reply.msg"), "O");
   EXPECT_EQ(ui_.events, (std::vector<std::string>{"notice:  Using O filter/changing msg..", "close-notice", "hide-cursor"}));
-  EXPECT_EQ(ui_.notices.at(0).left, 18);
-  EXPECT_EQ(ui_.notices.at(0).right, 52);
+  EXPECT_EQ(ui_.notices.at(0).dialog, DialogId::kMessageFilter);
   EXPECT_EQ(ui_.notices.at(0).consoleText, "Using hebrew filter on message.");
 }
 

@@ -282,8 +282,8 @@ TEST(CutTearline, NoticesAndConsoleTexts) {
   ASSERT_EQ(ui.notices.size(), 2u);
   EXPECT_EQ(ui.notices[0].text, "   Searching Tearline...");
   EXPECT_EQ(ui.notices[1].text, "   Adding text after tear...");
-  EXPECT_EQ(ui.notices[1].left, 20);
-  EXPECT_EQ(ui.notices[1].right, 50);
+  EXPECT_EQ(ui.notices[0].dialog, DialogId::kTearlineSearch);
+  EXPECT_EQ(ui.notices[1].dialog, DialogId::kTearlineAdd);
   EXPECT_EQ(ui.events.back(), "hide-cursor");
 }
 

@@ -24,7 +24,7 @@
 namespace wrf {
 namespace {
 
-constexpr NoticeSpec kScriptNotice{18, 50, "     Running script...    ", "Running script."};
+constexpr NoticeSpec kScriptNotice{DialogId::kScriptRun, "     Running script...    ", "Running script."};
 constexpr std::size_t kStatementWordMax = 50;
 constexpr std::size_t kFileSettingMax = 70;  // signatureFile, quoteFile
 constexpr std::size_t kCustomLineMax = 70;

@@ -247,8 +247,7 @@ TEST_F(ScriptTest, ErrorsNameTheLastLineRead) {
 TEST_F(ScriptTest, NoticeAndAScriptThatCannotBeRead) {
   EXPECT_EQ(Run("TAGFILE a\r\n"), "");
   ASSERT_EQ(ui_->notices.size(), 1u);
-  EXPECT_EQ(ui_->notices[0].left, 18);
-  EXPECT_EQ(ui_->notices[0].right, 50);
+  EXPECT_EQ(ui_->notices[0].dialog, DialogId::kScriptRun);
   EXPECT_EQ(ui_->notices[0].text, "     Running script...    ");
   EXPECT_EQ(ui_->events,
             (std::vector<std::string>{"notice:     Running script...    ", "close-notice", "hide-cursor"}));

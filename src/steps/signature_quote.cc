@@ -36,7 +36,9 @@ constexpr std::array<QuoteField, 5> kQuoteFields = {{
 constexpr std::size_t kSignatureNameWidth = 70;
 constexpr std::size_t kSignatureFieldWidth = 74;
 
-bool IsNone(std::string_view name, std::string_view noneName) { return name.empty() || name == noneName; }
+bool IsNone(std::string_view name, std::string_view noneName) {
+  return name.empty() || UpperCase(name) == noneName;
+}
 
 bool IsQuoteMarker(std::string_view line) { return StartsWithUpper(line, kQuoteMarker); }
 
@@ -156,14 +158,12 @@ bool SignatureFileMissing(const Settings& settings) {
 
 void AskForSignatureFile(Settings& settings, Ui& ui) {
   if (ui.quiet()) return;
-  QuestionSpec question{22, 8, 58, 14,
+  QuestionSpec question{DialogId::kSignatureMissing,
                         {"", "  Cannot find signature file!", "   Enter new signature file?",
                          "         [Y]es    [N]o  ?        "},
                         "YN", /*resetIdle=*/false};
   if (ui.Ask(question) != 'Y') return;
-  PromptSpec prompt;
-  prompt.title = "Enter new Signature File:";
-  prompt.hint = " Press F3 for files look up table ";
+  PromptSpec prompt{DialogId::kSignatureFile};
   prompt.text = CutTo(settings.signatureFile, kSignatureFieldWidth);
   prompt.maxLength = kSignatureFieldWidth;
   prompt.allowed = kFileNameCharacters;

@@ -48,8 +48,8 @@ std::string_view TagOfKind(TaglineKind kind) {
   return {};
 }
 
-constexpr NoticeSpec kReadingNotice{20, 50, "          Reading...", "Reading.."};
-constexpr NoticeSpec kUpdatingNotice{20, 50, "          Updating...", "Updating.."};
+constexpr NoticeSpec kReadingNotice{DialogId::kTaglinesReading, "          Reading...", "Reading.."};
+constexpr NoticeSpec kUpdatingNotice{DialogId::kTaglinesUpdating, "          Updating...", "Updating.."};
 
 // What one line of a taglines file is.
 struct ClassifiedLine {
@@ -363,8 +363,6 @@ void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, 
                  files::TimestampGranularity(files::ResolvePath(fileName)));
 }
 
-constexpr std::size_t kNoEntry = 0;
-
 }  // namespace
 
 TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
@@ -406,7 +404,7 @@ std::optional<TaglinesLoad> ReadIndexedPick(std::string_view fileName, Ui& ui, M
   // The range holds its entry's line first; after it only its Merge lines,
   // comment lines and duplicates that the whole load drops.
   if (split.loadError != 0 || entries.empty() || entries.front().kind != TaglineKind::kNormal ||
-      FindCommentAt(split.list, 1) != kNoEntry)
+      (!split.list.comments.empty() && split.list.comments.front().position == 1))
     return std::nullopt;
   TaglinesLoad load;
   load.list.charset = range->charset;
@@ -469,7 +467,7 @@ void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunSta
   if (!state.duplicatesFound || ui.quiet()) return;
   state.loadError = 0;
   // The window has room for a file's name, not for the directory it lives in.
-  QuestionSpec question{22, 8, 58, 16,
+  QuestionSpec question{DialogId::kDuplicateTaglines,
                         {"", "  Duplicates taglines were found!", "  In file: " + PathNameExt(settings.taglinesFile),
                          "  Would you like to correct that?", "", "         [Y]es    [N]o  ?        "},
                         "YN"};
@@ -477,9 +475,7 @@ void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunSta
 }
 
 void ReenterTaglinesFile(Settings& settings, Ui& ui) {
-  PromptSpec prompt;
-  prompt.title = "Load File:";
-  prompt.hint = " Re-enter taglines filename, [ESC] to abort program, [F3] for files table.";
+  PromptSpec prompt{DialogId::kReenterTaglinesFile};
   prompt.text = CutTo(settings.taglinesFile, 74);
   prompt.maxLength = 74;
   prompt.allowed = kFileNameCharacters;

@@ -332,8 +332,7 @@ TEST(ReadTaglines, ShowsItsNoticeAndSound) {
     Load(loaded, "in.tag");
     ASSERT_EQ(loaded.ui.notices.size(), 1u);
     EXPECT_EQ(loaded.ui.notices[0].text, "          Reading...");
-    EXPECT_EQ(loaded.ui.notices[0].left, 20);
-    EXPECT_EQ(loaded.ui.notices[0].right, 50);
+    EXPECT_EQ(loaded.ui.notices[0].dialog, DialogId::kTaglinesReading);
     EXPECT_EQ(loaded.ui.sounds, std::vector<SoundEvent>{SoundEvent::kRead});
     EXPECT_EQ(loaded.ui.openNotices, 0);
     EXPECT_EQ(loaded.ui.consoleLines, c.console) << "quiet " << c.quiet;
@@ -461,7 +460,6 @@ TEST(ReadTaglines, StopsWhenMemoryRunsLow) {
 TEST(TaglineQueries, IndexesWithAndWithoutEntries) {
   TaglineList list;
   list.entries = {{"first", TaglineKind::kComment}, {"second", TaglineKind::kMerge}};
-  list.comments = {{";a", 2}, {";b", 4}, {";again", 4}};
   EXPECT_EQ(TaglineText(list, 1), "first");
   EXPECT_EQ(TaglineText(list, 3), "\xFF");
   EXPECT_EQ(TaglineText(list, 0), "\xFF");
@@ -470,9 +468,6 @@ TEST(TaglineQueries, IndexesWithAndWithoutEntries) {
   EXPECT_FALSE(HasNormalTagline(list));
   list.entries.push_back({"third", TaglineKind::kNormal});
   EXPECT_TRUE(HasNormalTagline(list));
-  EXPECT_EQ(FindCommentAt(list, 2), 1u);
-  EXPECT_EQ(FindCommentAt(list, 4), 2u) << "the lowest slot at that line";
-  EXPECT_EQ(FindCommentAt(list, 1), 0u);
 }
 
 TEST(WriteTaglines, RoundTrips) {
@@ -652,7 +647,7 @@ TEST(OfferDuplicateFix, AsksAndRewritesOnYes) {
     if (!c.answer) continue;
     EXPECT_EQ(loaded.state.loadError, 0) << c.name;
     const FakeUi::RecordedQuestion& q = loaded.ui.questions[0];
-    EXPECT_EQ(std::vector<int>({q.left, q.top, q.right, q.bottom}), std::vector<int>({22, 8, 58, 16}));
+    EXPECT_EQ(q.dialog, DialogId::kDuplicateTaglines);
     EXPECT_EQ(q.lines, (std::vector<std::string>{"", "  Duplicates taglines were found!", "  In file: T.TAG",
                                                  "  Would you like to correct that?", "",
                                                  "         [Y]es    [N]o  ?        "}));
@@ -682,13 +677,11 @@ TEST(ReenterTaglinesFile, EnterTakesTheNameEscEndsTheRun) {
   EXPECT_EQ(settings.taglinesFile, "OTHER.TAG");
   ASSERT_EQ(ui.prompts.size(), 1u);
   const FakeUi::RecordedPrompt& p = ui.prompts[0];
-  EXPECT_EQ(p.title, "Load File:");
-  EXPECT_EQ(p.hint, " Re-enter taglines filename, [ESC] to abort program, [F3] for files table.");
+  EXPECT_EQ(p.dialog, DialogId::kReenterTaglinesFile);
   EXPECT_EQ(p.text, std::string(74, 'Q')) << "the field holds 74 characters";
   EXPECT_EQ(p.maxLength, 74);
   EXPECT_TRUE(p.upperCase);
   EXPECT_EQ(p.pickerMask, "*.TAG");
-  EXPECT_EQ(std::vector<int>({p.left, p.top, p.right, p.bottom}), std::vector<int>({1, 12, 78, 14}));
   for (char c : std::string_view("AZ09$#&@!%()-_{}`'~^:\\.*?/")) EXPECT_NE(p.allowed.find(c), std::string::npos) << c;
   for (char c : std::string_view(" ;,+=")) EXPECT_EQ(p.allowed.find(c), std::string::npos) << c;
 

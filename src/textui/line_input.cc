@@ -129,16 +129,9 @@ struct LineEditor::Field {
 
 LineEditor::LineEditor(Crt& crt, Video& video, Keyboard& keyboard, Display& display, const StandIns& standIns)
     : crt_(crt), video_(video), keyboard_(keyboard), display_(display), standIns_(standIns) {
-  InitLineInput();
-}
-
-void LineEditor::InitLineInput() {
-  settings_ = LineInputSettings{};
+  // Esc and Enter end an edit; the rest of the defaults are LineInputSettings' own.
   settings_.exitEnabled[kExitEsc] = true;
   settings_.exitEnabled[kExitEnter] = true;
-  lineInputExit_ = 0;
-  yankBuffer_.clear();
-  splitRemainder_.clear();
 }
 
 void LineEditor::LineInput(std::string& result, std::string_view initial, std::string_view allowed,

@@ -62,9 +62,6 @@ class LineEditor {
   // Typed characters that code page 437 cannot hold are pairs of `standIns`.
   LineEditor(Crt& crt, Video& video, Keyboard& keyboard, Display& display, const StandIns& standIns);
 
-  // Defaults: Esc and Enter end an edit, overwrite mode, white on magenta,
-  // both buffers empty.
-  void InitLineInput();
 
   // Edits `initial` in a field that starts at the cursor and is `maxLength`
   // cells wide, until an enabled exit key. `allowed` lists the characters

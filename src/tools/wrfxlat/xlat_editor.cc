@@ -49,8 +49,6 @@ bool XlatEditor::Start() {
   screen_.SaveScreen();
   if (!devices_.display.Resume()) return false;
   devices_.crt.SetFullScreen(true);
-  windows_.InitWindowStack();
-  editor_.InitLineInput();
   LineInputSettings& input = editor_.settings();
   input.exitEnabled.fill(false);
   input.exitEnabled[kExitEsc] = input.exitEnabled[kExitEnter] = true;

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/display_headless.h"
 #include "text/key_codes.h"
-#include "testing/dialog_rig.h"
+#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
