@@ -57,10 +57,6 @@ int CompareUpper(std::string_view a, std::string_view b, std::size_t from, const
 
 }  // namespace
 
-GroupSortKey SortKeyOf(const Tagline& first) {
-  return {first.kind != TaglineKind::kNormal, UpperCase(first.text)};
-}
-
 // Sorts slots, not entries: the groups' keys and then one place number per
 // entry are all the memory it takes besides the list, and the entries move
 // once, in place.
