@@ -35,11 +35,16 @@ function(wrf_check_layer_links)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL wrf_check_layer_links)
 
-# wrf_program(name SOURCES ... [DEPS ...] [SHARED_LIBC]): an installed executable. SHARED_LIBC for a
-# program that needs a library only shared objects give (ALSA has no static archive and loads its
-# plugins as shared objects): libc and such libraries stay shared, libstdc++ and libgcc are linked in.
+# Where helper programs (started by the programs, never by the user) live, under the prefix and in
+# the build tree alike, so the programs find them at the same path relative to themselves.
+set(WRF_HELPER_DIR libexec/wrenfold)
+
+# wrf_program(name SOURCES ... [DEPS ...] [SHARED_LIBC] [HELPER]): an installed executable. SHARED_LIBC
+# for a program that needs a library only shared objects give (ALSA has no static archive and loads
+# its plugins as shared objects): libc and such libraries stay shared, libstdc++ and libgcc are linked
+# in. HELPER for a program that another starts: it goes to WRF_HELPER_DIR, not bin.
 function(wrf_program name)
-  cmake_parse_arguments(ARG "SHARED_LIBC" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED_LIBC;HELPER" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   if(WRF_STATIC_PIE AND ARG_SHARED_LIBC)
@@ -47,8 +52,13 @@ function(wrf_program name)
   elseif(WRF_STATIC_PIE)
     target_link_options(${name} PRIVATE -static-pie)
   endif()
-  install(TARGETS ${name} RUNTIME DESTINATION bin)
-  set_property(GLOBAL APPEND PROPERTY WRF_PROGRAMS ${name})
+  if(ARG_HELPER)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/${WRF_HELPER_DIR})
+    install(TARGETS ${name} RUNTIME DESTINATION ${WRF_HELPER_DIR})
+  else()
+    install(TARGETS ${name} RUNTIME DESTINATION bin)
+    set_property(GLOBAL APPEND PROPERTY WRF_PROGRAMS ${name})
+  endif()
   file(RELATIVE_PATH layer ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   set_target_properties(${name} PROPERTIES WRF_LAYER ${layer} WRF_DEPS "${ARG_DEPS}")
   set_property(GLOBAL APPEND PROPERTY WRF_UNITS ${name})

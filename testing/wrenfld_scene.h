@@ -54,7 +54,9 @@ class WrenfldScene {
   ProgramResult Run(std::vector<std::string> arguments);
   void SetLocale(std::string locale) { locale_ = std::move(locale); }
   // The NAME=VALUE entries every run gets, for starting wrenfld some other way.
-  TextLines Environment() const { return {"WRFCFG=" + configuration_}; }
+  // The user's cache is a directory of the scene's own, outside the one the runs work in.
+  TextLines Environment() const { return {"WRFCFG=" + configuration_, "XDG_CACHE_HOME=" + cache_.path()}; }
+  const std::string& CacheDirectory() const { return cache_.path(); }
 
   // `name` is relative to the directory; subdirectories must exist.
   void Put(const std::string& name, const std::string& bytes);
@@ -68,6 +70,7 @@ class WrenfldScene {
   TextLines Changes() const;
 
  private:
+  TempDir cache_;  // made first, so the runs' directory is the current one
   TempDir dir_;
   std::string configuration_ = dir_ / "WRENFLD.CFG";
   std::string locale_ = "C";

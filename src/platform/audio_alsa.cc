@@ -2,14 +2,12 @@
 #include "platform/audio_alsa.h"
 
 #include <alsa/asoundlib.h>
-#include <dlfcn.h>
 
 #include <chrono>
 #include <cerrno>
 #include <thread>
 #include <vector>
 
-#include "base/short_string.h"
 
 namespace wrf {
 namespace {
@@ -27,58 +25,12 @@ constexpr auto kGrace = std::chrono::seconds(1);
 // ALSA writes its errors to stderr, over the full screen; the sound is just silent.
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
-// ALSA's library, loaded when the first sound is asked for: a run that plays
-// none does not pay for loading it, and a machine without it is silent.
-struct AlsaLibrary {
-  bool loaded = false;
-  decltype(&snd_pcm_open) open = nullptr;
-  decltype(&snd_pcm_close) close = nullptr;
-  decltype(&snd_pcm_set_params) setParams = nullptr;
-  decltype(&snd_pcm_sw_params_sizeof) swParamsSize = nullptr;
-  decltype(&snd_pcm_sw_params_current) swParamsCurrent = nullptr;
-  decltype(&snd_pcm_sw_params_set_start_threshold) setStartThreshold = nullptr;
-  decltype(&snd_pcm_sw_params) swParams = nullptr;
-  decltype(&snd_pcm_writei) writei = nullptr;
-  decltype(&snd_pcm_wait) wait = nullptr;
-  decltype(&snd_pcm_recover) recover = nullptr;
-  decltype(&snd_pcm_drain) drain = nullptr;
-  decltype(&snd_pcm_state) state = nullptr;
-  decltype(&snd_pcm_delay) delay = nullptr;
-};
-
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
-const AlsaLibrary& Alsa() {
-  static const AlsaLibrary library = [] {
-    AlsaLibrary alsa;
-    void* handle = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return alsa;
-    decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
-    alsa.loaded = Resolve(handle, "snd_lib_error_set_handler", setErrorHandler) &&
-                  Resolve(handle, "snd_pcm_open", alsa.open) && Resolve(handle, "snd_pcm_close", alsa.close) &&
-                  Resolve(handle, "snd_pcm_set_params", alsa.setParams) &&
-                  Resolve(handle, "snd_pcm_sw_params_sizeof", alsa.swParamsSize) &&
-                  Resolve(handle, "snd_pcm_sw_params_current", alsa.swParamsCurrent) &&
-                  Resolve(handle, "snd_pcm_sw_params_set_start_threshold", alsa.setStartThreshold) &&
-                  Resolve(handle, "snd_pcm_sw_params", alsa.swParams) &&
-                  Resolve(handle, "snd_pcm_writei", alsa.writei) && Resolve(handle, "snd_pcm_wait", alsa.wait) &&
-                  Resolve(handle, "snd_pcm_recover", alsa.recover) && Resolve(handle, "snd_pcm_drain", alsa.drain) &&
-                  Resolve(handle, "snd_pcm_state", alsa.state) && Resolve(handle, "snd_pcm_delay", alsa.delay);
-    if (alsa.loaded) setErrorHandler(SilentAlsaError);
-    return alsa;
-  }();
-  return library;
-}
-
 // Opens the device without waiting for it: one that another program holds is refused at once.
 snd_pcm_t* OpenPlayback(const std::string& device) {
-  const AlsaLibrary& alsa = Alsa();
+  static const bool silenced = [] { return snd_lib_error_set_handler(SilentAlsaError) == 0; }();
+  (void)silenced;
   snd_pcm_t* pcm = nullptr;
-  if (!alsa.loaded || alsa.open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+  if (snd_pcm_open(&pcm, device.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
   return pcm;
 }
 
@@ -89,15 +41,15 @@ SteadyClock::duration FramesTime(std::uint64_t frames, unsigned rate) {
 snd_pcm_t* OpenDevice(const std::string& device, snd_pcm_format_t format, unsigned rate, unsigned bufferMicroseconds) {
   snd_pcm_t* pcm = OpenPlayback(device);
   if (!pcm) return nullptr;
-  const AlsaLibrary& alsa = Alsa();
-  if (alsa.setParams(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1, bufferMicroseconds) < 0) {
-    alsa.close(pcm);
+  if (snd_pcm_set_params(pcm, format, SND_PCM_ACCESS_RW_INTERLEAVED, 1, rate, 1, bufferMicroseconds) < 0) {
+    snd_pcm_close(pcm);
     return nullptr;
   }
   // Start with the first samples, so that a sound shorter than the buffer plays too.
-  std::vector<char> storage(alsa.swParamsSize());
+  std::vector<char> storage(snd_pcm_sw_params_sizeof());
   auto* sw = reinterpret_cast<snd_pcm_sw_params_t*>(storage.data());
-  if (alsa.swParamsCurrent(pcm, sw) == 0 && alsa.setStartThreshold(pcm, sw, 1) == 0) alsa.swParams(pcm, sw);
+  if (snd_pcm_sw_params_current(pcm, sw) == 0 && snd_pcm_sw_params_set_start_threshold(pcm, sw, 1) == 0)
+    snd_pcm_sw_params(pcm, sw);
   return pcm;
 }
 
@@ -106,7 +58,7 @@ snd_pcm_t* OpenDevice(const std::string& device, snd_pcm_format_t format, unsign
 // One open device: what was written to it and by when the writing must end.
 struct AlsaAudio::Stream {
   Stream(snd_pcm_t* device, unsigned rate, std::size_t frameBytes) : pcm(device), rate(rate), frameBytes(frameBytes) {}
-  ~Stream() { Alsa().close(pcm); }
+  ~Stream() { snd_pcm_close(pcm); }
 
   // The time by which `frames` more must have been heard: their length and a second from now.
   SteadyClock::time_point DeadlineFor(std::uint64_t frames) const {
@@ -118,14 +70,14 @@ struct AlsaAudio::Stream {
     const char* at = static_cast<const char*>(data);
     while (frames > 0) {
       if (SteadyClock::now() > deadline) return false;
-      const snd_pcm_sframes_t written = Alsa().writei(pcm, at, frames);
+      const snd_pcm_sframes_t written = snd_pcm_writei(pcm, at, frames);
       if (written == -EAGAIN) {
-        Alsa().wait(pcm, 50);
+        snd_pcm_wait(pcm, 50);
         continue;
       }
       if (written < 0) {
         // An underrun (the caller fell behind) or a suspend: start again where we are.
-        if (Alsa().recover(pcm, static_cast<int>(written), 1) < 0) return false;
+        if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
         continue;
       }
       at += static_cast<std::size_t>(written) * frameBytes;
@@ -136,8 +88,8 @@ struct AlsaAudio::Stream {
 
   // Waits until what was written has been heard, or until `deadline`.
   void Drain(SteadyClock::time_point deadline) {
-    Alsa().drain(pcm);  // non-blocking: starts the drain and returns
-    while (Alsa().state(pcm) == SND_PCM_STATE_DRAINING && SteadyClock::now() < deadline)
+    snd_pcm_drain(pcm);  // non-blocking: starts the drain and returns
+    while (snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING && SteadyClock::now() < deadline)
       std::this_thread::sleep_for(milliseconds(5));
   }
 
@@ -152,7 +104,7 @@ AlsaAudio::~AlsaAudio() = default;
 
 bool AlsaAudio::DeviceAvailable() {
   snd_pcm_t* pcm = OpenPlayback(device_);
-  if (pcm) Alsa().close(pcm);
+  if (pcm) snd_pcm_close(pcm);
   return pcm != nullptr;
 }
 
@@ -183,7 +135,7 @@ void AlsaAudio::EndTones() {
     std::vector<std::int16_t> fade;
     wave_.FadeOut(fade);
     snd_pcm_sframes_t queued = 0;  // what the device has yet to play
-    if (Alsa().delay(tones_->pcm, &queued) < 0 || queued < 0) queued = 0;
+    if (snd_pcm_delay(tones_->pcm, &queued) < 0 || queued < 0) queued = 0;
     const auto deadline = tones_->DeadlineFor(static_cast<std::uint64_t>(queued) + fade.size());
     if (tones_->Write(fade.data(), fade.size(), deadline)) tones_->Drain(deadline);
     tones_.reset();
@@ -198,11 +150,6 @@ void AlsaAudio::PlaySamples(unsigned rate, std::span<const std::uint8_t> samples
   Stream stream(pcm, rate, 1);
   const auto deadline = stream.DeadlineFor(samples.size());  // one limit for the whole voice
   if (stream.Write(samples.data(), samples.size(), deadline)) stream.Drain(deadline);
-}
-
-std::unique_ptr<AudioSink> MakeSystemAudio(std::string_view setting) {
-  if (UpperCase(setting) == "OFF") return std::make_unique<NullAudio>();
-  return std::make_unique<AlsaAudio>(setting.empty() ? "default" : std::string(setting));
 }
 
 }  // namespace wrf

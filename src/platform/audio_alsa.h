@@ -1,4 +1,4 @@
-// ALSA's playback device as the audio sink: opened for each sound and closed after it, silent when there is none.
+// ALSA's playback device as the audio sink (the sound helper's): opened for each sound and closed after it, silent when there is none.
 #pragma once
 
 #include <memory>
@@ -35,9 +35,5 @@ class AlsaAudio : public AudioSink {
   bool tonesFailed_ = false;       // the device refused this row of tones
   SquareWave wave_;
 };
-
-// The sink WRFSOUND asks for: "off" for silence, otherwise ALSA's device of
-// that name, or its default device when the variable is unset or empty.
-std::unique_ptr<AudioSink> MakeSystemAudio(std::string_view setting);
 
 }  // namespace wrf

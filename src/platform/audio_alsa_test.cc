@@ -56,14 +56,5 @@ TEST(AlsaAudio, AMissingDeviceIsSilentAtOnceAndSaysNothing) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(SystemAudio, WrfsoundPicksTheSink) {
-  struct Case {
-    const char* setting;
-    bool available;
-  };
-  const Case cases[] = {{"off", false}, {"OFF", false}, {"null", true}, {"hw:97,0", false}};
-  for (const Case& c : cases) EXPECT_EQ(MakeSystemAudio(c.setting)->DeviceAvailable(), c.available) << c.setting;
-}
-
 }  // namespace
 }  // namespace wrf

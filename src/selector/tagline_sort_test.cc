@@ -49,6 +49,14 @@ TEST(SortGroups, Orders) {
       {"bytes above 127 compare unsigned",
        {{"\x82tude", N}, {"zone", N}},
        {{"zone", N}, {"\x82tude", N}}},
+      {"texts alike in their first seven or fifteen bytes sort by the rest",
+       {{"Seven b Zulu", N}, {"seven B alpha", N}, {"SEVEN b", N}, {"Seven b \x82", N}, {"fifteen bytes a b", N},
+        {"FIFTEEN BYTES A A", N}, {"Fifteen bytes a", N}},
+       {{"Fifteen bytes a", N}, {"FIFTEEN BYTES A A", N}, {"fifteen bytes a b", N}, {"SEVEN b", N},
+        {"seven B alpha", N}, {"Seven b Zulu", N}, {"Seven b \x82", N}}},
+      {"a zero byte after a shorter text's end",
+       {{std::string_view("abc\0", 4), N}, {"abc", N}, {std::string_view("abc\0\0\0\0\0\0\0\0\0\0\0\0\0x", 18), N}},
+       {{"abc", N}, {std::string_view("abc\0", 4), N}, {std::string_view("abc\0\0\0\0\0\0\0\0\0\0\0\0\0x", 18), N}}},
       {"Merge entries at the top stay there",
        {{"orphan", M}, {"b", N}, {"a", N}},
        {{"orphan", M}, {"a", N}, {"b", N}}},
@@ -66,14 +74,15 @@ TEST(SortGroups, Orders) {
   }
 }
 
-// Lists with many equal keys told apart by their case, and groups of all sizes.
-TaglineList RandomList(std::mt19937& random, int size) {
+// Lists with many equal keys told apart by their case, and groups of all sizes;
+// every text begins with `common`.
+TaglineList RandomList(std::mt19937& random, int size, std::string_view common) {
   std::uniform_int_distribution<int> kindDraw(0, 9), lengthDraw(0, 3), letterDraw(0, 5);
   TaglineList list;
   for (int i = 0; i < size; ++i) {
     int k = kindDraw(random);
     TaglineKind kind = k < 5 ? N : k < 7 ? M : k < 8 ? C : A;
-    std::string text;
+    std::string text(common);
     int length = lengthDraw(random);
     for (int j = 0; j < length; ++j) {
       int letter = letterDraw(random);
@@ -88,7 +97,9 @@ TEST(SortGroups, SameOrderAsTheBubblePasses) {
   std::mt19937 random(1994);
   for (int trial = 0; trial < 400; ++trial) {
     int size = trial % 60;
-    TaglineList fast = RandomList(random, size);
+    // Texts that differ within the first bytes, and texts alike in the first seven or fifteen.
+    static constexpr const char* kCommon[] = {"", "Common ", "fifteen letters"};
+    TaglineList fast = RandomList(random, size, kCommon[trial % 3]);
     TaglineList slow = fast;
     SortGroups(fast);
     bench::BubbleSortTaglines(slow);

@@ -2,6 +2,7 @@
 #include "steps/random_choice.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -72,6 +73,27 @@ std::uint32_t ChooseAtRandom(const TaglineList& list, const Settings& settings, 
     ui.FatalExit();
   }
   return RandomNormalIndex(list, settings, random);
+}
+
+QuietLoad LoadForQuietPick(std::string_view fileName, const Settings& settings, Ui& ui, Memory& memory,
+                           StandIns& standIns, Random& random, std::string_view cacheDirectory) {
+  // The fair pick weighs every entry against the counters: it needs the list.
+  if (!settings.randomFair)
+    if (std::optional<TaglinesLoad> picked = ReadIndexedPick(fileName, ui, memory, standIns, settings.charset, cacheDirectory, random))
+      return {std::move(*picked), true};
+  return {ReadTaglines(fileName, ui, memory, standIns, settings.charset, cacheDirectory), false};
+}
+
+QuietPick PickQuietly(std::string_view fileName, const Settings& settings, Ui& ui, Memory& memory, StandIns& standIns,
+                      Random& random, std::string_view cacheDirectory) {
+  QuietLoad quiet = LoadForQuietPick(fileName, settings, ui, memory, standIns, random, cacheDirectory);
+  QuietPick pick{std::move(quiet.load), 0};
+  const bool loaded = pick.load.loadError == 0 || pick.load.loadError == kLoadOutOfMemory;
+  if (quiet.picked)
+    pick.index = 1;
+  else if (loaded && HasNormalTagline(pick.load.list))
+    pick.index = RandomNormalIndex(pick.load.list, settings, random);
+  return pick;
 }
 
 }  // namespace wrf

@@ -33,4 +33,25 @@ std::uint32_t FairTaglinePick(const TaglineList& list, const UsageCounts& counts
 // "No taglines were found!" ends the run.
 std::uint32_t ChooseAtRandom(const TaglineList& list, const Settings& settings, Ui& ui, Random& random);
 
+// The load of a run without the selector: with a uniform pick (not RANDOMMODE
+// FAIR), one entry and its Merge entries through the pick index in
+// `cacheDirectory` when it can be trusted (`picked`: entry 1 is the pick);
+// else the whole file, which leaves the index for the next run.
+struct QuietLoad {
+  TaglinesLoad load;
+  bool picked = false;
+};
+QuietLoad LoadForQuietPick(std::string_view fileName, const Settings& settings, Ui& ui, Memory& memory,
+                           StandIns& standIns, Random& random, std::string_view cacheDirectory);
+
+// A tagline picked as a quiet run picks it, from `fileName`: `index` is the
+// entry of `load.list` (with its Merge entries after it), 0 when the load
+// failed (load.errorText says why) or the file holds no Normal entry.
+struct QuietPick {
+  TaglinesLoad load;
+  std::uint32_t index = 0;
+};
+QuietPick PickQuietly(std::string_view fileName, const Settings& settings, Ui& ui, Memory& memory, StandIns& standIns,
+                      Random& random, std::string_view cacheDirectory);
+
 }  // namespace wrf

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 
 #include "base/path_ops.h"
 #include "base/short_string.h"
 #include "base/text_lines.h"
 #include "records/notice_scope.h"
 #include "steps/normal_texts.h"
+#include "steps/pick_index.h"
 #include "steps/reply_charset.h"
 #include "text/charset.h"
 #include "platform/crash.h"
@@ -73,8 +75,9 @@ ClassifiedLine Classify(std::string_view line) {
 // of the list or of the duplicate table.
 class TaglinesSplit {
  public:
-  TaglinesSplit(TaglinesLoad& load, Memory& memory, Charset charset, const StandIns& standIns)
-      : load_(load), memory_(memory), charset_(charset), standIns_(standIns) {}
+  TaglinesSplit(TaglinesLoad& load, Memory& memory, Charset charset, const StandIns& standIns,
+                std::vector<EntryLines>* groups)
+      : load_(load), memory_(memory), charset_(charset), standIns_(standIns), groups_(groups) {}
   void Run(files::FileBytes bytes);
 
  private:
@@ -83,12 +86,18 @@ class TaglinesSplit {
   template <typename T>
   bool RoomForOneMore(std::vector<T>& items);
   bool AddEntry(const ClassifiedLine& line);
+  // Notes where the line `lineNumber` starting at `start` stands in the groups, once it was classified.
+  void NoteGroupLine(std::size_t lineNumber, std::size_t start, const ClassifiedLine& line, bool added);
+  void EndGroupBefore(std::size_t lineNumber, std::size_t start);
 
   TaglinesLoad& load_;
   Memory& memory_;
   Charset charset_;  // of the file the inside text came from
   const StandIns& standIns_;
   NormalTexts normalTexts_;
+  std::vector<EntryLines>* groups_;
+  bool inGroup_ = false;     // Merge entries now belong to the last group
+  bool groupLine_ = false;   // the line before was one of the last group's
 };
 
 // The entry numbers of the duplicate table are 32-bit.
@@ -137,6 +146,26 @@ bool TaglinesSplit::AddEntry(const ClassifiedLine& line) {
   return true;
 }
 
+void TaglinesSplit::EndGroupBefore(std::size_t lineNumber, std::size_t start) {
+  if (!groupLine_) return;
+  groups_->back().endLine = lineNumber;
+  groups_->back().end = start;
+  groupLine_ = false;
+}
+
+void TaglinesSplit::NoteGroupLine(std::size_t lineNumber, std::size_t start, const ClassifiedLine& line, bool added) {
+  if (line.sort != ClassifiedLine::Sort::kEntry || !added) return;  // a comment or a dropped duplicate: no change
+  const TaglineKind kind = line.entry.kind;
+  if (kind == TaglineKind::kNormal) {
+    groups_->push_back({lineNumber, lineNumber + 1, start, start});
+    inGroup_ = groupLine_ = true;
+  } else if (kind == TaglineKind::kMerge) {
+    groupLine_ = inGroup_;
+  } else {
+    inGroup_ = false;
+  }
+}
+
 void TaglinesSplit::Run(files::FileBytes bytes) {
   TaglineList& list = load_.list;
   std::string_view text = list.HoldFileBytes(std::move(bytes));
@@ -149,7 +178,10 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
     list.entries.reserve(expected);
     normalTexts_.Reserve(expected);
   }
-  for (std::string_view line; lines.Next(line);) {
+  std::size_t lineNumber = 0;
+  for (std::string_view line; lines.Next(line); ++lineNumber) {
+    const auto start = static_cast<std::size_t>(line.data() - text.data());
+    if (groups_) EndGroupBefore(lineNumber, start);
     // A line of a UTF-8 file cut to its limit keeps no half of a stand-in pair at its end.
     if (charset_ == Charset::kUtf8 && line.size() == kShortStringMax) {
       const std::string_view fromLine = text.substr(static_cast<std::size_t>(line.data() - text.data()));
@@ -157,6 +189,7 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
     }
     ClassifiedLine classified = Classify(line);
     bool kept = true;
+    const std::size_t entriesBefore = list.count();
     if (classified.sort == ClassifiedLine::Sort::kComment) {
       kept = RoomForOneMore(list.comments);
       if (kept) list.comments.push_back({line, list.commentCount() + list.count() + 1});
@@ -167,7 +200,9 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
       load_.loadError = kLoadOutOfMemory;
       return;
     }
+    if (groups_) NoteGroupLine(lineNumber, start, classified, list.count() > entriesBefore);
   }
+  if (groups_) EndGroupBefore(lineNumber, text.size());
 }
 
 // Hands out the comment lines for the write-back: the one at a line number,
@@ -211,10 +246,11 @@ class CommentPlacer {
 
 }  // namespace
 
-TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns) {
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns,
+                           std::vector<EntryLines>* groups) {
   TaglinesLoad load;
   try {
-    TaglinesSplit(load, memory, charset, standIns).Run(std::move(bytes));
+    TaglinesSplit(load, memory, charset, standIns, groups).Run(std::move(bytes));
   } catch (const std::bad_alloc&) {
     // The system refused what the free-heap figure promised: keep what was loaded.
     load.loadError = kLoadOutOfMemory;
@@ -238,13 +274,59 @@ std::uint16_t ReadFileBytes(std::string_view fileName, files::FileBytes& bytes) 
   return static_cast<std::uint16_t>(error);
 }
 
+// Where each line of raw file bytes starts, for ranges of a file whose
+// inside text does not lie where its bytes do. Line ends are ASCII, which
+// decoding keeps, so line n of the inside text is line n of the bytes.
+std::vector<std::uint64_t> LineStarts(std::string_view bytes) {
+  std::vector<std::uint64_t> starts;
+  TextLines lines(bytes);
+  for (std::string_view line; lines.Next(line, bytes.size());)
+    starts.push_back(static_cast<std::uint64_t>(line.data() - bytes.data()));
+  return starts;
+}
+
+// What a load that writes the pick index needs besides the list.
+struct IndexRecording {
+  PickIndexHeader header;
+  std::vector<EntryLines> groups;
+  std::vector<std::uint64_t> rawLineStarts;  // for a decoded file whose text moved; else empty
+  std::uint64_t rawSize = 0;                 // up to the first Ctrl-Z, mark included
+  std::uint64_t markSize = 0;
+  bool usable = true;
+};
+
+// The groups' ranges in the file's own bytes.
+std::vector<FileRange> FileRanges(const IndexRecording& recording, bool moved) {
+  std::vector<FileRange> ranges;
+  ranges.reserve(recording.groups.size());
+  const std::vector<std::uint64_t>& starts = recording.rawLineStarts;
+  auto lineStart = [&](std::size_t line) {
+    return line < starts.size() ? recording.markSize + starts[line] : recording.rawSize;
+  };
+  for (const EntryLines& group : recording.groups)
+    ranges.push_back(moved ? FileRange{lineStart(group.firstLine), lineStart(group.endLine)}
+                           : FileRange{group.begin, group.end});
+  return ranges;
+}
+
 // A UTF-8 file is decoded where it was read and split as its inside text; a
 // code page 437 file is split as it stands.
 TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, CharsetSetting charset,
-                            Memory& memory, StandIns& standIns) {
+                            Memory& memory, StandIns& standIns, IndexRecording* recording) {
   TaglinesLoad load;
   // Nothing after the first Ctrl-Z counts, so it does not decide the set either.
   bytes.Truncate(std::min(bytes.view().find(kCtrlZ), bytes.view().size()));
+  if (recording) {
+    // Only a file that may be decoded from UTF-8 needs its line starts; the
+    // decoding decides whether it was (and, under AUTO, that it was valid).
+    std::string_view text = bytes.view();
+    recording->rawSize = text.size();
+    if (charset != CharsetSetting::kCp437 && ContainsHighByte(text)) {
+      if (charset == CharsetSetting::kUtf8) recording->usable = IsValidUtf8(text);
+      if (text.starts_with(kUtf8ByteOrderMark)) recording->markSize = kUtf8ByteOrderMark.size();
+      if (recording->usable) recording->rawLineStarts = LineStarts(text.substr(recording->markSize));
+    }
+  }
   FileDecode decode;
   try {
     decode = DecodeFileInPlace(bytes.writable(), charset, standIns);
@@ -256,16 +338,35 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
     bytes.Truncate(decode.size);
   else if ((load.loadError = ReadFileBytes(fileName, bytes)) != 0)  // its own bytes once more
     return load;
-  load = SplitTaglines(std::move(bytes), memory, decode.charset, standIns);
+  load = SplitTaglines(std::move(bytes), memory, decode.charset, standIns, recording ? &recording->groups : nullptr);
   load.list.charset = decode.charset;
   load.list.byteOrderMark = decode.byteOrderMark;
+  if (recording) {
+    recording->header.charset = decode.charset;
+    recording->header.byteOrderMark = decode.byteOrderMark;
+    // Text of the same length as its bytes lies where they do: no character changed its width.
+    if (decode.charset == Charset::kCp437 || (decode.size == recording->rawSize && !decode.byteOrderMark))
+      recording->rawLineStarts.clear();
+    else if (recording->rawLineStarts.empty())
+      recording->usable = false;
+  }
   return load;
+}
+
+void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, const TaglinesLoad& load,
+                    const IndexRecording& recording) {
+  if (load.loadError != 0 || !recording.usable) return;
+  PickIndexHeader header = recording.header;
+  header.count = recording.groups.size();
+  const bool moved = !recording.rawLineStarts.empty();
+  WritePickIndex(cacheDirectory, header, FileRanges(recording, moved),
+                 files::TimestampGranularity(files::ResolvePath(fileName)));
 }
 
 }  // namespace
 
 TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
-                          CharsetSetting charset) {
+                          CharsetSetting charset, std::string_view cacheDirectory) {
   TaglinesLoad load;
   if (fileName.empty()) {
     load.loadError = kLoadNoFileName;
@@ -273,15 +374,49 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Sta
     NoticeScope notice(ui, kReadingNotice);
     ui.PlayEventSound(SoundEvent::kRead);
     const files::FileStamp stamp = files::StampOf(fileName);  // before the read: a later change shows
+    std::optional<IndexRecording> recording;
+    if (!cacheDirectory.empty()) {
+      recording.emplace();
+      recording->usable = files::IdentityOf(fileName, recording->header.file);
+      recording->header.readAt = files::WallClockNow();
+    }
     files::FileBytes bytes;
     load.loadError = ReadFileBytes(fileName, bytes);
-    if (load.loadError == 0) load = SplitInCharset(fileName, std::move(bytes), charset, memory, standIns);
+    if (load.loadError == 0)
+      load = SplitInCharset(fileName, std::move(bytes), charset, memory, standIns, recording ? &*recording : nullptr);
     load.stamp = stamp;
+    if (recording) LeavePickIndex(fileName, cacheDirectory, load, *recording);
   }
   if (load.loadError == kLoadOutOfMemory)
     load.errorText = "No memory to load all taglines. Some might be lost.";
   else if (load.loadError != 0)
     load.errorText = "Error loading " + std::string(fileName);
+  return load;
+}
+
+std::optional<TaglinesLoad> ReadIndexedPick(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
+                                            CharsetSetting charset, std::string_view cacheDirectory, Random& random) {
+  if (fileName.empty()) return std::nullopt;
+  std::optional<IndexedRange> range = ReadRangeThroughIndex(fileName, cacheDirectory, charset, standIns, random);
+  if (!range) return std::nullopt;
+  TaglinesLoad split = SplitTaglines(files::FileBytes(std::move(range->text)), memory, range->charset, standIns);
+  const std::vector<Tagline>& entries = split.list.entries;
+  // The range holds its entry's line first; after it only its Merge lines,
+  // comment lines and duplicates that the whole load drops.
+  if (split.loadError != 0 || entries.empty() || entries.front().kind != TaglineKind::kNormal ||
+      (!split.list.comments.empty() && split.list.comments.front().position == 1))
+    return std::nullopt;
+  TaglinesLoad load;
+  load.list.charset = range->charset;
+  load.list.Add(entries.front().text, TaglineKind::kNormal);
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    if (entries[i].kind == TaglineKind::kMerge)
+      load.list.Add(entries[i].text, TaglineKind::kMerge);
+    else if (entries[i].kind != TaglineKind::kNormal)
+      return std::nullopt;
+  }
+  NoticeScope notice(ui, kReadingNotice);
+  ui.PlayEventSound(SoundEvent::kRead);
   return load;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "records/ui.h"
 #include "platform/file_stamp.h"
 #include "platform/memory.h"
+#include "platform/random.h"
 #include "platform/whole_file.h"
 
 namespace wrf {
@@ -38,16 +40,34 @@ struct TaglinesLoad {
 // Reads the whole taglines file `fileName`, takes it as inside text in the
 // character set that `charset` gives or its bytes show, and splits it
 // (SplitTaglines), with the reading notice and sound. An empty name reads
-// nothing and gives kLoadNoFileName.
+// nothing and gives kLoadNoFileName. With a `cacheDirectory`, a whole load
+// also leaves the file's pick index there (see steps/pick_index.h).
 TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
-                          CharsetSetting charset = CharsetSetting::kAuto);
+                          CharsetSetting charset = CharsetSetting::kAuto, std::string_view cacheDirectory = {});
+
+// A uniform pick of a Normal entry without loading the whole file, through
+// its pick index in `cacheDirectory`, with the reading notice and sound: a
+// list of that entry (entry 1) and its Merge entries. None, with nothing
+// shown, when the index cannot be trusted; the caller then loads the file.
+std::optional<TaglinesLoad> ReadIndexedPick(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
+                                            CharsetSetting charset, std::string_view cacheDirectory, Random& random);
+
+// Where a kept Normal entry, with the lines up to its last Merge line, lies in
+// the text a split was given: lines [firstLine, endLine) (0-based) and bytes
+// [begin, end), line ends included.
+struct EntryLines {
+  std::size_t firstLine = 0, endLine = 0;
+  std::size_t begin = 0, end = 0;
+};
 
 // The entries and comment lines of a taglines file's bytes, each a view into
-// them; the list holds the bytes. Lines are cut to 255 bytes (never inside a
+// them; the list holds the bytes. `groups`, when given, receives where each
+// kept Normal entry lies. Lines are cut to 255 bytes (never inside a
 // stand-in pair, when the inside text comes from UTF-8); CR LF, LF and CR end
 // a line and a Ctrl-Z ends the file. A repeated untagged tagline is dropped.
 // Memory is asked for only as the list grows.
-TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns);
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns,
+                           std::vector<EntryLines>* groups = nullptr);
 
 // Writes `list` to the file (an existing file is replaced whole, keeping its
 // line ends) in the list's character set; comment lines stay at their line numbers. Sets loadError;

@@ -74,7 +74,6 @@ constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
     {0x20000, 0x3FFFD},
 };
 
-bool ContainsHighByte(std::string_view bytes) { return AsciiRunEnd(bytes, 0) < bytes.size(); }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -84,6 +83,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+bool ContainsHighByte(std::string_view bytes) { return AsciiRunEnd(bytes, 0) < bytes.size(); }
 
 std::string_view CharsetName(Charset charset) { return charset == Charset::kUtf8 ? "UTF-8" : "CP437"; }
 

@@ -27,6 +27,8 @@ std::string_view CharsetName(Charset charset);  // "CP437", "UTF-8"
 std::optional<CharsetSetting> ParseCharsetSetting(std::string_view word);
 
 bool IsValidUtf8(std::string_view bytes);
+// True when a byte of 80h or above is among the bytes.
+bool ContainsHighByte(std::string_view bytes);
 // AUTO: valid UTF-8 holding a byte of 80h or above is UTF-8; everything else is code page 437.
 Charset DetectCharset(std::string_view bytes);
 Charset ResolveCharset(CharsetSetting setting, std::string_view bytes);

@@ -22,6 +22,7 @@
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/file_ranges.h"
 #include "platform/scratch_copy.h"
 #include "platform/trace.h"
 
@@ -66,6 +67,8 @@ class WrenfoldRun {
   void ChooseAltList();
   void RunStep();
   bool LoadTaglines();
+  bool PicksThroughIndex() const;
+  const std::string& CacheDirectory();
   void StoreLoad(TaglinesLoad& load);
   void RunSelector();
   void WriteChosenTagline();
@@ -85,6 +88,8 @@ class WrenfoldRun {
   std::unique_ptr<RunScreen> screen_;
   std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
   files::FileLock messageLock_;  // held for the whole run
+  bool indexedPick_ = false;      // the list holds only the pick (entry 1) and its Merge entries
+  std::optional<std::string> cacheDirectory_;
 };
 
 // Macro expansion and usage counting as the tagline writer needs them.
@@ -255,13 +260,35 @@ void WrenfoldRun::FreeMemoryLine() {
   if (quiet()) ui().QuietLine("Free mem: " + std::to_string(services_.memory.FreeHeap()) + " bytes.");
 }
 
+// A pick at random without the selector, from a file chosen by the command
+// line or the echo rules, needs one entry, not the list.
+bool WrenfoldRun::PicksThroughIndex() const {
+  const RunOptions& options = run_.options;
+  return !screen_ && !options.importMode && !options.maintenanceMode && !options.randomAltList &&
+         !options.suggestByKeywords;
+}
+
+const std::string& WrenfoldRun::CacheDirectory() {
+  if (!cacheDirectory_) cacheDirectory_ = files::UserCacheDirectory("wrenfold");
+  return *cacheDirectory_;
+}
+
 // Loads the taglines file; false when this pass ends because it could not be loaded.
 bool WrenfoldRun::LoadTaglines() {
   Settings& settings = run_.settings;
   RunState& state = run_.state;
   TraceStep("load taglines " + settings.taglinesFile);
   FreeMemoryLine();
-  TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory, run_.state.standIns, settings.charset);
+  QuietLoad quiet;
+  if (PicksThroughIndex())
+    quiet = LoadForQuietPick(settings.taglinesFile, settings, ui(), services_.memory, run_.state.standIns,
+                             services_.random, CacheDirectory());
+  else
+    quiet.load = ReadTaglines(settings.taglinesFile, ui(), services_.memory, run_.state.standIns, settings.charset,
+                              CacheDirectory());
+  indexedPick_ = quiet.picked;
+  if (indexedPick_) TraceStep("picked through the index");
+  TaglinesLoad& load = quiet.load;
   StoreLoad(load);
   FreeMemoryLine();
   if (state.loadError != 0 && state.loadError != kLoadOutOfMemory) {
@@ -301,6 +328,8 @@ void WrenfoldRun::RunSelector() {
     outcome = SelectorOutcome::Left();
   else if (screen_)
     outcome = screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
+  else if (indexedPick_)
+    outcome = SelectorOutcome::Chosen(1);
   else
     outcome = SelectorOutcome::Chosen(ChooseAtRandom(run_.list, run_.settings, ui(), services_.random));
   run_.state.chosenIndex = outcome.chosenIndex;

@@ -4,7 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/audio_alsa.h"
+#include "platform/audio_helper.h"
 #include "platform/display_ncurses.h"
 #include "platform/environment.h"
 #include "platform/terminal_keyboard.h"
