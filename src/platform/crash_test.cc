@@ -6,7 +6,9 @@
 #include <poll.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/exit.h"
@@ -62,34 +64,42 @@ TEST(Crash, EachKindOfFailureReportsItsNumberOnce) {
   SwitchOffCrashReport();
 }
 
-TEST(Crash, AnEndSignalIsOnlyRecordedUntilTheProgramChecks) {
+TEST(Crash, AnEndSignalIsOnlyRecordedUntilTheProgramChecksThenEndsWithoutReport) {
   struct Case {
     const char* name;
     int signal;
+    std::function<void()> end;  // how the run meets it
   };
-  const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, [] { CheckEndSignal(); }},
+      {"SIGHUP", SIGHUP, [] { CheckEndSignal(); }},
+      {"SIGINT", SIGINT, [] { CheckEndSignal(); }},
+      {"Ctrl-C typed", SIGINT, [] { RaiseEndSignal(SIGINT); }},
+  };
   for (const Case& c : cases) {
     std::vector<std::string> steps;
     SetTerminalResetHook([&] { steps.push_back("reset"); });
     SetCrashReport([&](const CrashInfo& info) { steps.push_back("report " + std::to_string(info.number)); });
+    const bool typed = std::string_view(c.name) == "Ctrl-C typed";
     int code = RunProgramMain([&] {
       CheckEndSignal();  // nothing has come yet
-      std::raise(c.signal);
+      if (!typed) std::raise(c.signal);
       steps.push_back("went on");
       pollfd wake{EndSignalFd(), POLLIN, 0};
-      if (::poll(&wake, 1, 0) == 1) steps.push_back("woken");
+      if (typed || ::poll(&wake, 1, 0) == 1) steps.push_back("woken");
       try {
-        CheckEndSignal();
-      } catch (const RuntimeError&) {
-        steps.push_back("raised");
+        c.end();
+      } catch (const SignalEnd& end) {
+        steps.push_back("raised " + std::to_string(end.signal));
         std::raise(c.signal);  // a second one while the run ends
         CheckEndSignal();
         steps.push_back("ending");
         throw;
       }
     });
-    EXPECT_EQ(code, kRuntimeAbnormalEnd) << c.name;
-    EXPECT_EQ(steps, (std::vector<std::string>{"went on", "woken", "raised", "ending", "reset", "report 255"}))
+    EXPECT_EQ(code, 128 + c.signal) << c.name;
+    EXPECT_EQ(steps, (std::vector<std::string>{"went on", "woken", "raised " + std::to_string(c.signal), "ending",
+                                               "reset"}))
         << c.name;
   }
   SetTerminalResetHook(nullptr);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <string_view>
 
@@ -62,7 +63,7 @@ unsigned char TerminalKeyboard::ReadKey() {
   while (keys_.empty() && !Hurrying()) {
     Take(decoder_.Expire(NowMs()));
     if (!keys_.empty()) break;
-    if (inputClosed_ || display_.inputFd() < 0) RaiseRuntimeError(kRuntimeAbnormalEnd);
+    if (display_.inputFd() < 0) RaiseRuntimeError(kRuntimeAbnormalEnd);
     Wait(-1);
   }
   unsigned char key = keys_.front();
@@ -83,7 +84,7 @@ void TerminalKeyboard::Wait(int timeoutMs) {
   int untilEscape = decoder_.MillisecondsToExpiry(NowMs());
   if (untilEscape >= 0 && (timeoutMs < 0 || untilEscape < timeoutMs)) timeoutMs = untilEscape;
 
-  bool reading = !inputClosed_ && display_.inputFd() >= 0;
+  bool reading = display_.inputFd() >= 0;
   pollfd fds[3] = {{EndSignalFd(), POLLIN, 0}, {display_.resizeFd(), POLLIN, 0}, {display_.inputFd(), POLLIN, 0}};
   int ready = ::poll(fds, reading ? 3 : 2, timeoutMs);
   CheckEndSignal();
@@ -99,12 +100,11 @@ void TerminalKeyboard::Wait(int timeoutMs) {
                                                    : trace::Hex(std::string_view(buffer, static_cast<std::size_t>(got)))));
     Take(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), NowMs()));
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-    inputClosed_ = true;  // the terminal hung up
+    RaiseEndSignal(SIGHUP);  // the terminal hung up: the end its hang-up signal would bring
   }
 }
 
 void TerminalKeyboard::TakeAtNotice(const DosKey& key) {
-  if (key.character == kCtrlC) RaiseInterrupt();
   if (key.character == keys::kEscape) throw UserLeaves{};
 }
 
@@ -113,6 +113,8 @@ void TerminalKeyboard::Take(const std::vector<InputEvent>& events) {
     if (trace::On()) trace::Line(TraceText(event));
     bool atNotice = display_.active() && !display_.screenFits();
     if (const auto* key = std::get_if<DosKey>(&event)) {
+      // The terminal gives Ctrl-C as a byte while the screen is taken: it ends the run as SIGINT would.
+      if (key->character == kCtrlC) RaiseEndSignal(SIGINT);
       if (atNotice) {
         TakeAtNotice(*key);
         continue;

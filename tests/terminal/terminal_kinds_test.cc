@@ -110,7 +110,7 @@ TEST_F(WrenfldTerminal, BelowEightyByTwentyFourKeysAtTheNoticeAreDropped) {
   const Case cases[] = {
       {"Down and Enter are not replayed", std::string("\x1b[B") + kEnter, true, -1},
       {"Esc leaves without a tagline", kEsc, false, 0},
-      {"Ctrl-C ends as an interrupt", "\x03", false, 255},
+      {"Ctrl-C ends as an interrupt", "\x03", false, 130},
   };
   for (const Case& c : cases) {
     scene.Put("REPLY.MSG", kReply);
