@@ -223,6 +223,8 @@ void CheckEndSignal() {
   throw SignalEnd{endSignal};
 }
 
+int PendingEndSignal() { return endRaised ? 0 : endSignal; }
+
 bool EndingOnSignal() { return endRaised; }
 
 void RaiseEndSignal(int signal) {

@@ -74,6 +74,8 @@ int EndSignalFd();
 // A program stuck where it never checks ends at a second signal that comes
 // two seconds or more after the first, from the handler.
 void CheckEndSignal();
+// The end signal that has come and not yet been raised; 0 when none has.
+int PendingEndSignal();
 // True once the end of a signal is under way: waits for the user return at once.
 bool EndingOnSignal();
 // The end of `signal` as if it had come and been noticed: Ctrl-C typed where

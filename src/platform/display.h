@@ -23,6 +23,9 @@ class Display {
   // user's screen shown again. Safe to call more than once.
   virtual void Suspend() = 0;
   virtual bool active() const = 0;
+  // While the screen is given back: clears the user's own screen, the cursor
+  // at its top left, for another program that runs on it.
+  virtual void ClearUserScreen() = 0;
   // Sends what changed on the visible page since the last flush. Keyboards
   // flush before they wait for a key, so a program needs to flush by itself
   // only before it pauses or works for a while without reading keys.

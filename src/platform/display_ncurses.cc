@@ -216,6 +216,11 @@ void NcursesDisplay::Suspend() {
   ClearEmergencyTerminalReset();
 }
 
+void NcursesDisplay::ClearUserScreen() {
+  if (active_ || !screen_) return;
+  if (const char* clear = TerminfoString("clear")) Send(clear);
+}
+
 bool NcursesDisplay::EnableMouseReports() {
   mouseWanted_ = true;
   if (active_ && !mouseOn_) SendMouseModes(true);

@@ -47,6 +47,7 @@ class NcursesDisplay : public Display {
 
   bool Resume() override;
   void Suspend() override;
+  void ClearUserScreen() override;
   bool active() const override { return active_; }
   void Flush() override;
   bool EnableMouseReports() override;
