@@ -175,6 +175,26 @@ void EmergencyEnd(int number, std::uint32_t address) {
   ::_exit(number);
 }
 
+volatile sig_atomic_t stopRequested = 0;
+bool catchingStop = false;
+
+void OnStopSignal(int) {
+  int saved = errno;
+  stopRequested = 1;
+  char byte = 1;
+  ssize_t written = ::write(endPipe[1], &byte, 1);
+  (void)written;
+  errno = saved;
+}
+
+void SetStopDisposition(bool catching) {
+  struct sigaction stop {};
+  stop.sa_handler = catching ? OnStopSignal : SIG_DFL;
+  stop.sa_flags = SA_RESTART;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+}
+
 void InstallSignalHandlers() {
   if (endPipe[0] < 0 && ::pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0) endPipe[0] = endPipe[1] = -1;
   struct sigaction end {};
@@ -231,6 +251,32 @@ void RaiseEndSignal(int signal) {
   if (endSignal == 0) endSignal = signal;
   endRaised = 1;
   throw SignalEnd{endSignal};
+}
+
+void CatchStopSignal(bool catching) {
+  if (catching == catchingStop) return;
+  catchingStop = catching;
+  SetStopDisposition(catching);
+}
+
+bool TakeStopRequest() {
+  if (!stopRequested) return false;
+  stopRequested = 0;
+  return true;
+}
+
+void StopThisJob() {
+  SetStopDisposition(false);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  if (trace::On()) trace::Line("stop");
+  // The whole job, as the terminal's Ctrl-Z would: a mail reader that started this program stops with it.
+  ::kill(0, SIGTSTP);
+  if (trace::On()) trace::Line("continued");
+  stopRequested = 0;
+  SetStopDisposition(catchingStop);
 }
 
 void SetEmergencyTerminalReset(int fd, std::string_view bytes, const ::termios* modes) {

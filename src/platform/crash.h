@@ -82,6 +82,16 @@ bool EndingOnSignal();
 // the terminal gives it as a byte (SIGINT), a terminal that hung up (SIGHUP).
 [[noreturn]] void RaiseEndSignal(int signal);
 
+// Job control while a full screen holds the terminal: SIGTSTP is then only
+// recorded (it wakes EndSignalFd's waits too), so that the screen's owner can
+// give the terminal back before it stops; otherwise it stops the program as usual.
+void CatchStopSignal(bool catching);
+// True once for each stop asked for (SIGTSTP) while it was caught.
+bool TakeStopRequest();
+// Stops this program's job as the terminal's Ctrl-Z does, returning when the
+// job is continued (fg). A job no shell could continue is not stopped.
+void StopThisJob();
+
 // What the fault handler (a bad address, a bad instruction) sends to give the
 // terminal back: such a fault ends the program inside the handler, where only
 // write() and tcsetattr() may run. The display sets it while it holds the

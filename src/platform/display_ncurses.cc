@@ -173,7 +173,11 @@ bool NcursesDisplay::Resume() {
   if (active_) return true;
   if (inputFd_ < 0) return false;
   std::fflush(stdout);  // console text first, then the full screen
-  if (!screen_ && !Start()) return false;
+  CatchStopSignal(true);  // before newterm, which would take SIGTSTP for itself
+  if (!screen_ && !Start()) {
+    CatchStopSignal(false);
+    return false;
+  }
   active_ = true;
   // Whatever the terminal shows now, paint it all again.
   clearok(curscr, TRUE);
@@ -213,6 +217,7 @@ void NcursesDisplay::Suspend() {
   }
   tcflush(inputFd_, TCIFLUSH);
   endwin();
+  CatchStopSignal(false);
   ClearEmergencyTerminalReset();
 }
 

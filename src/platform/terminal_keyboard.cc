@@ -2,6 +2,7 @@
 #include "platform/terminal_keyboard.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,7 @@ namespace wrf {
 namespace {
 
 constexpr unsigned char kCtrlC = 3;
+constexpr unsigned char kCtrlZ = 26;
 
 std::int64_t NowMs() {
   using namespace std::chrono;
@@ -88,6 +90,7 @@ void TerminalKeyboard::Wait(int timeoutMs) {
   pollfd fds[3] = {{EndSignalFd(), POLLIN, 0}, {display_.resizeFd(), POLLIN, 0}, {display_.inputFd(), POLLIN, 0}};
   int ready = ::poll(fds, reading ? 3 : 2, timeoutMs);
   CheckEndSignal();
+  if (TakeStopRequest()) StopForTheShell();
   if (ready <= 0) return;
   if (fds[1].revents & POLLIN) display_.Flush();  // redraw for the new size at once
   if (!reading || fds[2].revents == 0) return;
@@ -99,9 +102,20 @@ void TerminalKeyboard::Wait(int timeoutMs) {
       trace::Line("input " + (trace::InputHidden() ? std::string("(hidden)")
                                                    : trace::Hex(std::string_view(buffer, static_cast<std::size_t>(got)))));
     Take(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), NowMs()));
+    if (stopTyped_) StopForTheShell();
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     RaiseEndSignal(SIGHUP);  // the terminal hung up: the end its hang-up signal would bring
   }
+}
+
+// The terminal back to the user and the job stopped; when it goes on, the
+// screen as it was, and nothing typed meanwhile is taken for the program.
+void TerminalKeyboard::StopForTheShell() {
+  stopTyped_ = false;
+  display_.Suspend();
+  StopThisJob();
+  display_.Resume();
+  ::tcflush(display_.inputFd(), TCIFLUSH);
 }
 
 void TerminalKeyboard::TakeAtNotice(const DosKey& key) {
@@ -115,6 +129,11 @@ void TerminalKeyboard::Take(const std::vector<InputEvent>& events) {
     if (const auto* key = std::get_if<DosKey>(&event)) {
       // The terminal gives Ctrl-C as a byte while the screen is taken: it ends the run as SIGINT would.
       if (key->character == kCtrlC) RaiseEndSignal(SIGINT);
+      // Ctrl-Z stops the job as SIGTSTP would; what was typed after it is dropped.
+      if (key->character == kCtrlZ) {
+        stopTyped_ = true;
+        return;
+      }
       if (atNotice) {
         TakeAtNotice(*key);
         continue;

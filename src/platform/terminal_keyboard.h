@@ -17,7 +17,9 @@ namespace wrf {
 // served while waiting. Every wait blocks in poll() on the terminal, the
 // resize pipe and the end-signal pipe, so a waiting program uses no CPU; an
 // end signal is raised (CheckEndSignal) as soon as a wait sees it. Ctrl-C
-// typed ends the run as SIGINT does, a terminal that hangs up as SIGHUP does.
+// typed ends the run as SIGINT does, a terminal that hangs up as SIGHUP does;
+// Ctrl-Z typed (or SIGTSTP) gives the terminal back and stops the job, and
+// `fg` brings the screen back as it was.
 //
 // While the terminal is too small for the screen, the keys are not the
 // program's: Esc leaves (UserLeaves), Ctrl-C interrupts, the rest is dropped.
@@ -41,6 +43,7 @@ class TerminalKeyboard : public Keyboard {
   void Take(const std::vector<InputEvent>& events);
   // Keys typed while the size notice shows.
   void TakeAtNotice(const DosKey& key);
+  void StopForTheShell();
   // While the run ends on a signal, a wait never blocks: every read is Esc.
   bool Hurrying();
 
@@ -52,6 +55,7 @@ class TerminalKeyboard : public Keyboard {
   std::deque<std::uint16_t> typedStandIns_;
   bool scanNext_ = false;  // the next byte of keys_ is the scan code of an extended key
   int nextWaitMs_ = kPollingWaitMs;
+  bool stopTyped_ = false;  // Ctrl-Z came with the last input
 };
 
 }  // namespace wrf

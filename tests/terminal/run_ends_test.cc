@@ -130,6 +130,59 @@ TEST_F(WrenfldTerminal, ASignalEndsTheWaitForALockAtOnce) {
   ::close(held);
 }
 
+// Ctrl-Z (and SIGTSTP) stop the job in a shell with job control, the user's screen back; `fg` brings
+// the selector back as it was, and a key typed before it is back is not taken.
+TEST_F(WrenfldTerminal, CtrlZStopsTheJobAndFgBringsTheScreenBack) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  struct Case {
+    const char* name;
+    bool typed;  // Ctrl-Z typed; else SIGTSTP sent to wrenfld
+  };
+  for (const Case& c : {Case{"Ctrl-Z", true}, Case{"SIGTSTP", false}}) {
+    PtyRun run;
+    run.arguments = {"--norc", "--noprofile", "-i"};
+    run.environment = scene.Environment();
+    run.environment.push_back("PS1=$ ");
+    PtyHarness terminal("/bin/bash", run);
+    ASSERT_TRUE(terminal.WaitForText("$ ")) << c.name << "\n" << terminal.Screen();
+    terminal.Send(testing::BuiltProgram("wrenfld") + " REPLY.MSG\r");
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
+        << c.name << "\n" << terminal.Screen();
+    terminal.Send(kDown);
+    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << c.name;
+    terminal.Settle();
+    const std::vector<std::string> before = ScreenWithoutClock(terminal);
+    if (c.typed) {
+      terminal.Send("\x1a");
+    } else {
+      // wrenfld is the shell's job, the only child of the shell.
+      const std::string children = testing::ReadFile("/proc/" + std::to_string(terminal.pid()) + "/task/" +
+                                                     std::to_string(terminal.pid()) + "/children");
+      ASSERT_FALSE(children.empty()) << c.name;
+      ::kill(std::stoi(children), SIGTSTP);
+    }
+    ASSERT_TRUE(terminal.WaitFor([&] { return !terminal.altScreen() && terminal.Shows("Stopped"); }))
+        << c.name << "\n" << terminal.Screen();
+    EXPECT_EQ(terminal.mouseMode(), 0) << c.name;
+    EXPECT_TRUE(terminal.cursorVisible()) << c.name;
+    // "fg" and Enter reach the shell; the second Enter comes while the job goes on and is dropped.
+    terminal.Send("fg\r\r");
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.altScreen() && terminal.Shows("Number of lines: 30 "); }))
+        << c.name << "\n" << terminal.Screen();
+    terminal.Settle(300);
+    EXPECT_EQ(ScreenWithoutClock(terminal), before) << c.name;
+    EXPECT_NE(terminal.mouseMode(), 0) << c.name << ": mouse reports are asked for again";
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply) << c.name << ": no Enter chose a tagline";
+    terminal.Send(kEnter);
+    ASSERT_TRUE(terminal.WaitFor([&] { return !terminal.altScreen() && terminal.Shows("Done."); }))
+        << c.name << "\n" << terminal.Screen();
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(2)})) << c.name;
+    terminal.Send("exit\r");
+    EXPECT_TRUE(terminal.WaitForExit()) << c.name;
+    scene.Put("REPLY.MSG", kReply);
+  }
+}
+
 // Each wrong password rings the terminal's bell once; the third ends the run.
 TEST_F(WrenfldTerminal, WrongPasswordsRingTheBell) {
   scene.Put("TAGS.TAG", ThirtySayings());
