@@ -311,7 +311,8 @@ TEST(WriteTaglines, ACodePageFileSaysWhatItCouldNotHold) {
   loaded.list.Add(ToInside("Tea \xE2\x80\x94 \xE6\x97\xA5", Charset::kUtf8), TaglineKind::kNormal);
   WriteTaglines("in.tag", loaded.list, loaded.state, loaded.ui);
   EXPECT_EQ(ReadFile(dir / "in.tag"), "caf\x82\r\nTea - ?\r\n");
-  EXPECT_EQ(loaded.ui.errors, std::vector<std::string>{"2 characters could not be written in CP437"});
+  EXPECT_EQ(loaded.ui.noticeBoxes, std::vector<std::string>{"2 characters could not be written in CP437"});
+  EXPECT_EQ(loaded.ui.errors, std::vector<std::string>{});
 }
 
 TEST(ReadTaglines, ShowsItsNoticeAndSound) {
