@@ -241,7 +241,7 @@ void NcursesDisplay::Suspend() {
     wmove(stdscr, 0, 0);
     wrefresh(stdscr);
   }
-  tcflush(inputFd_, TCIFLUSH);
+  // What was typed ahead stays for the program that reads the terminal next.
   endwin();
   CatchStopSignal(false);
   ClearEmergencyTerminalReset();

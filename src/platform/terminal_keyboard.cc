@@ -2,9 +2,11 @@
 #include "platform/terminal_keyboard.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -105,6 +107,56 @@ void TerminalKeyboard::Wait(int timeoutMs) {
     if (stopTyped_) StopForTheShell();
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
     RaiseEndSignal(SIGHUP);  // the terminal hung up: the end its hang-up signal would bring
+  }
+}
+
+namespace {
+
+// How an SGR mouse report goes on after `sofar`: ESC [ < digits ; digits ; digits, then M or m.
+enum class ReportByte { kPart, kEnd, kOther };
+ReportByte NextReportByte(std::string_view sofar, char byte) {
+  static constexpr std::string_view kStart = "\x1b[<";
+  if (sofar.size() < kStart.size()) return byte == kStart[sofar.size()] ? ReportByte::kPart : ReportByte::kOther;
+  const std::string_view fields = sofar.substr(kStart.size());
+  const auto separators = std::count(fields.begin(), fields.end(), ';');
+  const bool fieldStarted = !fields.empty() && fields.back() != ';';
+  if (byte >= '0' && byte <= '9') return ReportByte::kPart;
+  if (byte == ';' && fieldStarted && separators < 2) return ReportByte::kPart;
+  if ((byte == 'M' || byte == 'm') && fieldStarted && separators == 2) return ReportByte::kEnd;
+  return ReportByte::kOther;
+}
+
+// The rest of a report follows its first byte at once; this long without a byte, it is no report.
+constexpr int kReportGapMs = 50;
+
+}  // namespace
+
+bool TerminalKeyboard::TakeMouseReport(int milliseconds) {
+  const int fd = display_.inputFd();
+  if (fd < 0) return false;
+  display_.Flush();
+  std::string report;
+  for (int wait = milliseconds;; wait = kReportGapMs) {
+    pollfd input{fd, POLLIN, 0};
+    unsigned char byte = 0;
+    bool got = ::poll(&input, 1, wait) == 1 && ::read(fd, &byte, 1) == 1;
+    ReportByte kind = got ? NextReportByte(report, static_cast<char>(byte)) : ReportByte::kOther;
+    if (got) report.push_back(static_cast<char>(byte));
+    if (kind == ReportByte::kEnd) {
+      Take(decoder_.Feed(report, NowMs()));
+      return true;
+    }
+    if (kind == ReportByte::kOther) {
+      // Given back at the end of the input, so what is still waiting comes along to keep the order.
+      int waiting = 0;
+      if (!report.empty() && ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting > 0) {
+        std::string rest(static_cast<std::size_t>(waiting), '\0');
+        ssize_t more = ::read(fd, rest.data(), rest.size());
+        if (more > 0) report.append(rest, 0, static_cast<std::size_t>(more));
+      }
+      for (char c : report) ::ioctl(fd, TIOCSTI, &c);
+      return false;
+    }
   }
 }
 

@@ -33,6 +33,11 @@ class TerminalKeyboard : public Keyboard {
   // Waits as long as it takes.
   unsigned char ReadKey() override;
   void LimitNextWait(int milliseconds) override { nextWaitMs_ = milliseconds; }
+  // Reads the terminal a byte at a time while the bytes make an SGR mouse
+  // report; bytes that turn out to be something else are given back to the
+  // terminal's input (TIOCSTI, where the system allows it), in their order,
+  // with what else was waiting behind them.
+  bool TakeMouseReport(int milliseconds) override;
 
  private:
   static constexpr int kPollingWaitMs = 20;
