@@ -130,6 +130,35 @@ TEST_F(WrenfldTerminal, ASignalEndsTheWaitForALockAtOnce) {
   ::close(held);
 }
 
+// A signal in the middle of a long step ends the run there: the step is not finished, the
+// later ones are skipped, and the reply is as the last finished step left it.
+TEST_F(WrenfldTerminal, ASignalInsideALongStepSkipsTheRest) {
+  scene.Put("TAGS.TAG", "One saying.\r\n");
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\nTEXTMACRO @N Nobody at all\r\n");
+  std::string reply;
+  for (int line = 0; line < 400'000; ++line) reply += "A long reply line for @N, the same again and again.\r\n";
+  scene.Put("REPLY.MSG", reply);
+  const std::string trace = scene.Path("trace.log");
+  PtyRun run;
+  run.arguments = {"REPLY.MSG", "/Q"};
+  run.environment = scene.Environment();
+  run.environment.push_back("WRFTRACE=" + trace);
+  PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
+  // The text macros' rewrite of the reply has begun.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline &&
+         (!std::filesystem::exists(trace) || scene.Get("trace.log").find("replace begin REPLY.MSG") == std::string::npos))
+    ::usleep(2'000);
+  terminal.Signal(SIGTERM);
+  ASSERT_TRUE(terminal.WaitForExit()) << terminal.Screen();
+  EXPECT_EQ(terminal.exitCode(), 128 + SIGTERM);
+  const std::string traced = scene.Get("trace.log");
+  EXPECT_EQ(traced.find("replace commit"), std::string::npos) << traced;
+  EXPECT_EQ(traced.find("step load taglines"), std::string::npos) << traced;
+  EXPECT_TRUE(scene.Get("REPLY.MSG") == reply) << "the reply as it was before the unfinished step";
+  EXPECT_EQ(scene.Changes(), TextLines{"+trace.log"}) << "no work file is left";
+}
+
 // Ctrl-Z (and SIGTSTP) stop the job in a shell with job control, the user's screen back; `fg` brings
 // the selector back as it was, and a key typed before it is back is not taken.
 TEST_F(WrenfldTerminal, CtrlZStopsTheJobAndFgBringsTheScreenBack) {
