@@ -58,6 +58,8 @@ struct RunState {
   // The message's character set, and how many characters written into it that set could not hold.
   Charset replyCharset = Charset::kCp437;
   int unwritable = 0;
+  // The characters outside code page 437 that files, the reply, keys and the screen of this run hold.
+  StandIns standIns;
 };
 
 }  // namespace wrf

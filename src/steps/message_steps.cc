@@ -20,9 +20,9 @@
 namespace wrf {
 namespace {
 
-constexpr NoticeSpec kSearchingNotice{20, 50, "   Searching Tearline...", "Searching tearline."};
-constexpr NoticeSpec kAddingNotice{20, 50, "   Adding text after tear...", "Adding text after tearline."};
-constexpr NoticeSpec kWritingNotice{20, 50, "          Writing...", "Writing.."};
+constexpr NoticeSpec kSearchingNotice{DialogId::kTearlineSearch, "   Searching Tearline...", "Searching tearline."};
+constexpr NoticeSpec kAddingNotice{DialogId::kTearlineAdd, "   Adding text after tear...", "Adding text after tearline."};
+constexpr NoticeSpec kWritingNotice{DialogId::kTaglineWriting, "          Writing...", "Writing.."};
 // The text users know, although the work file has a unique name of its own.
 constexpr std::string_view kWorkFileError = "Cannot write temportal file TEMP.WRF !";
 constexpr std::string_view kTearlineKeptIn = "The tearline block is kept in ";
@@ -59,8 +59,8 @@ bool IsAbortMarker(std::string_view line) { return StartsWithUpper(line, "WRF-AB
 
 constexpr std::string_view kProseKept = "A line beginning with \"... \" is your own text: nothing deleted.";
 
-TaglineBlockSearch FindTaglineBlock(std::string_view name, const Settings& settings) {
-  TaglineBlockFinder finder(settings);
+TaglineBlockSearch FindTaglineBlock(std::string_view name, const Settings& settings, const StandIns& standIns) {
+  TaglineBlockFinder finder(settings, standIns);
   files::TextReader reader;
   if (reader.Open(name) != files::kOk) return {};
   std::string line;
@@ -189,9 +189,9 @@ bool CheckAbortMarker(std::string_view messageFile) {
   return true;
 }
 
-void DeleteOldTagline(std::string_view messageFile, const Settings& settings, Ui& ui) {
+void DeleteOldTagline(std::string_view messageFile, const Settings& settings, const StandIns& standIns, Ui& ui) {
   ui.QuietLine("Deleting existing taglines..");
-  TaglineBlockSearch search = FindTaglineBlock(messageFile, settings);
+  TaglineBlockSearch search = FindTaglineBlock(messageFile, settings, standIns);
   if (search.found) {
     RemoveBlock(messageFile, search);
   } else if (search.proseFound) {
@@ -199,8 +199,8 @@ void DeleteOldTagline(std::string_view messageFile, const Settings& settings, Ui
   }
 }
 
-bool MessageHasTagline(std::string_view messageFile, const Settings& settings) {
-  return FindTaglineBlock(messageFile, settings).found;
+bool MessageHasTagline(std::string_view messageFile, const Settings& settings, const StandIns& standIns) {
+  return FindTaglineBlock(messageFile, settings, standIns).found;
 }
 
 void CutTearline(std::string_view messageFile, const Settings& settings, RunState& state, Ui& ui) {

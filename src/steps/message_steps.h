@@ -30,11 +30,11 @@ bool CheckAbortMarker(std::string_view messageFile);
 // custom line and what follows) when there is one; "... " lines of the user's
 // own text stay, and one notice says so when they were all there was. Fails
 // silently when the message cannot be read or written.
-void DeleteOldTagline(std::string_view messageFile, const Settings& settings, Ui& ui);
+void DeleteOldTagline(std::string_view messageFile, const Settings& settings, const StandIns& standIns, Ui& ui);
 
 // True when the message holds a tagline block that Wrenfold wrote; false also
 // when the file cannot be read.
-bool MessageHasTagline(std::string_view messageFile, const Settings& settings);
+bool MessageHasTagline(std::string_view messageFile, const Settings& settings, const StandIns& standIns);
 
 // Moves the first line that starts a cut block (a tearline, or with SIGDASHES
 // an email signature) and everything after it into a work file beside the

@@ -93,7 +93,7 @@ class RunTaglineWriting : public TaglineWriting {
   explicit RunTaglineWriting(const MacroSources& sources) : sources_(sources) {}
   std::string ExpandTagline(std::string_view stored) override { return wrf::ExpandTagline(stored, sources_); }
   std::string ExpandMacros(std::string_view text) override { return wrf::ExpandMacros(text, sources_); }
-  void CountUsage(std::string_view stored) override { wrf::CountUsage(stored, sources_.settings); }
+  void CountUsage(std::string_view stored) override { wrf::CountUsage(stored, sources_.settings, sources_.state.standIns); }
 
  private:
   const MacroSources& sources_;
@@ -107,7 +107,7 @@ void WrenfoldRun::Run() {
   ReadSettings();
   LockMessage();
   if (run_.options.skipTagged && !run_.options.importMode && run_.settings.checkTaglines &&
-      MessageHasTagline(run_.options.messageFile, run_.settings))
+      MessageHasTagline(run_.options.messageFile, run_.settings, run_.state.standIns))
     EndQuietly();
   if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
@@ -133,7 +133,7 @@ void WrenfoldRun::PutReplyBackWhole() {
 
 void WrenfoldRun::ReadSettings() {
   TraceStep("configuration");
-  ConfigurationServices config{ui(), services_.random, services_.memory, services_.places};
+  ConfigurationServices config{ui(), services_.random, services_.memory, services_.places, run_.state.standIns};
   ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config);
   run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
@@ -142,7 +142,8 @@ void WrenfoldRun::ReadSettings() {
 // --check-config: the configuration read as a run reads it, and each line that
 // a run ignores, or that names what is not there, printed where it stands.
 void WrenfoldRun::CheckSettings() {
-  ConfigurationServices config{consoleUi_, services_.random, services_.memory, services_.places};
+  ConfigurationServices config{consoleUi_, services_.random, services_.memory, services_.places,
+                               run_.state.standIns};
   const std::vector<std::string> problems =
       ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
   for (const std::string& line : problems) services_.console.WriteLine(line);
@@ -208,7 +209,7 @@ void WrenfoldRun::PrepareMessage() {
   NextStep();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
   NextStep();
-  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, ui());
+  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, run_.state.standIns, ui());
   NextStep();
   ExpandTextMacros(message, run_.settings, options, run_.state, ui());
   NextStep();
@@ -219,7 +220,7 @@ void WrenfoldRun::PrepareMessage() {
   NextStep();
   if (!options.scriptFile.empty()) {
     Console& console = screen_ ? screen_->console() : services_.console;  // where BEEP rings
-    ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, console};
+    ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, console, run_.state.standIns};
     script.fileNameRule = [this](std::string_view written) {
       return ConfigFileName(written, run_.settings.configDirectory, services_.places.environment);
     };
@@ -268,7 +269,7 @@ bool WrenfoldRun::LoadTaglines() {
   RunState& state = run_.state;
   TraceStep("load taglines " + settings.taglinesFile);
   FreeMemoryLine();
-  TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory, settings.charset);
+  TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory, run_.state.standIns, settings.charset);
   StoreLoad(load);
   FreeMemoryLine();
   if (state.loadError != 0 && state.loadError != kLoadOutOfMemory) {
@@ -323,7 +324,7 @@ void WrenfoldRun::RunStep() {
   state.runAgain = false;
   if (settings.taglinesFile != kQuitTaglinesFile && !LoadTaglines()) return;
 
-  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile, settings)) {
+  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile, settings, run_.state.standIns)) {
     ui().ErrorBox("Tagline was already detected. Skipping.");
     state.chosenIndex = 0;
     state.runAgain = false;
