@@ -48,9 +48,10 @@ void SetTerminalResetHook(std::function<void()> hook);
 void SetCrashReport(std::function<void(const CrashInfo&)> report);
 void SwitchOffCrashReport();
 
-// Runs a program's main: an orderly end (ProgramExit) gives its code; a
-// run-time error, an uncaught exception or a fatal signal resets the terminal,
-// runs the report, prints the runtime line and gives the error number.
+// Runs a program's main: an orderly end (ProgramExit) gives its code; the end
+// of a signal (SignalEnd) 128 + the signal, after its line; a run-time error,
+// an uncaught exception or a fault resets the terminal, runs the report,
+// prints the runtime line and gives the error number.
 int RunProgramMain(const std::function<void()>& body);
 
 // The end of a run on a signal (hang-up, interrupt, quit, terminate, Ctrl-C
