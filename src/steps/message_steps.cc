@@ -112,18 +112,18 @@ std::size_t CountBreaks(std::string text) {
   return count;
 }
 
-void WriteEntryLines(files::TextWriter& out, std::string_view stored, TaglineWriting& writing, RunState& state) {
+// The lines of one entry, split at its "<>" breaks, in the reply's set.
+void AppendEntryLines(std::vector<std::string>& lines, std::string_view stored, TaglineWriting& writing,
+                      RunState& state) {
   std::string text = writing.ExpandTagline(stored);
   std::string_view rest = text;
   for (std::size_t breaks = CountBreaks(std::string(stored)); breaks > 0; --breaks) {
     std::size_t at = rest.find(kBreak);
     if (at == std::string_view::npos) break;  // a break that only the count saw: nothing more to split
-    out.Write(kTaglinePrefix);
-    out.WriteLine(ForReply(rest.substr(0, at), state));
+    lines.push_back(ForReply(rest.substr(0, at), state));
     rest.remove_prefix(at + kBreak.size());
   }
-  out.Write(kTaglinePrefix);
-  out.WriteLine(ForReply(rest, state));
+  lines.push_back(ForReply(rest, state));
 }
 
 // True when `size` bytes of `a` from `atA` equal those of `b` from `atB`.
@@ -281,6 +281,16 @@ void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   }
 }
 
+TaglineBlock ChosenTaglineBlock(const TaglineList& list, const Settings& settings, RunState& state,
+                                TaglineWriting& writing) {
+  TaglineBlock block;
+  AppendEntryLines(block.taglineLines, TaglineText(list, state.chosenIndex), writing, state);
+  for (std::size_t j = state.chosenIndex + 1u; TaglineKindAt(list, j) == TaglineKind::kMerge; ++j)
+    AppendEntryLines(block.taglineLines, TaglineText(list, j), writing, state);
+  block.customLine = ForReply(writing.ExpandMacros(settings.customLine), state);
+  return block;
+}
+
 void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
                   const RunOptions& options, RunState& state, TaglineWriting& writing, Ui& ui) {
   if (files::IsNullDevice(messageFile) || state.chosenIndex == 0) return;
@@ -300,10 +310,12 @@ void WriteTagline(std::string_view messageFile, const TaglineList& list, const S
   }
   files::TextWriter& out = replacement.out();
   out.WriteLine();
-  WriteEntryLines(out, TaglineText(list, state.chosenIndex), writing, state);
-  for (std::size_t j = state.chosenIndex + 1u; TaglineKindAt(list, j) == TaglineKind::kMerge; ++j)
-    WriteEntryLines(out, TaglineText(list, j), writing, state);
-  out.WriteLine(ForReply(writing.ExpandMacros(settings.customLine), state));
+  const TaglineBlock block = ChosenTaglineBlock(list, settings, state, writing);
+  for (const std::string& line : block.taglineLines) {
+    out.Write(kTaglinePrefix);
+    out.WriteLine(line);
+  }
+  out.WriteLine(block.customLine);
   if (settings.checkTearline || !state.tearlineFile.empty()) out.WriteLine();
   if ((error = replacement.Commit()) != files::kOk) RaiseRuntimeError(error);
 }

@@ -63,11 +63,6 @@ constexpr NearestEquivalent kNearest[] = {
     {0x2122, "TM"},  {0x2212, "-"},   {0x2009, " "},   {0x202F, " "},
 };
 
-std::string_view NearestOf(char32_t c) {
-  for (const NearestEquivalent& n : kNearest)
-    if (n.character == c) return n.text;
-  return "?";
-}
 
 // Ranges of characters a terminal draws two cells wide.
 constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
@@ -148,6 +143,12 @@ std::string ToInside(std::string_view bytes, Charset charset, StandIns& standIns
   return *Utf8ToInside(valid, standIns);
 }
 
+std::string_view NearestInCp437(char32_t c) {
+  for (const NearestEquivalent& n : kNearest)
+    if (n.character == c) return n.text;
+  return "?";
+}
+
 std::string FromInside(std::string_view text, Charset charset, const StandIns& standIns, int* unwritable) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);
@@ -158,7 +159,7 @@ std::string FromInside(std::string_view text, Charset charset, const StandIns& s
       if (charset == Charset::kUtf8) {
         AppendUtf8(out, *c);
       } else {
-        out += NearestOf(*c);
+        out += NearestInCp437(*c);
         if (unwritable) ++*unwritable;
       }
     } else if (charset == Charset::kUtf8 && byte >= 0x80) {

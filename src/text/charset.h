@@ -46,6 +46,10 @@ std::string ToInside(std::string_view bytes, Charset charset, StandIns& standIns
 // nearest equivalent or "?", and counted in `*unwritable`.
 std::string FromInside(std::string_view text, Charset charset, const StandIns& standIns, int* unwritable = nullptr);
 
+// What code page 437 text gets for a character it cannot hold: its nearest
+// equivalent ("-" for a dash, "EUR", "...") or "?".
+std::string_view NearestInCp437(char32_t c);
+
 // A whole text file's bytes as inside text: its set by the setting, a UTF-8
 // byte-order mark taken off (and remembered).
 struct InsideText {

@@ -49,6 +49,7 @@ class WrenfoldRun {
       : parameters_(parameters),
         services_(services),
         consoleUi_(services.console, run_.options.maintenanceMode),
+        printUi_(errors_, run_.options.maintenanceMode),
         macros_{run_.settings, run_.options, run_.info, run_.state, services.clock} {}
 
   [[noreturn]] void Run();
@@ -57,8 +58,9 @@ class WrenfoldRun {
   void PutReplyBackWhole();
 
  private:
-  Ui& ui() { return screen_ ? screen_->ui() : consoleUi_; }
+  Ui& ui() { return screen_ ? screen_->ui() : printing() ? static_cast<Ui&>(printUi_) : consoleUi_; }
   bool quiet() const { return run_.options.quietMode; }
+  bool printing() const { return run_.options.print != TaglinePrint::kNone; }
 
   void ReadSettings();
   [[noreturn]] void CheckSettings();
@@ -72,6 +74,7 @@ class WrenfoldRun {
   void StoreLoad(TaglinesLoad& load);
   void RunSelector();
   void WriteChosenTagline();
+  void PrintChosenTagline();
   void FreeMemoryLine();
   MacroExpander Expander();
   [[noreturn]] void End();
@@ -81,6 +84,8 @@ class WrenfoldRun {
   RunServices& services_;
   RunRecords run_;
   ConsoleUi consoleUi_;
+  StderrConsole errors_;
+  PrintUi printUi_;  // standard output carries the tagline alone
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
   std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
@@ -175,6 +180,7 @@ void WrenfoldRun::LockMessage() {
 
 void WrenfoldRun::ShowStartup() {
   TraceStep(screen_ ? "start-up screen" : "start-up lines");
+  if (printing()) return;
   if (!screen_) {
     WriteBannerBlock(services_.console);
     return;
@@ -337,7 +343,28 @@ void WrenfoldRun::RunStep() {
     FilterMessage(options.messageFile, options, state, settings, {services_.random, services_.console, ui()});
   }
   NextStep();
-  if (state.chosenIndex != 0) WriteChosenTagline();
+  if (state.chosenIndex == 0) return;
+  if (printing())
+    PrintChosenTagline();
+  else
+    WriteChosenTagline();
+}
+
+// The block as WriteTagline puts it under a reply, in the locale's set, on standard output.
+void WrenfoldRun::PrintChosenTagline() {
+  RunState& state = run_.state;
+  TraceStep("print tagline " + std::to_string(state.chosenIndex));
+  state.replyCharset = LocaleCharsetOfEnvironment();
+  RunTaglineWriting writing(macros_);
+  writing.CountUsage(TaglineText(run_.list, state.chosenIndex));
+  const TaglineBlock block = ChosenTaglineBlock(run_.list, run_.settings, state, writing);
+  const bool whole = run_.options.print == TaglinePrint::kBlock;
+  std::string text;
+  for (const std::string& line : block.taglineLines) text += (whole ? std::string(kTaglinePrefix) : "") + line + "\n";
+  if (whole) text += block.customLine + "\n";
+  services_.console.Write(text);
+  if (state.unwritable > 0) errors_.WriteLine(UnwritableNotice(state.unwritable, state.replyCharset));
+  state.unwritable = 0;
 }
 
 void WrenfoldRun::WriteChosenTagline() {
@@ -371,7 +398,7 @@ void WrenfoldRun::End() {
   NextStep();
   TraceStep("end");
   if (screen_) screen_->RestoreScreen();
-  services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
+  if (!printing()) services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
   EndProgram(kExitDone);
