@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <csignal>
 #include <functional>
@@ -104,6 +108,38 @@ TEST(Crash, AnEndSignalIsOnlyRecordedUntilTheProgramChecksThenEndsWithoutReport)
   }
   SetTerminalResetHook(nullptr);
   SwitchOffCrashReport();
+}
+
+// A program stuck where it never checks ends at a second signal two seconds after the first:
+// quietly, from the handler, with the signal's line and status.
+TEST(Crash, AStuckProgramEndsAtALaterSecondSignal) {
+  int errors[2];
+  ASSERT_EQ(::pipe(errors), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(errors[1], STDERR_FILENO);
+    RunProgramMain([] {
+      for (;;) ::pause();  // never looks at the signal
+    });
+    ::_exit(0);
+  }
+  ::close(errors[1]);
+  ::usleep(100'000);
+  ::kill(child, SIGTERM);
+  ::usleep(500'000);
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the first signal only waits to be noticed";
+  ::usleep(1'700'000);
+  ::kill(child, SIGTERM);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  char text[256] = {};
+  const ssize_t got = ::read(errors[0], text, sizeof text - 1);
+  ::close(errors[0]);
+  EXPECT_EQ(std::string(text, got > 0 ? static_cast<std::size_t>(got) : 0),
+            std::string(program_invocation_short_name) + ": ended by SIGTERM (Terminated)\n");
 }
 
 }  // namespace
