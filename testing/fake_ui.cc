@@ -33,6 +33,12 @@ void FakeUi::CloseNotice() {
   events.push_back("close-notice");
 }
 
+void FakeUi::NoticeBox(std::string_view message) {
+  noticeBoxes.emplace_back(message);
+  events.push_back("notice-box:" + std::string(message));
+  if (quiet_) QuietLine(message);
+}
+
 void FakeUi::ErrorBox(std::string_view message) {
   errors.emplace_back(message);
   events.push_back("error:" + std::string(message));

@@ -40,6 +40,8 @@ class FakeUi : public Ui {
   void CloseNotice() override;
   // In quiet mode the message is a console line and the run ends, as in the program.
   void ErrorBox(std::string_view message) override;
+  // Recorded with the notices' events; a console line in quiet mode.
+  void NoticeBox(std::string_view message) override;
   // Throws wrf::ProgramExit.
   [[noreturn]] void FatalExit() override;
   char Ask(const QuestionSpec& question) override;
@@ -49,11 +51,12 @@ class FakeUi : public Ui {
   void ResetIdle() override;
 
   // What happened, one entry per call in order: "notice:<text>", "close-notice",
-  // "error:<message>", "fatal", "ask", "prompt", "sound:<event>",
+  // "error:<message>", "notice-box:<message>", "fatal", "ask", "prompt", "sound:<event>",
   // "hide-cursor", "reset-idle", "console:<line>".
   std::vector<std::string> events;
   std::vector<RecordedNotice> notices;
   std::vector<std::string> errors;
+  std::vector<std::string> noticeBoxes;
   std::vector<RecordedQuestion> questions;
   std::vector<RecordedPrompt> prompts;
   std::vector<SoundEvent> sounds;

@@ -157,6 +157,12 @@ void PtyHarness::Signal(int signal) {
   if (!exited_) ::kill(pid_, signal);
 }
 
+void PtyHarness::HangUp() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+  outputEnded_ = true;
+}
+
 bool PtyHarness::Pump(int timeoutMs) {
   if (outputEnded_) return false;
   pollfd p{master_, POLLIN, 0};

@@ -53,6 +53,9 @@ class PtyHarness {
   void SendClick(int column, int row, int button = 0);
   void Resize(int columns, int rows);
   void Signal(int signal);
+  // Closes the terminal, as closing its window does: the program's side hangs up. Nothing is
+  // read or sent afterwards; WaitForExit still sees the program end.
+  void HangUp();
 
   // Reads output until `condition` holds; false when `timeoutMs` passed first.
   bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);

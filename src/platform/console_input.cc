@@ -1,6 +1,7 @@
 // Keys typed to a console program: one byte at a time from standard input, without Enter on a terminal.
 #include "platform/console_input.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,7 +13,12 @@
 namespace wrf {
 namespace {
 
+// Waits for the byte or an end signal (Ctrl-C at the prompt is SIGINT), whichever comes first.
 int ReadByte() {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {EndSignalFd(), POLLIN, 0}};
+  while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+  }
+  CheckEndSignal();
   unsigned char byte = 0;
   ssize_t n;
   do {

@@ -6,7 +6,8 @@
 // faults cannot wait for that, so their handler gives the terminal back with
 // write() and tcsetattr() from a reset prepared beforehand, writes the runtime
 // line from a fixed buffer and leaves with _exit(). A second end signal that
-// finds the first still unnoticed after two seconds ends the same way.
+// finds the first still unnoticed after two seconds ends the same way, with
+// the signal's line and status instead of the runtime line.
 #include "platform/crash.h"
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string_view>
 
 #include "platform/exit.h"
 #include "platform/trace.h"
@@ -92,6 +94,7 @@ int Crash(const CrashInfo& info) {
 }
 
 void EmergencyEnd(int number, std::uint32_t address);
+void EmergencySignalEnd(int signal);
 
 void OnEndSignal(int signal) {
   int saved = errno;
@@ -101,7 +104,7 @@ void OnEndSignal(int signal) {
     endSignalTime = now;
     endSignal = signal;
   } else if (!endRaised && now.tv_sec - endSignalTime.tv_sec >= kStuckSeconds) {
-    EmergencyEnd(kRuntimeAbnormalEnd, 0);
+    EmergencySignalEnd(endSignal);
   }
   char byte = 1;
   ssize_t written = ::write(endPipe[1], &byte, 1);  // a full pipe is awake already
@@ -133,12 +136,36 @@ void OnFault(int signal, siginfo_t* info, void*) {
   EmergencyEnd(number, signal == SIGABRT ? 0 : AddressOf(info->si_addr));
 }
 
+void EmergencyTerminalReset() {
+  if (!emergencyReady) return;
+  if (emergency.hasModes) tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
+  WriteAll(emergency.fd, emergency.bytes, emergency.length);
+}
+
+// The signal's line without the formatting library; the names are static texts.
+std::size_t FormatSignalLine(char* out, std::size_t size, std::string_view program, int signal) {
+  const char* name = sigabbrev_np(signal);
+  const char* description = sigdescr_np(signal);
+  std::string_view parts[] = {program, ": ended by SIG", name ? name : "?", " (", description ? description : "?", ")\n"};
+  std::size_t n = 0;
+  for (std::string_view part : parts)
+    for (char c : part)
+      if (n + 1 < size) out[n++] = c;
+  return n;
+}
+
+// A signal's end inside its handler: the terminal back, the line, out.
+void EmergencySignalEnd(int signal) {
+  EmergencyTerminalReset();
+  char line[160];
+  WriteAll(STDERR_FILENO, line, FormatSignalLine(line, sizeof line, program_invocation_short_name, signal));
+  trace::Line("signal end (stuck)");
+  ::_exit(128 + signal);
+}
+
 // The end inside a handler: the terminal back, the runtime line, out.
 void EmergencyEnd(int number, std::uint32_t address) {
-  if (emergencyReady) {
-    if (emergency.hasModes) tcsetattr(emergency.fd, TCSANOW, &emergency.modes);
-    WriteAll(emergency.fd, emergency.bytes, emergency.length);
-  }
+  EmergencyTerminalReset();
   char line[64];
   std::size_t length = FormatRuntimeLine(line, number, address);
   WriteAll(STDOUT_FILENO, line, length);
@@ -146,6 +173,26 @@ void EmergencyEnd(int number, std::uint32_t address) {
   std::memcpy(traced + 6, line, length - 1);  // without the line end, which the trace adds
   trace::Line(std::string_view(traced, length + 5));
   ::_exit(number);
+}
+
+volatile sig_atomic_t stopRequested = 0;
+bool catchingStop = false;
+
+void OnStopSignal(int) {
+  int saved = errno;
+  stopRequested = 1;
+  char byte = 1;
+  ssize_t written = ::write(endPipe[1], &byte, 1);
+  (void)written;
+  errno = saved;
+}
+
+void SetStopDisposition(bool catching) {
+  struct sigaction stop {};
+  stop.sa_handler = catching ? OnStopSignal : SIG_DFL;
+  stop.sa_flags = SA_RESTART;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
 }
 
 void InstallSignalHandlers() {
@@ -184,18 +231,52 @@ void SwitchOffCrashReport() { Report() = nullptr; }
 
 int EndSignalFd() { return endPipe[0]; }
 
+std::string SignalEndLine(std::string_view program, int signal) {
+  char line[160];
+  std::size_t length = FormatSignalLine(line, sizeof line, program, signal);
+  return std::string(line, length - 1);
+}
+
 void CheckEndSignal() {
   if (endSignal == 0 || endRaised) return;
   endRaised = 1;
-  throw RuntimeError(kRuntimeAbnormalEnd, 0);
+  throw SignalEnd{endSignal};
 }
+
+int PendingEndSignal() { return endRaised ? 0 : endSignal; }
 
 bool EndingOnSignal() { return endRaised; }
 
-void RaiseInterrupt() {
-  if (endSignal == 0) endSignal = SIGINT;
+void RaiseEndSignal(int signal) {
+  if (endSignal == 0) endSignal = signal;
   endRaised = 1;
-  throw RuntimeError(kRuntimeAbnormalEnd, 0);
+  throw SignalEnd{endSignal};
+}
+
+void CatchStopSignal(bool catching) {
+  if (catching == catchingStop) return;
+  catchingStop = catching;
+  SetStopDisposition(catching);
+}
+
+bool TakeStopRequest() {
+  if (!stopRequested) return false;
+  stopRequested = 0;
+  return true;
+}
+
+void StopThisJob() {
+  SetStopDisposition(false);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  if (trace::On()) trace::Line("stop");
+  // The whole job, as the terminal's Ctrl-Z would: a mail reader that started this program stops with it.
+  ::kill(0, SIGTSTP);
+  if (trace::On()) trace::Line("continued");
+  stopRequested = 0;
+  SetStopDisposition(catchingStop);
 }
 
 void SetEmergencyTerminalReset(int fd, std::string_view bytes, const ::termios* modes) {
@@ -226,6 +307,13 @@ int RunProgramMain(const std::function<void()>& body) {
   } catch (const UserLeaves&) {  // a program that has nothing to put back ends at once
     if (auto reset = TerminalResetHook()) reset();
     return 0;
+  } catch (const SignalEnd& end) {
+    if (auto reset = TerminalResetHook()) reset();
+    std::fflush(stdout);
+    const std::string line = SignalEndLine(program_invocation_short_name, end.signal);
+    if (trace::On()) trace::Line("signal end " + line);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return 128 + end.signal;
   } catch (const RuntimeError& error) {
     return Crash({error.number(), error.address()});
   } catch (const std::bad_alloc&) {

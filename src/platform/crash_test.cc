@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <csignal>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/exit.h"
@@ -62,38 +68,78 @@ TEST(Crash, EachKindOfFailureReportsItsNumberOnce) {
   SwitchOffCrashReport();
 }
 
-TEST(Crash, AnEndSignalIsOnlyRecordedUntilTheProgramChecks) {
+TEST(Crash, AnEndSignalIsOnlyRecordedUntilTheProgramChecksThenEndsWithoutReport) {
   struct Case {
     const char* name;
     int signal;
+    std::function<void()> end;  // how the run meets it
   };
-  const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}};
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, [] { CheckEndSignal(); }},
+      {"SIGHUP", SIGHUP, [] { CheckEndSignal(); }},
+      {"SIGINT", SIGINT, [] { CheckEndSignal(); }},
+      {"Ctrl-C typed", SIGINT, [] { RaiseEndSignal(SIGINT); }},
+  };
   for (const Case& c : cases) {
     std::vector<std::string> steps;
     SetTerminalResetHook([&] { steps.push_back("reset"); });
     SetCrashReport([&](const CrashInfo& info) { steps.push_back("report " + std::to_string(info.number)); });
+    const bool typed = std::string_view(c.name) == "Ctrl-C typed";
     int code = RunProgramMain([&] {
       CheckEndSignal();  // nothing has come yet
-      std::raise(c.signal);
+      if (!typed) std::raise(c.signal);
       steps.push_back("went on");
       pollfd wake{EndSignalFd(), POLLIN, 0};
-      if (::poll(&wake, 1, 0) == 1) steps.push_back("woken");
+      if (typed || ::poll(&wake, 1, 0) == 1) steps.push_back("woken");
       try {
-        CheckEndSignal();
-      } catch (const RuntimeError&) {
-        steps.push_back("raised");
+        c.end();
+      } catch (const SignalEnd& end) {
+        steps.push_back("raised " + std::to_string(end.signal));
         std::raise(c.signal);  // a second one while the run ends
         CheckEndSignal();
         steps.push_back("ending");
         throw;
       }
     });
-    EXPECT_EQ(code, kRuntimeAbnormalEnd) << c.name;
-    EXPECT_EQ(steps, (std::vector<std::string>{"went on", "woken", "raised", "ending", "reset", "report 255"}))
+    EXPECT_EQ(code, 128 + c.signal) << c.name;
+    EXPECT_EQ(steps, (std::vector<std::string>{"went on", "woken", "raised " + std::to_string(c.signal), "ending",
+                                               "reset"}))
         << c.name;
   }
   SetTerminalResetHook(nullptr);
   SwitchOffCrashReport();
+}
+
+// A program stuck where it never checks ends at a second signal two seconds after the first:
+// quietly, from the handler, with the signal's line and status.
+TEST(Crash, AStuckProgramEndsAtALaterSecondSignal) {
+  int errors[2];
+  ASSERT_EQ(::pipe(errors), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(errors[1], STDERR_FILENO);
+    RunProgramMain([] {
+      for (;;) ::pause();  // never looks at the signal
+    });
+    ::_exit(0);
+  }
+  ::close(errors[1]);
+  ::usleep(100'000);
+  ::kill(child, SIGTERM);
+  ::usleep(500'000);
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the first signal only waits to be noticed";
+  ::usleep(1'700'000);
+  ::kill(child, SIGTERM);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  char text[256] = {};
+  const ssize_t got = ::read(errors[0], text, sizeof text - 1);
+  ::close(errors[0]);
+  EXPECT_EQ(std::string(text, got > 0 ? static_cast<std::size_t>(got) : 0),
+            std::string(program_invocation_short_name) + ": ended by SIGTERM (Terminated)\n");
 }
 
 }  // namespace

@@ -19,10 +19,13 @@ class Display {
   // Suspend, the user's terminal is left as it is and console output goes to
   // it. False when there is no terminal to take.
   virtual bool Resume() = 0;
-  // Gives the terminal back as it was: modes off, pending input drained, the
-  // user's screen shown again. Safe to call more than once.
+  // Gives the terminal back as it was: modes off, the user's screen shown
+  // again; keys typed ahead stay unread. Safe to call more than once.
   virtual void Suspend() = 0;
   virtual bool active() const = 0;
+  // While the screen is given back: clears the user's own screen, the cursor
+  // at its top left, for another program that runs on it.
+  virtual void ClearUserScreen() = 0;
   // Sends what changed on the visible page since the last flush. Keyboards
   // flush before they wait for a key, so a program needs to flush by itself
   // only before it pauses or works for a while without reading keys.

@@ -12,6 +12,7 @@ class HeadlessDisplay : public Display {
 
   bool Resume() override;
   void Suspend() override { active_ = false; }
+  void ClearUserScreen() override {}  // no user's screen here
   bool active() const override { return active_; }
   // While active: a copy of the visible page, the cursor and the pointer.
   void Flush() override;

@@ -21,6 +21,7 @@
 #include "text/cp437.h"
 #include "platform/crash.h"
 #include "text/dos_colours.h"
+#include "text/terminal_types.h"
 #include "platform/trace.h"
 
 namespace wrf {
@@ -75,22 +76,42 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:tsearch\n"; 
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-std::string NcursesDisplay::TerminalProblem() {
+// The first description among TERM's candidates that this system has and that can place the
+// cursor; empty, with `problem` saying why, when there is none.
+std::string NcursesDisplay::UsableTerminalType(std::string* problem) {
   const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') return "the terminal type (TERM) is not set";
+  if (type == nullptr || *type == '\0') {
+    if (problem) *problem = "the terminal type (TERM) is not set";
+    return {};
+  }
   int opened = -1;
   int fd = UserTerminal(opened);
-  if (fd < 0) return "there is no terminal";
-  std::string problem;
-  int error = 0;
-  // Read the description only; the screen is set up later, by newterm.
-  if (setupterm(type, fd, &error) != OK) {
-    problem = std::string("terminal type ") + type + " is not known";
-  } else {
-    if (TerminfoString("cup") == nullptr) problem = std::string("terminal type ") + type + " cannot place the cursor";
+  if (fd < 0) {
+    if (problem) *problem = "there is no terminal";
+    return {};
+  }
+  std::string usable;
+  std::string why = std::string("terminal type ") + type + " is not known";
+  for (const std::string& candidate : TerminalTypeCandidates(type)) {
+    int error = 0;
+    // Read the description only; the screen is set up later, by newterm.
+    if (setupterm(candidate.c_str(), fd, &error) != OK) continue;
+    const bool placesCursor = TerminfoString("cup") != nullptr;
     del_curterm(cur_term);
+    if (placesCursor) {
+      usable = candidate;
+      break;
+    }
+    if (candidate == type) why = std::string("terminal type ") + type + " cannot place the cursor";
   }
   if (opened >= 0) ::close(opened);
+  if (usable.empty() && problem) *problem = why;
+  return usable;
+}
+
+std::string NcursesDisplay::TerminalProblem() {
+  std::string problem;
+  UsableTerminalType(&problem);
   return problem;
 }
 
@@ -119,7 +140,10 @@ bool NcursesDisplay::Start() {
   haveUserModes_ = tcgetattr(inputFd_, &userModes_) == 0;
   in_ = in >= 0 ? ::fdopen(in, "r") : nullptr;
   out_ = out >= 0 ? ::fdopen(out, "w") : nullptr;
-  if (in_ && out_) screen_ = newterm(nullptr, out_, in_);  // null for a TERM without a description
+  const std::string type = UsableTerminalType(nullptr);
+  if (trace::On() && !type.empty() && type != std::getenv("TERM"))
+    trace::Line(std::string("terminal type ") + std::getenv("TERM") + " is not described here; using " + type);
+  if (in_ && out_ && !type.empty()) screen_ = newterm(type.c_str(), out_, in_);
   if (!screen_) {
     if (in_) std::fclose(in_);
     else if (in >= 0) ::close(in);
@@ -144,7 +168,9 @@ bool NcursesDisplay::Start() {
 }
 
 void NcursesDisplay::SetUpColours() {
-  bool colours = has_colors() && start_color() == OK;
+  // NO_COLOR (any value but empty) asks for the look without colours.
+  const char* noColour = std::getenv("NO_COLOR");
+  bool colours = (noColour == nullptr || *noColour == '\0') && has_colors() && start_color() == OK;
   int colourCount = colours ? COLORS : 0;
   bool sixteen = colourCount >= 16;
   int combinations = sixteen ? 128 : 64;
@@ -173,7 +199,11 @@ bool NcursesDisplay::Resume() {
   if (active_) return true;
   if (inputFd_ < 0) return false;
   std::fflush(stdout);  // console text first, then the full screen
-  if (!screen_ && !Start()) return false;
+  CatchStopSignal(true);  // before newterm, which would take SIGTSTP for itself
+  if (!screen_ && !Start()) {
+    CatchStopSignal(false);
+    return false;
+  }
   active_ = true;
   // Whatever the terminal shows now, paint it all again.
   clearok(curscr, TRUE);
@@ -211,9 +241,15 @@ void NcursesDisplay::Suspend() {
     wmove(stdscr, 0, 0);
     wrefresh(stdscr);
   }
-  tcflush(inputFd_, TCIFLUSH);
+  // What was typed ahead stays for the program that reads the terminal next.
   endwin();
+  CatchStopSignal(false);
   ClearEmergencyTerminalReset();
+}
+
+void NcursesDisplay::ClearUserScreen() {
+  if (active_ || !screen_) return;
+  if (const char* clear = TerminfoString("clear")) Send(clear);
 }
 
 bool NcursesDisplay::EnableMouseReports() {

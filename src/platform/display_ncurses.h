@@ -41,7 +41,9 @@ class NcursesDisplay : public Display {
 
   // Why the user's terminal cannot carry the full screen (its type has no
   // description here, is not set, or cannot place the cursor), as one phrase:
-  // "terminal type xterm-kitty is not known". Empty when it can.
+  // "terminal type xterm-kitty is not known". Empty when it can. A type
+  // without a description of its own is driven through the first of
+  // TerminalTypeCandidates that this system describes (the trace says which).
   static std::string TerminalProblem();
   NcursesDisplay(const NcursesDisplay&) = delete;
   NcursesDisplay& operator=(const NcursesDisplay&) = delete;
@@ -49,6 +51,7 @@ class NcursesDisplay : public Display {
 
   bool Resume() override;
   void Suspend() override;
+  void ClearUserScreen() override;
   bool active() const override { return active_; }
   void Flush() override;
   bool EnableMouseReports() override;
@@ -74,6 +77,7 @@ class NcursesDisplay : public Display {
  private:
   static constexpr int kCells = Video::kColumns * Video::kScreenRows;
 
+  static std::string UsableTerminalType(std::string* problem);
   int MinimumRows() const { return spareRow_ != 0 ? Video::kScreenRows - 1 : Video::kScreenRows; }
   // The terminal row (1-based) of a screen row; 0 when it is left out.
   int TerminalRow(int screenRow) const;

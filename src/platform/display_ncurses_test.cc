@@ -186,8 +186,8 @@ TEST(NcursesDisplay, EveryCrashGivesTheUserScreenBack) {
     const char* line;
   };
   const Case cases[] = {
-      {"SIGTERM", SIGTERM, "Runtime error 255 at 0000:0000."},
-      {"SIGHUP", SIGHUP, "Runtime error 255 at 0000:0000."},
+      {"SIGTERM", SIGTERM, "wrf_terminal_probe: ended by SIGTERM (Terminated)"},
+      {"SIGHUP", SIGHUP, "wrf_terminal_probe: ended by SIGHUP (Hangup)"},
       {"SIGSEGV", SIGSEGV, "Runtime error 216 at"},
       {"run-time error", 0, "Runtime error 201 at"},
   };
@@ -235,7 +235,7 @@ TEST(NcursesDisplay, EscAndCtrlCAtTheSizeNoticeEndTheProgram) {
   };
   const Case cases[] = {
       {"Esc leaves", 20, "\x1b", 0},
-      {"Ctrl-C interrupts", 20, "\x03", 255},
+      {"Ctrl-C interrupts", 20, "\x03", 130},
       {"a program that names no spare row needs 25 rows", 24, "\x1b", 0},
   };
   for (const Case& c : cases) {

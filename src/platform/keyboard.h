@@ -15,6 +15,11 @@ class Keyboard {
   // thing a polling loop has to do by itself (-1: nothing, wait for input).
   // A keyboard that never waits ignores it.
   virtual void LimitNextWait(int /*milliseconds*/) {}
+  // Waits up to `milliseconds` for one mouse report and takes it in, reading
+  // nothing else: input that is no mouse report stays for whoever reads the
+  // terminal next. False when none came. A keyboard without a terminal gives
+  // false at once.
+  virtual bool TakeMouseReport(int /*milliseconds*/) { return false; }
 };
 
 }  // namespace wrf

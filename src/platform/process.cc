@@ -4,14 +4,23 @@
 // The child gets a process group of its own and, when this program has a controlling terminal, that
 // group becomes the terminal's foreground group until the child ends: the terminal's Ctrl-C then
 // ends the child only. SIGTTOU is ignored while this program takes the foreground back.
+//
+// The wait for the child also watches for an end signal and for the terminal hanging up (which
+// in its own process group the child may never notice): either ends the wait at once, the child's
+// group gets the signal (SIGHUP for the hang-up), and this program ends as the signal says.
 #include "platform/process.h"
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include "platform/crash.h"
 
 extern char** environ;
 
@@ -75,6 +84,28 @@ pid_t GiveForeground(int tty, pid_t group) {
   return before;
 }
 
+// Waits until the child ends; the signal that ends the wait first (an end signal, or SIGHUP when
+// the terminal hangs up) is given to the child's group and returned; 0 when the child ended.
+int WaitForChild(pid_t child, int tty, int& status) {
+  const int childFd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+  for (;;) {
+    pid_t ended = ::waitpid(child, &status, WNOHANG);
+    if (ended == child || (ended < 0 && errno != EINTR)) break;
+    // Without a pidfd (an old kernel) the child is looked at every 50 ms.
+    pollfd fds[3] = {{EndSignalFd(), POLLIN, 0}, {tty, 0, 0}, {childFd, POLLIN, 0}};
+    ::poll(fds, 3, childFd >= 0 ? -1 : 50);
+    int signal = PendingEndSignal();
+    if (signal == 0 && (fds[1].revents & (POLLHUP | POLLERR))) signal = SIGHUP;
+    if (signal != 0) {
+      ::kill(-child, signal);
+      if (childFd >= 0) ::close(childFd);
+      return signal;
+    }
+  }
+  if (childFd >= 0) ::close(childFd);
+  return 0;
+}
+
 bool IsRegularAnd(const std::string& path, int mode) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), mode) == 0;
@@ -96,6 +127,7 @@ ChildResult RunChild(const ChildProgram& program) {
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) return {ChildResult::Kind::kNotStarted, errno};
   int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty >= 0) ::tcflush(tty, TCIFLUSH);  // keys typed before it starts are not the child's
   pid_t child = ::fork();
   if (child < 0) {
     int error = errno;
@@ -109,10 +141,13 @@ ChildResult RunChild(const ChildProgram& program) {
   ::setpgid(child, child);  // also here, so the group exists before the terminal is given to it
   pid_t foreground = GiveForeground(tty, child);
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  const int endedBy = WaitForChild(child, tty, status);
   if (foreground >= 0) GiveForeground(tty, foreground);
   if (tty >= 0) ::close(tty);
+  if (endedBy != 0) {
+    ::close(report[0]);
+    RaiseEndSignal(endedBy);
+  }
   int execError = 0;
   ssize_t got;
   while ((got = ::read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {

@@ -16,7 +16,10 @@ namespace wrf {
 // dropped). The display is flushed before every wait, and its resizes are
 // served while waiting. Every wait blocks in poll() on the terminal, the
 // resize pipe and the end-signal pipe, so a waiting program uses no CPU; an
-// end signal is raised (CheckEndSignal) as soon as a wait sees it.
+// end signal is raised (CheckEndSignal) as soon as a wait sees it. Ctrl-C
+// typed ends the run as SIGINT does, a terminal that hangs up as SIGHUP does;
+// Ctrl-Z typed (or SIGTSTP) gives the terminal back and stops the job, and
+// `fg` brings the screen back as it was.
 //
 // While the terminal is too small for the screen, the keys are not the
 // program's: Esc leaves (UserLeaves), Ctrl-C interrupts, the rest is dropped.
@@ -28,9 +31,14 @@ class TerminalKeyboard : public Keyboard {
   // With nothing queued, waits for input as long as LimitNextWait allowed
   // (20 ms when it was not called, or while a mouse button is held).
   bool KeyPressed() override;
-  // Waits as long as it takes. A terminal that has gone away is a run-time error.
+  // Waits as long as it takes.
   unsigned char ReadKey() override;
   void LimitNextWait(int milliseconds) override { nextWaitMs_ = milliseconds; }
+  // Reads the terminal a byte at a time while the bytes make an SGR mouse
+  // report; bytes that turn out to be something else are given back to the
+  // terminal's input (TIOCSTI, where the system allows it), in their order,
+  // with what else was waiting behind them.
+  bool TakeMouseReport(int milliseconds) override;
 
  private:
   static constexpr int kPollingWaitMs = 20;
@@ -41,6 +49,7 @@ class TerminalKeyboard : public Keyboard {
   void Take(const std::vector<InputEvent>& events);
   // Keys typed while the size notice shows.
   void TakeAtNotice(const DosKey& key);
+  void StopForTheShell();
   // While the run ends on a signal, a wait never blocks: every read is Esc.
   bool Hurrying();
 
@@ -52,8 +61,8 @@ class TerminalKeyboard : public Keyboard {
   // The stand-in pairs of the typed keys::kTypedStandIn keys in keys_, in order.
   std::deque<std::uint16_t> typedStandIns_;
   bool scanNext_ = false;  // the next byte of keys_ is the scan code of an extended key
-  bool inputClosed_ = false;
   int nextWaitMs_ = kPollingWaitMs;
+  bool stopTyped_ = false;  // Ctrl-Z came with the last input
 };
 
 }  // namespace wrf

@@ -2,6 +2,7 @@
 #include "platform/trace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
@@ -47,13 +48,17 @@ void Start(std::string_view path) {
   const std::string name(path);
   int fd;
   do {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY, 0600);
+    // Without blocking: a FIFO with no reader would hold the open for ever.
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
-  if (::isatty(fd)) {
+  // Only a file: a FIFO, a terminal or a device is no place for the trace.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return;
   }
+  ::fcntl(fd, F_SETFL, O_APPEND);
   // Kept clear of the standard descriptors, which a program may close or take over.
   if (fd < kFirstFreeDescriptor) {
     int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, kFirstFreeDescriptor);

@@ -44,6 +44,10 @@ TEST(Trace, StaysOffWhereItCannotOrMustNotWrite) {
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
   const std::string terminal = ptsname(master);
+  ASSERT_EQ(::mkfifo((dir / "unread").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "read").c_str(), 0600), 0);
+  const int reader = ::open((dir / "read").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   struct Case {
     const char* name;
     std::string path;
@@ -53,12 +57,16 @@ TEST(Trace, StaysOffWhereItCannotOrMustNotWrite) {
       {"missing directory", dir / "no/such/dir/trace.log"},
       {"a directory", dir.path()},
       {"a terminal", terminal},
+      {"a device", "/dev/null"},
+      {"a FIFO nobody reads, which would block the open", dir / "unread"},
+      {"a FIFO with a reader", dir / "read"},
   };
   TraceStopper stopper;
   for (const Case& c : cases) {
     trace::Start(c.path);
     EXPECT_FALSE(trace::On()) << c.name;
   }
+  ::close(reader);
   ::close(master);
 }
 

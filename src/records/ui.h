@@ -96,6 +96,9 @@ class Ui {
   virtual void CloseNotice() = 0;
   // Shows the message and waits; in quiet mode it ends the run.
   virtual void ErrorBox(std::string_view message) = 0;
+  // A message the run goes on after, which is no error: a console line in
+  // quiet mode, else a notice window until a key.
+  virtual void NoticeBox(std::string_view message) = 0;
   // Restores the screen and ends the run with "Aborted." ("Maintenance ended.").
   [[noreturn]] virtual void FatalExit() = 0;
   virtual char Ask(const QuestionSpec& question) = 0;

@@ -21,7 +21,8 @@ auto WithTerminalHandedOver(Dialogs& dialogs, std::string_view text, Run run) {
   devices.display.Flush();
   devices.crt.SetFullScreen(false);
   devices.display.Suspend();
-  devices.crt.WriteLine(text);  // on the user's own screen, above what the program shows
+  devices.display.ClearUserScreen();
+  devices.crt.WriteLine(text);  // alone on the user's own screen, above what the program shows
   auto result = run();
   devices.display.Resume();
   devices.crt.SetFullScreen(true);

@@ -35,6 +35,12 @@ constexpr int TransformNumber(unsigned char key) {
 
 constexpr unsigned kArrowRepeatMilliseconds = 20;
 
+// A second press this soon after the first on the same line makes a double click.
+constexpr int kDoubleClickMs = 400;
+constexpr int kTickMs = 55;  // a clock tick, 18.2 a second
+// How long the end of a click that left the selector waits for the button's release.
+constexpr int kReleaseWaitMs = 500;
+
 enum class Outcome { kStay, kReturn };
 
 struct Input {
@@ -90,6 +96,7 @@ class Selector {
   Outcome Extended(unsigned char key);
   Outcome Dispatch(unsigned char key);
   void AfterClick(const Input& input);
+  void EndClick(bool chose);
 
   // The key tables: characters, the moves, the commands, and the runs of
   // extended codes that share one handler.
@@ -163,6 +170,7 @@ class Selector {
   std::string keptText_;
   bool redraw_ = false;
   SelectorOutcome outcome_;
+  int clickRow_ = 0;  // the screen row of the last click on the list
 };
 
 const Selector::CharacterKey Selector::kCharacterKeys[] = {
@@ -245,7 +253,10 @@ SelectorOutcome Selector::Run() {
       if (keyWaiting) input = KeyInput();
     }
     if (buttons != 0 || keyWaiting) c_.dialogs.ResetIdle();
-    if (Handle(input) == Outcome::kReturn) return outcome_;
+    if (Handle(input) == Outcome::kReturn) {
+      if (buttons != 0) EndClick(input.kind == Input::Kind::kCharacter && input.value == keys::kEnter);
+      return outcome_;
+    }
     if (redraw_) {
       Redraw();
       redraw_ = false;
@@ -282,7 +293,8 @@ Input Selector::MouseInput(int buttons) {
   }
   if (!mouse.MouseInArea(kListLeft, kListTop, kListRight, kListTop + kListLines - 1)) return {};
   // The tagline left behind keeps whatever was done to it.
-  bool onCurrent = ClickListLine(at_, count(), mouse.MouseY() / 8 + 1 - (kListTop - 1));
+  clickRow_ = mouse.MouseY() / 8 + 1;
+  bool onCurrent = ClickListLine(at_, count(), clickRow_ - (kListTop - 1));
   redraw_ = true;
   KeepText();
   return onCurrent ? Input::Character(keys::kEnter) : Input{Input::Kind::kListClick, 0, 0};
@@ -389,6 +401,31 @@ void Selector::AfterClick(const Input& input) {
     c_.dialogs.HeldButtonPause(kArrowRepeatMilliseconds);
   else
     c_.dialogs.WaitForButtonsUp();
+}
+
+// The click that ends the selector is read to its release here, so that the
+// release never reaches the program that reads the terminal next; after a click
+// that chose, so is the second press of a double click on that line. Only mouse
+// reports are read: keys typed meanwhile stay for that program.
+void Selector::EndClick(bool chose) {
+  MouseServices& mouse = devices_.mouse;
+  Clock& clock = devices_.clock;
+  const std::uint32_t start = clock.Ticks();
+  bool secondPress = false;
+  for (bool down = mouse.MouseButtons() != 0;;) {
+    const int elapsedMs = static_cast<int>(clock.Ticks() - start) * kTickMs;
+    const int limitMs = down || secondPress ? kReleaseWaitMs : chose ? kDoubleClickMs : 0;
+    if (elapsedMs >= limitMs || !devices_.keyboard.TakeMouseReport(limitMs - elapsedMs)) return;
+    const int buttons = mouse.MouseButtons();
+    down = buttons != 0;
+    if (down && !secondPress) {
+      // Another press: the double click's second on the chosen line, or a click of its own, not read further.
+      if (!chose || mouse.MouseY() / 8 + 1 != clickRow_) return;
+      secondPress = true;
+    } else if (!down && secondPress) {
+      return;
+    }
+  }
 }
 
 Outcome Selector::Choose(int index) {

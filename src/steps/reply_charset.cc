@@ -47,7 +47,7 @@ std::string ForReply(std::string_view inside, RunState& state) {
 }
 
 void ShowUnwritable(Ui& ui, int count, Charset charset) {
-  ShowNotice(ui, UnwritableNotice(count, charset));
+  ui.NoticeBox(UnwritableNotice(count, charset));
 }
 
 void ReportUnwritable(RunState& state, Ui& ui) {

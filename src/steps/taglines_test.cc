@@ -317,7 +317,8 @@ TEST(WriteTaglines, ACodePageFileSaysWhatItCouldNotHold) {
                   TaglineKind::kNormal);
   WriteTaglines("in.tag", loaded.list, loaded.state, loaded.ui);
   EXPECT_EQ(ReadFile(dir / "in.tag"), "caf\x82\r\nTea - ?\r\n");
-  EXPECT_EQ(loaded.ui.errors, std::vector<std::string>{"2 characters could not be written in CP437"});
+  EXPECT_EQ(loaded.ui.noticeBoxes, std::vector<std::string>{"2 characters could not be written in CP437"});
+  EXPECT_EQ(loaded.ui.errors, std::vector<std::string>{});
 }
 
 TEST(ReadTaglines, ShowsItsNoticeAndSound) {

@@ -79,11 +79,19 @@ void Dialogs::CloseWindow() {
 }
 
 void Dialogs::ErrorBox(std::string_view message) {
-  OpenWindow(ErrorBoxRect(message.size()), kWhite, kRed, kSingleFrame, settings_.titleError);
+  MessageBox(message, {kRed, kYellow, settings_.titleError, true});
+}
+
+void Dialogs::NoticeBox(std::string_view message) {
+  MessageBox(message, {kBlue, kWhite, settings_.titleNotify, false});
+}
+
+void Dialogs::MessageBox(std::string_view message, const MessageLook& look) {
+  OpenWindow(ErrorBoxRect(message.size()), kWhite, look.background, kSingleFrame, look.title);
   HideCursor();
-  devices_.crt.TextColor(kYellow);
+  devices_.crt.TextColor(look.foreground);
   devices_.crt.WriteGlyphs("  " + std::string(message));
-  PlayEventSound(SoundEvent::kError);
+  if (look.errorSound) PlayEventSound(SoundEvent::kError);
   do {
     IdleTick();
   } while (!devices_.keyboard.KeyPressed() && devices_.mouse.MouseButtons() == 0);

@@ -69,6 +69,9 @@ class Dialogs {
 
   // The message in yellow in a red window until a key or a click.
   void ErrorBox(std::string_view message);
+  // The message in white in a blue window titled as the notices are, until a
+  // key or a click: what the run goes on after, which is no error.
+  void NoticeBox(std::string_view message);
 
   // Keeps page 0, the cursor and the text attribute.
   void SaveScreen();
@@ -100,6 +103,14 @@ class Dialogs {
   void HeldButtonPause(unsigned milliseconds);
 
  private:
+  struct MessageLook {
+    int background;
+    int foreground;
+    std::string_view title;
+    bool errorSound;
+  };
+  // The message window that waits for a key or a click, in its look.
+  void MessageBox(std::string_view message, const MessageLook& look);
   void LimitWaitToNextDue();
 
   DialogDevices devices_;

@@ -17,6 +17,7 @@ class WindowedUi : public Ui {
   void OpenNotice(const NoticeSpec& notice) override;
   void CloseNotice() override;
   void ErrorBox(std::string_view message) override { dialogs_.ErrorBox(message); }
+  void NoticeBox(std::string_view message) override { dialogs_.NoticeBox(message); }
   [[noreturn]] void FatalExit() override { dialogs_.FatalExit(); }
   // Writes the question's lines and waits for one of its answers; other keys,
   // extended keys among them, are ignored.

@@ -20,6 +20,7 @@ class ConsoleUi : public Ui {
   void OpenNotice(const NoticeSpec& notice) override { console_.WriteLine(notice.consoleText); }
   void CloseNotice() override {}
   void ErrorBox(std::string_view message) override;
+  void NoticeBox(std::string_view message) override { QuietLine(message); }
   [[noreturn]] void FatalExit() override { EndRunAborted(console_, maintenanceMode_); }
   // Questions and prompts are skipped in quiet mode; callers do not ask.
   char Ask(const QuestionSpec& question) override;

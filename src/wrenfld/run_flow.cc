@@ -34,6 +34,11 @@ void TraceStep(const std::string& what) {
   if (trace::On()) trace::Line("step " + what);
 }
 
+// Before each step of the message's preparation: a signal that has come skips
+// this step and every later one, and the run ends with the reply as the last
+// finished step left it.
+void NextStep() { CheckEndSignal(); }
+
 // An ASCII-only reply takes the character set of the user's locale.
 Charset LocaleCharsetOfEnvironment() {
   return LocaleCharset(EnvironmentVariable("LC_ALL"), EnvironmentVariable("LC_CTYPE"), EnvironmentVariable("LANG"));
@@ -122,7 +127,7 @@ void WrenfoldRun::Run() {
     PrepareMessage();
     ui().ResetIdle();
     while (run_.state.runAgain) {
-      CheckEndSignal();
+      NextStep();
       RunStep();
     }
   } catch (const UserLeaves&) {
@@ -210,13 +215,20 @@ void WrenfoldRun::PrepareMessage() {
   run_.state.messageLineEnd =
       files::DetectLineEnd(message, run_.settings.replyCrLf ? files::LineEnd::kCrLf : files::LineEnd::kLf);
   run_.state.replyCharset = FindReplyCharset(message, run_.settings.replyCharset, LocaleCharsetOfEnvironment());
+  NextStep();
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
+  NextStep();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
+  NextStep();
   if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, run_.state.standIns, ui());
+  NextStep();
   ExpandTextMacros(message, run_.settings, options, run_.state, ui());
+  NextStep();
   if (options.randomAltList) ChooseAltList();
   if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
+  NextStep();
   if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
+  NextStep();
   if (!options.scriptFile.empty()) {
     Console& console = screen_ ? screen_->console() : services_.console;  // where BEEP rings
     ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, console, run_.state.standIns};
@@ -226,8 +238,10 @@ void WrenfoldRun::PrepareMessage() {
     RunScript(options.scriptFile, script);
   }
   if (!options.importMode) {
+    NextStep();
     InsertQuoteHeader(message, run_.settings, options, run_.info, run_.state, Expander(), ui());
     ReportUnwritable(run_.state, ui());
+    NextStep();
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
   }
 }
@@ -352,10 +366,12 @@ void WrenfoldRun::RunStep() {
   } else {
     RunSelector();
   }
+  NextStep();
   if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0)) {
     TraceStep("filter message");
     FilterMessage(options.messageFile, options, state, settings, {services_.random, services_.console, ui()});
   }
+  NextStep();
   if (state.chosenIndex == 0) return;
   if (printing())
     PrintChosenTagline();
@@ -387,11 +403,13 @@ void WrenfoldRun::WriteChosenTagline() {
   TraceStep("write tagline " + std::to_string(run_.state.chosenIndex));
   if (tearline) CutTearline(options.messageFile, settings, run_.state, ui());
   try {
+    NextStep();
     WriteSignature(options.messageFile, run_.settings, options, run_.state, Expander(), ui());
+    NextStep();
     RunTaglineWriting writing(macros_);
     WriteTagline(options.messageFile, run_.list, run_.settings, options, run_.state, writing, ui());
-  } catch (const RuntimeError&) {
-    // The message keeps its tearline block whatever failed after the cut.
+  } catch (...) {
+    // The message keeps its tearline block whatever failed or ended the run after the cut.
     RestoreTearline(options.messageFile, run_.state, ui());
     throw;
   }
@@ -406,7 +424,7 @@ void WrenfoldRun::EndQuietly() {
 }
 
 void WrenfoldRun::End() {
-  CheckEndSignal();
+  NextStep();
   TraceStep("end");
   if (screen_) screen_->RestoreScreen();
   if (!printing()) services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");

@@ -245,6 +245,9 @@ TEST_F(WrenfldCharsetTerminal, TypedCharactersOutsideTheCodePageAreKept) {
     if (c.taglines.starts_with(kCafeCp437)) {
       ASSERT_TRUE(terminal->WaitForText("2 characters could not be written in CP437")) << c.name << "\n"
                                                                                       << terminal->Screen();
+      // A notice, which is no error: the notices' window and title.
+      EXPECT_TRUE(terminal->Shows("NOTIFY")) << c.name << "\n" << terminal->Screen();
+      EXPECT_FALSE(terminal->Shows("ERROR")) << c.name << "\n" << terminal->Screen();
       terminal->Send("\r");
     }
     ASSERT_TRUE(terminal->WaitForExit()) << c.name << "\n" << terminal->Screen();

@@ -30,6 +30,10 @@
 namespace wrf::terminal_tests {
 namespace {
 
+// The line each of them writes alone on the user's screen before the program starts.
+const std::string kEditorLine = "Running external editor...";
+const std::string kShellLine = "Press EXIT to return to Wrenfold...";
+
 class WrenfldOtherPrograms : public WrenfldTerminal {
  protected:
   void SetUp() override { scene.Put("REPLY.MSG", kReply); }
@@ -80,7 +84,7 @@ TEST_F(WrenfldOtherPrograms, TheExternalEditor) {
     }
     EXPECT_NE(terminal->mouseMode(), 0) << c.name << ": mouse reports are asked for again";
     terminal->Send(c.closingKeys);
-    ExpectDone(*terminal, c.name);
+    ExpectDone(*terminal, c.name, kEditorLine);
   }
 }
 
@@ -92,7 +96,7 @@ TEST_F(WrenfldOtherPrograms, AnEditorSettingIsNeverACommand) {
     ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Shows("  Error in DosShell.  "); })) << editor << "\n"
                                                                                              << terminal->Screen();
     terminal->Send(std::string(" ") + kEsc);
-    ExpectDone(*terminal, editor);
+    ExpectDone(*terminal, editor, kEditorLine);
     EXPECT_FALSE(std::filesystem::exists(scene.Path("pwned"))) << editor;
     EXPECT_FALSE(std::filesystem::exists(scene.Path("touch"))) << editor;
   }
@@ -131,7 +135,88 @@ TEST_F(WrenfldOtherPrograms, TheShellHasTheTerminalUntilItEnds) {
               std::filesystem::exists(scene.Path("shell.out")) ? scene.Get("shell.out") : std::string("<missing>"))
         << c.name;
     terminal->Send(kEsc);
-    ExpectDone(*terminal, c.name);
+    ExpectDone(*terminal, c.name, kShellLine);
+  }
+}
+
+// While the shell or the editor runs, the user's screen is cleared first: their line alone on it.
+TEST_F(WrenfldOtherPrograms, AnotherProgramStartsOnACleanScreen) {
+  Script("quiet.sh", "read answer\n");  // shows nothing of its own
+  struct Case {
+    const char* name;
+    std::string configuration;
+    TextLines environment;
+    std::string key;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"F9", "EXTRNEDITOR " + scene.Path("quiet.sh") + "\r\n", {}, kF9, kEditorLine},
+      {"Alt-D", "", {"COMSPEC=" + scene.Path("quiet.sh")}, "\x1b" "d", kShellLine},
+  };
+  for (const Case& c : cases) {
+    auto terminal = StartWith(c.configuration, c.environment);
+    terminal->Send(c.key);
+    ASSERT_TRUE(terminal->WaitFor([&] { return !terminal->altScreen() && terminal->Shows(c.line); }))
+        << c.name << "\n" << terminal->Screen();
+    terminal->Settle();
+    EXPECT_EQ(terminal->Row(1), c.line + std::string(80 - c.line.size(), ' ')) << c.name;
+    for (int row = 2; row <= 25; ++row) EXPECT_EQ(terminal->Row(row), std::string(80, ' ')) << c.name << " row " << row;
+    EXPECT_EQ(terminal->cursorRow(), 2) << c.name;
+    EXPECT_EQ(terminal->cursorColumn(), 1) << c.name;
+    terminal->Send(kEnter);
+    ASSERT_TRUE(terminal->WaitFor([&] { return terminal->altScreen() && terminal->Shows("Number of lines: 30 "); }))
+        << c.name << "\n" << terminal->Screen();
+    terminal->Send(kEsc);
+    ExpectDone(*terminal, c.name, c.line);
+  }
+}
+
+// Closing the terminal while the shell or the editor has it ends the run at once, as a hang-up
+// does, though that program is still running and the mail reader that started wrenfld lives on:
+// the reply whole, its lock released, no crash report.
+TEST_F(WrenfldOtherPrograms, ClosingTheTerminalDuringAnotherProgramEndsTheRun) {
+  // A program that neither notices the hang-up nor ends by itself.
+  Script("stubborn.sh", "trap '' HUP\necho $$ > stubborn.pid\necho 'stubborn ready'\nwhile :; do sleep 1; done\n");
+  struct Case {
+    const char* name;
+    std::string configuration;
+    std::string environment;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"Alt-D", "", "COMSPEC=" + scene.Path("stubborn.sh"), "\x1b" "d"},
+      {"F9", "EXTRNEDITOR " + scene.Path("stubborn.sh") + "\r\n", "", kF9},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"status.txt", "stubborn.pid"}) std::filesystem::remove(scene.Path(name));
+    scene.Put("TAGS.TAG", ThirtySayings());
+    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n" + c.configuration);
+    PtyRun run;
+    // The mail reader: it outlives the hang-up and keeps wrenfld's status.
+    run.arguments = {"-c", "trap : HUP; \"$0\" REPLY.MSG; echo $? > status.txt; sleep 30",
+                     testing::BuiltProgram("wrenfld")};
+    run.environment = scene.Environment();
+    if (!c.environment.empty()) run.environment.push_back(c.environment);
+    PtyHarness terminal("/bin/sh", run);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
+        << c.name << "\n" << terminal.Screen();
+    terminal.Settle();
+    terminal.Send(c.key);
+    ASSERT_TRUE(terminal.WaitForText("stubborn ready")) << c.name << "\n" << terminal.Screen();
+    terminal.HangUp();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!std::filesystem::exists(scene.Path("status.txt")) && std::chrono::steady_clock::now() < deadline)
+      ::usleep(20'000);
+    ::usleep(50'000);  // the status written whole
+    ASSERT_TRUE(std::filesystem::exists(scene.Path("status.txt"))) << c.name << ": wrenfld still runs";
+    EXPECT_EQ(scene.Get("status.txt"), std::to_string(128 + SIGHUP) + "\n") << c.name;
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(scene.Path("REPORT.ERR"))) << c.name;
+    const int reply = ::open(scene.Path("REPLY.MSG").c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(reply, LOCK_EX | LOCK_NB), 0) << c.name << ": the lock is released";
+    ::close(reply);
+    const std::string pid = scene.Get("stubborn.pid");
+    if (!pid.empty()) ::kill(std::stoi(pid), SIGKILL);
   }
 }
 
@@ -147,7 +232,7 @@ TEST_F(WrenfldOtherPrograms, AComspecNotFoundStartsNoShell) {
   terminal->Settle();
   EXPECT_EQ(ScreenWithoutClock(*terminal), before);
   terminal->Send(kEsc);
-  ExpectDone(*terminal, "no shell");
+  ExpectDone(*terminal, "no shell", kShellLine);
   EXPECT_FALSE(std::filesystem::exists(scene.Path("started"))) << "another shell ran in COMSPEC's place";
 }
 

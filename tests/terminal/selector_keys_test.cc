@@ -106,6 +106,38 @@ TEST_F(WrenfldTerminal, KeysAndAClickMoveTheHighlightAndEnterWritesTheTagline) {
   EXPECT_EQ(scene.Get("TAGS.TAG"), ThirtySayings());
 }
 
+// A click on the highlighted line chooses; the second press of a double click is read and
+// dropped before the run ends, and what is typed afterwards reaches the next program whole.
+TEST_F(WrenfldTerminal, ADoubleClickStaysInWrenfldAndKeysAfterItReachTheNextProgram) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  struct Case {
+    const char* name;
+    bool doubleClick;  // else a single click, with the key typed while a second press might still come
+  };
+  for (const Case& c : {Case{"a double click", true}, Case{"a single click", false}}) {
+    scene.Put("REPLY.MSG", kReply);
+    std::filesystem::remove(scene.Path("next.txt"));
+    PtyRun run;
+    // The next program reads the first bytes typed, as a mail reader's next key press.
+    run.arguments = {"-c", "\"$0\" REPLY.MSG; echo $? > status.txt; head -c 2 > next.txt",
+                     testing::BuiltProgram("wrenfld")};
+    run.environment = scene.Environment();
+    PtyHarness terminal("/bin/sh", run);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
+        << c.name << "\n" << terminal.Screen();
+    terminal.Settle();
+    terminal.SendClick(30, 4);  // on the highlighted line: it chooses
+    ::usleep(80'000);
+    if (c.doubleClick) terminal.SendClick(30, 4);
+    terminal.Send("n\r");
+    ASSERT_TRUE(terminal.WaitForExit()) << c.name << "\n" << terminal.Screen();
+    EXPECT_EQ(scene.Get("status.txt"), "0\n") << c.name;
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(1)})) << c.name;
+    EXPECT_EQ(scene.Get("next.txt"), "n\r") << c.name << ": the keys alone reached the next program";
+    EXPECT_FALSE(terminal.Shows("[<")) << c.name << "\n" << terminal.Screen();
+  }
+}
+
 TEST_F(WrenfldTerminal, EscLeavesTheReplyAsItWas) {
   scene.Put("TAGS.TAG", ThirtySayings());
   auto terminal = StartSelector(30);

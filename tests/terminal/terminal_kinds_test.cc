@@ -109,7 +109,7 @@ TEST_F(WrenfldTerminal, BelowEightyByTwentyFourKeysAtTheNoticeAreDropped) {
   const Case cases[] = {
       {"Down and Enter are not replayed", std::string("\x1b[B") + kEnter, true, -1},
       {"Esc leaves without a tagline", kEsc, false, 0},
-      {"Ctrl-C ends as an interrupt", "\x03", false, 255},
+      {"Ctrl-C ends as an interrupt", "\x03", false, 130},
   };
   for (const Case& c : cases) {
     scene.Put("REPLY.MSG", kReply);
@@ -148,7 +148,7 @@ TEST_F(WrenfldTerminal, ATerminalThatCannotBeDrivenPicksAtRandomAndSaysWhy) {
   };
   const Case cases[] = {
       {"TERM=dumb", "terminal type dumb cannot place the cursor; picking at random"},
-      {"TERM=xterm-of-the-future", "terminal type xterm-of-the-future is not known; picking at random"},
+      {"TERM=nosuchterm-of-the-future", "terminal type nosuchterm-of-the-future is not known; picking at random"},
       {"TERM=", "the terminal type (TERM) is not set; picking at random"},
   };
   for (const Case& c : cases) {
@@ -222,32 +222,81 @@ TEST_F(WrenfldTerminal, WithoutColoursTheHighlightStandsOutAndDoneStandsAlone) {
   std::string taglines = "[COMMENT]Sayings of the week\r\n" + Saying(1) + "\r\n[MERGE]and a second line\r\n";
   for (int n = 2; n <= 4; ++n) taglines += Saying(n) + "\r\n";
   scene.Put("TAGS.TAG", taglines);
-  PtyRun run;
-  run.arguments = {"REPLY.MSG"};
-  run.environment = scene.Environment();
-  run.environment.push_back("TERM=vt100");
-  run.userScreen = kUserLine + "\r\n";
-  PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
-  ASSERT_TRUE(terminal.WaitForText("Number of lines: 6 ")) << terminal.Screen();
-  terminal.Send("\x1b[B");  // the highlight to the first saying
-  auto looks = [&](int line) {
-    testing::TerminalCell cell = terminal.Cell(3, 3 + line);
-    return std::string(cell.reverse ? "reverse" : "plain") + (cell.bold ? " bold" : "") +
-           (cell.underline ? " underline" : "");
+  // A terminal without colours, and NO_COLOR on one that has them.
+  for (const std::string asked : {"TERM=vt100", "NO_COLOR=1"}) {
+    scene.Put("REPLY.MSG", kReply);
+    PtyRun run;
+    run.arguments = {"REPLY.MSG"};
+    run.environment = scene.Environment();
+    run.environment.push_back(asked);
+    run.userScreen = kUserLine + "\r\n";
+    PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
+    ASSERT_TRUE(terminal.WaitForText("Number of lines: 6 ")) << asked << "\n" << terminal.Screen();
+    terminal.Send("\x1b[B");  // the highlight to the first saying
+    auto looks = [&](int line) {
+      testing::TerminalCell cell = terminal.Cell(3, 3 + line);
+      return std::string(cell.reverse ? "reverse" : "plain") + (cell.bold ? " bold" : "") +
+             (cell.underline ? " underline" : "");
+    };
+    ASSERT_TRUE(terminal.WaitFor([&] { return looks(2) == "plain bold"; })) << asked << "\n" << terminal.Screen();
+    terminal.Settle();
+    EXPECT_EQ(looks(1), "reverse bold") << asked << ": the comment";
+    EXPECT_EQ(looks(2), "plain bold") << asked << ": the highlight";
+    EXPECT_EQ(looks(3), "reverse underline") << asked << ": the merge line";
+    EXPECT_EQ(looks(4), "reverse") << asked << ": a plain tagline";
+    for (int column = 1; column <= 80; ++column) {
+      EXPECT_EQ(terminal.Cell(column, 4).foreground, -1) << asked << ": no colours are sent, column " << column;
+      EXPECT_EQ(terminal.Cell(column, 4).background, -1) << asked << ": no colours are sent, column " << column;
+    }
+    terminal.Send(kEnter);
+    ASSERT_TRUE(terminal.WaitForExit()) << asked << "\n" << terminal.Screen();
+    EXPECT_EQ(terminal.exitCode(), 0) << asked;
+    EXPECT_EQ(LastLineShown(terminal), "Done." + std::string(75, ' ')) << asked << "\n" << terminal.Screen();
+    EXPECT_FALSE(terminal.Shows("Help")) << asked << "\n" << terminal.Screen();
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(1), "and a second line"})) << asked;
+  }
+}
+
+// True when this system has a terminal description of that name.
+bool DescribedHere(const std::string& type) {
+  for (const char* dir : {"/etc/terminfo/", "/lib/terminfo/", "/usr/share/terminfo/"})
+    if (std::filesystem::exists(dir + type.substr(0, 1) + "/" + type)) return true;
+  return false;
+}
+
+// A modern terminal whose description this system lacks is driven through one it has, and the
+// trace says which; the selector works on it as on any other.
+TEST_F(WrenfldTerminal, ATerminalTypeNotDescribedHereUsesItsFamilysDescription) {
+  scene.Put("TAGS.TAG", ThirtySayings());
+  struct Case {
+    const char* type;
+    const char* used;
   };
-  ASSERT_TRUE(terminal.WaitFor([&] { return looks(2) == "plain bold"; })) << terminal.Screen();
-  terminal.Settle();
-  EXPECT_EQ(looks(1), "reverse bold") << "the comment";
-  EXPECT_EQ(looks(2), "plain bold") << "the highlight";
-  EXPECT_EQ(looks(3), "reverse underline") << "the merge line";
-  EXPECT_EQ(looks(4), "reverse") << "a plain tagline";
-  EXPECT_EQ(terminal.Cell(3, 4).foreground, -1) << "no colours are sent";
-  terminal.Send(kEnter);
-  ASSERT_TRUE(terminal.WaitForExit()) << terminal.Screen();
-  EXPECT_EQ(terminal.exitCode(), 0);
-  EXPECT_EQ(LastLineShown(terminal), "Done." + std::string(75, ' ')) << terminal.Screen();
-  EXPECT_FALSE(terminal.Shows("Help")) << terminal.Screen();
-  EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(1), "and a second line"}));
+  const Case cases[] = {{"xterm-kitty", "xterm"}, {"alacritty", "xterm-256color"}, {"foot", "xterm-256color"}};
+  for (const Case& c : cases) {
+    if (DescribedHere(c.type)) continue;  // this system has it: nothing to stand in
+    std::filesystem::remove(scene.Path("trace.log"));
+    PtyRun run;
+    run.arguments = {"REPLY.MSG"};
+    run.environment = scene.Environment();
+    run.environment.push_back(std::string("TERM=") + c.type);
+    run.environment.push_back("WRFTRACE=" + scene.Path("trace.log"));
+    run.userScreen = kUserLine + "\r\n";
+    PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
+    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
+        << c.type << "\n" << terminal.Screen();
+    EXPECT_TRUE(terminal.altScreen()) << c.type;
+    terminal.Send(kDown);
+    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << c.type << "\n" << terminal.Screen();
+    terminal.Send(kEnter);
+    ExpectDone(terminal, c.type);
+    EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(2)})) << c.type;
+    EXPECT_NE(scene.Get("trace.log").find(std::string("terminal type ") + c.type + " is not described here; using " +
+                                          c.used + "\n"),
+              std::string::npos)
+        << c.type << "\n" << scene.Get("trace.log");
+    scene.Put("REPLY.MSG", kReply);
+  }
 }
 
 // WRFTRACE: what the terminal sent and what it became, the size, the steps and the

@@ -146,13 +146,14 @@ class WrenfldTerminal : public ::testing::Test {
   }
 
   // The run has ended and given the terminal back: the user's lines, then "Done.".
-  static void ExpectDone(PtyHarness& terminal, const std::string& name) {
+  // `firstLine`: what the top of the user's screen shows then (another program's run clears it).
+  static void ExpectDone(PtyHarness& terminal, const std::string& name, const std::string& firstLine = kUserLine) {
     ASSERT_TRUE(terminal.WaitForExit()) << name << "\n" << terminal.Screen();
     EXPECT_EQ(terminal.exitCode(), 0) << name;
     EXPECT_FALSE(terminal.altScreen()) << name;
     EXPECT_EQ(terminal.mouseMode(), 0) << name;
     EXPECT_TRUE(terminal.cursorVisible()) << name;
-    EXPECT_TRUE(terminal.Row(1).starts_with(kUserLine + " ")) << name << "\n" << terminal.Screen();
+    EXPECT_TRUE(terminal.Row(1).starts_with(firstLine + " ")) << name << "\n" << terminal.Screen();
     EXPECT_TRUE(LastLineShown(terminal).starts_with("Done. ")) << name << "\n" << terminal.Screen();
   }
 

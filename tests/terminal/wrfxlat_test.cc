@@ -176,16 +176,21 @@ TEST(WrfxlatTerminal, ANameOnTheCommandLineIsLoadedAtOnce) {
   EXPECT_EQ(terminal.exitCode(), 0);
 }
 
+// A crash and a signal's end both give the user's screen back before their line.
 TEST(WrfxlatTerminal, ACrashGivesTheUsersScreenBackFirst) {
-  for (int signal : {SIGTERM, SIGSEGV}) {
+  struct Case {
+    int signal;
+    const char* line;
+  };
+  for (const Case& c : {Case{SIGTERM, "wrfxlat: ended by SIGTERM (Terminated)"}, Case{SIGSEGV, "Runtime error "}}) {
     testing::TempDir dir;
     auto terminal = StartWrfxlat();
-    terminal->Signal(signal);
-    ASSERT_TRUE(terminal->WaitForExit()) << signal;
-    EXPECT_FALSE(terminal->altScreen()) << signal;
-    EXPECT_TRUE(terminal->cursorVisible()) << signal;
-    EXPECT_TRUE(terminal->Row(1).starts_with(kUserLine)) << signal << "\n" << terminal->Screen();
-    EXPECT_TRUE(terminal->Shows("Runtime error ")) << signal << "\n" << terminal->Screen();
+    terminal->Signal(c.signal);
+    ASSERT_TRUE(terminal->WaitForExit()) << c.signal;
+    EXPECT_FALSE(terminal->altScreen()) << c.signal;
+    EXPECT_TRUE(terminal->cursorVisible()) << c.signal;
+    EXPECT_TRUE(terminal->Row(1).starts_with(kUserLine)) << c.signal << "\n" << terminal->Screen();
+    EXPECT_TRUE(terminal->Shows(c.line)) << c.signal << "\n" << terminal->Screen();
   }
 }
 

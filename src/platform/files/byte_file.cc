@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/crash.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/system_calls.h"
 
@@ -24,6 +25,7 @@ ErrorCode ByteFile::Open(std::string_view name, Mode mode) {
 ErrorCode ByteFile::Read(void* data, std::size_t size, std::size_t* got) {
   *got = 0;
   if (fd_ < 0) return kFileNotOpen;
+  CheckEndSignal();  // a long read of a file ends at once on a signal
   ssize_t n;
   do {
     n = ::read(fd_, data, size);

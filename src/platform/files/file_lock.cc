@@ -2,6 +2,7 @@
 #include "platform/files/file_lock.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +11,9 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/crash.h"
 #include "platform/files/dos_names.h"
 
 namespace wrf::files {
@@ -26,12 +27,11 @@ std::vector<FileLock*>& HeldLocks() {
   return locks;
 }
 
-bool LockBlocking(int fd) {
-  int result;
-  do {
-    result = ::flock(fd, LOCK_EX);
-  } while (result != 0 && errno == EINTR);
-  return result == 0;
+// Sleeps one poll interval, or less when an end signal comes, which then ends the wait at once.
+void PauseUnlessEnding() {
+  pollfd wake{EndSignalFd(), POLLIN, 0};
+  ::poll(&wake, EndSignalFd() >= 0 ? 1 : 0, static_cast<int>(kPollInterval.count()));
+  CheckEndSignal();
 }
 
 }  // namespace
@@ -57,17 +57,16 @@ ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& 
         ::close(fd);
         return ErrorFromErrno(errno);
       }
-      if (std::chrono::steady_clock::now() < noticeAt) {
-        std::this_thread::sleep_for(kPollInterval);
-        continue;
+      if (!told && onWait && std::chrono::steady_clock::now() >= noticeAt) {
+        onWait();
+        told = true;
       }
-      if (!told && onWait) onWait();
-      told = true;
-      if (!LockBlocking(fd)) {
+      try {
+        PauseUnlessEnding();
+      } catch (...) {
         ::close(fd);
-        return ErrorFromErrno(errno);
+        throw;
       }
-      break;
     }
     // The holder may have replaced the file meanwhile: then the lock got is on
     // a file no longer at that name, and the new one is what must be locked.

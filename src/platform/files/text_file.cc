@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/files/byte_file.h"
+#include "platform/crash.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/system_calls.h"
 
@@ -76,6 +77,7 @@ ErrorCode TextReader::Open(std::string_view name) {
 int TextReader::PeekByte() {
   if (ended_) return -1;
   if (bufferPos_ == bufferLen_) {
+    CheckEndSignal();  // a long read of a file ends at once on a signal
     ssize_t n;
     do {
       n = ::read(fd_, buffer_.data(), buffer_.size());

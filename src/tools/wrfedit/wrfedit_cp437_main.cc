@@ -33,6 +33,7 @@ class SilentUi : public Ui {
   void OpenNotice(const NoticeSpec&) override {}
   void CloseNotice() override {}
   void ErrorBox(std::string_view) override { FatalExit(); }
+  void NoticeBox(std::string_view) override {}
   [[noreturn]] void FatalExit() override { EndProgram(kNotWanted); }
   char Ask(const QuestionSpec& question) override { return question.answers.empty() ? '\0' : question.answers.back(); }
   PromptAnswer Prompt(const PromptSpec&) override { return {}; }
