@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 namespace wrf {
 namespace {

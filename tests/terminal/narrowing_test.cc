@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "testing/pty_harness.h"
 #include "testing/wrenfld_scene.h"
 
