@@ -129,12 +129,13 @@ TEST(NarrowedList, ChangesToTheListAreSeen) {
   NarrowedList shown(list);
   Type(shown, "wren");
   EXPECT_EQ(ShownEntries(shown), (Entries{2, 3, 4, 6}));
-  // An entry's new text keeps the shown entries until the filter changes.
-  list.SetText(1, "A wren at night");
+  // An entry's new text (a transform over a block may reach entries not
+  // shown) keeps the shown entries until the filter changes.
+  list.SetText(1, "Two wrens at night");
   shown.TextsChanged();
   EXPECT_EQ(ShownEntries(shown), (Entries{2, 3, 4, 6}));
   shown.Add("s");
-  EXPECT_EQ(ShownEntries(shown), (Entries{6}));
+  EXPECT_EQ(ShownEntries(shown), (Entries{1, 6}));
   // Widening looks at every entry again, the changed one too.
   shown.RemoveLast();
   EXPECT_EQ(ShownEntries(shown), (Entries{1, 2, 3, 4, 6}));
