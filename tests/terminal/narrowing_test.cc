@@ -128,8 +128,11 @@ TEST_F(WrenfldNarrowing, TypingNarrowsAndBackspaceAndCtrlUWiden) {
     ASSERT_TRUE(terminal->WaitFor([&] { return BottomShows(*terminal, step.bottom) && ListLines(*terminal) == step.lines; }))
         << step.name << "\n" << terminal->Screen();
   }
-  // The bottom frame line is whole again where the longer text stood.
-  EXPECT_EQ(terminal->Cell(30, kBottomFrameRow).text, "\u2550");
+  // The bottom frame line is whole again where a longer text stood.
+  Expect(*terminal, "owls nest in the old oak", " owls nest in the old oak_  1 of 6 ", kSayings[0], "a long filter");
+  Expect(*terminal, kCtrlU, " Number of lines: 6 ", kSayings[0], "cleared");
+  for (int column = 25; column <= 40; ++column)
+    EXPECT_EQ(terminal->Cell(column, kBottomFrameRow).text, "\u2550") << "column " << column;
   // The matched characters in a colour of their own, on the highlight too.
   terminal->Send("wings");
   ASSERT_TRUE(terminal->WaitFor([&] { return BottomShows(*terminal, " wings_  2 of 6 "); })) << terminal->Screen();
