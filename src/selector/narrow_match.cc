@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "text/cp437.h"
 
@@ -93,30 +94,47 @@ std::vector<std::string> FilterWords(std::string_view filter) {
   return words;
 }
 
+WordFinder::WordFinder(std::string foldedWord) : word_(std::move(foldedWord)) {
+  const FirstBytes first = word_.empty() ? FirstBytes{0, 0} : BytesFoldingTo(static_cast<unsigned char>(word_[0]));
+  first_ = first.a * kOnes;
+  otherFirst_ = first.b * kOnes;
+  const FirstBytes second = word_.size() < 2 ? first : BytesFoldingTo(static_cast<unsigned char>(word_[1]));
+  second_ = second.a * kOnes;
+  otherSecond_ = second.b * kOnes;
+  ascii_ = std::all_of(word_.begin(), word_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A byte of 80h and above never folds to ASCII, so an ASCII word needs no
+// look at stand-in pairs.
+bool WordFinder::At(std::string_view text, std::size_t at) const {
+  if (!ascii_) return WordAt(text, at, word_);
+  for (std::size_t k = 0; k < word_.size(); ++k)
+    if (FoldedByte(static_cast<unsigned char>(text[at + k])) != static_cast<unsigned char>(word_[k])) return false;
+  return true;
+}
+
 // Eight bytes at a time find where the word's first byte, in either case,
 // stands; only there are the other bytes compared.
-bool HoldsWord(std::string_view text, std::string_view foldedWord) {
-  if (foldedWord.empty()) return true;
-  if (foldedWord.size() > text.size()) return false;
-  // Called for every entry: the two forms of the first byte come from a table.
-  static const std::array<FirstBytes, 256> kFirstBytes = [] {
-    std::array<FirstBytes, 256> table{};
-    for (int c = 0; c < 256; ++c) table[c] = BytesFoldingTo(static_cast<unsigned char>(c));
-    return table;
-  }();
-  const FirstBytes first = kFirstBytes[static_cast<unsigned char>(foldedWord[0])];
-  const std::uint64_t a = first.a * kOnes, b = first.b * kOnes;
-  const std::size_t lastStart = text.size() - foldedWord.size();
+bool WordFinder::In(std::string_view text) const {
+  if (word_.empty()) return true;
+  if (word_.size() > text.size()) return false;
+  const std::size_t lastStart = text.size() - word_.size();
   std::size_t at = 0;
   for (; at + 8 <= lastStart + 1; at += 8) {
-    std::uint64_t chunk;
+    std::uint64_t chunk, next;
     std::memcpy(&chunk, text.data() + at, 8);
-    if ((HasZeroByte(chunk ^ a) | HasZeroByte(chunk ^ b)) == 0) continue;
-    for (std::size_t k = at; k < at + 8; ++k)
-      if (WordAt(text, k, foldedWord)) return true;
+    // Every byte equal to one of the two is flagged (a few others may be too);
+    // with a second byte, only where the byte after it is the word's second.
+    std::uint64_t hits = HasZeroByte(chunk ^ first_) | HasZeroByte(chunk ^ otherFirst_);
+    if (hits != 0 && word_.size() > 1) {
+      std::memcpy(&next, text.data() + at + 1, 8);
+      hits &= HasZeroByte(next ^ second_) | HasZeroByte(next ^ otherSecond_);
+    }
+    for (; hits != 0; hits &= hits - 1)
+      if (At(text, at + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8)) return true;
   }
   for (; at <= lastStart; ++at)
-    if (WordAt(text, at, foldedWord)) return true;
+    if (At(text, at)) return true;
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +21,26 @@ std::string FoldedText(std::string_view text);
 // The words of a filter text, folded, in the order typed; blanks only part them.
 std::vector<std::string> FilterWords(std::string_view filter);
 
+// Finds one folded word in texts, case aside; made once for a word and
+// asked of every entry.
+class WordFinder {
+ public:
+  explicit WordFinder(std::string foldedWord);
+  bool In(std::string_view text) const;
+
+ private:
+  bool At(std::string_view text, std::size_t at) const;
+
+  std::string word_;
+  // The word's first byte and its capital, and the same of its second byte, in all eight bytes.
+  std::uint64_t first_, otherFirst_, second_, otherSecond_;
+  bool ascii_;                        // no byte of 80h and above: no stand-in pair can meet it
+};
+
 // True when `text` holds `foldedWord` (already folded) anywhere, case aside.
-bool HoldsWord(std::string_view text, std::string_view foldedWord);
+inline bool HoldsWord(std::string_view text, std::string_view foldedWord) {
+  return WordFinder(std::string(foldedWord)).In(text);
+}
 
 // The bytes of `text` that belong to an occurrence of one of `foldedWords`:
 // what the list draws in the colour of a match. Bytes past 255 are never marked.

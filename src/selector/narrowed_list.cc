@@ -2,6 +2,8 @@
 #include "selector/narrowed_list.h"
 
 #include <algorithm>
+#include <thread>
+#include <utility>
 
 #include "selector/narrow_match.h"
 
@@ -12,21 +14,49 @@ bool IsMerge(const TaglineList& list, std::size_t entry) {
   return list.entries[entry - 1].kind == TaglineKind::kMerge;
 }
 
-// The entries of `from` (whole groups, in order) whose group holds `words`.
+// The entries of from[begin, end) (whole groups, in order) whose group holds `words`.
 template <typename Entries>
-std::vector<std::uint32_t> GroupsHolding(const TaglineList& list, const Entries& from,
-                                         const std::vector<std::string>& words) {
-  std::vector<std::uint32_t> kept;
-  for (std::size_t i = 0; i < from.size();) {
+void GroupsHoldingIn(const TaglineList& list, const Entries& from, std::size_t begin, std::size_t end,
+                     const std::vector<WordFinder>& words, std::vector<std::uint32_t>& kept) {
+  for (std::size_t i = begin; i < end;) {
     const std::size_t first = from[i];
     const std::size_t last = GroupEnd(list, first);
     std::size_t next = i + 1;
-    while (next < from.size() && from[next] <= last) ++next;
+    while (next < end && from[next] <= last) ++next;
     if (GroupHoldsWords(list, first, last, words))
       for (std::size_t k = i; k < next; ++k) kept.push_back(static_cast<std::uint32_t>(from[k]));
     i = next;
   }
-  return kept;
+}
+
+// Below this many entries one thread is quicker than starting others.
+constexpr std::size_t kEntriesPerThread = 50000;
+constexpr unsigned kThreadsMax = 8;
+
+// The entries of `from` whose group holds `words`, in order. A long list is
+// cut into parts at group starts, each looked at by a thread of its own.
+template <typename Entries>
+std::vector<std::uint32_t> GroupsHolding(const TaglineList& list, const Entries& from,
+                                         const std::vector<WordFinder>& words) {
+  const std::size_t size = from.size();
+  const std::size_t parts = std::min<std::size_t>(
+      {size / kEntriesPerThread + 1, std::max(std::thread::hardware_concurrency(), 1u), kThreadsMax});
+  std::vector<std::size_t> cuts = {0};
+  for (std::size_t part = 1; part < parts; ++part) {
+    std::size_t cut = std::max(size * part / parts, cuts.back());
+    // A Merge entry goes with the entry before it (one at the very top has none).
+    while (cut < size && from[cut] > 1 && IsMerge(list, from[cut])) ++cut;
+    cuts.push_back(cut);
+  }
+  cuts.push_back(size);
+  std::vector<std::vector<std::uint32_t>> kept(parts);
+  std::vector<std::thread> helpers;
+  for (std::size_t part = 1; part < parts; ++part)
+    helpers.emplace_back([&, part] { GroupsHoldingIn(list, from, cuts[part], cuts[part + 1], words, kept[part]); });
+  GroupsHoldingIn(list, from, cuts[0], cuts[1], words, kept[0]);
+  for (std::thread& helper : helpers) helper.join();
+  for (std::size_t part = 1; part < parts; ++part) kept[0].insert(kept[0].end(), kept[part].begin(), kept[part].end());
+  return std::move(kept[0]);
 }
 
 // Every index of the list, 1 to count, without holding them.
@@ -45,10 +75,10 @@ std::size_t GroupEnd(const TaglineList& list, std::size_t first) {
 }
 
 bool GroupHoldsWords(const TaglineList& list, std::size_t first, std::size_t last,
-                     const std::vector<std::string>& words) {
-  for (const std::string& word : words) {
+                     const std::vector<WordFinder>& words) {
+  for (const WordFinder& word : words) {
     bool held = false;
-    for (std::size_t entry = first; entry <= last && !held; ++entry) held = HoldsWord(list.entries[entry - 1].text, word);
+    for (std::size_t entry = first; entry <= last && !held; ++entry) held = word.In(list.entries[entry - 1].text);
     if (!held) return false;
   }
   return true;
@@ -89,7 +119,7 @@ bool NarrowedList::Add(std::string_view character) {
     return true;
   }
   // The last word grew or is new; every entry shown holds the others already.
-  std::vector<std::uint32_t> narrower = GroupsHolding(list_, shown(), {words_.back()});
+  std::vector<std::uint32_t> narrower = GroupsHolding(list_, shown(), {WordFinder(words_.back())});
   levels_.push_back({filter_.size(), std::move(narrower), false});
   return true;
 }
@@ -131,7 +161,8 @@ void NarrowedList::ListChanged() {
 
 void NarrowedList::FindAll() {
   levels_.clear();
-  levels_.push_back({filter_.size(), GroupsHolding(list_, AllEntries{list_.count()}, words_), false});
+  std::vector<WordFinder> finders(words_.begin(), words_.end());
+  levels_.push_back({filter_.size(), GroupsHolding(list_, AllEntries{list_.count()}, finders), false});
 }
 
 }  // namespace wrf

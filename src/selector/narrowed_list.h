@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "records/tagline_list.h"
+#include "selector/narrow_match.h"
 
 namespace wrf {
 
@@ -71,6 +72,6 @@ class NarrowedList {
 std::size_t GroupEnd(const TaglineList& list, std::size_t first);
 // True when the texts of entries first..last together hold every word.
 bool GroupHoldsWords(const TaglineList& list, std::size_t first, std::size_t last,
-                     const std::vector<std::string>& words);
+                     const std::vector<WordFinder>& words);
 
 }  // namespace wrf
