@@ -37,10 +37,6 @@ class WordFinder {
   bool ascii_;                        // no byte of 80h and above: no stand-in pair can meet it
 };
 
-// True when `text` holds `foldedWord` (already folded) anywhere, case aside.
-inline bool HoldsWord(std::string_view text, std::string_view foldedWord) {
-  return WordFinder(std::string(foldedWord)).In(text);
-}
 
 // The bytes of `text` that belong to an occurrence of one of `foldedWords`:
 // what the list draws in the colour of a match. Bytes past 255 are never marked.

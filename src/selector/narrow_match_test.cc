@@ -11,7 +11,7 @@ namespace {
 
 bool HoldsAll(std::string_view text, std::string_view filter) {
   for (const std::string& word : FilterWords(filter))
-    if (!HoldsWord(text, word)) return false;
+    if (!WordFinder(word).In(text)) return false;
   return true;
 }
 
@@ -57,10 +57,10 @@ TEST(NarrowMatch, EveryPlaceOfALongText) {
       std::string text(length, 'x');
       text[at] = 'Q';
       text[at + 1] = 'z';
-      EXPECT_TRUE(HoldsWord(text, "qz")) << length << " at " << at;
-      EXPECT_FALSE(HoldsWord(text, "qy")) << length << " at " << at;
+      EXPECT_TRUE(WordFinder("qz").In(text)) << length << " at " << at;
+      EXPECT_FALSE(WordFinder("qy").In(text)) << length << " at " << at;
       text[at + 1] = 'x';
-      EXPECT_FALSE(HoldsWord(text, "qz")) << length << " at " << at;
+      EXPECT_FALSE(WordFinder("qz").In(text)) << length << " at " << at;
     }
   }
 }

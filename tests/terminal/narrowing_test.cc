@@ -1,33 +1,18 @@
 // Typing in the selector narrows its list: the real wrenfld on a terminal, the screen as libvterm shows it, the files it leaves.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "testing/pty_harness.h"
-#include "testing/wrenfld_scene.h"
+#include "tests/terminal/wrenfld_terminal.h"
 
-namespace wrf {
+namespace wrf::terminal_tests {
 namespace {
 
-using testing::AppendedBlock;
-using testing::PtyHarness;
-using testing::PtyRun;
-using testing::TextLines;
-using testing::WrenfldScene;
-
-constexpr const char* kReply = "Hello Alex,\r\nSee you on Sunday.\r\n";
-constexpr int kAnsiGreen = 2;         // the highlight, DOS green 2
 constexpr int kAnsiBrightYellow = 11;  // matched characters, DOS yellow 14
 constexpr int kListRows = 18, kFirstListRow = 4, kBottomFrameRow = 22;
 
-constexpr const char* kEnter = "\r";
-constexpr const char* kEsc = "\x1b";
-constexpr const char* kDown = "\x1b[B";
 constexpr const char* kUp = "\x1b[A";
 constexpr const char* kHome = "\x1b[H";
-constexpr const char* kBackspace = "\x7f";
 constexpr const char* kCtrlU = "\x15";
 constexpr const char* kDel = "\x1b[3~";
 constexpr const char* kF2 = "\x1bOQ";
@@ -48,11 +33,7 @@ std::string Trimmed(std::string text) {
 // The texts on the list lines, down to the last one that is not empty.
 TextLines ListLines(const PtyHarness& terminal) {
   TextLines lines;
-  for (int row = kFirstListRow; row < kFirstListRow + kListRows; ++row) {
-    std::string line;
-    for (int column = 3; column <= 76; ++column) line += terminal.Cell(column, row).text;
-    lines.push_back(Trimmed(line));
-  }
+  for (int row = kFirstListRow; row < kFirstListRow + kListRows; ++row) lines.push_back(Trimmed(CellsText(terminal, 3, row, 74)));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -68,19 +49,13 @@ bool BottomShows(const PtyHarness& terminal, const std::string& text) {
   return terminal.Row(kBottomFrameRow).find(text) != std::string::npos;
 }
 
-class WrenfldNarrowing : public ::testing::Test {
+class WrenfldNarrowing : public WrenfldTerminal {
  protected:
-  WrenfldNarrowing() {
-    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n");
-    scene.Put("REPLY.MSG", kReply);
-    scene.Put("TAGS.TAG", kSayingsFile);
-  }
+  WrenfldNarrowing() { scene.Put("TAGS.TAG", kSayingsFile); }
 
-  std::unique_ptr<PtyHarness> StartSelector(int count) {
-    PtyRun run;
-    run.arguments = {"REPLY.MSG"};
-    run.environment = scene.Environment();
-    auto terminal = std::make_unique<PtyHarness>(testing::BuiltProgram("wrenfld"), run);
+  // The selector with its line count and a highlight.
+  std::unique_ptr<PtyHarness> StartNarrowing(int count) {
+    auto terminal = Start();
     const std::string lines = " Number of lines: " + std::to_string(count) + " ";
     EXPECT_TRUE(terminal->WaitFor([&] { return BottomShows(*terminal, lines) && !Highlighted(*terminal).empty(); }))
         << terminal->Screen();
@@ -94,18 +69,10 @@ class WrenfldNarrowing : public ::testing::Test {
     ASSERT_TRUE(terminal.WaitFor([&] { return BottomShows(terminal, bottom) && Highlighted(terminal) == highlighted; }))
         << name << "\n" << terminal.Screen();
   }
-
-  static void ExpectDone(PtyHarness& terminal, const std::string& name) {
-    ASSERT_TRUE(terminal.WaitForExit()) << name << "\n" << terminal.Screen();
-    EXPECT_EQ(terminal.exitCode(), 0) << name;
-    EXPECT_FALSE(terminal.altScreen()) << name;
-  }
-
-  WrenfldScene scene;
 };
 
 TEST_F(WrenfldNarrowing, TypingNarrowsAndBackspaceAndCtrlUWiden) {
-  auto terminal = StartSelector(6);
+  auto terminal = StartNarrowing(6);
   struct Step {
     const char* name;
     std::string bytes;
@@ -166,7 +133,7 @@ TEST_F(WrenfldNarrowing, EnterChoosesTheHighlightedMatch) {
   };
   for (const Case& c : cases) {
     scene.Put("REPLY.MSG", kReply);
-    auto terminal = StartSelector(6);
+    auto terminal = StartNarrowing(6);
     terminal->Send(c.keys);
     terminal->Settle();
     terminal->Send(kEnter);
@@ -179,7 +146,7 @@ TEST_F(WrenfldNarrowing, EnterChoosesTheHighlightedMatch) {
 TEST_F(WrenfldNarrowing, AUtf8LetterFindsItsCodePageLetter) {
   // The file is code page 437: \x82 is e acute, \x90 its capital.
   scene.Put("TAGS.TAG", "Tea is hot\r\nLe caf\x82 est chaud\r\nCR\x90ME BR\x9BL\x90" "E\r\n");
-  auto terminal = StartSelector(3);
+  auto terminal = StartNarrowing(3);
   // Typed on a UTF-8 terminal: capital E acute, then a small one.
   Expect(*terminal, "CAF\u00c9", " CAF\u00c9_  1 of 3 ", "Le caf\u00e9 est chaud", "capital typed, small stored");
   Expect(*terminal, kCtrlU + std::string("cr\u00e9me"), " cr\u00e9me_  1 of 3 ", "CR\u00c9ME BR\u00a2L\u00c9E",
@@ -192,7 +159,7 @@ TEST_F(WrenfldNarrowing, AUtf8LetterFindsItsCodePageLetter) {
 }
 
 TEST_F(WrenfldNarrowing, ATransformAndDelActOnTheHighlightedMatchAndF2WritesEveryEntry) {
-  auto terminal = StartSelector(6);
+  auto terminal = StartNarrowing(6);
   // "fold" shows entries 2 to 5; two lines down is entry 4.
   Expect(*terminal, std::string("fold") + kDown + kDown, " fold_  4 of 6 ", "Wrens fold their nests", "narrowed");
   Expect(*terminal, kAltF2, " fold_  4 of 6 ", "WRENS FOLD THEIR NESTS", "upper case");
@@ -228,7 +195,7 @@ TEST_F(WrenfldNarrowing, ATransformAndDelActOnTheHighlightedMatchAndF2WritesEver
 }
 
 TEST_F(WrenfldNarrowing, TheFirstEscClearsTheFilterOnTheSameEntryTheSecondLeaves) {
-  auto terminal = StartSelector(6);
+  auto terminal = StartNarrowing(6);
   Expect(*terminal, std::string("wren") + kDown + kDown, " wren_  4 of 6 ", "Wrens fold their nests", "narrowed");
   Expect(*terminal, kEsc, " Number of lines: 6 ", "Wrens fold their nests", "the first Esc");
   EXPECT_EQ(ListLines(*terminal), kSayings);
@@ -244,7 +211,7 @@ TEST_F(WrenfldNarrowing, TheFirstEscClearsTheFilterOnTheSameEntryTheSecondLeaves
 
 TEST_F(WrenfldNarrowing, TypeToNarrowOffKeepsTypingWithoutEffect) {
   scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\nTYPETONARROW OFF\r\n");
-  auto terminal = StartSelector(6);
+  auto terminal = StartNarrowing(6);
   terminal->Send("wren\x7f\x15");
   terminal->Settle(300);
   EXPECT_TRUE(BottomShows(*terminal, " Number of lines: 6 ")) << terminal->Screen();
@@ -257,4 +224,4 @@ TEST_F(WrenfldNarrowing, TypeToNarrowOffKeepsTypingWithoutEffect) {
 }
 
 }  // namespace
-}  // namespace wrf
+}  // namespace wrf::terminal_tests
