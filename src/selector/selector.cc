@@ -5,7 +5,6 @@
 #include <array>
 
 #include "steps/random_choice.h"
-#include "text/charset.h"
 #include "text/key_codes.h"
 #include "selector/file_prompts.h"
 #include "selector/help_window.h"
@@ -415,7 +414,7 @@ Outcome Selector::Enter() {
 Outcome Selector::Extended(unsigned char key) {
   // A typed character the code page lacks: its stand-in pair narrows.
   if (key == keys::kTypedStandIn) {
-    if (c_.settings.typeToNarrow) ChangeFilter([&] { shown_.Add(RunStandIns().typed()); });
+    if (c_.settings.typeToNarrow) ChangeFilter([&] { shown_.Add(c_.state.standIns.typed()); });
     return Outcome::kStay;
   }
   const bool keeps = std::find(kKeptTextCodes.begin(), kKeptTextCodes.end(), key) != kKeptTextCodes.end();
@@ -446,7 +445,7 @@ Outcome Selector::AltList(unsigned char key) {
 }
 
 Outcome Selector::Transform(unsigned char key) {
-  TransformTools tools{c_.settings.xlatTable, devices_.random};
+  TransformTools tools{c_.settings.xlatTable, devices_.random, c_.state.standIns};
   TransformTaglines(c_.list, c_.memory.marks, Highlighted(), TransformNumber(key), tools);
   shown_.TextsChanged();
   return Outcome::kStay;
