@@ -202,6 +202,12 @@ void CustomLine(const ConfigLine& l, Reading& r) {
   r.settings.customLine = CutTo(std::string(kBannerCustomLine) + l.rest, kCustomLineMax);
 }
 
+// TYPETONARROW ON or OFF; any other word keeps what was set.
+void TypeToNarrow(const ConfigLine& l, Reading& r) {
+  const std::string word = UpperCase(l.word2);
+  if (word == "ON" || word == "OFF") r.settings.typeToNarrow = word == "ON";
+}
+
 template <CharsetSetting Settings::*field>
 void SetCharset(const ConfigLine& l, Reading& r) {
   if (std::optional<CharsetSetting> setting = ParseCharsetSetting(l.word2)) r.settings.*field = *setting;
@@ -288,6 +294,7 @@ constexpr Keyword kKeywords[] = {
      }},
     {"CHARSET", SetCharset<&Settings::charset>},
     {"REPLYCHARSET", SetCharset<&Settings::replyCharset>},
+    {"TYPETONARROW", TypeToNarrow},
 };
 
 // ---- What --check-config and the trace say about a line: a check for each
@@ -329,6 +336,11 @@ std::string XlatCharCheck(const ConfigLine& l, const Reading&) {
   return isCode(l.number2) && isCode(l.number3) ? std::string() : kOutOfRange;
 }
 
+std::string OnOrOff(const ConfigLine& l, const Reading&) {
+  const std::string word = UpperCase(l.word2);
+  return word == "ON" || word == "OFF" ? std::string() : "value must be ON or OFF";
+}
+
 constexpr Check kChecks[] = {
     {"ALTLIST", AltListCheck},
     {"DEFAULTTAGFILE", FileThere<&ConfigLine::word2>},
@@ -351,6 +363,7 @@ constexpr Check kChecks[] = {
     {"RANDOMQUOTEFILE", FileThere<&ConfigLine::word2>},
     {"RANDOMSIGNFILE", FileThere<&ConfigLine::word2>},
     {"RANDOMRECENT", NumberIn<0, kRandomRecentMax>},
+    {"TYPETONARROW", OnOrOff},
 };
 
 const Keyword* FindKeyword(std::string_view key) {

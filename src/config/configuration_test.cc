@@ -60,6 +60,7 @@ void PrintTo(const Settings& s, std::ostream* out) {
   for (const TextMacro& m : s.textMacros) text("textMacro", m.name + " = " + m.value);
   text("customLine", s.customLine);
   text("configDirectory", s.configDirectory);
+  flag("typeToNarrow", s.typeToNarrow);
 }
 
 namespace {
@@ -157,6 +158,10 @@ TEST_F(ConfigurationTest, KeywordEffects) {
       {"default taglines file", "DEFAULTTAGFILE my.tag", [](Settings& s) { s.taglinesFile = "MY.TAG"; }},
       {"last line wins", "DEFAULTTAGFILE a.tag\r\nDEFAULTTAGFILE b.tag", [](Settings& s) { s.taglinesFile = "B.TAG"; }},
       {"explode and shade", "EXPLODEWIN\r\nSHADEWIN", [](Settings& s) { s.explodeWindows = s.shadowWindows = true; }},
+      {"typing does not narrow", "TYPETONARROW OFF", [](Settings& s) { s.typeToNarrow = false; }},
+      {"typing narrows again, any case", "TYPETONARROW off\r\nTYPETONARROW On", [](Settings&) {}},
+      {"another word than ON or OFF keeps what was set", "TYPETONARROW OFF\r\nTYPETONARROW NO",
+       [](Settings& s) { s.typeToNarrow = false; }},
       {"xlat A to B", "XLATCHAR 65 66", [](Settings& s) { s.xlatTable[65] = 66; }},
       {"xlat block as wrfxlat saves it",
        ";========= BEGIN OF WRENFLD XLAT DEFINITION =========\r\nXLATCHAR 142 65\r\n"
@@ -622,6 +627,9 @@ TEST_F(ConfigurationTest, ProblemsSayWhereAndWhat) {
       {"SCREENBLANKER 300", ""},
       {"SCREENBLANKER 70000", "value out of range"},
       {"RANDOMRECENT -1", "value out of range"},
+      {"TYPETONARROW off", ""},
+      {"TYPETONARROW NO", "value must be ON or OFF"},
+      {"TYPETONARROW", "value must be ON or OFF"},
   };
   for (const Case& c : cases) {
     const std::string text = "; first line\r\n" + c.line + "\r\n";

@@ -82,6 +82,8 @@ struct Settings {
   std::string configDirectory;                  // with its closing separator; empty for the current one
   CharsetSetting charset = CharsetSetting::kAuto;       // of the taglines, signature, quote and this file
   CharsetSetting replyCharset = CharsetSetting::kAuto;  // of the message
+  // Characters typed in the selector narrow its list (TYPETONARROW OFF: they do nothing).
+  bool typeToNarrow = true;
 
   bool operator==(const Settings&) const = default;
 

@@ -10,6 +10,7 @@
 #include "selector/help_window.h"
 #include "selector/list_commands.h"
 #include "selector/list_position.h"
+#include "selector/narrowed_list.h"
 #include "selector/selector_screen.h"
 
 namespace wrf {
@@ -75,19 +76,36 @@ class Selector {
   explicit Selector(SelectorContext& context)
       : c_(context),
         devices_(context.dialogs.devices()),
-        commands_{context.list, context.settings, context.state, context.ui, devices_.memory} {}
+        commands_{context.list, context.settings, context.state, context.ui, devices_.memory},
+        shown_(context.list) {}
 
   SelectorOutcome Run();
   // True when one of the key tables below has a handler for `key`.
   static bool Handles(const DosKey& key);
 
  private:
-  int count() const { return static_cast<int>(c_.list.count()); }
+  // The positions of the selector count the shown entries only.
+  int count() const { return shown_.count(); }
+  // The list's entry under the highlight; 0 when nothing is shown.
+  int Highlighted() const { return shown_.entryAt(at_.current); }
   std::string TextOf(int index) const { return TaglineText(c_.list, static_cast<std::size_t>(index)); }
   TaglineKind KindOf(int index) const { return TaglineKindAt(c_.list, static_cast<std::size_t>(index)); }
   void PutBackKeptText();
-  void KeepText() { keptText_ = TextOf(at_.current); }
+  void KeepText();
   void Redraw();
+
+  // Typing narrows the list.
+  Outcome Narrow(unsigned char c);
+  template <typename Change>
+  void ChangeFilter(Change change);
+  // The highlight on shown `entry` (or the next one shown), on its line when it can stay there.
+  void HighlightEntry(int entry);
+  // After the list itself changed: the shown entries again, the highlight on `entry` or the next.
+  void ListChanged(int entry);
+  // A random Normal entry: of the whole list, or among those shown while
+  // typing narrows it; 0 when there is none.
+  int RandomNormal();
+  int RandomShownNormal();
 
   Input MouseInput(int buttons);
   Input KeyInput();
@@ -162,11 +180,18 @@ class Selector {
   Outcome Delete();
   Outcome Nothing() { return Outcome::kStay; }
   Outcome AfterFind(int found);
+  // The first entry after `found` (from `found` itself) that holds the search text and is shown.
+  int ShownFind(int found);
 
   SelectorContext& c_;
   const DialogDevices& devices_;
   ListCommandContext commands_;
+  NarrowedList shown_;
   ListPosition at_;
+  // The entry the highlight was on when the filter last changed: where it
+  // goes back to when a filter that showed nothing is widened or cleared.
+  int narrowedFrom_ = 1;
+  int keptEntry_ = 0;  // whose text keptText_ is
   std::string keptText_;
   bool redraw_ = false;
   SelectorOutcome outcome_;
@@ -266,12 +291,17 @@ SelectorOutcome Selector::Run() {
 }
 
 void Selector::PutBackKeptText() {
-  if (at_.current >= 1 && at_.current <= count()) c_.list.SetText(static_cast<std::size_t>(at_.current), keptText_);
+  if (keptEntry_ >= 1 && keptEntry_ == Highlighted()) c_.list.SetText(static_cast<std::size_t>(keptEntry_), keptText_);
+}
+
+void Selector::KeepText() {
+  keptEntry_ = Highlighted();
+  keptText_ = TextOf(keptEntry_);
 }
 
 void Selector::Redraw() {
   Dialogs& dialogs = c_.dialogs;
-  SelectorView view{c_.list, c_.settings, c_.options, c_.state, c_.memory.marks};
+  SelectorView view{c_.list, c_.settings, c_.options, c_.state, c_.memory.marks, shown_};
   DrawSelectorStatus(dialogs, view, ThumbCell(at_, count()));
   DrawStatusLabel(dialogs, view);
   DrawTaglineList(dialogs, view, at_.top);
@@ -327,21 +357,62 @@ Outcome Selector::Handle(const Input& input) {
 Outcome Selector::Character(unsigned char c) {
   for (const CharacterKey& key : kCharacterKeys)
     if (key.key == c) return (this->*key.action)();
+  return c_.settings.typeToNarrow ? Narrow(c) : Outcome::kStay;
+}
+
+Outcome Selector::Narrow(unsigned char c) {
+  if (c == keys::kBackspace) {
+    if (shown_.active()) ChangeFilter([&] { shown_.RemoveLast(); });
+  } else if (c == keys::kCtrlU) {
+    if (shown_.active()) ChangeFilter([&] { shown_.Clear(); });
+  } else if (c >= ' ' && !(c == ' ' && !shown_.active())) {
+    // A blank first starts nothing: a key meant to close a message.
+    ChangeFilter([&] { shown_.Add(std::string_view(reinterpret_cast<const char*>(&c), 1)); });
+  }
   return Outcome::kStay;
+}
+
+// Like a move, another filter puts the kept text back and takes the new one.
+template <typename Change>
+void Selector::ChangeFilter(Change change) {
+  PutBackKeptText();
+  if (Highlighted() != 0) narrowedFrom_ = Highlighted();
+  change();
+  HighlightEntry(narrowedFrom_);
+  KeepText();
+  redraw_ = true;
+}
+
+void Selector::HighlightEntry(int entry) {
+  const int position = shown_.PositionOf(entry);
+  if (position == 0) {
+    at_ = ListPosition{};
+    return;
+  }
+  // Keep the line, but leave no empty lines below while entries wait above.
+  int top = std::min(position - std::min(at_.row, position) + 1, count() - kListLines + 1);
+  top = std::max(top, 1);
+  at_ = {position, top, position - top + 1};
+}
+
+void Selector::ListChanged(int entry) {
+  if (!shown_.active()) return;
+  shown_.ListChanged();
+  HighlightEntry(entry);
 }
 
 Outcome Selector::Expand() {
   MacroSources macros{c_.settings, c_.options, c_.message, c_.state, devices_.clock};
-  ShowExpandWindow(c_.dialogs, c_.list, at_.current, macros, c_.hooks.usageCount);
+  ShowExpandWindow(c_.dialogs, c_.list, Highlighted(), macros, c_.hooks.usageCount);
   return Outcome::kStay;
 }
 
 Outcome Selector::Enter() {
-  switch (KindOf(at_.current)) {
+  switch (KindOf(Highlighted())) {
     case TaglineKind::kNormal:
-      return Choose(at_.current);
+      return Choose(Highlighted());
     case TaglineKind::kAltList:
-      return SwitchTo(TextOf(at_.current));
+      return SwitchTo(TextOf(Highlighted()));
     case TaglineKind::kComment:
     case TaglineKind::kMerge:
       c_.ui.PlayEventSound(SoundEvent::kComment);
@@ -353,6 +424,11 @@ Outcome Selector::Enter() {
 }
 
 Outcome Selector::Extended(unsigned char key) {
+  // A typed character the code page lacks: its stand-in pair narrows.
+  if (key == keys::kTypedStandIn) {
+    if (c_.settings.typeToNarrow) ChangeFilter([&] { shown_.Add(c_.state.standIns.typed()); });
+    return Outcome::kStay;
+  }
   const bool keeps = std::find(kKeptTextCodes.begin(), kKeptTextCodes.end(), key) != kKeptTextCodes.end();
   if (keeps) PutBackKeptText();
   if (Dispatch(key) == Outcome::kReturn) return Outcome::kReturn;
@@ -382,7 +458,8 @@ Outcome Selector::AltList(unsigned char key) {
 
 Outcome Selector::Transform(unsigned char key) {
   TransformTools tools{c_.settings.xlatTable, devices_.random, c_.state.standIns};
-  TransformTaglines(c_.list, c_.memory.marks, at_.current, TransformNumber(key), tools);
+  TransformTaglines(c_.list, c_.memory.marks, Highlighted(), TransformNumber(key), tools);
+  shown_.TextsChanged();
   return Outcome::kStay;
 }
 
@@ -450,6 +527,11 @@ Outcome Selector::LoadAgain() {
 }
 
 Outcome Selector::Leave() {
+  // The first Esc only clears the filter.
+  if (shown_.active()) {
+    ChangeFilter([&] { shown_.Clear(); });
+    return Outcome::kStay;
+  }
   c_.dialogs.CloseWindow();
   outcome_ = SelectorOutcome::Left();
   return Outcome::kReturn;
@@ -503,12 +585,29 @@ Outcome Selector::EchoIds() {
 }
 
 Outcome Selector::RandomChoice() {
-  if (!HasNormalTagline(c_.list)) {
+  const int entry = RandomNormal();
+  if (entry == 0) {
     c_.ui.ErrorBox("No taglines were found!");
     if (c_.options.autoRandom) c_.ui.FatalExit();
     return Outcome::kStay;
   }
-  return Choose(RandomNormalIndex(c_.list, c_.settings, devices_.random));
+  return Choose(entry);
+}
+
+int Selector::RandomNormal() {
+  if (shown_.active()) return RandomShownNormal();
+  return HasNormalTagline(c_.list) ? static_cast<int>(RandomNormalIndex(c_.list, c_.settings, devices_.random)) : 0;
+}
+
+int Selector::RandomShownNormal() {
+  bool any = false;
+  for (int position = 1; position <= count() && !any; ++position)
+    any = KindOf(shown_.entryAt(position)) == TaglineKind::kNormal;
+  if (!any) return 0;
+  for (;;) {
+    const int entry = shown_.entryAt(static_cast<int>(devices_.random.OneTo(static_cast<std::uint32_t>(count()))));
+    if (KindOf(entry) == TaglineKind::kNormal) return entry;
+  }
 }
 
 Outcome Selector::ExternalEditor() {
@@ -519,8 +618,11 @@ Outcome Selector::ExternalEditor() {
 }
 
 Outcome Selector::Add() {
-  if (!AddTagline(commands_)) return Outcome::kStay;
-  return Choose(count());  // the new tagline is the list's last entry
+  const std::size_t before = c_.list.count();
+  const int entry = Highlighted();
+  if (AddTagline(commands_)) return Choose(static_cast<int>(c_.list.count()));  // the new tagline is the list's last entry
+  if (c_.list.count() != before) ListChanged(entry);
+  return Outcome::kStay;
 }
 
 Outcome Selector::DosShell() {
@@ -529,23 +631,31 @@ Outcome Selector::DosShell() {
 }
 
 Outcome Selector::Edit() {
-  if (EditTagline(commands_, at_.current)) KeepText();
+  if (!EditTagline(commands_, Highlighted())) return Outcome::kStay;
+  KeepText();
+  shown_.TextsChanged();
   return Outcome::kStay;
 }
 
 // No match is an error unless the last typed answer was left with Esc: the
 // search prompt's, or an earlier one's when the search asked nothing.
 Outcome Selector::AfterFind(int found) {
+  found = ShownFind(found);
   if (found != 0)
-    JumpTo(at_, count(), found);
+    JumpTo(at_, count(), shown_.PositionOf(found));
   else if (c_.editor.lineInputExit() != kExitEsc)
     c_.ui.ErrorBox("Cannot found matching tagline!");
   return Outcome::kStay;
 }
 
-Outcome Selector::Find() { return AfterFind(FindTagline(commands_, c_.memory.searchText, at_.current)); }
+int Selector::ShownFind(int found) {
+  while (found != 0 && !shown_.Shows(found)) found = FindNextTagline(c_.list, c_.memory.searchText, found);
+  return found;
+}
 
-Outcome Selector::FindNext() { return AfterFind(FindNextTagline(c_.list, c_.memory.searchText, at_.current)); }
+Outcome Selector::Find() { return AfterFind(FindTagline(commands_, c_.memory.searchText, Highlighted())); }
+
+Outcome Selector::FindNext() { return AfterFind(FindNextTagline(c_.list, c_.memory.searchText, Highlighted())); }
 
 Outcome Selector::Hangman() {
   if (c_.hooks.hangman) c_.hooks.hangman();
@@ -563,10 +673,11 @@ Outcome Selector::NewFile() {
 }
 
 Outcome Selector::RandomWithConfirmation() {
-  if (!HasNormalTagline(c_.list))
+  const int entry = RandomNormal();
+  if (entry == 0)
     c_.ui.ErrorBox("No taglines were found!");
   else
-    JumpTo(at_, count(), RandomNormalIndex(c_.list, c_.settings, devices_.random));
+    JumpTo(at_, count(), shown_.PositionOf(entry));
   return Outcome::kStay;
 }
 
@@ -576,12 +687,14 @@ Outcome Selector::SignatureFile() {
 }
 
 Outcome Selector::Sort() {
+  const int entry = Highlighted();
   SortTaglines(c_.list, c_.ui);
+  ListChanged(entry);
   return Outcome::kStay;
 }
 
 Outcome Selector::MarkBlock() {
-  MarkBlockAt(c_.memory.marks, at_.current);
+  if (Highlighted() != 0) MarkBlockAt(c_.memory.marks, Highlighted());
   return Outcome::kStay;
 }
 
@@ -601,7 +714,14 @@ Outcome Selector::Zinger() {
 }
 
 Outcome Selector::Delete() {
-  DeleteTagline(commands_, at_);
+  if (!shown_.active()) {
+    DeleteTagline(commands_, at_);
+  } else if (Highlighted() != 0) {
+    // Deleted in the whole list; the highlight goes to the next entry shown.
+    ListPosition inList{Highlighted(), Highlighted(), 1};
+    DeleteTagline(commands_, inList);
+    ListChanged(inList.current);
+  }
   KeepText();
   return Outcome::kStay;
 }

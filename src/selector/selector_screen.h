@@ -8,6 +8,7 @@
 #include "records/run_state.h"
 #include "steps/taglines.h"
 #include "selector/block_marks.h"
+#include "selector/narrowed_list.h"
 #include "textui/dialogs.h"
 
 namespace wrf {
@@ -30,6 +31,7 @@ struct SelectorView {
   const RunOptions& options;
   const RunState& state;
   const BlockMarks& marks;
+  const NarrowedList& shown;  // the entries the list lines show
 };
 
 // "123k is free (mem)"; a figure too wide for its place is given in M or G.
@@ -38,13 +40,17 @@ std::string FreeMemoryText(std::uint64_t freeBytes);
 std::string StatusLabel(const RunOptions& options, const RunState& state);
 // The file name as the status row shows it: whole when it fits, else "..." and its end.
 std::string ShownFileName(const std::string& taglinesFile);
+// The bottom frame line's text: " Number of lines: N ", or while typing
+// narrows the list the filter (its end when long), a cursor and the count.
+std::string ListCountText(const NarrowedList& shown, std::size_t entryCount);
 
 // Opens the window and draws its fixed parts: the close box and the arrows.
 void OpenSelectorWindow(Dialogs& dialogs, const Settings& settings);
-// List lines 1 to 18 from tagline `first`, coloured by kind and block.
+// List lines 1 to 18 from shown position `first`, coloured by kind and
+// block, the characters that match the filter in a colour of their own.
 void DrawTaglineList(Dialogs& dialogs, const SelectorView& view, int first);
-// Tagline `index` on list line `line` in the highlight's colours.
-void DrawHighlightedTagline(Dialogs& dialogs, const SelectorView& view, int index, int line);
+// The tagline at shown position `position` on list line `line` in the highlight's colours.
+void DrawHighlightedTagline(Dialogs& dialogs, const SelectorView& view, int position, int line);
 // The line count, the file name, the free memory, the tearline and block
 // signs, and the scroll bar with its thumb at `thumbCell`.
 void DrawSelectorStatus(Dialogs& dialogs, const SelectorView& view, int thumbCell);
