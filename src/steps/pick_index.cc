@@ -146,10 +146,9 @@ void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& head
         DecodePickIndexHeader(bytes) == header && existing.size() == kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize)
       return;
   }
-  files::Replacement replacement;
-  if (replacement.Begin(path, files::LineEnd::kLf, files::Replacement::Links::kReplace) != files::kOk) return;
-  replacement.out().Write(EncodePickIndex(header, ranges));
-  replacement.Commit();
+  // A cache, not the user's data: no sync. A crash may leave it short or
+  // zero-filled, which its size and checks refuse.
+  files::WriteCacheFile(path, EncodePickIndex(header, ranges));
 }
 
 std::optional<IndexedRange> ReadRangeThroughIndex(std::string_view fileName, std::string_view cacheDirectory,

@@ -59,7 +59,7 @@ bool PickIndexTrusted(const PickIndexHeader& header, std::uint64_t indexSize, co
 bool ReadLateEnough(const PickIndexHeader& header, const files::FileIdentity& now, std::int64_t granularity);
 
 // Writes the index of a file read as `header` says into `cacheDirectory`
-// through a safe replacement, unless an index of that version is already
+// at once but unsynced (see files::WriteCacheFile), unless an index of that version is already
 // there or the file was read too soon after its last change for the index
 // ever to be trusted (`granularity`). Nothing is said when it cannot be written.
 void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges,
