@@ -12,7 +12,7 @@
 namespace wrf {
 namespace {
 
-constexpr std::string_view kMagic = "WRFPICK1";
+constexpr std::string_view kMagic = "WRFPICK2";
 // The longest range a record can give; a longer entry keeps its file out of the index.
 constexpr std::uint64_t kLongestRange = 0xFFFFFFFFu;
 
@@ -38,14 +38,15 @@ std::uint32_t Fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261u) {
 }
 
 // A record's own check: of its range, its place and the header's check, so a
-// record moved, cut or changed by anything but this writer is refused.
+// record moved, cut or changed by anything but this writer is refused. A few
+// multiplies, not a byte loop: it is made for every entry of a whole load.
 std::uint32_t EntryCheck(std::uint64_t begin, std::uint32_t length, std::uint64_t slot, std::uint32_t headerCheck) {
-  char fields[24];
-  std::memcpy(fields, &begin, 8);
-  std::memcpy(fields + 8, &length, 4);
-  std::memcpy(fields + 12, &headerCheck, 4);
-  std::memcpy(fields + 16, &slot, 8);
-  return Fnv1a(std::string_view(fields, sizeof fields));
+  std::uint64_t x = begin * 0x9E3779B97F4A7C15u ^ ((std::uint64_t{length} << 32) | headerCheck);
+  x ^= (slot + 1) * 0xC2B2AE3D27D4EB4Fu;
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9u;
+  x ^= x >> 29;
+  return static_cast<std::uint32_t>(x ^ (x >> 32));
 }
 
 std::string EncodeHeader(const PickIndexHeader& header) {
