@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <optional>
 
 #include "base/path_ops.h"
@@ -277,13 +280,31 @@ std::uint16_t ReadFileBytes(std::string_view fileName, files::FileBytes& bytes) 
 
 // Where each line of raw file bytes starts, for ranges of a file whose
 // inside text does not lie where its bytes do. Line ends are ASCII, which
-// decoding keeps, so line n of the inside text is line n of the bytes.
+// decoding keeps, so line n of the inside text is line n of the bytes. The
+// line ends of 16 bytes are found at once: this runs over every byte of a
+// load that writes the index.
 std::vector<std::uint64_t> LineStarts(std::string_view bytes) {
   std::vector<std::uint64_t> starts;
+  if (bytes.empty()) return starts;
   starts.reserve(ExpectedLines(bytes));
-  TextLines lines(bytes);
-  for (std::string_view line; lines.Next(line, bytes.size());)
-    starts.push_back(static_cast<std::uint64_t>(line.data() - bytes.data()));
+  starts.push_back(0);
+  const std::size_t size = bytes.size();
+  // After CR LF, LF or a lone CR; nothing starts at the end.
+  auto lineEndAt = [&](std::size_t at) {
+    if (bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n') return;
+    if (at + 1 < size) starts.push_back(at + 1);
+  };
+  std::size_t at = 0;
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; at + 16 <= size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+    for (; ends != 0; ends &= ends - 1) lineEndAt(at + static_cast<std::size_t>(__builtin_ctz(ends)));
+  }
+#endif
+  for (; at < size; ++at)
+    if (bytes[at] == '\r' || bytes[at] == '\n') lineEndAt(at);
   return starts;
 }
 
