@@ -44,12 +44,14 @@ bool MakeDirectories(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
+bool WriteAll(int fd, std::span<const std::string_view> parts) {
+  for (std::string_view bytes : parts) {
+    while (!bytes.empty()) {
+      const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
   }
   return true;
 }
@@ -63,12 +65,12 @@ enum class UnnamedWrite { kWritten, kFailed, kUnavailable };
 // An unnamed file in `directory`, named `path` once it is whole, so a run
 // killed while it writes leaves nothing; kUnavailable where the system makes
 // no unnamed files or cannot link one (no /proc).
-UnnamedWrite WriteThroughUnnamedFile(const std::string& directory, const std::string& path, std::string_view bytes) {
+UnnamedWrite WriteThroughUnnamedFile(const std::string& directory, const std::string& path, std::span<const std::string_view> parts) {
   const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (fd < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? UnnamedWrite::kUnavailable
                                                                                 : UnnamedWrite::kFailed;
   UnnamedWrite result = UnnamedWrite::kFailed;
-  if (WriteAll(fd, bytes)) {
+  if (WriteAll(fd, parts)) {
     char self[40];
     std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
     RemoveOld(path);
@@ -83,7 +85,7 @@ UnnamedWrite WriteThroughUnnamedFile(const std::string& directory, const std::st
 }
 
 // A named work file beside `path`, renamed over it once it is whole.
-bool WriteThroughNamedFile(const std::string& path, std::string_view bytes) {
+bool WriteThroughNamedFile(const std::string& path, std::span<const std::string_view> parts) {
   static std::atomic<unsigned> serial{0};
   char suffix[48];
   std::snprintf(suffix, sizeof suffix, ".%d.%u.new", static_cast<int>(::getpid()), serial++);
@@ -91,7 +93,7 @@ bool WriteThroughNamedFile(const std::string& path, std::string_view bytes) {
   const std::string work = path.substr(0, slash) + "." + path.substr(slash) + suffix;
   const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes);
+  const bool written = WriteAll(fd, parts);
   const bool closed = ::close(fd) == 0;
   if (written && closed) {
     RemoveOld(path);
@@ -150,12 +152,12 @@ std::int64_t TimestampGranularity(const std::string& path) {
   return kUnknownGranularity;
 }
 
-bool WriteCacheFile(const std::string& path, std::string_view bytes) {
+bool WriteCacheFile(const std::string& path, std::span<const std::string_view> parts) {
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const UnnamedWrite unnamed = WriteThroughUnnamedFile(directory, path, bytes);
+  const UnnamedWrite unnamed = WriteThroughUnnamedFile(directory, path, parts);
   if (unnamed != UnnamedWrite::kUnavailable) return unnamed == UnnamedWrite::kWritten;
-  return WriteThroughNamedFile(path, bytes);
+  return WriteThroughNamedFile(path, parts);
 }
 
 std::int64_t WallClockNow() {

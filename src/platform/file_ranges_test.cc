@@ -17,6 +17,8 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
+constexpr std::string_view kParts[] = {"index ", "", "bytes"};
+
 TEST(CacheFile, ReplacesWhatStandsAtTheNameAndLeavesNothingElse) {
   struct Case {
     const char* name;
@@ -35,7 +37,7 @@ TEST(CacheFile, ReplacesWhatStandsAtTheNameAndLeavesNothingElse) {
     TempDir dir;
     std::filesystem::create_directory(dir / "cache");
     c.before(dir);
-    ASSERT_TRUE(WriteCacheFile(dir / "cache/A.pick", "index bytes")) << c.name;
+    ASSERT_TRUE(WriteCacheFile(dir / "cache/A.pick", kParts)) << c.name;
     EXPECT_EQ(ReadFile(dir / "cache/A.pick"), "index bytes") << c.name;
     EXPECT_EQ(ListNames(dir / "cache"), "A.pick") << c.name;
     struct stat info {};
@@ -51,8 +53,8 @@ TEST(CacheFile, ReplacesWhatStandsAtTheNameAndLeavesNothingElse) {
 TEST(CacheFile, ADirectoryThatCannotBeWrittenIsRefused) {
   TempDir dir;
   WriteFile(dir / "blocker", "a file where the directory would be");
-  EXPECT_FALSE(WriteCacheFile(dir / "blocker/A.pick", "index bytes"));
-  EXPECT_FALSE(WriteCacheFile(dir / "missing/A.pick", "index bytes"));
+  EXPECT_FALSE(WriteCacheFile(dir / "blocker/A.pick", kParts));
+  EXPECT_FALSE(WriteCacheFile(dir / "missing/A.pick", kParts));
   EXPECT_EQ(ListNames(dir.path()), "blocker");
 }
 

@@ -76,18 +76,26 @@ std::string PickIndexPath(std::string_view cacheDirectory, const files::FileIden
   return std::string(cacheDirectory) + name;
 }
 
-std::string EncodePickIndex(const PickIndexHeader& header, std::span<const FileRange> ranges) {
-  std::string bytes = EncodeHeader(header);
-  const std::uint32_t headerCheck = Get<std::uint32_t>(bytes, kHeaderCheckAt);
-  bytes.resize(kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize);
-  std::size_t at = kPickIndexHeaderSize;
-  for (std::uint64_t slot = 0; slot < ranges.size(); ++slot, at += kPickIndexEntrySize) {
-    const auto length = static_cast<std::uint32_t>(ranges[slot].end - ranges[slot].begin);
-    Put(bytes, at, ranges[slot].begin);
-    Put(bytes, at + 8, length);
-    Put(bytes, at + 12, EntryCheck(ranges[slot].begin, length, slot, headerCheck));
+static_assert(sizeof(FileRange) == kPickIndexEntrySize, "a record is written over its range");
+
+std::string_view EncodeRecordsInPlace(const PickIndexHeader& header, std::span<FileRange> ranges) {
+  const std::uint32_t headerCheck = Get<std::uint32_t>(EncodeHeader(header), kHeaderCheckAt);
+  char* records = reinterpret_cast<char*>(ranges.data());
+  for (std::uint64_t slot = 0; slot < ranges.size(); ++slot) {
+    const FileRange range = ranges[slot];
+    const auto length = static_cast<std::uint32_t>(range.end - range.begin);
+    const std::uint32_t check = EntryCheck(range.begin, length, slot, headerCheck);
+    char* record = records + slot * kPickIndexEntrySize;
+    std::memcpy(record, &range.begin, 8);
+    std::memcpy(record + 8, &length, 4);
+    std::memcpy(record + 12, &check, 4);
   }
-  return bytes;
+  return {records, ranges.size() * kPickIndexEntrySize};
+}
+
+std::string EncodePickIndex(const PickIndexHeader& header, std::span<const FileRange> ranges) {
+  std::vector<FileRange> records(ranges.begin(), ranges.end());
+  return EncodeHeader(header) + std::string(EncodeRecordsInPlace(header, records));
 }
 
 std::optional<PickIndexHeader> DecodePickIndexHeader(std::string_view bytes) {
@@ -134,7 +142,7 @@ bool PickIndexTrusted(const PickIndexHeader& header, std::uint64_t indexSize, co
   return true;
 }
 
-void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges,
+void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<FileRange> ranges,
                     std::int64_t granularity) {
   if (cacheDirectory.empty() || ranges.empty() || !ReadLateEnough(header, header.file, granularity)) return;
   for (const FileRange& range : ranges)
@@ -149,7 +157,9 @@ void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& head
   }
   // A cache, not the user's data: no sync. A crash may leave it short or
   // zero-filled, which its size and checks refuse.
-  files::WriteCacheFile(path, EncodePickIndex(header, ranges));
+  const std::string headerBytes = EncodeHeader(header);
+  const std::string_view parts[] = {headerBytes, EncodeRecordsInPlace(header, ranges)};
+  files::WriteCacheFile(path, parts);
 }
 
 std::optional<IndexedRange> ReadRangeThroughIndex(std::string_view fileName, std::string_view cacheDirectory,

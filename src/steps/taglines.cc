@@ -373,8 +373,9 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
   return load;
 }
 
+// The recording's ranges are used up by the writing.
 void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, const TaglinesLoad& load,
-                    const IndexRecording& recording) {
+                    IndexRecording& recording) {
   if (load.loadError != 0 || !recording.usable) return;
   PickIndexHeader header = recording.header;
   header.count = recording.groups.size();
