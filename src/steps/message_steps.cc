@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 #include <utility>
 
@@ -94,7 +95,9 @@ class WorkFile {
   WorkFile& operator=(const WorkFile&) = delete;
   ~WorkFile() {
     writer.Close();
-    if (!name.empty()) files::Remove(name);
+    if (name.empty()) return;
+    files::UntieWorkFile(name);
+    files::Remove(name);
   }
   std::string Keep() { return std::exchange(name, {}); }
 
@@ -126,17 +129,17 @@ void WriteEntryLines(files::TextWriter& out, std::string_view stored, TaglineWri
   out.WriteLine(ForReply(rest, state));
 }
 
-// True when `size` bytes of `a` from `atA` equal those of `b` from `atB`.
-bool RangesEqual(files::ByteFile& a, std::uint64_t atA, files::ByteFile& b, std::uint64_t atB, std::uint64_t size) {
-  if (a.Seek(atA) != files::kOk || b.Seek(atB) != files::kOk) return false;
-  std::vector<char> left(kCompareChunk), right(kCompareChunk);
-  while (size > 0) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, kCompareChunk));
-    std::size_t gotA = 0, gotB = 0;
-    if (a.Read(left.data(), want, &gotA) != files::kOk || b.Read(right.data(), want, &gotB) != files::kOk ||
-        gotA != want || gotB != want || std::memcmp(left.data(), right.data(), want) != 0)
+// True when the bytes of `file` from `at` begin with `text`.
+bool HoldsAt(files::ByteFile& file, std::uint64_t at, std::string_view text) {
+  if (file.Seek(at) != files::kOk) return false;
+  std::vector<char> chunk(kCompareChunk);
+  while (!text.empty()) {
+    std::size_t want = std::min(text.size(), kCompareChunk);
+    std::size_t got = 0;
+    if (file.Read(chunk.data(), want, &got) != files::kOk || got != want ||
+        std::memcmp(chunk.data(), text.data(), want) != 0)
       return false;
-    size -= want;
+    text.remove_prefix(want);
   }
   return true;
 }
@@ -152,27 +155,36 @@ enum class BlockPlace { kInMessage, kMissing, kMessageChanged };
 // still in the message (the cut was never made, or the block was already put
 // back), missing from it (the message holds its head and perhaps the lines
 // that run added), or the message is shorter than the head: it was changed since.
-BlockPlace PlaceOfBlock(std::string_view messageFile, const std::string& blockFile, std::uint64_t cutAt) {
-  files::ByteFile message, block;
-  std::uint64_t messageSize = 0, blockSize = 0;
-  if (message.Open(messageFile, files::ByteFile::Mode::kRead) != files::kOk || message.Size(&messageSize) != files::kOk ||
-      block.Open(blockFile, files::ByteFile::Mode::kRead) != files::kOk || block.Size(&blockSize) != files::kOk)
+BlockPlace PlaceOfBlock(std::string_view messageFile, std::string_view block, std::uint64_t cutAt) {
+  files::ByteFile message;
+  std::uint64_t messageSize = 0;
+  if (message.Open(messageFile, files::ByteFile::Mode::kRead) != files::kOk || message.Size(&messageSize) != files::kOk)
     return BlockPlace::kMessageChanged;
-  if (messageSize >= cutAt + blockSize && RangesEqual(message, cutAt, block, 0, blockSize)) return BlockPlace::kInMessage;
-  if (messageSize >= blockSize && RangesEqual(message, messageSize - blockSize, block, 0, blockSize))
-    return BlockPlace::kInMessage;
+  if (messageSize >= cutAt + block.size() && HoldsAt(message, cutAt, block)) return BlockPlace::kInMessage;
+  if (messageSize >= block.size() && HoldsAt(message, messageSize - block.size(), block)) return BlockPlace::kInMessage;
   return messageSize >= cutAt ? BlockPlace::kMissing : BlockPlace::kMessageChanged;
+}
+
+// The identity of the message the run works on; none when it is not there.
+std::optional<files::FileIdentity> MessageIdentity(std::string_view messageFile) {
+  return files::IdentityOf(files::ResolvePath(messageFile));
 }
 
 // Appends the block of state.tearlineFile to the message and removes its
 // work file. On failure the block stays, and the answer is what went wrong.
 std::string AppendTearlineBlock(std::string_view messageFile, RunState& state) {
-  files::Replacement replacement;
-  if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk)
-    return "Cannot open " + std::string(messageFile) + " !";
-  if (CopyBytesFrom(state.tearlineFile, 0, replacement.out()) != files::kOk)
+  const std::optional<files::FileIdentity> message = MessageIdentity(messageFile);
+  if (!message) return "Cannot open " + std::string(messageFile) + " !";
+  std::string block;
+  if (files::ReadTiedWorkFile(state.tearlineFile, *message, &block) != files::KeptWorkFile::kOurs)
     return "Cannot read " + state.tearlineFile + " !";
-  if (replacement.Commit() != files::kOk) return "Cannot open " + std::string(messageFile) + " !";
+  files::Replacement replacement;
+  if (files::ErrorCode error = BeginAppending(messageFile, replacement, state.messageLineEnd); error != files::kOk)
+    return "Cannot write " + std::string(messageFile) + " ! (error " + std::to_string(error) + ")";
+  replacement.out().Write(block);
+  if (files::ErrorCode error = replacement.Commit(); error != files::kOk)
+    return "Cannot write " + std::string(messageFile) + " ! (error " + std::to_string(error) + ")";
+  files::UntieWorkFile(state.tearlineFile);
   files::Remove(state.tearlineFile);
   state.tearlineFile.clear();
   return {};
@@ -222,7 +234,7 @@ void CutTearline(std::string_view messageFile, const Settings& settings, RunStat
   // block left by a killed run still belongs at the end of the message.
   WorkFile block;
   const std::string tag = std::string(kTearlineTag) + std::to_string(search.offset);
-  if (files::CreateWorkFile(messageFile, tag, block.writer, &block.name) != files::kOk) {
+  if (files::CreateTiedWorkFile(messageFile, tag, block.writer, &block.name) != files::kOk) {
     ui.ErrorBox(kWorkFileError);
     return;
   }
@@ -248,7 +260,7 @@ void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   if (state.tearlineFile.empty()) return;
   NoticeScope notice(ui, kAddingNotice);
   // Each attempt leaves the message old or new, so one that failed on a
-  // passing fault may simply be made again.
+  // passing fault may simply be made again; said once, for the last attempt.
   std::string failure = AppendTearlineBlock(messageFile, state);
   if (!failure.empty()) failure = AppendTearlineBlock(messageFile, state);
   if (failure.empty()) return;
@@ -258,7 +270,9 @@ void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
 
 void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   const std::string path = files::ResolvePath(messageFile);
-  files::RemoveStaleTemporaries(path);
+  files::RemoveDeadRunTemporaries(path);
+  const std::optional<files::FileIdentity> message = files::IdentityOf(path);
+  if (!message) return;
   for (const files::StaleWorkFile& stale : files::FindStaleWorkFiles(path, kTearlineTag)) {
     std::uint64_t cutAt = 0;
     std::string_view digits = std::string_view(stale.tag).substr(kTearlineTag.size());
@@ -266,7 +280,18 @@ void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
     // Absolute, as CutTearline names its blocks, so that the name told is found from anywhere.
     const std::string blockFile =
         std::filesystem::path(files::CurrentDirectory()).append(stale.path).lexically_normal();
-    switch (PlaceOfBlock(messageFile, blockFile, cutAt)) {
+    std::string block;
+    switch (files::ReadTiedWorkFile(blockFile, *message, &block)) {
+      case files::KeptWorkFile::kNotOurs:
+        files::SayLeftAlone(blockFile);
+        continue;
+      case files::KeptWorkFile::kOtherFile:
+        ReportKeptBlock(blockFile, ui);
+        continue;
+      case files::KeptWorkFile::kOurs:
+        break;
+    }
+    switch (PlaceOfBlock(messageFile, block, cutAt)) {
       case BlockPlace::kInMessage:
         files::Remove(blockFile);
         break;

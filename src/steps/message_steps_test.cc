@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "platform/files.h"
 #include "testing/fake_ui.h"
 #include "testing/file_faults.h"
+#include "testing/dead_runs.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -26,6 +28,14 @@ using testing::ListNames;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
+
+// What a tearline block's work file keeps: all after its first line, which names the message.
+std::string KeptText(const std::string& workFile) {
+  const std::string bytes = ReadFile(workFile);
+  return bytes.substr(bytes.find('\n') + 1);
+}
+
+
 
 // CHECKTEARLINE on, as the run has it when it cuts a tearline block.
 Settings TearlineSettings() {
@@ -258,7 +268,7 @@ TEST(CutTearline, MovesTheBlockBesideTheMessageAndRestoreBringsItBack) {
     } else {
       ASSERT_EQ(OtherFiles(dir, "REPLY.MSG").size(), 1u) << c.name;
       EXPECT_EQ(std::filesystem::path(state.tearlineFile).parent_path(), dir.path()) << c.name;
-      EXPECT_EQ(ReadFile(state.tearlineFile), c.block) << c.name;
+      EXPECT_EQ(KeptText(state.tearlineFile), c.block) << c.name;
     }
     RestoreTearline("reply.msg", state, ui);
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), original) << c.name;
@@ -347,7 +357,7 @@ TEST(RestoreTearline, AMissingMessageLeavesTheBlockInItsWorkFile) {
   RestoreTearline("m", state, ui);
   EXPECT_EQ(ui.errors, (std::vector<std::string>{"The tearline block is kept in " + state.tearlineFile, "Cannot open m !"}))
       << "the user learns where the block is";
-  EXPECT_EQ(ReadFile(state.tearlineFile), "--- t\r\n");
+  EXPECT_EQ(KeptText(state.tearlineFile), "--- t\r\n");
 }
 
 TEST(RestoreTearline, AMissingWorkFileIsReported) {
@@ -509,12 +519,7 @@ TEST(MessageSteps, CutWriteRestoreEndsWithTheTearlineBlock) {
 
 // The work file a run killed after cutting at `cutAt` leaves beside "m".
 std::string LeftBlock(const TempDir& dir, std::uint64_t cutAt, const std::string& block) {
-  pid_t pid = ::fork();
-  if (pid == 0) ::_exit(0);
-  ::waitpid(pid, nullptr, 0);
-  const std::string name = dir / (".m.tear" + std::to_string(cutAt) + "-" + std::to_string(pid) + "-00000000deadbeef");
-  WriteFile(name, block);
-  return name;
+  return testing::KeptBlockOfDeadRun(dir / "m", cutAt, block);
 }
 
 TEST(RecoverTearline, ABlockOfAKilledRunGoesBackOrIsReported) {
@@ -552,6 +557,75 @@ TEST(RecoverTearline, ABlockOfAKilledRunGoesBackOrIsReported) {
   }
 }
 
+// What looks like a block of a killed run and is not this user's, or not this
+// message's, never reaches the message and is left where it is.
+TEST(RecoverTearline, TakesUpOnlyItsOwnBlocks) {
+  const std::string head = "Dear Al,\r\n";
+  struct Case {
+    const char* name;
+    std::function<std::string(const TempDir&)> plant;  // the planted entry's path
+    bool reported;  // "The tearline block is kept in" said for it
+  };
+  const Case cases[] = {
+      {"a link to a private file",
+       [](const TempDir& dir) {
+         WriteFile(dir / "secret", "--- root's own\r\n");
+         const std::string name = testing::DeadRunBlockName(dir / "m", 10);
+         std::filesystem::create_symlink(dir / "secret", name);
+         return name;
+       }, false},
+      {"a plain file without the first line",
+       [](const TempDir& dir) {
+         const std::string name = testing::DeadRunBlockName(dir / "m", 10);
+         WriteFile(name, " * Origin: planted (1:2/3)\r\n");
+         ::chmod(name.c_str(), 0600);
+         return name;
+       }, false},
+      {"a block of ours with mode 0644",
+       [](const TempDir& dir) {
+         const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
+         ::chmod(name.c_str(), 0644);
+         return name;
+       }, false},
+      {"a block of another user",
+       [](const TempDir& dir) {
+         const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
+         EXPECT_EQ(::chown(name.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) == 0, ::geteuid() == 0);
+         return name;
+       }, false},
+      {"a block with a second link",
+       [](const TempDir& dir) {
+         const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
+         std::filesystem::create_hard_link(name, dir / "other");
+         return name;
+       }, false},
+      {"a block of ours for the message the name had before",
+       [](const TempDir& dir) {
+         const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
+         WriteFile(dir / "new", "Dear Al,\r\n");
+         std::filesystem::rename(dir / "new", dir / "m");
+         return name;
+       }, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "m", head);
+    const std::string planted = c.plant(dir);
+    if (std::string_view(c.name) == "a block of another user" && ::geteuid() != 0) continue;
+    const std::string before = ReadFile(planted);
+    RunState state;
+    FakeUi ui(true);
+    RecoverTearline("m", state, ui);
+    EXPECT_EQ(ReadFile(dir / "m"), head) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(planted))) << c.name << ": left alone";
+    EXPECT_EQ(ReadFile(planted), before) << c.name;
+    EXPECT_EQ(state.tearlineFile, "") << c.name;
+    const auto told = std::find(ui.consoleLines.begin(), ui.consoleLines.end(), "The tearline block is kept in " + planted);
+    EXPECT_EQ(told != ui.consoleLines.end(), c.reported) << c.name;
+    EXPECT_EQ(ui.errors, std::vector<std::string>{}) << c.name;
+  }
+}
+
 // ---- Failing file operations
 
 struct Outcome {
@@ -562,7 +636,7 @@ struct Outcome {
 Outcome Observe(const TempDir& dir, const RunState& state) {
   std::vector<std::string> others = OtherFiles(dir, "m");
   Outcome outcome{ReadFile(dir / "m"), ""};
-  if (!others.empty()) outcome.workFileContent = ReadFile(dir / others[0]);
+  if (!others.empty()) outcome.workFileContent = KeptText(dir / others[0]);
   EXPECT_LE(others.size(), 1u) << "at most the tearline block's work file is left";
   EXPECT_EQ(others.empty() ? "" : dir / others[0], state.tearlineFile) << "a work file left is the one named";
   return outcome;
@@ -657,8 +731,12 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
       {"RestoreTearline", false,
        [&](const TempDir& dir, RunState& state) {
          WriteFile(dir / "m", tagged);
-         state.tearlineFile = dir / ".m.tear-test";
-         WriteFile(state.tearlineFile, block);
+         files::TextWriter writer;
+         std::string name;
+         ASSERT_EQ(files::CreateTiedWorkFile("m", "tear7", writer, &name), files::kOk);
+         writer.Write(block);
+         ASSERT_EQ(writer.Close(), files::kOk);
+         state.tearlineFile = std::filesystem::absolute(name).lexically_normal();
        },
        [](RunState& state, Ui& ui) { RestoreTearline("m", state, ui); }, {{tagged + block, ""}, {tagged, block}}},
       {"WriteTagline appending", false, message(head), [&](RunState& state, Ui& ui) { writeTagline(state, ui, false); },

@@ -12,7 +12,8 @@ namespace wrf::files {
 
 // The new content goes to a temporary file beside the target, which is
 // flushed, synced, given the target's owner, group and mode, and renamed over
-// it. Until Commit succeeds the target is untouched; a Replacement that is
+// it. The temporary file has no name (O_TMPFILE) until just before the
+// rename, where the file system allows it, so that a killed run leaves nothing. Until Commit succeeds the target is untouched; a Replacement that is
 // not committed removes its temporary file. A lock this process holds on the
 // target moves to the new file.
 //
@@ -68,15 +69,12 @@ class Replacement {
   Kind kind_ = Kind::kNone;
   TextWriter writer_;
   std::string target_;
-  std::string temporary_;
+  std::string temporary_;  // its name, or the one it will get while `unnamed_`
+  bool unnamed_ = false;
   // In place: the target's old length and its bytes from the append point on.
   std::uint64_t oldSize_ = 0;
   std::uint64_t appendAt_ = 0;
   std::string overwritten_;
 };
-
-// Removes the temporary files that replacements of killed runs left beside
-// `path` (a path on this system). Begin does so too, for its own target.
-void RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace wrf::files

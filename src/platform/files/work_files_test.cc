@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,6 +72,8 @@ TEST(WorkFiles, OnlyThoseOfEndedProcessesAreStale) {
   ASSERT_EQ(stale.size(), 1u);
   EXPECT_EQ(stale[0].tag, "tear42");
   EXPECT_EQ(ReadFile(stale[0].path), "killed run's block");
+  ::chmod((dir / (".m.msg.new-" + live + random)).c_str(), 0600);
+  ::chmod((dir / (".m.msg.new-" + ended + random)).c_str(), 0600);
   RemoveStaleWorkFiles(dir / "m.msg", "new");
   EXPECT_EQ(wrf::testing::ListNames(dir.path()),
             ".m.msg.new-0123456789abcdef .m.msg.new-" + live + random + " .m.msg.tear42-" + ended + random +
