@@ -179,11 +179,10 @@ std::string AppendTearlineBlock(std::string_view messageFile, RunState& state) {
   if (files::ReadTiedWorkFile(state.tearlineFile, *message, &block) != files::KeptWorkFile::kOurs)
     return "Cannot read " + state.tearlineFile + " !";
   files::Replacement replacement;
-  if (files::ErrorCode error = BeginAppending(messageFile, replacement, state.messageLineEnd); error != files::kOk)
-    return "Cannot write " + std::string(messageFile) + " ! (error " + std::to_string(error) + ")";
+  if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk)
+    return "Cannot write " + std::string(messageFile) + " !";
   replacement.out().Write(block);
-  if (files::ErrorCode error = replacement.Commit(); error != files::kOk)
-    return "Cannot write " + std::string(messageFile) + " ! (error " + std::to_string(error) + ")";
+  if (replacement.Commit() != files::kOk) return "Cannot write " + std::string(messageFile) + " !";
   files::UntieWorkFile(state.tearlineFile);
   files::Remove(state.tearlineFile);
   state.tearlineFile.clear();
@@ -248,7 +247,11 @@ void CutTearline(std::string_view messageFile, const Settings& settings, RunStat
     ui.ErrorBox(kWorkFileError);
     return;
   }
-  if (CutMessageAt(messageFile, search.offset) != files::kOk) {
+  files::ErrorCode cut = CutMessageAt(messageFile, search.offset);
+  // A reply with other hard links is never replaced (that would split it from
+  // them); its block is safe on disk now, so it is cut off in place.
+  if (cut == files::kAccessDenied && files::HasOtherLinks(messageFile)) cut = files::CutInPlace(messageFile, search.offset);
+  if (cut != files::kOk) {
     ui.ErrorBox("Cannot truncate " + name);
     return;
   }
@@ -265,6 +268,9 @@ void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   if (!failure.empty()) failure = AppendTearlineBlock(messageFile, state);
   if (failure.empty()) return;
   if (files::Exists(state.tearlineFile)) ReportKeptBlock(state.tearlineFile, ui);
+  // Said once: the block stays in its work file for the next run to put back,
+  // and the end of this run does not try and tell it again.
+  state.tearlineFile.clear();
   ui.ErrorBox(failure);
 }
 

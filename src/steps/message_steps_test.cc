@@ -347,27 +347,47 @@ TEST(RestoreTearline, NothingWhenNothingWasCut) {
   EXPECT_EQ(ReadFile(dir / "m"), "a\r\n");
 }
 
-TEST(RestoreTearline, AMissingMessageLeavesTheBlockInItsWorkFile) {
-  TempDir dir;
-  WriteFile(dir / "m", "a\r\n--- t\r\n");
-  RunState state;
-  FakeUi ui;
-  CutTearline("m", TearlineSettings(), state, ui);
-  std::filesystem::remove(dir / "m");
-  RestoreTearline("m", state, ui);
-  EXPECT_EQ(ui.errors, (std::vector<std::string>{"The tearline block is kept in " + state.tearlineFile, "Cannot open m !"}))
-      << "the user learns where the block is";
-  EXPECT_EQ(KeptText(state.tearlineFile), "--- t\r\n");
+// A put-back that fails says what failed, once, and where the block is; the
+// end of the run, which puts the reply back again, says nothing more.
+TEST(RestoreTearline, AFailedPutBackSaysWhatFailedOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> spoil;  // after the cut
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"the message is gone", [](const TempDir& dir) { std::filesystem::remove(dir / "m"); }, "Cannot open m !"},
+      {"the message cannot be replaced",
+       [](const TempDir&) {
+         files::SetPathFaultHook([](const files::FileCall& call) { return call.op == files::Operation::kRename ? EIO : 0; });
+       },
+       "Cannot write m !"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "m", "a\r\n--- t\r\n");
+    RunState state;
+    FakeUi ui;
+    CutTearline("m", TearlineSettings(), state, ui);
+    const std::string block = state.tearlineFile;
+    c.spoil(dir);
+    RestoreTearline("m", state, ui);
+    RestoreTearline("m", state, ui);
+    files::SetPathFaultHook(nullptr);
+    EXPECT_EQ(ui.errors, (std::vector<std::string>{"The tearline block is kept in " + block, c.failure})) << c.name;
+    EXPECT_EQ(KeptText(block), "--- t\r\n") << c.name;
+  }
 }
 
 TEST(RestoreTearline, AMissingWorkFileIsReported) {
   TempDir dir;
   WriteFile(dir / "m", "a\r\n");
   RunState state;
-  state.tearlineFile = dir / ".m.tear-gone";
+  const std::string gone = dir / ".m.tear-gone";
+  state.tearlineFile = gone;
   FakeUi ui;
   RestoreTearline("m", state, ui);
-  EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot read " + state.tearlineFile + " !"});
+  EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot read " + gone + " !"});
   EXPECT_EQ(ReadFile(dir / "m"), "a\r\n");
   EXPECT_EQ(ListNames(dir.path()), "m");
 }
@@ -633,12 +653,22 @@ struct Outcome {
   std::string workFileContent;  // "" when no work file is left
 };
 
-Outcome Observe(const TempDir& dir, const RunState& state) {
+// The work file a step left for later: the one it still holds, or the one it told the user of.
+std::string NamedWorkFile(const RunState& state, const FakeUi& ui) {
+  if (!state.tearlineFile.empty()) return state.tearlineFile;
+  const std::string told = "The tearline block is kept in ";
+  for (const auto* lines : {&ui.errors, &ui.consoleLines})
+    for (const std::string& line : *lines)
+      if (line.starts_with(told)) return line.substr(told.size());
+  return {};
+}
+
+Outcome Observe(const TempDir& dir, const RunState& state, const FakeUi& ui) {
   std::vector<std::string> others = OtherFiles(dir, "m");
   Outcome outcome{ReadFile(dir / "m"), ""};
   if (!others.empty()) outcome.workFileContent = KeptText(dir / others[0]);
   EXPECT_LE(others.size(), 1u) << "at most the tearline block's work file is left";
-  EXPECT_EQ(others.empty() ? "" : dir / others[0], state.tearlineFile) << "a work file left is the one named";
+  EXPECT_EQ(others.empty() ? "" : dir / others[0], NamedWorkFile(state, ui)) << "a work file left is the one named";
   return outcome;
 }
 
@@ -682,7 +712,7 @@ void RunUnderEveryFault(const FaultCase& c) {
       operations = static_cast<int>(calls.size());
       expectSeam(calls, dir, "without faults");
       EXPECT_EQ(testing::RenamedOnto(calls, dir / "m"), !c.onlyReads) << c.name << ": the reply replaced";
-      Outcome seen = Observe(dir, state);
+      Outcome seen = Observe(dir, state, ui);
       EXPECT_EQ(seen.message, c.allowed[0].message) << c.name << ": without faults";
       EXPECT_EQ(seen.workFileContent, c.allowed[0].workFileContent) << c.name << ": without faults";
       EXPECT_GT(operations, 0) << c.name;
@@ -697,7 +727,7 @@ void RunUnderEveryFault(const FaultCase& c) {
         runCatching(state, ui);
         expectSeam(fault->calls(), dir, pattern.name);
       }
-      Outcome seen = Observe(dir, state);
+      Outcome seen = Observe(dir, state, ui);
       EXPECT_TRUE(matches(seen)) << c.name << (quiet ? ", quiet" : "") << ": " << pattern.name << "; message '"
                                  << seen.message << "', work file '" << seen.workFileContent << "'";
     }

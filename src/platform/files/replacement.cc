@@ -53,6 +53,21 @@ bool DirectoryRefusesNewFiles(int err) { return err == EACCES || err == EPERM ||
 
 }  // namespace
 
+bool HasOtherLinks(std::string_view target) {
+  struct stat st;
+  return ::stat(ResolvePath(target).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
+ErrorCode CutInPlace(std::string_view target, std::uint64_t keep) {
+  const std::string path = ResolvePath(target);
+  int fd = sys::Open(path, O_WRONLY);
+  if (fd < 0) return ErrorFromErrno(errno);
+  ErrorCode error = sys::Truncate(fd, keep) && sys::Fsync(fd) ? kOk : ErrorFromErrno(errno);
+  TraceReplace(error == kOk ? "cut" : "abandon", path, error == kOk ? " in place" : ErrorDetail(error));
+  sys::Close(fd);
+  return error;
+}
+
 Replacement::~Replacement() { Abandon(); }
 
 ErrorCode Replacement::Begin(std::string_view target, Links links) {

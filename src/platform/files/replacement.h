@@ -26,6 +26,12 @@ namespace wrf::files {
 // made beside the target (a read-only directory) or the target has other hard
 // links, the new text goes into the target itself after its old bytes, and
 // when the append fails or is abandoned the target is cut back to what it was.
+// True for a regular file that has more than one name (hard links).
+bool HasOtherLinks(std::string_view target);
+// Cuts `target` to its first `keep` bytes in place and syncs it: only for
+// bytes that are safe elsewhere already, where no replacement may be made.
+ErrorCode CutInPlace(std::string_view target, std::uint64_t keep);
+
 class Replacement {
  public:
   enum class Links {

@@ -123,11 +123,11 @@ int OpenOwn(const std::string& path) {
   return fd;
 }
 
-bool IsOwn(const std::string& path) {
-  int fd = OpenOwn(path);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+// A temporary file of this user's that a dead run left: it got the target's
+// mode before it was named, so only the owner and the kind tell it.
+bool MayRemove(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ void RemoveDeadRunTemporaries(const std::string& path) {
   std::vector<DeadRunFile>& files = DeadRunFilesIn(directory);
   std::erase_if(files, [&](const DeadRunFile& file) {
     const std::string path = directory + "/" + file.name;
-    return file.tag == kUnnamedTag && IsOwn(path) && ::unlink(path.c_str()) == 0;
+    return file.tag == kUnnamedTag && MayRemove(path) && ::unlink(path.c_str()) == 0;
   });
 }
 
@@ -255,16 +255,6 @@ std::vector<StaleWorkFile> FindStaleWorkFiles(const std::string& path, std::stri
     if (file.stem == prefix.size() && file.name.starts_with(prefix) && file.tag.starts_with(tagPrefix))
       stale.push_back({directory + "/" + file.name, file.tag});
   return stale;
-}
-
-void RemoveStaleWorkFiles(const std::string& path, std::string_view tagPrefix) {
-  std::vector<DeadRunFile>& files = DeadRunFilesIn(DirectoryOf(path));
-  const std::string prefix = WorkFilePrefix(BaseNameOf(path));
-  std::erase_if(files, [&](const DeadRunFile& file) {
-    const std::string full = DirectoryOf(path) + "/" + file.name;
-    return file.stem == prefix.size() && file.name.starts_with(prefix) && file.tag.starts_with(tagPrefix) &&
-           IsOwn(full) && ::unlink(full.c_str()) == 0;
-  });
 }
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {

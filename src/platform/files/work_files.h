@@ -17,10 +17,11 @@ namespace wrf::files {
 // a directory entry; PID is the owning process, so that a later run can tell
 // the work files of a killed run from those of a run still going.
 //
-// A run takes up (reads, removes) only a work file that is its user's own:
-// a regular file, not reached through a link, owned by this user, with one
-// link and mode 0600. Anything else with such a name, planted by another user
-// in a shared directory, is left alone.
+// A run takes up a work file that a dead run left only when it is its user's
+// own: a regular file, not reached through a link, owned by this user, with
+// one link and mode 0600; and removes only this user's regular files.
+// Anything else with such a name, planted by another user in a shared
+// directory, is left alone.
 
 // Creates a work file beside `path` (a path on this system), opened for
 // writing, exclusively and under a name no other run uses; -1 with errno set
@@ -51,8 +52,6 @@ struct StaleWorkFile {
 // The work files beside `path` (a path on this system) whose tag begins with
 // `tagPrefix` and whose process has ended; own or not.
 std::vector<StaleWorkFile> FindStaleWorkFiles(const std::string& path, std::string_view tagPrefix);
-// Removes those that are this user's own; what they held is lost.
-void RemoveStaleWorkFiles(const std::string& path, std::string_view tagPrefix);
 
 // What a later run needs to tell which file a kept work file belongs to.
 struct FileIdentity {
