@@ -294,6 +294,10 @@ void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
       case files::KeptWorkFile::kOtherFile:
         ReportKeptBlock(blockFile, ui);
         continue;
+      case files::KeptWorkFile::kTorn:
+        // The reply is cut only once the block is whole on disk, so it still holds it.
+        files::Remove(blockFile);
+        continue;
       case files::KeptWorkFile::kOurs:
         break;
     }

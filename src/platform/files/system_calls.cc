@@ -171,13 +171,19 @@ bool Truncate(int fd, std::uint64_t size) {
 }
 
 bool MayWrite(const std::string& path) {
-  if (Injected(Operation::kAccess, path) > 0) return false;
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  return Retried(Operation::kAccess, path, true, -1,
+                 [&] { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS); }) == 0;
 }
 
 DIR* OpenDirectory(const std::string& path) {
-  if (Injected(Operation::kOpen, path, false) > 0) return nullptr;
-  return ::opendir(path.c_str());
+  for (;;) {
+    int injected = Injected(Operation::kOpen, path, false);
+    if (injected == EINTR) continue;
+    if (injected > 0) return nullptr;
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr && errno == EINTR) continue;
+    return dir;
+  }
 }
 
 }  // namespace sys

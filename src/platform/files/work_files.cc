@@ -308,7 +308,8 @@ KeptWorkFile ReadTiedWorkFile(const std::string& path, const FileIdentity& owner
   }
   ::close(fd);
   Tie tie;
-  if (got < 0 || !ParseTieLine(std::string_view(bytes).substr(0, kTieLineSize), &tie)) return KeptWorkFile::kNotOurs;
+  if (got < 0) return KeptWorkFile::kNotOurs;
+  if (!ParseTieLine(std::string_view(bytes).substr(0, kTieLineSize), &tie)) return KeptWorkFile::kTorn;
   if (!tie.Names(owner)) return KeptWorkFile::kOtherFile;
   *text = bytes.substr(kTieLineSize);
   return KeptWorkFile::kOurs;

@@ -78,6 +78,8 @@ void UntieWorkFile(const std::string& name);
 enum class KeptWorkFile {
   kOurs,         // this user's, and it belongs to the file asked about
   kOtherFile,    // this user's, for another file (that one was replaced meanwhile)
+  kTorn,         // this user's, but its first line was never written whole: a run
+                 // killed while it began the file, which held nothing yet
   kNotOurs,      // anything else: left alone
 };
 // Reads the text a tied work file keeps (what follows its first line) when
