@@ -120,7 +120,7 @@ std::vector<CrashScene> Scenes() {
   cookies.watched = {"C.TAG"};
   cookies.run = [] {
     CapturedConsole console;
-    ScriptedInput input("YYYY");
+    ScriptedInput input("A");  // append to the taglines file that is there
     RunCookieConverter({"C.CKE", "C.TAG"}, console, input);
   };
   scenes.push_back(cookies);
@@ -134,6 +134,21 @@ std::vector<CrashScene> Scenes() {
     RunEncoder({"DATA.BIN"}, console);
   };
   scenes.push_back(encode);
+
+  CrashScene decode;
+  decode.name = "wrfdec";
+  {
+    testing::TempDir scratch;
+    testing::WriteFile(scratch / "DATA.BIN", encode.files["DATA.BIN"]);
+    encode.run();
+    decode.files = {{"DATA.WFD", testing::ReadFile(scratch / "DATA.WFD")}};
+  }
+  decode.watched = {"DATA.BIN"};
+  decode.run = [] {
+    CapturedConsole console;
+    RunDecoder({"DATA.WFD"}, console);
+  };
+  scenes.push_back(decode);
   return scenes;
 }
 
