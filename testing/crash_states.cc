@@ -177,8 +177,9 @@ int BlocksKept(const TempDir& dir, const std::string& block) {
   int kept = 0;
   for (const std::string& name : HiddenNames(dir.path())) {
     const std::string bytes = ReadFile(dir / name);
-    const std::size_t firstLine = bytes.find('\n');
-    if (firstLine != std::string::npos && bytes.substr(firstLine + 1) == block) ++kept;
+    // After the line naming the reply and the one giving the cut point.
+    const std::size_t secondLine = bytes.find('\n', bytes.find('\n') + 1);
+    if (secondLine != std::string::npos && bytes.substr(secondLine + 1) == block) ++kept;
   }
   return kept;
 }

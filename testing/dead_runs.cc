@@ -24,8 +24,8 @@ std::string KeptBlockOfDeadRun(const std::string& file, std::uint64_t cutAt, con
   if (pid == 0) {
     files::TextWriter writer;
     std::string name;
-    if (files::CreateTiedWorkFile(file, "tear" + std::to_string(cutAt), writer, &name) == files::kOk) {
-      writer.Write(block);
+    if (files::CreateTiedWorkFile(file, "tear", writer, &name) == files::kOk) {
+      writer.Write(std::to_string(cutAt) + "\n" + block);
       if (writer.Close() == files::kOk) (void)!::write(pipeFds[1], name.data(), name.size());
     }
     ::_exit(0);
@@ -39,11 +39,9 @@ std::string KeptBlockOfDeadRun(const std::string& file, std::uint64_t cutAt, con
   return name.empty() ? name : std::filesystem::absolute(name).lexically_normal().string();
 }
 
-std::string DeadRunBlockName(const std::string& file, std::uint64_t cutAt) {
+std::string DeadRunBlockName(const std::string& file) {
   const std::filesystem::path path = std::filesystem::absolute(file);
-  return (path.parent_path() / ("." + path.filename().string() + ".tear" + std::to_string(cutAt) + "-" +
-                                std::to_string(EndedProcess()) + "-00000000deadbeef"))
-      .string();
+  return (path.parent_path() / ("." + path.filename().string() + ".tear")).string();
 }
 
 }  // namespace wrf::testing

@@ -15,7 +15,7 @@ pid_t EndedProcess();
 // `file`, made by a process that has ended, as the real step makes it; its path.
 std::string KeptBlockOfDeadRun(const std::string& file, std::uint64_t cutAt, const std::string& block);
 
-// The name such a block would have (an ended process, a random part of ours).
-std::string DeadRunBlockName(const std::string& file, std::uint64_t cutAt);
+// The name such a block has beside `file` while no other block is there.
+std::string DeadRunBlockName(const std::string& file);
 
 }  // namespace wrf::testing

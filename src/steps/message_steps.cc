@@ -165,6 +165,23 @@ BlockPlace PlaceOfBlock(std::string_view messageFile, std::string_view block, st
   return messageSize >= cutAt ? BlockPlace::kMissing : BlockPlace::kMessageChanged;
 }
 
+// What a tearline block's work file keeps after its first line: the cut point
+// on a line of its own, then the block.
+struct KeptBlock {
+  std::uint64_t cutAt = 0;
+  std::string bytes;
+};
+
+std::optional<KeptBlock> ParseKeptBlock(std::string_view kept) {
+  KeptBlock block;
+  const std::size_t end = kept.find('\n');
+  if (end == std::string_view::npos ||
+      std::from_chars(kept.data(), kept.data() + end, block.cutAt).ptr != kept.data() + end)
+    return std::nullopt;
+  block.bytes = kept.substr(end + 1);
+  return block;
+}
+
 // The identity of the message the run works on; none when it is not there.
 std::optional<files::FileIdentity> MessageIdentity(std::string_view messageFile) {
   return files::IdentityOf(files::ResolvePath(messageFile));
@@ -175,13 +192,15 @@ std::optional<files::FileIdentity> MessageIdentity(std::string_view messageFile)
 std::string AppendTearlineBlock(std::string_view messageFile, RunState& state) {
   const std::optional<files::FileIdentity> message = MessageIdentity(messageFile);
   if (!message) return "Cannot open " + std::string(messageFile) + " !";
-  std::string block;
-  if (files::ReadTiedWorkFile(state.tearlineFile, *message, &block) != files::KeptWorkFile::kOurs)
+  std::string kept;
+  std::optional<KeptBlock> block;
+  if (files::ReadTiedWorkFile(state.tearlineFile, *message, &kept) != files::KeptWorkFile::kOurs ||
+      !(block = ParseKeptBlock(kept)))
     return "Cannot read " + state.tearlineFile + " !";
   files::Replacement replacement;
   if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk)
     return "Cannot write " + std::string(messageFile) + " !";
-  replacement.out().Write(block);
+  replacement.out().Write(block->bytes);
   if (replacement.Commit() != files::kOk) return "Cannot write " + std::string(messageFile) + " !";
   files::UntieWorkFile(state.tearlineFile);
   files::Remove(state.tearlineFile);
@@ -229,14 +248,14 @@ void CutTearline(std::string_view messageFile, const Settings& settings, RunStat
   if (!search.found) return;
 
   // The block goes to disk first, so that it survives whatever happens to the message.
-  // The cut point is in the name, so that a later run can tell whether a
+  // The cut point is kept with it, so that a later run can tell whether a
   // block left by a killed run still belongs at the end of the message.
   WorkFile block;
-  const std::string tag = std::string(kTearlineTag) + std::to_string(search.offset);
-  if (files::CreateTiedWorkFile(messageFile, tag, block.writer, &block.name) != files::kOk) {
+  if (files::CreateTiedWorkFile(messageFile, kTearlineTag, block.writer, &block.name) != files::kOk) {
     ui.ErrorBox(kWorkFileError);
     return;
   }
+  block.writer.Write(std::to_string(search.offset) + "\n");
   if (CopyBytesFrom(messageFile, search.offset, block.writer) != files::kOk) {
     ui.ErrorBox("Cannot read " + name + " !");
     return;
@@ -274,46 +293,68 @@ void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   ui.ErrorBox(failure);
 }
 
+namespace {
+
+enum class Recovered { kNothing, kDone, kStays };
+
+// Puts back, removes or reports the block in `blockFile` that a killed run left.
+Recovered RecoverBlock(std::string_view messageFile, const std::string& blockFile,
+                       const files::FileIdentity& message, RunState& state, Ui& ui) {
+  if (!files::EntryExists(blockFile)) return Recovered::kNothing;
+  std::string kept;
+  std::optional<KeptBlock> block;
+  switch (files::ReadTiedWorkFile(blockFile, message, &kept)) {
+    case files::KeptWorkFile::kNotOurs:
+      files::SayLeftAlone(blockFile);
+      return Recovered::kStays;
+    case files::KeptWorkFile::kOtherFile:
+      ReportKeptBlock(blockFile, ui);
+      return Recovered::kStays;
+    case files::KeptWorkFile::kTorn:
+      break;
+    case files::KeptWorkFile::kOurs:
+      block = ParseKeptBlock(kept);
+      break;
+  }
+  if (!block) {
+    // Torn while it was begun: the reply is cut only once the block is whole on disk, so it still holds it.
+    files::Remove(blockFile);
+    return Recovered::kDone;
+  }
+  switch (PlaceOfBlock(messageFile, block->bytes, block->cutAt)) {
+    case BlockPlace::kInMessage:
+      files::Remove(blockFile);
+      return Recovered::kDone;
+    case BlockPlace::kMissing:
+      state.tearlineFile = blockFile;
+      RestoreTearline(messageFile, state, ui);
+      return files::EntryExists(blockFile) ? Recovered::kStays : Recovered::kDone;
+    case BlockPlace::kMessageChanged:
+      ReportKeptBlock(blockFile, ui);
+      return Recovered::kStays;
+  }
+  return Recovered::kStays;
+}
+
+// Absolute, as CutTearline names its blocks, so that the name told is found from anywhere.
+std::string AbsoluteName(const std::string& path) {
+  return std::filesystem::path(files::CurrentDirectory()).append(path).lexically_normal();
+}
+
+}  // namespace
+
 void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   const std::string path = files::ResolvePath(messageFile);
-  files::RemoveDeadRunTemporaries(path);
+  // This run holds the reply's lock: no other run on it can be using these.
+  files::RemoveLeftTemporary(path);
   const std::optional<files::FileIdentity> message = files::IdentityOf(path);
   if (!message) return;
-  for (const files::StaleWorkFile& stale : files::FindStaleWorkFiles(path, kTearlineTag)) {
-    std::uint64_t cutAt = 0;
-    std::string_view digits = std::string_view(stale.tag).substr(kTearlineTag.size());
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), cutAt).ec != std::errc()) continue;
-    // Absolute, as CutTearline names its blocks, so that the name told is found from anywhere.
-    const std::string blockFile =
-        std::filesystem::path(files::CurrentDirectory()).append(stale.path).lexically_normal();
-    std::string block;
-    switch (files::ReadTiedWorkFile(blockFile, *message, &block)) {
-      case files::KeptWorkFile::kNotOurs:
-        files::SayLeftAlone(blockFile);
-        continue;
-      case files::KeptWorkFile::kOtherFile:
-        ReportKeptBlock(blockFile, ui);
-        continue;
-      case files::KeptWorkFile::kTorn:
-        // The reply is cut only once the block is whole on disk, so it still holds it.
-        files::Remove(blockFile);
-        continue;
-      case files::KeptWorkFile::kOurs:
-        break;
-    }
-    switch (PlaceOfBlock(messageFile, block, cutAt)) {
-      case BlockPlace::kInMessage:
-        files::Remove(blockFile);
-        break;
-      case BlockPlace::kMissing:
-        state.tearlineFile = blockFile;
-        RestoreTearline(messageFile, state, ui);
-        break;
-      case BlockPlace::kMessageChanged:
-        ReportKeptBlock(blockFile, ui);
-        break;
-    }
-  }
+  const std::string fixed = AbsoluteName(files::FixedWorkFileName(path, kTearlineTag));
+  // A block gets another name only while the fixed one is taken: the
+  // directory, which may be large, is read only then.
+  if (RecoverBlock(messageFile, fixed, *message, state, ui) != Recovered::kStays) return;
+  for (const files::StaleWorkFile& stale : files::FindStaleWorkFiles(path, kTearlineTag))
+    if (stale.tag == kTearlineTag) RecoverBlock(messageFile, AbsoluteName(stale.path), *message, state, ui);
 }
 
 void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,

@@ -29,10 +29,11 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-// What a tearline block's work file keeps: all after its first line, which names the message.
+// What a tearline block's work file keeps: all after its first line, which
+// names the message, and its second, the cut point.
 std::string KeptText(const std::string& workFile) {
   const std::string bytes = ReadFile(workFile);
-  return bytes.substr(bytes.find('\n') + 1);
+  return bytes.substr(bytes.find('\n', bytes.find('\n') + 1) + 1);
 }
 
 
@@ -590,15 +591,14 @@ TEST(RecoverTearline, TakesUpOnlyItsOwnBlocks) {
       {"a link to a private file",
        [](const TempDir& dir) {
          WriteFile(dir / "secret", "--- root's own\r\n");
-         const std::string name = testing::DeadRunBlockName(dir / "m", 10);
+         const std::string name = testing::DeadRunBlockName(dir / "m");
          std::filesystem::create_symlink(dir / "secret", name);
          return name;
        }, false},
       {"a plain file without the first line",
        [](const TempDir& dir) {
-         const std::string name = testing::DeadRunBlockName(dir / "m", 10);
+         const std::string name = testing::DeadRunBlockName(dir / "m");
          WriteFile(name, " * Origin: planted (1:2/3)\r\n");
-         ::chmod(name.c_str(), 0600);
          return name;
        }, false},
       {"a block of ours with mode 0644",
@@ -763,8 +763,8 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
          WriteFile(dir / "m", tagged);
          files::TextWriter writer;
          std::string name;
-         ASSERT_EQ(files::CreateTiedWorkFile("m", "tear7", writer, &name), files::kOk);
-         writer.Write(block);
+         ASSERT_EQ(files::CreateTiedWorkFile("m", "tear", writer, &name), files::kOk);
+         writer.Write(std::to_string(tagged.size()) + "\n" + block);
          ASSERT_EQ(writer.Close(), files::kOk);
          state.tearlineFile = std::filesystem::absolute(name).lexically_normal();
        },

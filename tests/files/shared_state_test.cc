@@ -126,7 +126,7 @@ TEST(SharedState, APlantedWorkFileNeverReachesTheReply) {
     WriteFile(dir / "WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n");
     WriteFile(dir / "T.TAG", "The quip\r\n");
     WriteFile(dir / "REPLY.MSG", "Hello\r\n");
-    const std::string planted = testing::DeadRunBlockName(dir / "REPLY.MSG", 7);
+    const std::string planted = testing::DeadRunBlockName(dir / "REPLY.MSG");
     c.plant(dir, planted);
     ASSERT_EQ(::lchown(planted.c_str(), other->uid, other->gid), 0) << c.name;
     ProgramResult result = RunWithConfigurationIn(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});

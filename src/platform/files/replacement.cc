@@ -238,7 +238,7 @@ ErrorCode Replacement::Commit() {
     error = kDiskWriteError;
   // Named only now, just before the rename, so that a kill leaves nothing behind.
   if (error == kOk && unnamed_) {
-    if (NameUnnamed(writer_.fd(), &temporary_))
+    if (NameUnnamed(writer_.fd(), target_, &temporary_))
       unnamed_ = false;
     else
       error = ErrorFromErrno(errno);

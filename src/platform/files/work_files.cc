@@ -19,6 +19,7 @@
 
 #include "base/visible_text.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/system_calls.h"
 
 namespace wrf::files {
@@ -212,10 +213,14 @@ int CreateUniqueBeside(const std::string& path, std::string_view tag, std::strin
   return -1;
 }
 
+std::string FixedWorkFileName(const std::string& path, std::string_view tag) {
+  return DirectoryOf(path) + "/" + WorkFilePrefix(BaseNameOf(path)) + std::string(tag);
+}
+
 int CreateUnnamedBeside(const std::string& path, std::string* name, bool* unnamed) {
   // Naming it needs /proc; without that the file would be written for nothing.
   static const bool canName = ::access("/proc/self/fd", X_OK) == 0;
-  std::string candidate = CandidateName(path, kUnnamedTag);
+  std::string candidate = FixedWorkFileName(path, kUnnamedTag);
   int fd = canName ? sys::OpenUnnamed(DirectoryOf(path), candidate, kOwnMode) : -1;
   if (fd >= 0 || (canName && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
     *unnamed = fd >= 0;
@@ -227,13 +232,20 @@ int CreateUnnamedBeside(const std::string& path, std::string* name, bool* unname
   return CreateUniqueBeside(path, kUnnamedTag, name);
 }
 
-bool NameUnnamed(int fd, std::string* name) {
+bool NameUnnamed(int fd, const std::string& path, std::string* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     if (sys::LinkUnnamed(fd, *name)) return true;
-    if (errno != EEXIST || name->size() < kRandomDigits) return false;
-    name->replace(name->size() - kRandomDigits, kRandomDigits, RandomDigits());
+    if (errno != EEXIST) return false;
+    // A killed run's, when this run holds the file's lock: gone, and the name is free again.
+    if (attempt == 0 && RemoveLeftTemporary(path)) continue;
+    *name = CandidateName(path, kUnnamedTag);
   }
   return false;
+}
+
+bool RemoveLeftTemporary(const std::string& path) {
+  const std::string left = FixedWorkFileName(path, kUnnamedTag);
+  return HoldsLockOn(path) && MayRemove(left) && ::unlink(left.c_str()) == 0;
 }
 
 ErrorCode CreateWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer,
@@ -267,7 +279,18 @@ ErrorCode CreateTiedWorkFile(std::string_view besidePath, std::string_view tag, 
                              std::string* name) {
   const std::optional<FileIdentity> file = IdentityOf(ResolvePath(besidePath));
   if (!file) return ErrorFromErrno(errno);
-  if (ErrorCode error = CreateWorkFile(besidePath, tag, writer, name); error != kOk) return error;
+  const std::string fixed = FixedWorkFileName(ResolvePath(besidePath), tag);
+  int fd = sys::Open(fixed, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kOwnMode);
+  if (fd >= 0) {
+    ::fchmod(fd, kOwnMode);
+    *name = fixed;
+    writer.Close();
+    writer.Attach(fd, DetectLineEnd(besidePath));
+  } else if (errno != EEXIST) {
+    return ErrorFromErrno(errno);
+  } else if (ErrorCode error = CreateWorkFile(besidePath, tag, writer, name); error != kOk) {
+    return error;
+  }
   writer.Write(TieLine(file->device, file->inode, file->inode));
   TiedFiles().push_back({TieName(*name), *file});
   return kOk;

@@ -36,9 +36,19 @@ int CreateUniqueBeside(const std::string& path, std::string_view tag, std::strin
 int CreateUnnamedBeside(const std::string& path, std::string* name, bool* unnamed);
 // Removes the named ones that dead runs left in the directory of `path`.
 void RemoveDeadRunTemporaries(const std::string& path);
-// Gives the unnamed work file `fd` its name, a fresh one when `*name` was
-// taken meanwhile.
-bool NameUnnamed(int fd, std::string* name);
+// Gives the unnamed work file `fd` beside `path` its name: ".STEM.new" (see
+// FixedWorkFileName), or a fresh unique one when that is taken.
+bool NameUnnamed(int fd, const std::string& path, std::string* name);
+// Removes the ".STEM.new" beside `path` that a run killed between naming its
+// temporary file and the rename left; only for a file whose lock this run
+// holds, so that no other run can be using it. True when one was removed.
+bool RemoveLeftTemporary(const std::string& path);
+
+// ".STEM.TAG" beside `path`: the name of the one work file of its kind. Only
+// one run at a time works on a file (it holds the file's lock), so a later run
+// finds that file with one look instead of reading the directory; where the
+// name is taken, a unique name is used instead.
+std::string FixedWorkFileName(const std::string& path, std::string_view tag);
 
 // A work file of this run beside `besidePath` (a DOS name), its lines ending
 // as that file's do. `tag` becomes part of the name.
@@ -61,7 +71,8 @@ struct FileIdentity {
 // The identity of the file at `path` (a path on this system, links followed).
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
-// A tied work file keeps a user's text across a kill (the tearline block) and
+// A tied work file keeps a user's text across a kill (the tearline block),
+// under FixedWorkFileName when it is free, and
 // opens with a line naming the file it came from by device and inode. While
 // the run that made it has it tied, each Replacement of that file writes the
 // line anew, naming the old and the new inode, and syncs it before the new
