@@ -13,6 +13,10 @@ void StdoutConsole::Write(std::string_view text) {
   std::fflush(stdout);
 }
 
+void StderrConsole::Write(std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 void VisibleConsole::Write(std::string_view text) { out_.Write(VisibleText(text)); }
 
 void VisibleConsole::WriteLine(std::string_view text) {

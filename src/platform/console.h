@@ -21,6 +21,12 @@ class StdoutConsole : public Console {
   void Write(std::string_view text) override;
 };
 
+// Diagnostics where standard output carries a result.
+class StderrConsole : public Console {
+ public:
+  void Write(std::string_view text) override;
+};
+
 // What the companion programs write: names and texts taken from files pass
 // through it, so their control bytes are shown as stand-ins (see
 // VisibleText) and never reach the terminal as controls. Line ends stay.

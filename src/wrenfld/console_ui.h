@@ -30,4 +30,13 @@ class ConsoleUi : public Ui {
   const bool& maintenanceMode_;
 };
 
+// --print: standard output carries the tagline alone, so the progress lines
+// are not said; errors and the end go to `errors` (standard error).
+class PrintUi : public ConsoleUi {
+ public:
+  PrintUi(Console& errors, const bool& maintenanceMode) : ConsoleUi(errors, maintenanceMode) {}
+  void QuietLine(std::string_view) override {}
+  void OpenNotice(const NoticeSpec&) override {}
+};
+
 }  // namespace wrf

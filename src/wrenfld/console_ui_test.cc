@@ -12,7 +12,7 @@ TEST(ConsoleUi, NoticeIsItsConsoleLine) {
   CapturedConsole console;
   bool maintenance = false;
   ConsoleUi ui(console, maintenance);
-  ui.OpenNotice({20, 50, "          Reading...", "Reading.."});
+  ui.OpenNotice({DialogId::kTaglinesReading, "          Reading...", "Reading.."});
   ui.CloseNotice();
   EXPECT_EQ(console.text(), "Reading..\n");
 }

@@ -15,6 +15,8 @@ const GnuSwitch* FindLong(std::string_view name) {
   return it == std::end(kGnuSwitches) ? nullptr : &*it;
 }
 
+bool HasOptionalArgument(const GnuSwitch& s) { return s.argument.starts_with('['); }
+
 const GnuSwitch* FindShort(char name) {
   auto it = std::find_if(std::begin(kGnuSwitches), std::end(kGnuSwitches),
                          [&](const GnuSwitch& s) { return s.shortName != '\0' && s.shortName == name; });
@@ -82,8 +84,21 @@ class Translation {
     else if (s.longName == "setup") setup_ = true;
     else if (s.longName == "check-config") out_.action = CommandAction::kCheckConfig;
     else if (s.longName == "skip-tagged") out_.skipTagged = true;
+    else if (s.longName == "print") Print(argument);
+    else if (s.longName == "reply-charset") ReplyCharset(argument);
     else if (s.dos == "/M") maintenance_ = true;
     else rest_.push_back(std::string(s.dos) + argument);
+  }
+
+  void Print(const std::string& argument) {
+    if (argument.empty()) out_.print = TaglinePrint::kBlock;
+    else if (argument == "text") out_.print = TaglinePrint::kText;
+    else Refuse("The switch --print takes =text or nothing (wrenfld --help lists the switches).");
+  }
+
+  void ReplyCharset(const std::string& argument) {
+    out_.replyCharset = ParseCharsetSetting(argument);
+    if (!out_.replyCharset) Refuse("The switch --reply-charset takes CP437, UTF-8 or AUTO, not " + argument + ".");
   }
 
   void Long(const std::string& p) {
@@ -92,10 +107,13 @@ class Translation {
     const GnuSwitch* s = FindLong(name);
     if (s == nullptr || (s->argument.empty() && equals != std::string::npos)) return Refuse(UnknownSwitchLine(p));
     std::string argument;
-    if (!s->argument.empty() &&
-        !TakeArgument("--" + std::string(name), equals == std::string::npos ? "" : p.substr(equals + 1),
-                      equals != std::string::npos, argument))
+    if (HasOptionalArgument(*s)) {
+      if (equals != std::string::npos) argument = p.substr(equals + 1);
+    } else if (!s->argument.empty() &&
+               !TakeArgument("--" + std::string(name), equals == std::string::npos ? "" : p.substr(equals + 1),
+                             equals != std::string::npos, argument)) {
       return;
+    }
     Apply(*s, argument);
   }
 
@@ -105,7 +123,7 @@ class Translation {
       const GnuSwitch* s = FindShort(p[i]);
       if (s == nullptr) return Refuse(UnknownSwitchLine(p.size() == 2 ? p : "-" + std::string(1, p[i])));
       std::string argument;
-      if (!s->argument.empty()) {
+      if (!s->argument.empty() && !HasOptionalArgument(*s)) {
         std::string_view rest = std::string_view(p).substr(i + 1);
         if (!TakeArgument("-" + std::string(1, p[i]), rest, !rest.empty(), argument)) return;
         Apply(*s, argument);
@@ -122,6 +140,7 @@ class Translation {
       out_.action = CommandAction::kSetup;
       return out_;
     }
+    if (out_.print != TaglinePrint::kNone) return FinishPrint();
     if (!gnuSeen_) {
       out_.parameters = in_;  // the DOS form, untouched
       return out_;
@@ -135,6 +154,17 @@ class Translation {
       Refuse("No message file was named (wrenfld --help shows how).");
       return out_;
     }
+    out_.parameters.insert(out_.parameters.end(), rest_.begin(), rest_.end());
+    return out_;
+  }
+
+  // A print writes no reply: a quiet run on the null device.
+  TranslatedCommandLine FinishPrint() {
+    if (messageTaken_ || maintenance_) {
+      Refuse("--print writes no reply: it takes no message file and no --maintenance.");
+      return out_;
+    }
+    out_.parameters = {"NUL", "/Q"};
     out_.parameters.insert(out_.parameters.end(), rest_.begin(), rest_.end());
     return out_;
   }
@@ -166,7 +196,7 @@ std::vector<std::string> GnuUsageLines() {
   for (const GnuSwitch& s : kGnuSwitches) {
     std::string line = s.shortName ? std::string("  -") + s.shortName + ", " : std::string("      ");
     line += "--" + std::string(s.longName);
-    if (!s.argument.empty()) line += "=" + std::string(s.argument);
+    if (!s.argument.empty()) line += (HasOptionalArgument(s) ? "" : "=") + std::string(s.argument);
     line.resize(std::max(line.size() + 1, kUsageNameWidth), ' ');
     std::string dos(s.dos);
     dos.resize(kUsageDosWidth, ' ');

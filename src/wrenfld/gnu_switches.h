@@ -1,14 +1,20 @@
 // The GNU forms of the main program's switches (-q, --quiet ...), turned into the DOS forms it reads.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "records/run_state.h"
+#include "text/charset.h"
 
 namespace wrf {
 
 // One switch in both languages. `dos` is the DOS switch text; a switch that
 // takes an argument has `argument` set and gets it glued on ("/T" + file).
+// An argument in brackets ("[=text]") may be left out, and is given only
+// glued on with "=".
 struct GnuSwitch {
   char shortName;          // '\0' when there is only the long form
   std::string_view longName;
@@ -33,6 +39,8 @@ inline constexpr GnuSwitch kGnuSwitches[] = {
     {'t', "taglines", "/T", "FILE", "use FILE as the taglines file"},
     {'u', "script", "/U", "FILE", "run the script FILE first"},
     {'k', "skip-tagged", "", "", "do nothing if the reply has a tagline already"},
+    {'\0', "reply-charset", "", "SET", "the reply's set (CP437, UTF-8, AUTO)"},
+    {'\0', "print", "", "[=text]", "print a tagline block; =text: the tagline alone"},
     {'\0', "setup", "", "", "make ~/.config/wrenfold/ from the samples"},
     {'\0', "check-config", "", "", "name each line of WRENFLD.CFG a run ignores"},
     {'h', "help", "", "", "print this text"},
@@ -48,6 +56,8 @@ struct TranslatedCommandLine {
   std::vector<std::string> parameters;
   std::string refusal;  // for kRefused: the line saying what is wrong
   bool skipTagged = false;  // --skip-tagged, which has no DOS form
+  TaglinePrint print = TaglinePrint::kNone;  // --print, which names no message file
+  std::optional<CharsetSetting> replyCharset;  // --reply-charset, which wins over REPLYCHARSET
 };
 
 // The line that names a parameter which is no switch.

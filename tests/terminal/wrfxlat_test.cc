@@ -101,7 +101,7 @@ void ExpectGlyphs(PtyHarness& terminal, int pageStart, int firstCode, int lastCo
     const int column = 5 + 4 * (code % 18) + 2;
     return terminal.Cell(column, row).text;
   };
-  auto glyph = [](int code) { return Cp437ToUtf8(std::string(1, static_cast<char>(code))); };
+  auto glyph = [](int code) { return testing::Cp437ToUtf8(std::string(1, static_cast<char>(code))); };
   ASSERT_TRUE(terminal.WaitFor([&] { return shown(lastCode) == glyph(lastCode); })) << terminal.Screen();
   terminal.Settle();
   for (int code = firstCode; code <= lastCode; ++code) EXPECT_EQ(shown(code), glyph(code)) << code;
@@ -115,6 +115,25 @@ TEST(WrfxlatTerminal, EveryCodeShowsItsCodePage437Glyph) {
   ASSERT_TRUE(terminal->WaitForText("Num: 252 253 254 255")) << terminal->Screen();
   terminal->Settle();
   ExpectGlyphs(*terminal, 126, 126, 255);
+  terminal->SendKey(VTERM_KEY_ESCAPE);
+  ExpectEnded(*terminal);
+}
+
+// The title stands down column 79 of rows 1-24, white on blue, and column 80
+// beside it is blue too, on the rows below the title as on its own.
+TEST(WrfxlatTerminal, TheTitleColumnsAreBlueDownToRow24) {
+  auto terminal = StartWrfxlat();
+  const std::string title = "WRFXlat ver 1.58";
+  for (int row = 1; row <= 24; ++row) {
+    for (int column : {79, 80}) {
+      const testing::TerminalCell cell = terminal->Cell(column, row);
+      EXPECT_EQ(cell.background, kAnsiBlue) << "column " << column << ", row " << row;
+      const std::string expected = column == 79 && row <= static_cast<int>(title.size())
+                                       ? std::string(1, title[static_cast<std::size_t>(row - 1)])
+                                       : " ";
+      EXPECT_EQ(cell.text == "" ? " " : cell.text, expected) << "column " << column << ", row " << row;
+    }
+  }
   terminal->SendKey(VTERM_KEY_ESCAPE);
   ExpectEnded(*terminal);
 }
