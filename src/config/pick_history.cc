@@ -23,7 +23,8 @@ PickHistory PickHistory::Read(const Settings& settings) {
   files::TextReader reader;
   if (reader.Open(HistoryPath(settings)) != files::kOk) return history;
   std::string line;
-  while (reader.ReadLine(line))
+  // Keys of any length: a kind letter and a 255-character tagline are 256 bytes.
+  while (reader.ReadLine(line, std::string::npos))
     if (!line.empty() && IsKind(line[0])) history.picks_.push_back({static_cast<PickKind>(line[0]), line.substr(1)});
   return history;
 }
@@ -59,13 +60,24 @@ void PickHistory::Write(const Settings& settings) const {
   replacement.Commit();
 }
 
+LockedPickHistory::LockedPickHistory(const Settings& settings) : settings_(settings) {
+  if (!settings.dryRun) {
+    const std::string path = HistoryPath(settings);
+    // The lock needs a file: an empty history is what a missing one reads as.
+    files::ByteFile file;
+    if (file.Open(path, files::ByteFile::Mode::kOpenOrCreate) == files::kOk) lock_.Acquire(path, nullptr, 0);
+  }
+  history_ = PickHistory::Read(settings);
+}
+
 std::size_t RecentWindow(std::size_t recentPicks, std::size_t candidates, std::size_t past) {
   return std::min({recentPicks, candidates == 0 ? 0 : candidates - 1, past});
 }
 
 std::size_t PickName(const std::vector<std::string>& names, PickKind kind, const Settings& settings, Random& random) {
   if (!settings.randomFair) return random.Below(static_cast<std::uint32_t>(names.size()));
-  PickHistory history = PickHistory::Read(settings);
+  LockedPickHistory locked(settings);
+  PickHistory& history = locked.history();
   const std::vector<std::string> past = history.Of(kind);
   const std::size_t window = RecentWindow(settings.randomRecent, names.size(), past.size());
   std::vector<FairCandidate> candidates(names.size());
@@ -75,7 +87,7 @@ std::size_t PickName(const std::vector<std::string>& names, PickKind kind, const
   }
   std::size_t picked = FairPick(candidates, [&](std::uint32_t n) { return random.Below(n); });
   history.Add(kind, names[picked], settings.randomRecent);
-  history.Write(settings);
+  locked.Write();
   return picked;
 }
 

@@ -160,8 +160,11 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
 
   std::string argument;
   if (LastArgument(parameters, "/T", argument) && !settings.taglinesFileBySpec) {
-    // Named as the disk spells it, so the messages show the file's own name.
-    std::string name = CutTo(UpperCase(argument));
+    // Named as the disk spells it, so the messages show the file's own name;
+    // tried as given first, since an upper-cased path is found again only by
+    // reading every directory on the way.
+    const std::string given = CutTo(argument);
+    std::string name = !files::IsNullDevice(given) && files::Exists(given) ? given : CutTo(UpperCase(argument));
     settings.taglinesFile = files::IsNullDevice(name) ? name : files::ResolvePath(name);
   }
   if (LastArgument(parameters, "/U", argument)) options.scriptFile = CutTo(UpperCase(argument), 80);
