@@ -102,7 +102,7 @@ void Run(const Options& options) {
   NcursesDisplay display(video);
   TerminalMouse mouse(display);
   TerminalKeyboard keyboard(display, &mouse);
-  StdoutConsole terminal;
+  StdoutConsole terminal("window_probe");
   SystemClock clock;
   Random random = Random::FromClock();
   SystemMemory memory;

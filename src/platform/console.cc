@@ -13,6 +13,15 @@ void StdoutConsole::Write(std::string_view text) {
   std::fflush(stdout);
 }
 
+void StdoutConsole::Diagnostic(std::string_view text) {
+  std::fflush(stdout);  // what came before stays before it on a shared terminal
+  std::string line = program_.empty() ? std::string() : program_ + ": ";
+  line.append(text);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
+
 void VisibleConsole::Write(std::string_view text) { out_.Write(VisibleText(text)); }
 
 void VisibleConsole::WriteLine(std::string_view text) {
@@ -20,4 +29,7 @@ void VisibleConsole::WriteLine(std::string_view text) {
   out_.Write("\n");
 }
 
+void VisibleConsole::Diagnostic(std::string_view text) { out_.Diagnostic(VisibleText(text)); }
+
 }  // namespace wrf
+
