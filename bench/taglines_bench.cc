@@ -10,8 +10,8 @@
 #include <type_traits>
 
 #include "steps/taglines.h"
-#include "platform/charset.h"
-#include "platform/inside_decoder.h"
+#include "text/charset.h"
+#include "text/inside_decoder.h"
 #include "platform/files.h"
 #include "testing/line_by_line_loader.h"
 

@@ -2,27 +2,27 @@
 # link, itself included. Each library under src/ sees only these folders (an include root of links to
 # them), links only libraries of these folders, and testing/layer_cut_test.cc checks every #include
 # against the same table.
-set(WRF_LAYERS base platform encoding records config steps sound exec textui selector wrenfld)
+set(WRF_LAYERS base text platform encoding records config steps sound exec textui selector wrenfld)
 set(WRF_LAYER_base base)
-set(WRF_LAYER_platform base platform)
-set(WRF_LAYER_encoding base platform encoding)
-set(WRF_LAYER_records base platform records)
-set(WRF_LAYER_config base platform records config)
-set(WRF_LAYER_steps base platform encoding records config steps)
-# The game draws its window through the toolkit; the toolkit reaches sound only through hooks.
-set(WRF_LAYER_sound base platform records textui sound)
-set(WRF_LAYER_exec base platform records exec)
-set(WRF_LAYER_textui base platform records textui)
-set(WRF_LAYER_selector base platform records steps exec textui selector)
-set(WRF_LAYER_wrenfld base platform encoding records config steps sound exec textui selector wrenfld)
+set(WRF_LAYER_text base text)
+set(WRF_LAYER_platform base text platform)
+set(WRF_LAYER_encoding base text platform encoding)
+set(WRF_LAYER_records base text platform records)
+set(WRF_LAYER_config base text platform records config)
+set(WRF_LAYER_steps base text platform encoding records config steps)
+set(WRF_LAYER_sound base text platform records sound)
+set(WRF_LAYER_exec base text platform records exec)
+set(WRF_LAYER_textui base text platform records textui)
+set(WRF_LAYER_selector base text platform records steps sound exec textui selector)
+set(WRF_LAYER_wrenfld base text platform encoding records config steps sound exec textui selector wrenfld)
 # The table editor: the window toolkit, and the configuration's own reader of XLATCHAR lines.
-set(WRF_LAYER_tools/wrfxlat base platform records config textui tools/wrfxlat)
+set(WRF_LAYER_tools/wrfxlat base text platform records config textui tools/wrfxlat)
 list(APPEND WRF_LAYERS tools/wrfxlat)
 # The setup updater finds the configuration as wrenfld does.
-set(WRF_LAYER_tools/wrfupd base platform records config tools/wrfupd)
+set(WRF_LAYER_tools/wrfupd base text platform records config tools/wrfupd)
 list(APPEND WRF_LAYERS tools/wrfupd)
 # Every other companion program under src/tools/: these and its own folder.
-set(WRF_LAYER_TOOLS base platform encoding)
+set(WRF_LAYER_TOOLS base text platform encoding)
 
 # The folders `layer` ("steps", "tools/grab") may use.
 function(wrf_layer_folders out layer)

@@ -53,21 +53,25 @@ function(wrf_program name)
   set_property(GLOBAL APPEND PROPERTY WRF_UNITS ${name})
 endfunction()
 
-# wrf_tests(name SOURCES ... [DEPS ...] [PROGRAMS ...] [DEFINITIONS ...]): a
+# wrf_tests(name SOURCES ... [DEPS ...] [PROGRAMS ...] [DEFINITIONS ...] [LABELS ...]): a
 # GoogleTest executable. PROGRAMS are executables the tests start; they are
-# built first and found through WRF_BIN_DIR.
+# built first and found through WRF_BIN_DIR. LABELS are its ctest labels:
+# "unit" unless given (tests/ gives "program", "pty" or "clients").
 function(wrf_tests name)
   if(NOT WRF_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROGRAMS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PROGRAMS;DEFINITIONS;LABELS" ${ARGN})
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} wrf_testing GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE WRF_BIN_DIR="${PROJECT_BINARY_DIR}/bin" ${ARG_DEFINITIONS})
   if(ARG_PROGRAMS)
     add_dependencies(${name} ${ARG_PROGRAMS})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}")
 endfunction()
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/charset.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "text/charset.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace wrf::testing {
 

@@ -89,8 +89,10 @@ TEST(LayerCut, RulesTable) {
       {"tools/wrfxlat", "textui", false, true}, {"tools/wrfxlat", "config", false, true},
       {"tools/wrfxlat", "selector", false, false}, {"tools/wrfxlat", "steps", false, false},
       {"tools/grab", "textui", false, false},
-      {"sound", "textui", false, true},     {"textui", "sound", false, false},
-      {"sound", "selector", false, false},  {"selector", "sound", false, false},
+      {"sound", "textui", false, false},    {"textui", "sound", false, false},
+      {"sound", "selector", false, false},  {"selector", "sound", false, true},
+      {"text", "platform", false, false},   {"platform", "text", false, true},
+      {"text", "base", false, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MayInclude(c.folder, c.included, c.isTest), c.allowed) << c.folder << " -> " << c.included;

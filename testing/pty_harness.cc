@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace wrf::testing {
 namespace {

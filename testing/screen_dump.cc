@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace wrf::testing {
 

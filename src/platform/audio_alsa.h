@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/audio.h"
-#include "platform/square_wave.h"
+#include "text/square_wave.h"
 
 namespace wrf {
 

@@ -17,10 +17,10 @@
 
 #include <term.h>  // last: it defines macros with common names
 
-#include "platform/charset.h"
-#include "platform/cp437.h"
+#include "text/charset.h"
+#include "text/cp437.h"
 #include "platform/crash.h"
-#include "platform/dos_colours.h"
+#include "text/dos_colours.h"
 #include "platform/trace.h"
 
 namespace wrf {

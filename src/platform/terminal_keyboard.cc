@@ -8,11 +8,11 @@
 #include <chrono>
 #include <string_view>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
-#include "platform/key_codes.h"
-#include "platform/key_names.h"
+#include "text/key_codes.h"
+#include "text/key_names.h"
 #include "platform/trace.h"
 
 namespace wrf {

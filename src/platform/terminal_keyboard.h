@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/display_ncurses.h"
-#include "platform/key_decoder.h"
+#include "text/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_mouse.h"
 

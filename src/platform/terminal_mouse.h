@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/display.h"
-#include "platform/key_decoder.h"
+#include "text/key_decoder.h"
 #include "platform/mouse.h"
 
 namespace wrf {

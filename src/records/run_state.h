@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/file_stamp.h"
 #include "platform/files.h"
 

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/whole_file.h"
 
 namespace wrf {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_names.h"
+#include "text/key_names.h"
 #include "selector/selector.h"
 
 namespace wrf {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 #include "selector/help_pages.h"
 
 namespace wrf {

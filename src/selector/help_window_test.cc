@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 #include "testing/dialog_rig.h"
 #include "selector/help_pages.h"
 #include "testing/screen_dump.h"

@@ -6,7 +6,7 @@
 #include "base/short_string.h"
 #include "records/notice_scope.h"
 #include "selector/tagline_sort.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 
 namespace wrf {
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "steps/random_choice.h"
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 #include "selector/file_prompts.h"
 #include "selector/help_window.h"
 #include "selector/list_commands.h"

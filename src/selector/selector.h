@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/key_decoder.h"
+#include "text/key_decoder.h"
 #include "records/settings.h"
 #include "records/message_info.h"
 #include "records/run_state.h"

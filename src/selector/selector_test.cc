@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/path_ops.h"
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 #include "testing/dialog_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"

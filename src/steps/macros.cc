@@ -6,7 +6,7 @@
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "steps/reply_charset.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 

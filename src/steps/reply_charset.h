@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/files.h"
 #include "records/run_state.h"
 #include "records/ui.h"

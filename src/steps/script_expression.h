@@ -10,7 +10,7 @@
 #include "records/run_state.h"
 #include "records/settings.h"
 #include "records/ui.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 
 namespace wrf {
 namespace {

@@ -11,7 +11,7 @@
 #include "records/notice_scope.h"
 #include "steps/normal_texts.h"
 #include "steps/reply_charset.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"

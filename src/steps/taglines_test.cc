@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"

@@ -5,7 +5,7 @@
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 
 namespace wrf {
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "base/text_utils.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "records/settings.h"
 
 namespace wrf {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/short_string.h"
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
 

@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/display.h"
-#include "platform/dos_colours.h"
+#include "text/dos_colours.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/random.h"

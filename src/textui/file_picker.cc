@@ -6,7 +6,7 @@
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "base/path_ops.h"
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 #include "textui/directory_listing.h"
 
 namespace wrf {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "base/short_string.h"
-#include "platform/charset.h"
-#include "platform/key_codes.h"
+#include "text/charset.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/charset.h"
-#include "platform/key_codes.h"
+#include "text/charset.h"
+#include "text/key_codes.h"
 #include "testing/recording_display.h"
 #include "testing/screen_dump.h"
 #include "testing/scripted_keyboard.h"

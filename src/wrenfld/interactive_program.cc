@@ -4,7 +4,7 @@
 #include "steps/echo_keywords.h"
 #include "steps/usage_counters.h"
 #include "sound/event_sounds.h"
-#include "sound/hangman.h"
+#include "selector/hangman.h"
 #include "wrenfld/password_prompt.h"
 #include "wrenfld/startup_screen.h"
 

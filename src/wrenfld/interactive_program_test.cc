@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 #include "testing/dialog_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/tune_notes.h"

@@ -1,7 +1,7 @@
 // The password lock at the start of a run: three tries in a small window, the typed text shown as stars.
 #include "wrenfld/password_prompt.h"
 
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 
 #include <string.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 #include "testing/dialog_rig.h"
 #include "testing/screen_dump.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/charset.h"
-#include "platform/inside_decoder.h"
+#include "text/charset.h"
+#include "text/inside_decoder.h"
 #include "testing/inside_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/key_decoder.h"
+#include "text/key_decoder.h"
 
 // The input is a series of chunks: one byte of delay (in milliseconds), one
 // byte of length, then that many bytes of terminal input.

@@ -2,7 +2,7 @@
 #include "tools/wrfxlat/xlat_editor.h"
 
 #include "base/short_string.h"
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 #include "tools/wrfxlat/xlat_screen.h"
 
 namespace wrf {

@@ -10,7 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/display_headless.h"
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 #include "testing/dialog_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"

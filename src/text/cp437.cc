@@ -1,7 +1,7 @@
 // Code page 437: the glyph of every character byte as Unicode, and typed characters back to bytes.
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace wrf {
 

@@ -1,5 +1,5 @@
 // UTF-8, the encoding of the terminal: encoding code points and decoding typed sequences.
-#include "platform/utf8.h"
+#include "text/utf8.h"
 
 namespace wrf {
 

@@ -1,13 +1,13 @@
 // Turns the bytes a terminal sends, and the time they took, into DOS key codes and mouse reports.
-#include "platform/key_decoder.h"
+#include "text/key_decoder.h"
 
 #include <array>
 #include <optional>
 
-#include "platform/cp437.h"
-#include "platform/key_codes.h"
-#include "platform/charset.h"
-#include "platform/utf8.h"
+#include "text/cp437.h"
+#include "text/key_codes.h"
+#include "text/charset.h"
+#include "text/utf8.h"
 
 namespace wrf {
 namespace {

@@ -1,13 +1,13 @@
 // Turns the bytes a terminal sends, and the time they took, into DOS key codes and mouse reports.
-#include "platform/key_decoder.h"
+#include "text/key_decoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
-#include "platform/charset.h"
-#include "platform/key_codes.h"
-#include "platform/utf8.h"
+#include "text/charset.h"
+#include "text/key_codes.h"
+#include "text/utf8.h"
 
 namespace wrf {
 namespace {

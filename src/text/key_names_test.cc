@@ -1,9 +1,9 @@
 // The names of DOS keys as the help pages and the trace spell them: "Down", "Alt-F1", "Ctrl-PgUp", "Enter".
-#include "platform/key_names.h"
+#include "text/key_names.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {

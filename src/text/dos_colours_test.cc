@@ -1,5 +1,5 @@
 // DOS text attributes as terminal colours: ANSI numbering, bright colours, blink, the inverted pointer.
-#include "platform/dos_colours.h"
+#include "text/dos_colours.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Character sets of files, replies and the screen: code page 437 and UTF-8, converted losslessly at the edges.
-#include "platform/charset.h"
+#include "text/charset.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/cp437.h"
-#include "platform/inside_decoder.h"
-#include "platform/utf8.h"
+#include "text/cp437.h"
+#include "text/inside_decoder.h"
+#include "text/utf8.h"
 
 namespace wrf {
 namespace {

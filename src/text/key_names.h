@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_decoder.h"
+#include "text/key_decoder.h"
 
 namespace wrf {
 

@@ -1,4 +1,4 @@
-#include "platform/inside_decoder.h"
+#include "text/inside_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/charset.h"
+#include "text/charset.h"
 #include "testing/inside_reference.h"
 
 namespace wrf {

@@ -1,5 +1,5 @@
 // Decoding UTF-8 into inside text where it lies, 32 bytes at a time where the text allows.
-#include "platform/inside_decoder.h"
+#include "text/inside_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/charset.h"
-#include "platform/cp437.h"
-#include "platform/utf8.h"
+#include "text/charset.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

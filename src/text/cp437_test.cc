@@ -1,5 +1,5 @@
 // Code page 437: the glyph of every character byte as Unicode, and typed characters back to bytes.
-#include "platform/cp437.h"
+#include "text/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The tagline guessing game of Alt-G: a tagline with its letters hidden, guessed a letter at a time against a gallows of seven stages.
-#include "sound/hangman.h"
+#include "selector/hangman.h"
 
 #include <string>
 #include <vector>
 
 #include "base/short_string.h"
-#include "platform/key_codes.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {

@@ -1,5 +1,5 @@
 // Character sets of files, replies and the screen: code page 437 and UTF-8, converted losslessly at the edges.
-#include "platform/charset.h"
+#include "text/charset.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/cp437.h"
+#include "text/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"

@@ -1,5 +1,5 @@
 // Square-wave tones as 16-bit samples, every change of note ramped over a millisecond so that it does not click.
-#include "platform/square_wave.h"
+#include "text/square_wave.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The tagline guessing game of Alt-G: a tagline with its letters hidden, guessed a letter at a time against a gallows of seven stages.
-#include "sound/hangman.h"
+#include "selector/hangman.h"
 
 #include <gtest/gtest.h>
 
