@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "base/short_string.h"
@@ -288,6 +289,7 @@ constexpr Keyword kKeywords[] = {
      }},
     {"CHARSET", SetCharset<&Settings::charset>},
     {"REPLYCHARSET", SetCharset<&Settings::replyCharset>},
+    {"CONSOLE", [](const ConfigLine& l, Reading& r) { r.settings.consoleBrief = UpperCase(l.word2) == "BRIEF"; }},
 };
 
 // ---- What --check-config and the trace say about a line: a check for each
@@ -312,9 +314,45 @@ std::string FileThere(const ConfigLine& l, const Reading& r) {
   return "file not found";
 }
 
+// Decimal digits with an optional sign, or "$" and hexadecimal digits: what
+// ReadNumber reads as written rather than as 0.
+bool IsNumberText(std::string_view word) {
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);
+  const bool hex = word.starts_with('$');
+  if (hex) word.remove_prefix(1);
+  return !word.empty() && std::all_of(word.begin(), word.end(), [hex](char c) {
+    return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
 template <std::int32_t lowest, std::int32_t highest>
 std::string NumberIn(const ConfigLine& l, const Reading&) {
+  if (l.word2.empty()) return "value missing";
+  if (!IsNumberText(l.word2)) return "not a number: " + l.word2;
   return l.number2 < lowest || l.number2 > highest ? kOutOfRange : std::string();
+}
+
+// The value must be one of `T::kValues` (upper case compared).
+template <typename T>
+std::string OneOf(const ConfigLine& l, const Reading&) {
+  const std::string value = UpperCase(l.word2);
+  if (std::find(std::begin(T::kValues), std::end(T::kValues), value) != std::end(T::kValues)) return {};
+  std::string list;
+  for (std::string_view v : T::kValues) list += (list.empty() ? "" : ", ") + std::string(v);
+  return (l.word2.empty() ? std::string("value missing") : "unknown value " + l.word2) + " (one of " + list + ")";
+}
+struct RandomModes {
+  static constexpr std::string_view kValues[] = {"FAIR"};
+};
+struct ConsoleModes {
+  static constexpr std::string_view kValues[] = {"BRIEF", "FULL"};
+};
+struct CharsetNames {
+  static constexpr std::string_view kValues[] = {"AUTO", "CP437", "UTF-8", "UTF8"};
+};
+
+std::string PasswordCheck(const ConfigLine& l, const Reading&) {
+  return l.rest.find_first_not_of(' ') == std::string::npos ? "password missing: the line sets none" : std::string();
 }
 
 std::string AltListCheck(const ConfigLine& l, const Reading& r) {
@@ -351,6 +389,11 @@ constexpr Check kChecks[] = {
     {"RANDOMQUOTEFILE", FileThere<&ConfigLine::word2>},
     {"RANDOMSIGNFILE", FileThere<&ConfigLine::word2>},
     {"RANDOMRECENT", NumberIn<0, kRandomRecentMax>},
+    {"RANDOMMODE", OneOf<RandomModes>},
+    {"CONSOLE", OneOf<ConsoleModes>},
+    {"CHARSET", OneOf<CharsetNames>},
+    {"REPLYCHARSET", OneOf<CharsetNames>},
+    {"PASSWORD", PasswordCheck},
 };
 
 const Keyword* FindKeyword(std::string_view key) {
@@ -359,8 +402,17 @@ const Keyword* FindKeyword(std::string_view key) {
   return keyword == std::end(kKeywords) ? nullptr : &*keyword;
 }
 
+// Blanks the reader takes otherwise than a reader of the file would think.
+std::string BlanksProblem(std::string_view line, std::string_view key) {
+  if (line.size() > key.size() + 1 && line.substr(key.size(), 2) == "  " &&
+      line.find_first_not_of(' ', key.size()) != std::string_view::npos)
+    return "two blanks after the keyword: the value would begin with a blank";
+  return {};
+}
+
 // What is wrong with a line whose keyword is known, after its effect.
-std::string CheckLine(std::string_view key, const ConfigLine& parts, const Reading& reading) {
+std::string CheckLine(std::string_view line, std::string_view key, const ConfigLine& parts, const Reading& reading) {
+  if (std::string blanks = BlanksProblem(line, key); !blanks.empty()) return blanks;
   for (const Check& check : kChecks)
     if (check.keyword == key) return check.check(parts, reading);
   return {};
@@ -374,14 +426,18 @@ void ApplyLine(std::string_view line, Reading& reading, std::string* problem) {
   const Keyword* keyword = FindKeyword(key);
   if (keyword == nullptr) {
     if (problem == nullptr || line.find_first_not_of(' ') == std::string_view::npos) return;
-    *problem = key.empty() ? "line begins with a blank" : "unknown keyword " + key;
+    const std::size_t tab = key.find('\t');
+    if (tab != std::string::npos && FindKeyword(std::string_view(key).substr(0, tab)) != nullptr)
+      *problem = "a tab after the keyword: only a blank separates it from its value";
+    else
+      *problem = key.empty() ? "line begins with a blank" : "unknown keyword " + key;
     return;
   }
   ConfigLine parts{SecondWord(line), ThirdWord(line), RestOfLine(line), 0, 0, WholeRestOfLine(line)};
   parts.number2 = ReadNumber(parts.word2);
   parts.number3 = ReadNumber(parts.word3);
   keyword->effect(parts, reading);
-  if (problem != nullptr) *problem = CheckLine(key, parts, reading);
+  if (problem != nullptr) *problem = CheckLine(line, key, parts, reading);
 }
 
 void PickAtRandom(const std::vector<std::string>& candidates, PickKind kind, const Settings& settings,
@@ -472,9 +528,9 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
   files::TextReader reader;
   if (reader.Open(path) != files::kOk) {
     // On the console the next line says where the file was looked for and how to start.
-    if (services.ui.quiet()) services.ui.QuietLine("Cannot open " + path + "!");
+    if (services.ui.quiet()) services.ui.QuietWarning("Cannot open " + path + "!");
     else services.ui.ErrorBox("Cannot open " + path + "!");
-    services.ui.QuietLine(MissingConfigurationHint(fileName, services.places));
+    services.ui.QuietWarning(MissingConfigurationHint(fileName, services.places));
     services.ui.FatalExit();
   }
   settings.configDirectory = DirectoryWithSeparator(files::ResolvePath(path));

@@ -51,7 +51,7 @@ bool DecodeFile(std::string_view name, Console& console) {
   std::string outputName;
   if (FindHeader(in, line)) outputName = SafeOutputName(std::string_view(line).substr(kBlockMark.size()));
   if (outputName.empty()) {
-    console.WriteLine(kNotEncoded);
+    console.Diagnostic(kNotEncoded);
     return false;
   }
 

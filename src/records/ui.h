@@ -62,6 +62,9 @@ class Ui {
   virtual bool quiet() const = 0;
   // A console line; shown only in quiet mode, where no window stands in for it.
   virtual void QuietLine(std::string_view text) = 0;
+  // A warning or an error the run goes on after, in quiet mode: where the user
+  // sees errors, and kept on a brief console.
+  virtual void QuietWarning(std::string_view text) { QuietLine(text); }
 
   virtual void OpenNotice(const NoticeSpec& notice) = 0;
   virtual void CloseNotice() = 0;
@@ -80,7 +83,7 @@ class Ui {
 // (whose error boxes end it), the error window otherwise.
 inline void ShowNotice(Ui& ui, std::string_view text) {
   if (ui.quiet()) {
-    ui.QuietLine(text);
+    ui.QuietWarning(text);
   } else {
     ui.ErrorBox(text);
   }

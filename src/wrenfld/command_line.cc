@@ -63,8 +63,8 @@ constexpr FlagSwitch kFlagSwitches[] = {
 // A refusal's lines after the banner, then the end with the refusal's status.
 [[noreturn]] void Refuse(Console& console, std::string_view message, std::string_view detail = {}) {
   WriteBannerBlock(console);
-  console.WriteLine(message);
-  if (!detail.empty()) console.WriteLine(detail);
+  console.Diagnostic(message);
+  if (!detail.empty()) console.Diagnostic(detail);
   SwitchOffCrashReport();
   EndProgram(kExitRefused);
 }

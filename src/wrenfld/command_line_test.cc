@@ -49,15 +49,12 @@ TEST(CommandLine, Refusals) {
     std::string message;
   };
   const std::string hint = " (wrenfld --help lists the switches).";
-  testing::TempDir dir;
-  testing::WriteFile(dir / "r1.txt", "");
-  const std::string r1 = (dir / "r1.txt").string();
   const Case cases[] = {
       {{"msg.txt", "/x"}, "Invalid switch(es)\nUnknown switch /x" + hint},
       {{"msg.txt", "/-", "q"}, "Invalid switch(es)\nUnknown switch /-" + hint},
       {{"msg.txt", "q", "/-"}, "Invalid switch(es)\nUnknown switch /-" + hint},
       // The file is never called a switch: the switch that stands first is what is wrong.
-      {{"/Z", r1}, "Invalid switch(es)\nUnknown switch /Z: the message file comes first" + hint},
+      {{"/Z", "r1.txt"}, "Invalid switch(es)\nUnknown switch /Z: the message file comes first" + hint},
       {{"msg.txt", "extra"}, "Invalid switch(es)\nextra is no switch: switches start with \"/\" or \"-\"" + hint},
       {{"msg.txt", "-x"}, "Unknown switch -x" + hint},
       {{"-v"}, "Unknown switch -v: did you mean -V, --version?" + hint},

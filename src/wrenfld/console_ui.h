@@ -10,11 +10,16 @@ namespace wrf {
 // Quiet mode: no window, nothing waits for a key, every error ends the run.
 class ConsoleUi : public Ui {
  public:
-  ConsoleUi(Console& console, const bool& maintenanceMode) : console_(console), maintenanceMode_(maintenanceMode) {}
+  // `brief`: only errors and warnings reach the console.
+  ConsoleUi(Console& console, const bool& maintenanceMode, const bool& brief)
+      : console_(console), maintenanceMode_(maintenanceMode), brief_(brief) {}
 
   bool quiet() const override { return true; }
-  void QuietLine(std::string_view text) override { console_.WriteLine(text); }
-  void OpenNotice(const NoticeSpec& notice) override { console_.WriteLine(notice.consoleText); }
+  void QuietLine(std::string_view text) override {
+    if (!brief_) console_.WriteLine(text);
+  }
+  void QuietWarning(std::string_view text) override { console_.Diagnostic(text); }
+  void OpenNotice(const NoticeSpec& notice) override { QuietLine(notice.consoleText); }
   void CloseNotice() override {}
   void ErrorBox(std::string_view message) override;
   [[noreturn]] void FatalExit() override { EndRunAborted(console_, maintenanceMode_); }
@@ -28,6 +33,7 @@ class ConsoleUi : public Ui {
  private:
   Console& console_;
   const bool& maintenanceMode_;
+  const bool& brief_;
 };
 
 }  // namespace wrf

@@ -76,7 +76,7 @@ ProgramCommandServices InteractiveProgram::ProgramCommands() {
           }};
 }
 
-void InteractiveProgram::StartupScreen(const RunRecords& run) { wrf::StartupScreen(dialogs_, run.options); }
+void InteractiveProgram::StartupScreen(const RunRecords& run) { wrf::StartupScreen(dialogs_, run.options, run.settings.consoleBrief); }
 
 void InteractiveProgram::PasswordPrompt(const std::string& password) { wrf::PasswordPrompt(dialogs_, password); }
 

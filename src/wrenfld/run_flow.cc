@@ -43,7 +43,7 @@ class WrenfoldRun {
   WrenfoldRun(const std::vector<std::string>& parameters, RunServices& services)
       : parameters_(parameters),
         services_(services),
-        consoleUi_(services.console, run_.options.maintenanceMode),
+        consoleUi_(services.console, run_.options.maintenanceMode, run_.settings.consoleBrief),
         macros_{run_.settings, run_.options, run_.info, run_.state, services.clock} {}
 
   [[noreturn]] void Run();
@@ -129,7 +129,13 @@ void WrenfoldRun::PutReplyBackWhole() {
 void WrenfoldRun::ReadSettings() {
   TraceStep("configuration");
   ConfigurationServices config{ui(), services_.random, services_.memory, services_.places};
-  ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config);
+  const std::vector<std::string> problems =
+      ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
+  // Said once, not line by line: the run goes on as the lines let it.
+  if (!problems.empty())
+    services_.console.Diagnostic(std::to_string(problems.size()) + " problems in " +
+                                 LocateConfiguration(kConfigurationFileName, services_.places) +
+                                 ": wrenfld --check-config lists them");
   run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
 }
@@ -170,13 +176,13 @@ void WrenfoldRun::LockMessage() {
 void WrenfoldRun::ShowStartup() {
   TraceStep(screen_ ? "start-up screen" : "start-up lines");
   if (!screen_) {
-    WriteBannerBlock(services_.console);
+    if (!run_.settings.consoleBrief) WriteBannerBlock(services_.console);
     return;
   }
   screen_->StartupScreen(run_);
   if (!screen_->shown()) {
     // The terminal would not take the full screen: go on as a run without one.
-    services_.console.WriteLine("the terminal cannot show the screen; picking at random");
+    services_.console.Diagnostic("the terminal cannot show the screen; picking at random");
     screen_.reset();
     return;
   }
@@ -352,7 +358,8 @@ void WrenfoldRun::End() {
   CheckEndSignal();
   TraceStep("end");
   if (screen_) screen_->RestoreScreen();
-  services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
+  if (!run_.settings.consoleBrief)
+    services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
   EndProgram(kExitDone);
