@@ -303,6 +303,7 @@ struct Check {
 };
 
 constexpr char kOutOfRange[] = "value out of range";
+constexpr std::string_view kFileNotFound = "file not found";
 
 // The file the line names, as the run will open it, must be there.
 template <std::string ConfigLine::*word>
@@ -311,7 +312,7 @@ std::string FileThere(const ConfigLine& l, const Reading& r) {
   if (written.empty()) return "file name missing";
   const std::string name = r.Name(written);
   if (name == kQuitName || files::IsNullDevice(name) || files::Exists(name)) return {};
-  return "file not found";
+  return std::string(kFileNotFound);
 }
 
 // Decimal digits with an optional sign, or "$" and hexadecimal digits: what
@@ -403,8 +404,9 @@ const Keyword* FindKeyword(std::string_view key) {
 }
 
 // Blanks the reader takes otherwise than a reader of the file would think.
+// CUSTOMLINE is the one keyword whose second blank is its documented separator.
 std::string BlanksProblem(std::string_view line, std::string_view key) {
-  if (line.size() > key.size() + 1 && line.substr(key.size(), 2) == "  " &&
+  if (key != "CUSTOMLINE" && line.size() > key.size() + 1 && line.substr(key.size(), 2) == "  " &&
       line.find_first_not_of(' ', key.size()) != std::string_view::npos)
     return "two blanks after the keyword: the value would begin with a blank";
   return {};
@@ -558,6 +560,12 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
   if (options.randomQuote && !reading.quoteChosen)
     PickAtRandom(reading.randomQuotes, PickKind::kQuote, settings, settings.quoteFile, services.random);
   return problems;
+}
+
+std::size_t SilentProblems(const std::vector<std::string>& problems) {
+  return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(), [](const std::string& problem) {
+    return !std::string_view(problem).ends_with(std::string(": ") + std::string(kFileNotFound));
+  }));
 }
 
 bool IsConfigurationKeyword(std::string_view key) { return FindKeyword(key) != nullptr; }

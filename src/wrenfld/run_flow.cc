@@ -132,8 +132,8 @@ void WrenfoldRun::ReadSettings() {
   const std::vector<std::string> problems =
       ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
   // Said once, not line by line: the run goes on as the lines let it.
-  if (!problems.empty())
-    services_.console.Diagnostic(std::to_string(problems.size()) + " problems in " +
+  if (const std::size_t silent = SilentProblems(problems); silent > 0)
+    services_.console.Diagnostic(std::to_string(silent) + " problems in " +
                                  LocateConfiguration(kConfigurationFileName, services_.places) +
                                  ": wrenfld --check-config lists them");
   run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());

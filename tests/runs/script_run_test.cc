@@ -115,23 +115,23 @@ TEST(WrenfldScriptRun, ErrorsEndTheRunAndLeaveTheMessage) {
     std::string message;
   };
   const Case cases[] = {
-      {"", "/UNOSUCH.SCR", "Cannot read script file."},
-      {"; first\r\nIF USERNAME=Robin\r\nENDIF\r\n", "/Uevening.scr", "Script Error in line 2: Invalid IF/ELSE token!"},
-      {"IF CURTIME=\"12:00\"\r\nENDIF\r\n", "/Uevening.scr", "Script Error in line 1: Operand mismatches."},
+      {"", "/UNOSUCH.SCR", "wrenfld: Cannot read script file."},
+      {"; first\r\nIF USERNAME=Robin\r\nENDIF\r\n", "/Uevening.scr", "wrenfld: Script Error in line 2: Invalid IF/ELSE token!"},
+      {"IF CURTIME=\"12:00\"\r\nENDIF\r\n", "/Uevening.scr", "wrenfld: Script Error in line 1: Operand mismatches."},
       {"IF KEYWORD>\"boat\"\r\nENDIF\r\n", "/Uevening.scr",
-       "Script Error in line 1: KEYWORD cannot be used with > or <"},
+       "wrenfld: Script Error in line 1: KEYWORD cannot be used with > or <"},
       {"IF (CURTIME>12:00)(CURTIME<13:00)\r\nENDIF\r\n", "/Uevening.scr",
-       "Script Error in line 1: Error in IF sentence!"},
+       "wrenfld: Script Error in line 1: Error in IF sentence!"},
       {"TAGFILE script.tag\r\nIF ECHOID=\"\"\r\nTAGFILE a.tag\r\n", "/Uevening.scr",
-       "Script Error in line 3: IF Senetence must be ended with ENDIF!"},
+       "wrenfld: Script Error in line 3: IF Senetence must be ended with ENDIF!"},
       {"IF ECHOID!\"\"\r\nENDIF ELSE\r\n\r\n", "/Uevening.scr",
-       "Script Error in line 3: ELSE Senetence must be ended with ENDELSE!"},
+       "wrenfld: Script Error in line 3: ELSE Senetence must be ended with ENDELSE!"},
   };
   // Every script error ends the run as any other abort does, with its exit status.
   WrenfldScene reference;
   reference.Put("WRENFLD.CFG", kConfiguration);
   auto abort = reference.Run({"NOSUCH.MSG", "/Q"});
-  ASSERT_EQ(ConsoleLines(abort), WithBanner({"Cannot open message file, NOSUCH.MSG", "Aborted."}));
+  ASSERT_EQ(ConsoleLines(abort), WithBanner({"wrenfld: Cannot open message file, NOSUCH.MSG", "Aborted."}));
   for (const Case& c : cases) {
     ExpectScriptRun({c.message.c_str(),
                      c.script,

@@ -17,9 +17,9 @@
 namespace wrf {
 namespace {
 
-// "Error: " and the message; the run failed.
+// " Error: " and the message; the run failed.
 int WriteError(Console& console, std::string_view message) {
-  console.Diagnostic("Error: " + std::string(message));
+  console.Diagnostic(" Error: " + std::string(message));
   console.WriteLine();
   return kExitAborted;
 }

@@ -73,9 +73,9 @@ std::uint64_t GrabTaglines(files::TextReader& message, files::TextWriter& out, D
   return runs;
 }
 
-// "Error: " and the message; the run failed.
+// " Error: " and the message; the run failed.
 int Fail(Console& console, std::string_view message) {
-  console.Diagnostic("Error: " + std::string(message));
+  console.Diagnostic(" Error: " + std::string(message));
   return kExitAborted;
 }
 
