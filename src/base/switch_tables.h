@@ -36,7 +36,7 @@ inline constexpr std::string_view kWrenfldSynopsis[] = {
 };
 inline constexpr ProgramSwitches kWrenfldSwitches{
     "wrenfld", kWrenfldSynopsis,
-    "Puts a tagline under the reply in MESSAGE-FILE: chosen in the selector, or at random.", kWrenfldSwitchRows};
+    "Puts a tagline under the reply in MESSAGE-FILE, chosen by you or at random.", kWrenfldSwitchRows};
 
 inline constexpr Switch kCookconvSwitchRows[] = {
     {'f', "fortune", "-f", "", "read the inputs as fortune files"}, kHelpSwitch, kVersionSwitch};
@@ -49,7 +49,7 @@ inline constexpr ProgramSwitches kCookconvSwitches{
     kCookconvSwitchRows};
 
 inline constexpr Switch kWrfgrabSwitchRows[] = {
-    {'\0', "", "/D", "", "leave out the taglines the taglines file has already"}, kHelpSwitch, kVersionSwitch};
+    {'\0', "", "/D", "", "skip the taglines the taglines file has already"}, kHelpSwitch, kVersionSwitch};
 inline constexpr std::string_view kWrfgrabSynopsis[] = {"MESSAGE-FILE TAGLINES-FILE [/D]"};
 inline constexpr ProgramSwitches kWrfgrabSwitches{
     "wrfgrab", kWrfgrabSynopsis, "Appends the taglines found in MESSAGE-FILE to TAGLINES-FILE.", kWrfgrabSwitchRows};
@@ -59,28 +59,28 @@ inline constexpr Switch kHelpAndVersionRows[] = {kHelpSwitch, kVersionSwitch};
 inline constexpr std::string_view kOneFileSynopsis[] = {"FILE"};
 inline constexpr ProgramSwitches kWrfencSwitches{
     "wrfenc", kOneFileSynopsis,
-    "Encodes FILE as text that can travel inside a message: NAME.WFD in the current directory.",
+    "Encodes FILE as text to carry in a message, into NAME.WFD in this directory.",
     kHelpAndVersionRows};
 inline constexpr ProgramSwitches kWrfdecSwitches{
-    "wrfdec", kOneFileSynopsis, "Restores the file carried as an encoded block in FILE (a message or a .WFD file).",
+    "wrfdec", kOneFileSynopsis, "Restores the file whose encoded block FILE holds (a message or a .WFD file).",
     kHelpAndVersionRows};
 
 inline constexpr std::string_view kNoOperandSynopsis[] = {""};
 inline constexpr ProgramSwitches kWrfupdSwitches{
     "wrfupd", kNoOperandSynopsis,
-    "Adds the options of version 1.58 to an older WRENFLD.CFG, found where wrenfld finds it.", kHelpAndVersionRows,
+    "Adds the 1.58 options to an older WRENFLD.CFG, found as wrenfld finds it.", kHelpAndVersionRows,
     Completes::kNothing};
 
 inline constexpr std::string_view kOptionalFileSynopsis[] = {"[FILE]"};
 inline constexpr ProgramSwitches kWrfxlatSwitches{
     "wrfxlat", kOptionalFileSynopsis,
-    "Edits the character translation table and saves it as XLATCHAR lines for WRENFLD.CFG; FILE opens the Load dialog.",
+    "Edits the character translation table, kept as XLATCHAR lines for WRENFLD.CFG.",
     kHelpAndVersionRows};
 
 // wrfedit is a shell script; its help text is this table's, and a test holds the two together.
 inline constexpr ProgramSwitches kWrfeditSwitches{
     "wrfedit", kOneFileSynopsis,
-    "Runs your editor ($VISUAL, else $EDITOR, else vi) on the reply FILE, then wrenfld when the edit changed it.",
+    "Runs $VISUAL, $EDITOR or vi on FILE, then wrenfld if the edit changed it.",
     kHelpAndVersionRows};
 
 inline constexpr const ProgramSwitches* kAllPrograms[] = {
