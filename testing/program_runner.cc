@@ -77,10 +77,14 @@ ProgramResult Run(const ProgramRun& run) {
   };
   for (char** e = environ; *e; ++e) {
     // The child must not find a configuration by accident; an extra entry replaces the inherited one.
-    if (std::strncmp(*e, "WRFCFG=", 7) == 0 || overridden(*e)) continue;
+    if (std::strncmp(*e, "WRFCFG=", 7) == 0 || std::strncmp(*e, "XDG_STATE_HOME=", 15) == 0 || overridden(*e))
+      continue;
     env.emplace_back(*e);
   }
   for (const auto& extra : run.environment) env.push_back(extra);
+  // Kept files go beside the configuration unless a test names a state place:
+  // no directory can be made under /dev/null, so the user's own stays untouched.
+  if (!overridden("XDG_STATE_HOME=")) env.push_back("XDG_STATE_HOME=/dev/null/state");
   // Made before the fork: a child of a process with other threads may not
   // allocate, as another thread may have held the allocator's lock.
   std::vector<char*> argv{path.data()};

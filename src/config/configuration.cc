@@ -11,6 +11,7 @@
 #include "config/xlat_char_line.h"
 #include "base/path_ops.h"
 #include "config/pick_history.h"
+#include "config/state_files.h"
 #include "platform/crash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -536,6 +537,7 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
     services.ui.FatalExit();
   }
   settings.configDirectory = DirectoryWithSeparator(files::ResolvePath(path));
+  settings.stateDirectory = UserStateDirectory(services.places.environment);
 
   Reading reading{settings, options, services.memory, services.places.environment, {}, {}, false, false};
   std::vector<std::string> problems;

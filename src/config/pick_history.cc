@@ -1,6 +1,8 @@
 // The last random picks, kept across runs beside the counters file, so that a fair pick does not repeat them.
 #include "config/pick_history.h"
 
+#include "config/state_files.h"
+
 #include <algorithm>
 
 #include "base/fair_pick.h"
@@ -9,7 +11,9 @@
 namespace wrf {
 namespace {
 
-std::string HistoryPath(const Settings& settings) { return settings.configDirectory + kPickHistoryFileName; }
+std::string HistoryPath(const Settings& settings, StateUse use) {
+  return StateFilePath(kPickHistoryFileName, settings, use);
+}
 
 bool IsKind(char c) {
   return c == static_cast<char>(PickKind::kTagline) || c == static_cast<char>(PickKind::kAltList) ||
@@ -21,7 +25,7 @@ bool IsKind(char c) {
 PickHistory PickHistory::Read(const Settings& settings) {
   PickHistory history;
   files::TextReader reader;
-  if (reader.Open(HistoryPath(settings)) != files::kOk) return history;
+  if (reader.Open(HistoryPath(settings, StateUse::kRead)) != files::kOk) return history;
   std::string line;
   while (reader.ReadLine(line))
     if (!line.empty() && IsKind(line[0])) history.picks_.push_back({static_cast<PickKind>(line[0]), line.substr(1)});
@@ -51,7 +55,7 @@ void PickHistory::Add(PickKind kind, std::string_view key, std::size_t keep) {
 void PickHistory::Write(const Settings& settings) const {
   if (settings.dryRun) return;
   files::Replacement replacement;
-  if (replacement.Begin(HistoryPath(settings)) != files::kOk) return;
+  if (replacement.Begin(HistoryPath(settings, StateUse::kWrite)) != files::kOk) return;
   for (const Pick& pick : picks_) {
     replacement.out().Write(std::string(1, static_cast<char>(pick.kind)));
     replacement.out().WriteLine(pick.key);
