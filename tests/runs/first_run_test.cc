@@ -64,9 +64,9 @@ TEST(WrenfldFirstRun, SetupCopiesTheSamplesAndTheirNamesWorkFromAnyDirectory) {
   WriteFile(user.work("reply.txt"), "Hi\n");
   auto run = user.Wrenfld({"-q", "reply.txt"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(run.Lines().back(), "Done.");
+  EXPECT_EQ(run.output, "") << "the sample asks for a brief console";
   EXPECT_NE(ReadFile(user.work("reply.txt")).find("\n... "), std::string::npos);
-  EXPECT_TRUE(FileExists(user.config() + "WRFCOUNT.DAT")) << "the counters live beside the configuration";
+  EXPECT_TRUE(FileExists(user.config() + "WRFCOUNT.DAT")) << "with no state place to make, the counters stay beside it";
 
   // A second setup changes nothing.
   WriteFile(user.config() + "WRENFLD.CFG", "; mine now\n");

@@ -175,12 +175,14 @@ TEST(WrenfldScriptRun, KeywordsAreFalseInImportMode) {
 
 // The sample script runs on the sample files: its keyword block holds for the
 // sample reply; which taglines file its time block picks depends on the clock.
+// The sample configuration asks for a brief console: a run that goes well says nothing.
 TEST(WrenfldScriptRun, TheSampleScriptRuns) {
   WrenfldScene scene;
   for (const auto& entry : std::filesystem::directory_iterator(WRF_EXAMPLES_DIR))
     scene.Put(entry.path().filename().string(), testing::ReadFile(entry.path().string()));
   auto result = scene.Run({"REPLY.MSG", "/Q", "/UEVENING.SCR"});
-  EXPECT_EQ(ConsoleLines(result), WithBanner(Concat({{"Running script."}, kQuietWritten})));
+  EXPECT_EQ(ConsoleLines(result), TextLines{});
+  EXPECT_EQ(result.exitCode, 0);
   const std::string reply = scene.Get("REPLY.MSG");
   EXPECT_TRUE(reply.ends_with("\n" + kCustom + " + written offline, on purpose\n")) << reply;
 }
