@@ -71,6 +71,7 @@ MemoryKind MakeMemory() {
 
 template <typename MemoryKind>
 void BM_ReadTaglines(benchmark::State& bench) {
+  StandIns standIns;
   ScratchDirectory dir;
   std::string name = dir / "BENCH.TAG";
   WriteSampleFile(name, static_cast<int>(bench.range(0)));
@@ -78,7 +79,7 @@ void BM_ReadTaglines(benchmark::State& bench) {
   MemoryKind memory = MakeMemory<MemoryKind>();
   TaglinesLoad load;
   for (auto _ : bench) {
-    load = ReadTaglines(name, ui, memory);
+    load = ReadTaglines(name, ui, memory, standIns);
     benchmark::DoNotOptimize(load.list.entries.data());
   }
   if (load.loadError != 0 || load.list.count() != static_cast<std::size_t>(bench.range(0)))
@@ -115,11 +116,12 @@ BENCHMARK(BM_LineByLineReference)->Arg(4000)->Arg(100000)->Unit(benchmark::kMicr
 std::string CharsetSampleLine(int i, std::int64_t range) {
   const Charset charset = range == 0 ? Charset::kCp437 : Charset::kUtf8;
   const std::string outside = range == 2 ? " \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC" : "";
-  return FromInside("Tagline " + std::to_string(i) + ": caf\x82 for two, Gr\x81\xE1" "e, na\x8Bve ma\x84tre.", charset) +
+  return FromInside("Tagline " + std::to_string(i) + ": caf\x82 for two, Gr\x81\xE1" "e, na\x8Bve ma\x84tre.", charset, StandIns{}) +
          outside;
 }
 
 void BM_ReadTaglinesCharset(benchmark::State& bench) {
+  StandIns standIns;
   ScratchDirectory dir;
   std::string name = dir / "SETS.TAG";
   const Charset charset = bench.range(0) == 0 ? Charset::kCp437 : Charset::kUtf8;
@@ -131,7 +133,7 @@ void BM_ReadTaglinesCharset(benchmark::State& bench) {
   SystemMemory memory;
   TaglinesLoad load;
   for (auto _ : bench) {
-    load = ReadTaglines(name, ui, memory);
+    load = ReadTaglines(name, ui, memory, standIns);
     benchmark::DoNotOptimize(load.list.entries.data());
   }
   if (load.loadError != 0 || load.list.count() != 4000 || load.list.charset != charset)
@@ -143,13 +145,14 @@ BENCHMARK(BM_ReadTaglinesCharset)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicr
 // The decoding of those UTF-8 files alone, where they lie; each round first
 // copies the file's bytes back over the inside text of the last.
 void BM_DecodeUtf8InPlace(benchmark::State& bench) {
+  StandIns standIns;
   std::string file;
   for (int i = 1; i <= 4000; ++i) file += CharsetSampleLine(i, bench.range(0)) + "\r\n";
   std::string text = file;
   std::optional<std::size_t> size;
   for (auto _ : bench) {
     std::copy(file.begin(), file.end(), text.begin());
-    size = DecodeUtf8InPlace(text, 0, RunStandIns());
+    size = DecodeUtf8InPlace(text, 0, standIns);
     benchmark::DoNotOptimize(text.data());
   }
   if (!size) bench.SkipWithError("the file did not decode");
@@ -158,24 +161,26 @@ void BM_DecodeUtf8InPlace(benchmark::State& bench) {
 BENCHMARK(BM_DecodeUtf8InPlace)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadTaglinesAllDuplicates(benchmark::State& bench) {
+  StandIns standIns;
   ScratchDirectory dir;
   std::string name = dir / "SAME.TAG";
   WriteSampleFile(name, 4000, true);
   SilentUi ui;
   SystemMemory memory;
   TaglinesLoad load;
-  for (auto _ : bench) load = ReadTaglines(name, ui, memory);
+  for (auto _ : bench) load = ReadTaglines(name, ui, memory, standIns);
   if (!load.duplicatesFound || load.list.count() != 1) bench.SkipWithError("duplicates were not dropped");
 }
 BENCHMARK(BM_ReadTaglinesAllDuplicates)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteTaglines(benchmark::State& bench) {
+  StandIns standIns;
   ScratchDirectory dir;
   std::string name = dir / "BENCH.TAG";
   WriteSampleFile(name, 4000);
   SilentUi ui;
   SystemMemory memory;
-  TaglineList list = ReadTaglines(name, ui, memory).list;
+  TaglineList list = ReadTaglines(name, ui, memory, standIns).list;
   RunState state;
   for (auto _ : bench) WriteTaglines(name, list, state, ui);
   if (state.loadError != 0) bench.SkipWithError("the write-back failed");

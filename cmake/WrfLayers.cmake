@@ -21,6 +21,9 @@ list(APPEND WRF_LAYERS tools/wrfxlat)
 # The setup updater finds the configuration as wrenfld does.
 set(WRF_LAYER_tools/wrfupd base text platform records config tools/wrfupd)
 list(APPEND WRF_LAYERS tools/wrfupd)
+# wrfedit's charset bridge reads REPLYCHARSET as wrenfld does.
+set(WRF_LAYER_tools/wrfedit base text platform records config tools/wrfedit)
+list(APPEND WRF_LAYERS tools/wrfedit)
 # Every other companion program under src/tools/: these and its own folder.
 set(WRF_LAYER_TOOLS base text platform encoding)
 

@@ -21,7 +21,7 @@ void FakeUi::QuietLine(std::string_view text) {
 }
 
 void FakeUi::OpenNotice(const NoticeSpec& notice) {
-  notices.push_back({notice.left, notice.right, std::string(notice.text), std::string(notice.consoleText)});
+  notices.push_back({notice.dialog, std::string(notice.text), std::string(notice.consoleText)});
   ++openNotices;
   events.push_back("notice:" + std::string(notice.text));
   if (quiet_) QuietLine(notice.consoleText);
@@ -49,8 +49,7 @@ void FakeUi::FatalExit() {
 }
 
 char FakeUi::Ask(const QuestionSpec& question) {
-  questions.push_back({question.left, question.top, question.right, question.bottom, question.lines,
-                       std::string(question.answers)});
+  questions.push_back({question.dialog, question.lines, std::string(question.answers)});
   events.push_back("ask");
   if (answers_.empty()) {
     ADD_FAILURE() << "a question came that the test did not expect";
@@ -62,10 +61,9 @@ char FakeUi::Ask(const QuestionSpec& question) {
 }
 
 PromptAnswer FakeUi::Prompt(const PromptSpec& prompt) {
-  prompts.push_back({std::string(prompt.title), std::string(prompt.hint), prompt.text, std::string(prompt.allowed),
-                     std::string(prompt.pickerMask), prompt.maxLength, prompt.upperCase, prompt.left, prompt.top,
-                     prompt.right, prompt.bottom});
-  events.push_back("prompt:" + std::string(prompt.title));
+  prompts.push_back({prompt.dialog, prompt.text, std::string(prompt.allowed), std::string(prompt.pickerMask),
+                     prompt.maxLength, prompt.upperCase});
+  events.push_back("prompt");
   if (promptAnswers_.empty()) {
     ADD_FAILURE() << "a prompt came that the test did not expect";
     return {};

@@ -13,19 +13,19 @@ namespace wrf::testing {
 class FakeUi : public Ui {
  public:
   struct RecordedNotice {
-    int left = 0, right = 0;
+    DialogId dialog;
     std::string text, consoleText;
   };
   struct RecordedQuestion {
-    int left = 0, top = 0, right = 0, bottom = 0;
+    DialogId dialog;
     std::vector<std::string> lines;
     std::string answers;
   };
   struct RecordedPrompt {
-    std::string title, hint, text, allowed, pickerMask;
+    DialogId dialog;
+    std::string text, allowed, pickerMask;
     int maxLength = 0;
     bool upperCase = false;
-    int left = 0, top = 0, right = 0, bottom = 0;
   };
 
   explicit FakeUi(bool quiet = false) : quiet_(quiet) {}
@@ -49,7 +49,7 @@ class FakeUi : public Ui {
   void ResetIdle() override;
 
   // What happened, one entry per call in order: "notice:<text>", "close-notice",
-  // "error:<message>", "fatal", "ask", "prompt:<title>", "sound:<event>",
+  // "error:<message>", "fatal", "ask", "prompt", "sound:<event>",
   // "hide-cursor", "reset-idle", "console:<line>".
   std::vector<std::string> events;
   std::vector<RecordedNotice> notices;

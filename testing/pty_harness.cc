@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "text/cp437.h"
 #include "text/utf8.h"
 
 namespace wrf::testing {
@@ -247,6 +248,12 @@ std::string PtyHarness::Screen() const {
   std::string text;
   for (int row = 1; row <= rows; ++row) text += Row(row) + "\n";
   return text;
+}
+
+std::string Cp437ToUtf8(std::string_view bytes) {
+  std::string out;
+  for (char c : bytes) AppendUtf8(out, Cp437Glyph(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace wrf::testing

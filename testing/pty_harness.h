@@ -112,4 +112,7 @@ class PtyHarness {
   std::string title_;
 };
 
+// Code page 437 bytes as the glyphs a terminal shows for them, in UTF-8.
+std::string Cp437ToUtf8(std::string_view bytes);
+
 }  // namespace wrf::testing

@@ -124,9 +124,10 @@ void PaintBarScreen(Video& video) {
 
 void Run(const Options& options) {
   Video video;
-  NcursesDisplay display(video);
+  StandIns standIns;
+  NcursesDisplay display(video, standIns);
   TerminalMouse mouse(display);
-  TerminalKeyboard keyboard(display, &mouse);
+  TerminalKeyboard keyboard(display, standIns, &mouse);
   video.SetCursorStyle(options.bar ? 0 : options.cursorStyle);
   video.SetCursorPosition(40, 22);
   if (options.bar) PaintBarScreen(video);

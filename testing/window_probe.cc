@@ -98,16 +98,16 @@ void WaitForKey(Keyboard& keyboard) {
 }
 
 void Run(const Options& options) {
+  RunRecords run;
   Video video;
-  NcursesDisplay display(video);
+  NcursesDisplay display(video, run.state.standIns);
   TerminalMouse mouse(display);
-  TerminalKeyboard keyboard(display, &mouse);
+  TerminalKeyboard keyboard(display, run.state.standIns, &mouse);
   StdoutConsole terminal("window_probe");
   SystemClock clock;
   Random random = Random::FromClock();
   SystemMemory memory;
   NullAudio audio;
-  RunRecords run;
   // The window stack and the line editor as wrenfld has them.
   InteractiveProgram program({video, display, keyboard, mouse, terminal, clock, random, memory, audio}, run);
   Crt& crt = program.crt();

@@ -11,6 +11,8 @@ namespace {
 constexpr std::size_t kOptionNameWidth = 28;
 constexpr std::size_t kOptionDosWidth = 4;
 
+bool HasOptionalArgument(const Switch& s) { return s.argument.starts_with('['); }
+
 bool IsHelpOrVersion(const Switch& s) { return s.longName == kHelpSwitch.longName || s.longName == kVersionSwitch.longName; }
 
 const Switch* FindLong(const ProgramSwitches& program, std::string_view name) {
@@ -28,7 +30,8 @@ const Switch* FindShort(const ProgramSwitches& program, char name) {
 std::string GnuForms(const Switch& s) {
   std::string forms = s.shortName ? std::string("-") + s.shortName : std::string();
   if (!s.longName.empty()) forms += (forms.empty() ? "    --" : ", --") + std::string(s.longName);
-  if (!s.argument.empty()) forms += (s.longName.empty() ? " " : "=") + std::string(s.argument);
+  if (!s.argument.empty())
+    forms += (HasOptionalArgument(s) ? "" : s.longName.empty() ? " " : "=") + std::string(s.argument);
   return forms;
 }
 
@@ -80,6 +83,7 @@ class Scanner {
     if (s->argument.empty()) return Use(*s, {});
     std::optional<std::string_view> glued;
     if (equals != std::string::npos) glued = std::string_view(p).substr(equals + 1);
+    if (HasOptionalArgument(*s)) return Use(*s, std::string(glued.value_or("")));
     UseWithArgument(*s, "--" + std::string(name), glued);
   }
 
@@ -91,7 +95,7 @@ class Scanner {
         out_.refusal = UnknownSwitchLine(program_, p.size() == 2 ? p : "-" + std::string(1, p[i]));
         return;
       }
-      if (s->argument.empty()) {
+      if (s->argument.empty() || HasOptionalArgument(*s)) {
         Use(*s, {});
         continue;
       }

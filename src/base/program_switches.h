@@ -21,7 +21,9 @@ struct Switch {
   char shortName = '\0';
   std::string_view longName;
   std::string_view dos;
-  std::string_view argument;  // the argument's name in the help; empty for none
+  // The argument's name in the help; empty for none. One in brackets
+  // ("[=text]") may be left out, and is given only glued on with "=".
+  std::string_view argument;
   std::string_view what;
   Completes completes = Completes::kNothing;
 };

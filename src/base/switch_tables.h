@@ -23,6 +23,8 @@ inline constexpr Switch kWrenfldSwitchRows[] = {
     {'t', "taglines", "/T", "FILE", "use FILE as the taglines file", Completes::kTaglinesFile},
     {'u', "script", "/U", "FILE", "run the script FILE first", Completes::kFile},
     {'k', "skip-tagged", "", "", "do nothing if the reply has a tagline already"},
+    {'\0', "reply-charset", "", "SET", "the reply's set (CP437, UTF-8, AUTO)"},
+    {'\0', "print", "", "[=text]", "print a tagline block; =text: the tagline alone"},
     {'\0', "setup", "", "", "make ~/.config/wrenfold/ from the samples"},
     {'\0', "check-config", "", "", "list the lines of WRENFLD.CFG that are wrong"},
     {kHelpSwitch.shortName, kHelpSwitch.longName, "", "", "print this text"},
@@ -78,10 +80,12 @@ inline constexpr ProgramSwitches kWrfxlatSwitches{
     kHelpAndVersionRows};
 
 // wrfedit is a shell script; its help text is this table's, and a test holds the two together.
+inline constexpr Switch kWrfeditSwitchRows[] = {
+    {'\0', "charset", "", "SET", "the reply's set, as REPLYCHARSET (CP437, UTF-8)"}, kHelpSwitch, kVersionSwitch};
+inline constexpr std::string_view kWrfeditSynopsis[] = {"[--charset=SET] FILE"};
 inline constexpr ProgramSwitches kWrfeditSwitches{
-    "wrfedit", kOneFileSynopsis,
-    "Runs $VISUAL, $EDITOR or vi on FILE, then wrenfld if the edit changed it.",
-    kHelpAndVersionRows};
+    "wrfedit", kWrfeditSynopsis, "Runs $VISUAL, $EDITOR or vi on FILE, then wrenfld if the edit changed it.",
+    kWrfeditSwitchRows};
 
 inline constexpr const ProgramSwitches* kAllPrograms[] = {
     &kWrenfldSwitches, &kCookconvSwitches, &kWrfgrabSwitches, &kWrfencSwitches,

@@ -24,13 +24,15 @@ int HexDigit(unsigned char c) {
   return -1;
 }
 
-// Sign, then decimal digits (or "$" and hex digits when allowed). Decimal
-// values must fit a signed 32-bit number; hex ones 32 bits, read as signed.
-std::int32_t ParseInteger(std::string_view text, bool acceptHex) {
+}  // namespace
+
+// Sign, then decimal digits or "$" and hex digits. Decimal values must fit a
+// signed 32-bit number; hex ones 32 bits, read as signed.
+std::int32_t ReadNumber(std::string_view text) {
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  bool hex = acceptHex && i < text.size() && text[i] == '$';
+  bool hex = i < text.size() && text[i] == '$';
   if (hex) ++i;
   if (i == text.size()) return 0;
   const std::uint64_t base = hex ? 16 : 10;
@@ -49,6 +51,8 @@ std::int32_t ParseInteger(std::string_view text, bool acceptHex) {
   if (negative) bits = 0u - bits;
   return static_cast<std::int32_t>(bits);
 }
+
+namespace {
 
 // Replaces, in `text`, the occurrences of `find` found in `searched` (the
 // text itself, or a copy of the same length with letters mapped). Inserted
@@ -135,12 +139,6 @@ std::string CenterIn(std::string_view text, std::size_t width) {
 }
 
 std::string OnOffText(bool on) { return on ? "ON " : "OFF"; }
-
-std::string DecimalText(std::int32_t value) { return std::to_string(value); }
-
-std::int32_t DecimalValue(std::string_view text) { return ParseInteger(text, false); }
-
-std::int32_t ReadNumber(std::string_view text) { return ParseInteger(text, true); }
 
 std::string TimeText(const DateTime& now) { return TwoDigits(now.hour) + ":" + TwoDigits(now.minute); }
 

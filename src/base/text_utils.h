@@ -43,11 +43,9 @@ std::string CenterIn(std::string_view text, std::size_t width);
 // "ON " (with its trailing blank) or "OFF".
 std::string OnOffText(bool on);
 
-std::string DecimalText(std::int32_t value);
-// Optional sign and decimal digits, 32 bits; anything else or an overflow gives 0.
-std::int32_t DecimalValue(std::string_view text);
-// As DecimalValue, and also "$" followed by hexadecimal digits (either case),
-// up to 32 bits, taken as a signed value.
+// An optional sign and decimal digits, or "$" followed by hexadecimal digits
+// (either case), up to 32 bits, taken as a signed value; anything else or an
+// overflow gives 0.
 std::int32_t ReadNumber(std::string_view text);
 
 // The clock's texts: "09:07", "09:07:05", "05-03-94", "05-Mar-94", "94", "Sat", "Mar".

@@ -92,39 +92,33 @@ TEST(OnOffText, KeepsTheTrailingBlank) {
   EXPECT_EQ(OnOffText(false), "OFF");
 }
 
-TEST(Numbers, ReadNumberAndDecimalValue) {
+TEST(Numbers, ReadNumber) {
   struct Case {
     std::string text;
-    std::int32_t number;   // ReadNumber
-    std::int32_t decimal;  // DecimalValue
+    std::int32_t number;
   };
   const Case cases[] = {
-      {"42", 42, 42},
-      {"+7", 7, 7},
-      {"-13", -13, -13},
-      {"$1F", 31, 0},
-      {"$ff", 255, 0},
-      {"-$10", -16, 0},
-      {"$FFFFFFFF", -1, 0},
-      {"$100000000", 0, 0},
-      {"2147483647", 2147483647, 2147483647},
-      {"-2147483648", INT32_MIN, INT32_MIN},
-      {"2147483648", 0, 0},
-      {"99999999999999999999", 0, 0},
-      {"", 0, 0},
-      {"+", 0, 0},
-      {"$", 0, 0},
-      {"12a", 0, 0},
-      {" 12", 0, 0},
-      {"1.5", 0, 0},
-      {"\x01\xff", 0, 0},
+      {"42", 42},
+      {"+7", 7},
+      {"-13", -13},
+      {"$1F", 31},
+      {"$ff", 255},
+      {"-$10", -16},
+      {"$FFFFFFFF", -1},
+      {"$100000000", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", 0},
+      {"99999999999999999999", 0},
+      {"", 0},
+      {"+", 0},
+      {"$", 0},
+      {"12a", 0},
+      {" 12", 0},
+      {"1.5", 0},
+      {"\x01\xff", 0},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ReadNumber(c.text), c.number) << "ReadNumber " << c.text;
-    EXPECT_EQ(DecimalValue(c.text), c.decimal) << "DecimalValue " << c.text;
-  }
-  EXPECT_EQ(DecimalText(-1205), "-1205");
-  EXPECT_EQ(DecimalText(0), "0");
+  for (const Case& c : cases) EXPECT_EQ(ReadNumber(c.text), c.number) << c.text;
 }
 
 TEST(ClockTexts, FormatsOfOneMoment) {

@@ -216,11 +216,11 @@ constexpr std::string Settings::*kTextFields[] = {
     &Settings::password,  &Settings::customLine,
 };
 
-void TextsToInside(Settings& settings, Charset charset) {
-  for (std::string Settings::*field : kTextFields) settings.*field = ToInside(settings.*field, charset);
+void TextsToInside(Settings& settings, Charset charset, StandIns& standIns) {
+  for (std::string Settings::*field : kTextFields) settings.*field = ToInside(settings.*field, charset, standIns);
   for (TextMacro& macro : settings.textMacros) {
-    macro.name = ToInside(macro.name, charset);
-    macro.value = ToInside(macro.value, charset);
+    macro.name = ToInside(macro.name, charset, standIns);
+    macro.value = ToInside(macro.value, charset, standIns);
   }
 }
 
@@ -555,7 +555,7 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
   }
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
   reader.Close();
-  TextsToInside(settings, ResolveCharset(settings.charset, allLines));
+  TextsToInside(settings, ResolveCharset(settings.charset, allLines), services.standIns);
 
   if (options.randomSignature && !reading.signatureChosen)
     PickAtRandom(reading.randomSignatures, PickKind::kSignature, settings, settings.signatureFile, services.random);
@@ -571,6 +571,12 @@ std::size_t SilentProblems(const std::vector<std::string>& problems) {
 }
 
 bool IsConfigurationKeyword(std::string_view key) { return FindKeyword(key) != nullptr; }
+
+std::vector<std::string_view> ConfigurationKeywords() {
+  std::vector<std::string_view> names;
+  for (const Keyword& keyword : kKeywords) names.push_back(keyword.name);
+  return names;
+}
 
 std::vector<std::string_view> CheckedKeywords() {
   std::vector<std::string_view> names;

@@ -57,6 +57,7 @@ struct ConfigurationServices {
   Random& random;  // the random signature and quote picks
   Memory& memory;  // rules and macros are dropped while the heap is low
   const ConfigurationPlaces& places;
+  StandIns& standIns;  // the run's table, for the texts of a UTF-8 file
 };
 
 // Locates and reads the configuration file into `settings`. `options` gives
@@ -78,6 +79,8 @@ std::size_t SilentProblems(const std::vector<std::string>& problems);
 
 // True for a keyword the reader knows, given in upper case.
 bool IsConfigurationKeyword(std::string_view key);
+// Every keyword the reader knows, in upper case (for the manual's test).
+std::vector<std::string_view> ConfigurationKeywords();
 // The keywords whose lines --check-config looks at beyond the keyword itself.
 std::vector<std::string_view> CheckedKeywords();
 

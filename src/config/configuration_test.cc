@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -13,7 +12,6 @@
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "testing/fake_ui.h"
-#include "testing/manual_pages.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -139,7 +137,8 @@ class ConfigurationTest : public ::testing::Test {
                                return it == environment.end() ? std::string() : it->second;
                              },
                              ""};
-  ConfigurationServices services{ui, random, memory, places};
+  StandIns standIns;
+  ConfigurationServices services{ui, random, memory, places, standIns};
 };
 
 TEST_F(ConfigurationTest, KeywordEffects) {
@@ -506,6 +505,7 @@ TEST_F(LocateTest, Places) {
 }
 
 TEST_F(LocateTest, ReadsTheFileFoundAndRemembersItsDirectory) {
+  StandIns standIns;
   struct Case {
     const char* name;
     std::string file;  // where the configuration is written
@@ -532,7 +532,7 @@ TEST_F(LocateTest, ReadsTheFileFoundAndRemembersItsDirectory) {
     FakeMemory memory(1u << 20);
     ConfigurationPlaces where = places();
     Settings settings;
-    ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where});
+    ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where, standIns});
     EXPECT_EQ(settings.userName, "Found Here") << c.name;
     EXPECT_EQ(settings.configDirectory, c.configDirectory) << c.name;
     EXPECT_TRUE(ui.events.empty()) << c.name;
@@ -543,6 +543,7 @@ TEST_F(LocateTest, ReadsTheFileFoundAndRemembersItsDirectory) {
 // In a window the message alone; on the console a second line says where the
 // file was looked for and how to start.
 TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
+  StandIns standIns;
   std::filesystem::create_directories(dir / "bin");
   std::filesystem::create_directories(dir / "a dir");
   const std::string userFile = dir / "home/.config/wrenfold/WRENFLD.CFG";
@@ -576,7 +577,7 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
     FakeMemory memory(1u << 20);
     ConfigurationPlaces where = places();
     Settings settings;
-    EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where}),
+    EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where, standIns}),
                  ProgramExit)
         << c.name;
     EXPECT_EQ(ui.errors, c.errors) << c.name;
@@ -675,9 +676,9 @@ TEST(ConfigurationKeywords, EveryCheckIsAKeywordsAndNamesItInUpperCase) {
   EXPECT_FALSE(IsConfigurationKeyword("shadewin"));
 }
 
-// The sample and the manual name only keywords the reader knows: the lines in
-// use, and the ones left commented out for the user to switch on (";SIGNFILE x").
-TEST(ConfigurationKeywords, SampleAndManualNameOnlyKnownKeywords) {
+// The sample names only keywords the reader knows: the lines in use, and the
+// ones left commented out for the user to switch on (";SIGNFILE x").
+TEST(ConfigurationKeywords, SampleNamesOnlyKnownKeywords) {
   files::TextReader sample;
   ASSERT_EQ(sample.Open(std::string(WRF_EXAMPLES_DIR) + "/WRENFLD.CFG"), files::kOk);
   int named = 0;
@@ -689,32 +690,17 @@ TEST(ConfigurationKeywords, SampleAndManualNameOnlyKnownKeywords) {
     ++named;
   }
   EXPECT_GT(named, 5);
-
-  const std::string section = testing::ManualSection(std::string(WRF_MAN_DIR) + "/wrenfld.1", "CONFIGURATION");
-  ASSERT_FALSE(section.empty()) << WRF_MAN_DIR;
-  // Each keyword is a bold word of a paragraph's tag: ".BI ALTLIST " n file"",
-  // ".BI TITLE_TAG " text" "\fR, \fP" TITLE_EXPAND ...".
-  static const std::regex kTag(R"(\.TP\n\.BI? ([^\n]*))");
-  static const std::regex kWord(R"((?:^|\\fP" )([A-Z][A-Z_]{2,})\b)");
-  named = 0;
-  for (auto tag = std::sregex_iterator(section.begin(), section.end(), kTag); tag != std::sregex_iterator(); ++tag) {
-    const std::string line = (*tag)[1].str();
-    for (auto word = std::sregex_iterator(line.begin(), line.end(), kWord); word != std::sregex_iterator(); ++word) {
-      EXPECT_TRUE(IsConfigurationKeyword((*word)[1].str())) << "the manual's " << line;
-      ++named;
-    }
-  }
-  EXPECT_GT(named, 40);
 }
 
 TEST(SampleConfiguration, ReadsAsItsCommentsSay) {
+  StandIns standIns;
   const std::string examples = WRF_EXAMPLES_DIR;
   FakeUi ui;
   Random random(1);
   FakeMemory memory(1u << 20);
   ConfigurationPlaces beside{[](std::string_view) { return std::string(); }, examples + "/wrenfld"};
   Settings settings;
-  ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, beside});
+  ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, beside, standIns});
   EXPECT_TRUE(ui.events.empty());
   EXPECT_EQ(settings.taglinesFile, examples + "/TAGLINES.TAG");
   EXPECT_EQ(settings.altLists[0], examples + "/MORE.TAG");

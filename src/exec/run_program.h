@@ -12,9 +12,6 @@ namespace wrf {
 
 class ProgramRunner {
  public:
-  // Forgets the command interpreter, so the next run looks for it again.
-  void InitRunProgram() { interpreter_.reset(); }
-
   // The result: when the program ran, its termination type in the high byte
   // (0 a normal end, 1 ended by a signal) and its exit code or signal in the
   // low byte; otherwise one of the codes of exec/program_lookup.h, with the

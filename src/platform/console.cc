@@ -22,6 +22,10 @@ void StdoutConsole::Diagnostic(std::string_view text) {
   std::fflush(stderr);
 }
 
+void StderrConsole::Write(std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 void VisibleConsole::Write(std::string_view text) { out_.Write(VisibleText(text)); }
 
 void VisibleConsole::WriteLine(std::string_view text) {

@@ -24,12 +24,18 @@ class Console {
 // so a script that reads the results gets only them.
 class StdoutConsole : public Console {
  public:
-  explicit StdoutConsole(std::string_view program) : program_(program) {}
+  explicit StdoutConsole(std::string_view program = {}) : program_(program) {}
   void Write(std::string_view text) override;
   void Diagnostic(std::string_view text) override;
 
  private:
   std::string program_;
+};
+
+// Diagnostics where standard output carries a result.
+class StderrConsole : public Console {
+ public:
+  void Write(std::string_view text) override;
 };
 
 // What the companion programs write: names and texts taken from files pass

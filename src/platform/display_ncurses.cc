@@ -94,8 +94,8 @@ std::string NcursesDisplay::TerminalProblem() {
   return problem;
 }
 
-NcursesDisplay::NcursesDisplay(const Video& video, int spareRow)
-    : video_(video), escapeDelay_(EscapeDelayFromEnvironment()), spareRow_(spareRow) {
+NcursesDisplay::NcursesDisplay(const Video& video, const StandIns& standIns, int spareRow)
+    : video_(video), standIns_(standIns), escapeDelay_(EscapeDelayFromEnvironment()), spareRow_(spareRow) {
   int terminal = UserTerminal(ownTty_);
   inputFd_ = terminal == STDOUT_FILENO ? STDIN_FILENO : terminal;
   outputFd_ = terminal;
@@ -276,11 +276,12 @@ void NcursesDisplay::ShowSizeNotice() {
 
 // What each cell of the page shows: its glyph, or the character of a stand-in
 // pair; "?" and a blank for a character the terminal's locale cannot draw.
-static void PageGlyphs(const Video::Page& page, std::array<char32_t, Video::kColumns * Video::kScreenRows>& glyphs) {
+static void PageGlyphs(const Video::Page& page, const StandIns& standIns,
+                       std::array<char32_t, Video::kColumns * Video::kScreenRows>& glyphs) {
   std::array<unsigned char, Video::kColumns> row;
   for (int start = 0; start < static_cast<int>(glyphs.size()); start += Video::kColumns) {
     for (int column = 0; column < Video::kColumns; ++column) row[column] = page[start + column].character;
-    RowGlyphs(row, std::span(glyphs).subspan(start, Video::kColumns));
+    RowGlyphs(row, std::span(glyphs).subspan(start, Video::kColumns), standIns);
     for (int i = start; i < start + Video::kColumns; ++i) {
       bool standIn = glyphs[i] != 0 && glyphs[i] != Cp437Glyph(page[i].character);
       if (!standIn || ::wcwidth(static_cast<wchar_t>(glyphs[i])) >= 0) continue;
@@ -348,7 +349,7 @@ void NcursesDisplay::Flush() {
   int pointerIndex = pointerOnScreen ? (pointer_.row - 1) * Video::kColumns + (pointer_.column - 1) : -1;
   bool changed = false;
   std::array<char32_t, kCells> glyphs;
-  PageGlyphs(page, glyphs);
+  PageGlyphs(page, standIns_, glyphs);
   for (int i = 0; i < kCells; ++i) {
     if (leftOutRow_ != 0 && i / Video::kColumns + 1 == leftOutRow_) continue;
     Cell cell = page[i];

@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/resize_signal.h"
 #include "platform/video.h"
+#include "text/stand_ins.h"
 
 struct screen;
 
@@ -35,7 +36,8 @@ class NcursesDisplay : public Display {
  public:
   // `spareRow`: the screen row left out on a 24-row terminal; 0 when the
   // program needs all 25.
-  explicit NcursesDisplay(const Video& video, int spareRow = 0);
+  // Stand-in pairs on the screen are drawn as the characters of `standIns`.
+  NcursesDisplay(const Video& video, const StandIns& standIns, int spareRow = 0);
 
   // Why the user's terminal cannot carry the full screen (its type has no
   // description here, is not set, or cannot place the cursor), as one phrase:
@@ -88,6 +90,7 @@ class NcursesDisplay : public Display {
   void SendMouseModes(bool on);
 
   const Video& video_;
+  const StandIns& standIns_;
   ResizeSignal resize_;
   int inputFd_ = -1;
   int outputFd_ = -1;

@@ -39,8 +39,8 @@ std::string TraceText(const InputEvent& event) {
 
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(NcursesDisplay& display, TerminalMouse* mouse)
-    : display_(display), mouse_(mouse), decoder_(display.escapeDelayMs()) {}
+TerminalKeyboard::TerminalKeyboard(NcursesDisplay& display, StandIns& standIns, TerminalMouse* mouse)
+    : display_(display), standIns_(standIns), mouse_(mouse), decoder_(standIns, display.escapeDelayMs()) {}
 
 bool TerminalKeyboard::Hurrying() {
   if (!EndingOnSignal()) return false;
@@ -71,7 +71,7 @@ unsigned char TerminalKeyboard::ReadKey() {
   if (scanNext_ && key == keys::kTypedStandIn && !typedStandIns_.empty()) {
     std::uint16_t pair = typedStandIns_.front();
     typedStandIns_.pop_front();
-    RunStandIns().SetTyped({static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)});
+    standIns_.SetTyped({static_cast<char>(pair >> 8), static_cast<char>(pair & 0xFF)});
   }
   scanNext_ = !scanNext_ && key == 0;
   return key;

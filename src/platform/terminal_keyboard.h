@@ -22,7 +22,8 @@ namespace wrf {
 // program's: Esc leaves (UserLeaves), Ctrl-C interrupts, the rest is dropped.
 class TerminalKeyboard : public Keyboard {
  public:
-  explicit TerminalKeyboard(NcursesDisplay& display, TerminalMouse* mouse = nullptr);
+  // A character typed that code page 437 cannot hold becomes a pair of `standIns`.
+  TerminalKeyboard(NcursesDisplay& display, StandIns& standIns, TerminalMouse* mouse = nullptr);
 
   // With nothing queued, waits for input as long as LimitNextWait allowed
   // (20 ms when it was not called, or while a mouse button is held).
@@ -44,6 +45,7 @@ class TerminalKeyboard : public Keyboard {
   bool Hurrying();
 
   NcursesDisplay& display_;
+  StandIns& standIns_;
   TerminalMouse* mouse_;
   KeyDecoder decoder_;
   std::deque<unsigned char> keys_;

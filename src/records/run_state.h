@@ -20,6 +20,9 @@ inline constexpr int kMessageStatusCount = 8;
 inline constexpr std::array<std::string_view, kMessageStatusCount> kMessageStatusNames = {
     "NORMAL   ", "UPCASE   ", "LOWCASE  ", "GREEK    ", "MIXEDCASE", "XLAT     ", "ROT13    ", "NOSPACE  "};
 
+// --print: a tagline on standard output instead of one under a reply.
+enum class TaglinePrint { kNone, kBlock, kText };
+
 struct RunOptions {
   std::string messageFile;  // <= 255, as written; "NUL" with /M
   bool maintenanceMode = false;
@@ -37,6 +40,9 @@ struct RunOptions {
   // --skip-tagged: a reply that carries a tagline already ends the run at
   // once, silently and successfully (a mail-client hook editing it again).
   bool skipTagged = false;
+  // The block (its "... " lines and the custom line) or the tagline alone;
+  // the message file is then the null device.
+  TaglinePrint print = TaglinePrint::kNone;
 };
 
 struct RunState {
@@ -58,6 +64,8 @@ struct RunState {
   // The message's character set, and how many characters written into it that set could not hold.
   Charset replyCharset = Charset::kCp437;
   int unwritable = 0;
+  // The characters outside code page 437 that files, the reply, keys and the screen of this run hold.
+  StandIns standIns;
 };
 
 }  // namespace wrf

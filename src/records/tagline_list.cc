@@ -67,10 +67,4 @@ bool HasNormalTagline(const TaglineList& list) {
                      [](const Tagline& entry) { return entry.kind == TaglineKind::kNormal; });
 }
 
-std::size_t FindCommentAt(const TaglineList& list, std::size_t lineNumber) {
-  for (std::size_t slot = 0; slot < list.commentCount(); ++slot)
-    if (list.comments[slot].position == lineNumber) return slot + 1;
-  return 0;
-}
-
 }  // namespace wrf

@@ -88,7 +88,5 @@ class TaglineList {
 std::string TaglineText(const TaglineList& list, std::size_t index);  // "\xFF" without an entry
 TaglineKind TaglineKindAt(const TaglineList& list, std::size_t index);
 bool HasNormalTagline(const TaglineList& list);
-// The lowest comment slot (1-based) whose position is `lineNumber`; 0 for none.
-std::size_t FindCommentAt(const TaglineList& list, std::size_t lineNumber);
 
 }  // namespace wrf

@@ -11,18 +11,50 @@ namespace wrf {
 
 enum class SoundEvent { kError, kComment, kSave, kRead, kHelp };
 
-// A small window that stays open while a step works: (left, 10)-(right, 14),
-// or one console line in quiet mode.
+// Every window the steps and the selector ask the screen for. Where each
+// stands, its title and the hint on its frame are the window toolkit's table
+// (textui/dialog_layouts.h): the steps name the window and give its content.
+enum class DialogId : std::uint8_t {
+  // Notices, open while a step works.
+  kEchoIdCheck,
+  kKeywordCheck,
+  kMacroCheck,
+  kEncodingSearch,
+  kMessageFilter,
+  kScriptRun,
+  kTearlineSearch,
+  kTearlineAdd,
+  kTaglineWriting,
+  kTaglinesReading,
+  kTaglinesUpdating,
+  kTaglinesSorting,
+  // Questions.
+  kSignatureMissing,
+  kDuplicateTaglines,
+  kReplaceTaglinesFile,
+  kDeleteTagline,
+  // Prompts.
+  kReenterTaglinesFile,
+  kSignatureFile,
+  kLoadFile,
+  kNewFile,
+  kZinger,
+  kAddTagline,
+  kEditTagline,
+  kFindTagline,
+};
+inline constexpr int kDialogCount = static_cast<int>(DialogId::kFindTagline) + 1;
+
+// A small window that stays open while a step works, or one console line in quiet mode.
 struct NoticeSpec {
-  int left = 20;
-  int right = 50;
+  DialogId dialog;
   std::string_view text;         // written after an empty line
   std::string_view consoleText;  // the quiet-mode line
 };
 
 // A question window: its lines, answered by one of `answers` (upper case).
 struct QuestionSpec {
-  int left, top, right, bottom;
+  DialogId dialog;
   std::vector<std::string> lines;
   std::string_view answers;
   bool resetIdle = true;
@@ -33,18 +65,15 @@ struct QuestionSpec {
 inline constexpr std::string_view kFileNameCharacters =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$#&@!%()-_{}`'~^:\\.*?/";
 
-// A one-line text entry window (1, 12)-(78, 14) unless told otherwise.
+// A one-line text entry window.
 struct PromptSpec {
-  std::string_view title{};
-  std::string_view hint{};  // on the bottom frame line; empty for none
-  std::string text{};       // the field's starting text
+  DialogId dialog;
+  std::string text{};  // the field's starting text
   int maxLength = 74;
   std::string_view allowed{};      // characters the field takes
   bool upperCase = true;           // forced upper case
   bool takesF9 = false, takesF10 = false;  // these keys also end the entry and take the text
   std::string_view pickerMask{};   // F3 opens the file picker with this default; empty: no F3
-  int left = 1, top = 12, right = 78, bottom = 14;
-  int hintColumn = 3;  // the hint's first column on the bottom frame line
 };
 
 // The key that ended an accepted entry.

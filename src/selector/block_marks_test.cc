@@ -57,7 +57,8 @@ class TransformKeys : public ::testing::Test {
   TaglineList list;
   XlatTable xlat = Settings::IdentityTable();
   Random random{7};
-  TransformTools tools{xlat, random};
+  StandIns standIns;
+  TransformTools tools{xlat, random, standIns};
 };
 
 TEST_F(TransformKeys, CurrentTaglineWithoutMarks) {

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "testing/dialog_rig.h"
+#include "testing/program_rig.h"
 #include "testing/screen_dump.h"
 
 namespace wrf {
 namespace {
 
-using testing::DialogRig;
+using testing::ProgramRig;
 using testing::ScreenText;
 
 constexpr TaglineKind N = TaglineKind::kNormal;
 constexpr TaglineKind M = TaglineKind::kMerge;
 constexpr TaglineKind C = TaglineKind::kComment;
 
-struct ExpandRig : DialogRig {
+struct ExpandRig : ProgramRig {
   ExpandRig() { state.zinger = "ZAP"; }
   MacroSources Macros() { return {settings, options, message, state, clock}; }
   std::vector<std::string> Lines(int index) { return ExpandedLines(list, index, Macros()); }

@@ -7,16 +7,14 @@
 namespace wrf {
 namespace {
 
-constexpr std::string_view kPickerHint = " Press F3 for files look up table ";
 constexpr std::size_t kFileNameMax = 74;
 constexpr std::size_t kSignatureFileMax = 70;
 constexpr std::size_t kZingerMax = 50;
 // The replace question shows this much of the name, its end.
 constexpr std::size_t kShownNameMax = 45;
 
-PromptSpec FileNamePrompt(std::string_view title, std::string_view start) {
-  PromptSpec prompt;
-  prompt.title = title;
+PromptSpec FileNamePrompt(DialogId dialog, std::string_view start) {
+  PromptSpec prompt{dialog};
   prompt.text = CutTo(start, kFileNameMax);
   prompt.maxLength = kFileNameMax;
   prompt.allowed = kNewNameCharacters;
@@ -24,9 +22,8 @@ PromptSpec FileNamePrompt(std::string_view title, std::string_view start) {
   return prompt;
 }
 
-PromptSpec PickerPrompt(std::string_view title, std::string_view start, std::string_view mask) {
-  PromptSpec prompt = FileNamePrompt(title, start);
-  prompt.hint = kPickerHint;
+PromptSpec PickerPrompt(DialogId dialog, std::string_view start, std::string_view mask) {
+  PromptSpec prompt = FileNamePrompt(dialog, start);
   prompt.allowed = kFileNameCharacters;
   prompt.pickerMask = mask;
   return prompt;
@@ -34,7 +31,7 @@ PromptSpec PickerPrompt(std::string_view title, std::string_view start, std::str
 
 bool MayReplace(const std::string& name, Ui& ui) {
   std::string shown = name.size() > kShownNameMax ? name.substr(name.size() - kShownNameMax) : name;
-  QuestionSpec question{15, 8, 65, 15,
+  QuestionSpec question{DialogId::kReplaceTaglinesFile,
                         {"", "  A file of this name exists already:", "  " + shown,
                          "  Replace it with a new taglines file?", "", "           [Y]es    [N]o  ?"},
                         "YN"};
@@ -52,12 +49,12 @@ void CreateTaglinesFile(const std::string& name) {
 }  // namespace
 
 std::string LoadFilePrompt(const Settings& settings, Ui& ui) {
-  PromptAnswer answer = ui.Prompt(PickerPrompt("Load File:", settings.taglinesFile, "*.TAG"));
+  PromptAnswer answer = ui.Prompt(PickerPrompt(DialogId::kLoadFile, settings.taglinesFile, "*.TAG"));
   return answer.accepted ? answer.text : std::string();
 }
 
 std::string NewFilePrompt(const Settings& settings, Ui& ui) {
-  PromptAnswer answer = ui.Prompt(FileNamePrompt("New File (enter file name):", settings.taglinesFile));
+  PromptAnswer answer = ui.Prompt(FileNamePrompt(DialogId::kNewFile, settings.taglinesFile));
   if (!answer.accepted || answer.text.empty()) return {};
   if (files::Exists(answer.text) && !MayReplace(answer.text, ui)) return {};
   CreateTaglinesFile(answer.text);
@@ -65,16 +62,14 @@ std::string NewFilePrompt(const Settings& settings, Ui& ui) {
 }
 
 void SignatureFilePrompt(Settings& settings, Ui& ui) {
-  PromptAnswer answer = ui.Prompt(PickerPrompt("Enter new Signature File:", settings.signatureFile, "*.SIG"));
+  PromptAnswer answer = ui.Prompt(PickerPrompt(DialogId::kSignatureFile, settings.signatureFile, "*.SIG"));
   if (answer.accepted) settings.signatureFile = CutTo(answer.text, kSignatureFileMax);
 }
 
 void ZingerPrompt(RunState& state, Ui& ui) {
-  PromptSpec prompt = FileNamePrompt("Enter new zinger macro:", state.zinger);
+  PromptSpec prompt = FileNamePrompt(DialogId::kZinger, state.zinger);
   prompt.maxLength = kZingerMax;
   prompt.upperCase = false;
-  prompt.left = 15;
-  prompt.right = 68;
   PromptAnswer answer = ui.Prompt(prompt);
   if (answer.accepted) state.zinger = answer.text;
 }

@@ -20,8 +20,7 @@ TEST(FilePrompts, LoadFile) {
   ui.PromptNext({true, "OTHER.TAG", PromptKey::kEnter});
   EXPECT_EQ(LoadFilePrompt(settings, ui), "OTHER.TAG");
   const FakeUi::RecordedPrompt& prompt = ui.prompts.back();
-  EXPECT_EQ(prompt.title, "Load File:");
-  EXPECT_EQ(prompt.hint, " Press F3 for files look up table ");
+  EXPECT_EQ(prompt.dialog, DialogId::kLoadFile);
   EXPECT_EQ(prompt.text, std::string(74, 'T'));
   EXPECT_EQ(prompt.pickerMask, "*.TAG");
   EXPECT_EQ(prompt.maxLength, 74);
@@ -40,7 +39,7 @@ TEST(FilePrompts, SignatureFile) {
   ui.PromptNext({false, "NEW.SIG", PromptKey::kEnter});
   SignatureFilePrompt(settings, ui);
   EXPECT_EQ(settings.signatureFile, "OLD.SIG");
-  EXPECT_EQ(ui.prompts.back().title, "Enter new Signature File:");
+  EXPECT_EQ(ui.prompts.back().dialog, DialogId::kSignatureFile);
   EXPECT_EQ(ui.prompts.back().pickerMask, "*.SIG");
   EXPECT_EQ(ui.prompts.back().text, "OLD.SIG");
 
@@ -57,13 +56,10 @@ TEST(FilePrompts, Zinger) {
   ZingerPrompt(state, ui);
   EXPECT_EQ(state.zinger, "new zing");
   const FakeUi::RecordedPrompt& prompt = ui.prompts.back();
-  EXPECT_EQ(prompt.title, "Enter new zinger macro:");
+  EXPECT_EQ(prompt.dialog, DialogId::kZinger);
   EXPECT_EQ(prompt.text, "old zing");
-  EXPECT_EQ(prompt.left, 15);
-  EXPECT_EQ(prompt.right, 68);
   EXPECT_EQ(prompt.maxLength, 50);
   EXPECT_FALSE(prompt.upperCase);
-  EXPECT_EQ(prompt.hint, "");
   EXPECT_EQ(prompt.pickerMask, "");
   EXPECT_EQ(prompt.allowed.find(' '), std::string::npos);  // a blank cannot be typed
   EXPECT_EQ(prompt.allowed.find('*'), std::string::npos);
@@ -85,7 +81,7 @@ TEST_F(NewFile, CreatesTheFileWithItsHeader) {
   ui.PromptNext({true, "FRESH.TAG", PromptKey::kEnter});
   EXPECT_EQ(NewFilePrompt(settings, ui), "FRESH.TAG");
   EXPECT_EQ(testing::ReadFile(dir / "FRESH.TAG"), kHeader);
-  EXPECT_EQ(ui.prompts.back().title, "New File (enter file name):");
+  EXPECT_EQ(ui.prompts.back().dialog, DialogId::kNewFile);
   EXPECT_EQ(ui.prompts.back().text, "CURRENT.TAG");
   EXPECT_EQ(ui.prompts.back().pickerMask, "");
   EXPECT_EQ(ui.prompts.back().allowed.find('?'), std::string::npos);

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "testing/dialog_rig.h"
+#include "testing/program_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/tune_notes.h"
 
 namespace wrf {
 namespace {
 
-using testing::DialogRig;
+using testing::ProgramRig;
 using testing::ScreenText;
 
 // The window's interior is columns 2-79 of rows 11-19; its line n is screen row 10 + n.
@@ -21,7 +21,7 @@ constexpr testing::ScreenRect kSecretLine{2, 11, 79, 11};
 constexpr testing::ScreenRect kGallows{51, 13, 57, 17};
 constexpr std::uint8_t kOnBlue = 0x10;
 
-struct GameRig : DialogRig {
+struct GameRig : ProgramRig {
   void Snapshot() {
     keyboard.Do([this] { snapshots.push_back(video); });
   }

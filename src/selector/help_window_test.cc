@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "text/key_codes.h"
-#include "testing/dialog_rig.h"
+#include "testing/program_rig.h"
 #include "selector/help_pages.h"
 #include "testing/screen_dump.h"
 
 namespace wrf {
 namespace {
 
-using testing::DialogRig;
+using testing::ProgramRig;
 using testing::ScreenText;
 
 constexpr testing::ScreenRect kInterior{6, 5, 73, 21};
 constexpr testing::ScreenRect kBottomFrame{5, 22, 74, 22};
 
-struct HelpRig : DialogRig {
+struct HelpRig : ProgramRig {
   HelpRig() {
     settings.titleHelp = "Help:";
     dialogs.SetSoundHook([this](SoundEvent event) { sounds.push_back(event); });

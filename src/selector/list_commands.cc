@@ -11,21 +11,15 @@
 namespace wrf {
 namespace {
 
-constexpr std::string_view kTagPromptTitle = "Enter tag:";
-constexpr std::string_view kAddHint = " [ENTER] to use now, [F10] to message and file, [F9] only file ";
-constexpr std::string_view kEditHint = " [ENTER] to save only to memory, [F10] to save to memory and file ";
-constexpr NoticeSpec kSortingNotice{18, 52, "       Sorting taglines....        ", {}};
+constexpr NoticeSpec kSortingNotice{DialogId::kTaglinesSorting, "       Sorting taglines....        ", {}};
 
-PromptSpec TagPrompt(std::string_view hint, std::string text) {
-  PromptSpec prompt;
-  prompt.title = kTagPromptTitle;
-  prompt.hint = hint;
+PromptSpec TagPrompt(DialogId dialog, std::string text) {
+  PromptSpec prompt{dialog};
   prompt.text = std::move(text);
   prompt.maxLength = kTypedTextMax;
   prompt.allowed = kAllCharacters;
   prompt.upperCase = false;
   prompt.takesF10 = true;
-  prompt.hintColumn = 4;
   return prompt;
 }
 
@@ -47,7 +41,7 @@ bool SaveTaglinesFile(ListCommandContext& context) {
 }
 
 bool AddTagline(ListCommandContext& context) {
-  PromptSpec prompt = TagPrompt(kAddHint, "");
+  PromptSpec prompt = TagPrompt(DialogId::kAddTagline, "");
   prompt.takesF9 = true;
   PromptAnswer answer = context.ui.Prompt(prompt);
   TaglineList& list = context.list;
@@ -61,7 +55,7 @@ bool AddTagline(ListCommandContext& context) {
 bool EditTagline(ListCommandContext& context, int index) {
   if (index < 1 || static_cast<std::size_t>(index) > context.list.count()) return false;
   std::string_view text = context.list.entries[Slot(index)].text;
-  PromptAnswer answer = context.ui.Prompt(TagPrompt(kEditHint, CutInside(text, kTypedTextMax)));
+  PromptAnswer answer = context.ui.Prompt(TagPrompt(DialogId::kEditTagline, CutInside(text, kTypedTextMax, context.state.standIns)));
   if (!answer.accepted) return false;
   context.list.SetText(static_cast<std::size_t>(index), answer.text);
   if (answer.key == PromptKey::kF10) SaveTaglinesFile(context);
@@ -90,7 +84,7 @@ void DeleteTagline(ListCommandContext& context, ListPosition& at) {
     context.ui.ErrorBox("Only 1 tagline left! Cannot delete!");
     return;
   }
-  QuestionSpec question{18, 10, 61, 15,
+  QuestionSpec question{DialogId::kDeleteTagline,
                         {"", "     Would you like to delete from: ", "  [F]ile & Memory  [M]emory   [A]bort ?"},
                         "FMA"};
   char answer = context.ui.Ask(question);
@@ -106,8 +100,7 @@ void DeleteTagline(ListCommandContext& context, ListPosition& at) {
 
 int FindTagline(ListCommandContext& context, std::string& searchText, int from) {
   if (static_cast<std::size_t>(from) == context.list.count()) return 0;
-  PromptSpec prompt;
-  prompt.title = context.settings.titleSearch;
+  PromptSpec prompt{DialogId::kFindTagline};
   prompt.text = searchText;
   prompt.maxLength = kTypedTextMax;
   prompt.allowed = kAllCharacters;

@@ -60,8 +60,7 @@ TEST_F(ListCommands, AddByTheKeyThatEndedThePrompt) {
     EXPECT_EQ(File(), c.written ? "Old one\r\nFresh words\r\n" : "Old one\r\n") << c.name;
   }
   const FakeUi::RecordedPrompt& prompt = ui.prompts.back();
-  EXPECT_EQ(prompt.title, "Enter tag:");
-  EXPECT_EQ(prompt.hint, " [ENTER] to use now, [F10] to message and file, [F9] only file ");
+  EXPECT_EQ(prompt.dialog, DialogId::kAddTagline);
   EXPECT_EQ(prompt.text, "");
   EXPECT_EQ(prompt.maxLength, 74);
   EXPECT_FALSE(prompt.upperCase);
@@ -116,7 +115,7 @@ TEST_F(ListCommands, Edit) {
   ui.PromptNext({true, std::string(74, 'k'), PromptKey::kF10});
   EXPECT_TRUE(EditTagline(context, 2));
   EXPECT_EQ(ui.prompts.back().text, std::string(74, 'k'));  // a longer text starts cut to the field
-  EXPECT_EQ(ui.prompts.back().hint, " [ENTER] to save only to memory, [F10] to save to memory and file ");
+  EXPECT_EQ(ui.prompts.back().dialog, DialogId::kEditTagline);
   EXPECT_EQ(list.entries[1].kind, M);
   EXPECT_EQ(File(), "First, changed\r\n[MERGE]" + std::string(74, 'k') + "\r\n");
 
@@ -134,8 +133,7 @@ TEST_F(ListCommands, DeleteTakesTheMergeEntriesAlong) {
   EXPECT_EQ(at, (ListPosition{2, 1, 2}));  // the entry that followed them
   EXPECT_EQ(File(), "one\r\nthree\r\n");
   const FakeUi::RecordedQuestion& question = ui.questions.back();
-  EXPECT_EQ(question.left, 18);
-  EXPECT_EQ(question.bottom, 15);
+  EXPECT_EQ(question.dialog, DialogId::kDeleteTagline);
   EXPECT_EQ(question.lines, (std::vector<std::string>{"", "     Would you like to delete from: ",
                                                       "  [F]ile & Memory  [M]emory   [A]bort ?"}));
   EXPECT_EQ(question.answers, "FMA");
@@ -192,7 +190,7 @@ TEST_F(ListCommands, Find) {
   EXPECT_EQ(FindTagline(context, searchText, 0), 1);
   EXPECT_EQ(searchText, "moon");
   EXPECT_EQ(ui.prompts.back().text, "old");
-  EXPECT_EQ(ui.prompts.back().title, "Search tagline-text:");
+  EXPECT_EQ(ui.prompts.back().dialog, DialogId::kFindTagline);
 
   EXPECT_EQ(FindNextTagline(list, searchText, 1), 3);  // every kind is searched
   EXPECT_EQ(FindNextTagline(list, searchText, 3), 4);
@@ -215,8 +213,7 @@ TEST_F(ListCommands, SortUnderItsNotice) {
   SortTaglines(list, ui);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"A", "b", "c", "a"}));
   ASSERT_EQ(ui.notices.size(), 1u);
-  EXPECT_EQ(ui.notices[0].left, 18);
-  EXPECT_EQ(ui.notices[0].right, 52);
+  EXPECT_EQ(ui.notices[0].dialog, DialogId::kTaglinesSorting);
   EXPECT_EQ(ui.notices[0].text, "       Sorting taglines....        ");
   EXPECT_EQ(ui.openNotices, 0);
   EXPECT_TRUE(ui.errors.empty());

@@ -369,7 +369,7 @@ Outcome Selector::AltList(unsigned char key) {
 }
 
 Outcome Selector::Transform(unsigned char key) {
-  TransformTools tools{c_.settings.xlatTable, devices_.random};
+  TransformTools tools{c_.settings.xlatTable, devices_.random, c_.state.standIns};
   TransformTaglines(c_.list, c_.memory.marks, at_.current, TransformNumber(key), tools);
   return Outcome::kStay;
 }

@@ -12,7 +12,7 @@
 
 #include "base/path_ops.h"
 #include "text/key_codes.h"
-#include "testing/dialog_rig.h"
+#include "testing/program_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
@@ -38,7 +38,7 @@ const AttributeLegend kLegend = {{0x30, 'k'}, {0x35, 'a'}, {0x3F, 'w'}, {0x39, '
                                  {0x2F, 'h'}, {0x2C, 'n'}, {0x40, 'r'}, {0x49, 'B'}, {0x4F, 'W'}, {0x45, 'A'},
                                  {0x70, 's'}, {0x74, 'R'}, {0x07, '.'}};
 
-struct SelectorRig : testing::DialogRig {
+struct SelectorRig : testing::ProgramRig {
   SelectorRig() {
     settings.taglinesFile = "TAGLINES.TAG";
     crt.TextBackground(kLightGrey);

@@ -22,8 +22,6 @@ GroupSortKey SortKeyOf(const Tagline& first) {
   return {first.kind != TaglineKind::kNormal, UpperCase(first.text)};
 }
 
-bool GroupGreater(const Tagline& a, const Tagline& b) { return SortKeyOf(b) < SortKeyOf(a); }
-
 void SortGroups(TaglineList& list) {
   std::vector<Tagline>& entries = list.entries;
   std::size_t prefix = 0;

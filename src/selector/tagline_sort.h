@@ -17,9 +17,6 @@ struct GroupSortKey {
 
 GroupSortKey SortKeyOf(const Tagline& first);
 
-// True when the group led by `a` belongs after the group led by `b`.
-bool GroupGreater(const Tagline& a, const Tagline& b);
-
 // Sorts the groups (an entry that is not a Merge entry with the Merge entries
 // right after it) by their keys, keeping equal groups in their order and
 // every group whole. Merge entries at the very top belong to no group and

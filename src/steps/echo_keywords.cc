@@ -12,8 +12,8 @@
 namespace wrf {
 namespace {
 
-constexpr NoticeSpec kEchoIdNotice{18, 52, "     Checking for EchoIDs...    ", "Checking for EchoIDs."};
-constexpr NoticeSpec kKeywordNotice{18, 52, "     Checking for keywords...    ", "Checking for keywords."};
+constexpr NoticeSpec kEchoIdNotice{DialogId::kEchoIdCheck, "     Checking for EchoIDs...    ", "Checking for EchoIDs."};
+constexpr NoticeSpec kKeywordNotice{DialogId::kKeywordCheck, "     Checking for keywords...    ", "Checking for keywords."};
 
 // Calls `matches` with each item of the comma-separated list, in order, until it says yes.
 template <typename Matches>

@@ -77,8 +77,7 @@ TEST_F(EchoKeywordsTest, KeywordSearchShowsItsNotice) {
   std::vector<std::string> twice = once;
   twice.insert(twice.end(), once.begin(), once.end());
   EXPECT_EQ(ui_.events, twice);
-  EXPECT_EQ(ui_.notices.at(0).left, 18);
-  EXPECT_EQ(ui_.notices.at(0).right, 52);
+  EXPECT_EQ(ui_.notices.at(0).dialog, DialogId::kKeywordCheck);
   EXPECT_EQ(ui_.notices.at(0).consoleText, "Checking for keywords.");
 }
 

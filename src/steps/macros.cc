@@ -53,7 +53,7 @@ constexpr char kHebrewLetter = static_cast<char>(0x8D);
 // A ">" at this position or earlier marks a quoted line.
 constexpr std::size_t kQuoteMarkLastPosition = 14;
 
-constexpr NoticeSpec kCheckingForMacros{18, 52, "     Checking for macros...    ", "Checking for macros."};
+constexpr NoticeSpec kCheckingForMacros{DialogId::kMacroCheck, "     Checking for macros...    ", "Checking for macros."};
 
 }  // namespace
 
@@ -69,7 +69,7 @@ std::string ExpandMacros(std::string_view text, const MacroSources& sources) {
 std::string ExpandTagline(std::string_view stored, const MacroSources& sources) {
   std::string text = ExpandMacros(stored, sources);
   if (!sources.settings.hebrewFilter) return text;
-  std::vector<bool> inPair = StandInBytes(text);  // a pair's second byte may be 8Dh too
+  std::vector<bool> inPair = StandInBytes(text, sources.state.standIns);  // a pair's second byte may be 8Dh too
   for (std::size_t i = 0; i < text.size(); ++i)
     if (text[i] == kHebrewLetter && !inPair[i]) text[i] = sources.settings.hebrewFilterChar;
   return text;
@@ -113,7 +113,7 @@ void ExpandTextMacros(std::string_view messageFile, const Settings& settings, co
   // A message line may be longer than any setting: it comes through whole.
   while (reader.ReadLine(line, std::string::npos)) {
     // The macros work on inside text; a line they leave alone keeps its bytes.
-    std::string inside = ToInside(line, state.replyCharset);
+    std::string inside = ToInside(line, state.replyCharset, state.standIns);
     std::string expanded = inside;
     if (!IsQuotedLine(inside, settings)) ApplyTextMacros(expanded, settings.textMacros);
     replacement.out().WriteLine(expanded == inside ? line : ForReply(expanded, state));

@@ -179,8 +179,7 @@ TEST_F(ExpandTextMacrosTest, UnquotedLinesOnlyAndTheNotice) {
   EXPECT_EQ(ui.events,
             (std::vector<std::string>{"notice:     Checking for macros...    ", "close-notice", "hide-cursor"}));
   ASSERT_EQ(ui.notices.size(), 1u);
-  EXPECT_EQ(ui.notices[0].left, 18);
-  EXPECT_EQ(ui.notices[0].right, 52);
+  EXPECT_EQ(ui.notices[0].dialog, DialogId::kMacroCheck);
   EXPECT_EQ(testing::ListNames(dir.path()), "reply.msg") << "no work file is left";
 }
 
@@ -199,7 +198,7 @@ TEST_F(ExpandTextMacrosTest, LongLinesComeThroughWhole) {
 
 // The values are inside text (code page 437 and stand-in pairs); the message keeps its own set.
 TEST_F(ExpandTextMacrosTest, ValuesAreWrittenInTheMessagesSet) {
-  const std::string dash = ToInside("\xE2\x80\x94", Charset::kUtf8);
+  const std::string dash = ToInside("\xE2\x80\x94", Charset::kUtf8, state.standIns);
   settings.textMacros = {{"CAFE", "caf\x82 " + dash}};
   struct Case {
     const char* name;

@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kMarker = "WRF-BIN";
 constexpr std::size_t kMarkerNameStart = 8;  // the 8th character separates marker and name
 constexpr std::size_t kReadChunk = 1024;
-constexpr NoticeSpec kSearchingNotice{18, 52, "     Searching for encoding...    ", "Searching for encoding."};
+constexpr NoticeSpec kSearchingNotice{DialogId::kEncodingSearch, "     Searching for encoding...    ", "Searching for encoding."};
 
 void CheckIo(files::ErrorCode error) {
   if (error != files::kOk) RaiseRuntimeError(error);

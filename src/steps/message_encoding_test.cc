@@ -25,8 +25,7 @@ const std::string kNotice = "notice:     Searching for encoding...    ";
 // The notice window of the step, and its console line in quiet mode.
 void ExpectSearchingNotice(const FakeUi& ui, const std::string& name) {
   ASSERT_EQ(ui.notices.size(), 1u) << name;
-  EXPECT_EQ(ui.notices[0].left, 18) << name;
-  EXPECT_EQ(ui.notices[0].right, 52) << name;
+  EXPECT_EQ(ui.notices[0].dialog, DialogId::kEncodingSearch) << name;
   EXPECT_EQ(ui.notices[0].consoleText, "Searching for encoding.") << name;
   EXPECT_EQ(ui.openNotices, 0) << name;
 }

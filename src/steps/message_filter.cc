@@ -14,21 +14,22 @@
 namespace wrf {
 namespace {
 
-constexpr NoticeSpec kFilterNotice{18, 52, "  Using O filter/changing msg..", "Using hebrew filter on message."};
+constexpr NoticeSpec kFilterNotice{DialogId::kMessageFilter, "  Using O filter/changing msg..", "Using hebrew filter on message."};
 constexpr unsigned char kHebrewByte = 0x8D;
 
-using BlockTransform = std::string (*)(std::string_view block, char previous, const Settings&, Random&);
+using BlockTransform = std::string (*)(std::string_view block, char previous, const Settings&, Random&,
+                                      const StandIns&);
 
 // By status value. Only blanks to dashes looks at the byte before the block.
 constexpr std::array<BlockTransform, kMessageStatusCount> kStatusTransforms = {
-    [](std::string_view b, char, const Settings&, Random&) { return std::string(b); },
-    [](std::string_view b, char, const Settings&, Random&) { return UpperCase(b); },
-    [](std::string_view b, char, const Settings&, Random&) { return LowerCase(b); },
-    [](std::string_view b, char, const Settings&, Random&) { return GreekText(b); },
-    [](std::string_view b, char, const Settings&, Random& random) { return MixedCaseText(b, random); },
-    [](std::string_view b, char, const Settings& s, Random&) { return XlatText(b, s.xlatTable); },
-    [](std::string_view b, char, const Settings&, Random&) { return Rot13Text(b); },
-    [](std::string_view b, char previous, const Settings&, Random&) {
+    [](std::string_view b, char, const Settings&, Random&, const StandIns&) { return std::string(b); },
+    [](std::string_view b, char, const Settings&, Random&, const StandIns&) { return UpperCase(b); },
+    [](std::string_view b, char, const Settings&, Random&, const StandIns&) { return LowerCase(b); },
+    [](std::string_view b, char, const Settings&, Random&, const StandIns&) { return GreekText(b); },
+    [](std::string_view b, char, const Settings&, Random& random, const StandIns&) { return MixedCaseText(b, random); },
+    [](std::string_view b, char, const Settings& s, Random&, const StandIns& standIns) { return XlatText(b, s.xlatTable, standIns); },
+    [](std::string_view b, char, const Settings&, Random&, const StandIns&) { return Rot13Text(b); },
+    [](std::string_view b, char previous, const Settings&, Random&, const StandIns&) {
       return SpacesToDashes(previous + std::string(b)).substr(1);
     },
 };
@@ -37,7 +38,7 @@ constexpr std::array<BlockTransform, kMessageStatusCount> kStatusTransforms = {
 
 std::string MessageTransform::Apply(std::string_view block) {
   std::string result = status_ < kMessageStatusCount
-                           ? kStatusTransforms[status_](block, previous_, settings_, random_)
+                           ? kStatusTransforms[status_](block, previous_, settings_, random_, standIns_)
                            : std::string(block);
   if (!result.empty()) previous_ = result.back();
   if (settings_.hebrewFilter)
@@ -49,10 +50,11 @@ void FilterMessage(std::string_view messageFile, const RunOptions& options, cons
                    const Settings& settings, FilterTools tools) {
   if (options.importMode) return;
   NoticeScope notice(tools.ui, kFilterNotice);
-  TransformMessage(messageFile, state.messageStatus, settings, tools.random, tools.console);
+  TransformMessage(messageFile, state.messageStatus, settings, tools.random, state.standIns, tools.console);
 }
 
 void TransformMessage(std::string_view messageFile, std::uint8_t status, const Settings& settings, Random& random,
+                      const StandIns& standIns,
                       Console& console) {
   // Opening for writing is what tells a read-only message apart, even though
   // the new content reaches the file through a replacement.
@@ -62,7 +64,7 @@ void TransformMessage(std::string_view messageFile, std::uint8_t status, const S
     SwitchOffCrashReport();
     EndProgram(kExitAborted);
   }
-  MessageTransform transform(status, settings, random);
+  MessageTransform transform(status, settings, random, standIns);
   if (!transform.changes()) return;
 
   files::Replacement replacement;

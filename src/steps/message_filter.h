@@ -21,8 +21,8 @@ inline constexpr std::size_t kFilterBlockSize = 2048;
 // Applies a status and the Hebrew filter to consecutive blocks of one file.
 class MessageTransform {
  public:
-  MessageTransform(std::uint8_t status, const Settings& settings, Random& random)
-      : status_(status), settings_(settings), random_(random) {}
+  MessageTransform(std::uint8_t status, const Settings& settings, Random& random, const StandIns& standIns)
+      : status_(status), settings_(settings), random_(random), standIns_(standIns) {}
   // True when some byte can change at all.
   bool changes() const { return status_ != 0 || settings_.hebrewFilter; }
   // The next block, transformed. A blank at its start is judged by the last
@@ -34,6 +34,7 @@ class MessageTransform {
   std::uint8_t status_;
   const Settings& settings_;
   Random& random_;
+  const StandIns& standIns_;
   char previous_ = 'A';
 };
 
@@ -52,6 +53,6 @@ void FilterMessage(std::string_view messageFile, const RunOptions& options, cons
 // A message that cannot be opened for reading and writing ends the program
 // at once, after " Error, couldn't open " and its name on the console.
 void TransformMessage(std::string_view messageFile, std::uint8_t status, const Settings& settings, Random& random,
-                      Console& console);
+                      const StandIns& standIns, Console& console);
 
 }  // namespace wrf

@@ -31,7 +31,7 @@ class MessageFilterTest : public ::testing::Test {
   // The message after one pass with `status`.
   std::string Filtered(std::string_view message, MessageStatus status) {
     WriteFile(dir_ / "reply.msg", message);
-    TransformMessage("reply.msg", Status(status), settings_, random_, console_);
+    TransformMessage("reply.msg", Status(status), settings_, random_, standIns, console_);
     return ReadFile(dir_ / "reply.msg");
   }
   FilterTools Tools() { return {random_, console_, ui_}; }
@@ -40,6 +40,7 @@ class MessageFilterTest : public ::testing::Test {
   Settings settings_;
   Random random_{7};
   CapturedConsole console_;
+  StandIns standIns;
   FakeUi ui_;
 };
 
@@ -96,11 +97,12 @@ TEST_F(MessageFilterTest, MixedCaseKeepsTheLettersAndMixesTheirCase) {
 }
 
 TEST_F(MessageFilterTest, Rot13TwiceGivesTheTextBack) {
+  StandIns standIns;
   const std::string text = "The Quick brown fox, 42 times!\r\n\x8E\xA0 zz AA\r\n";
   WriteFile(dir_ / "reply.msg", text);
-  TransformMessage("reply.msg", Status(MessageStatus::kRot13), settings_, random_, console_);
+  TransformMessage("reply.msg", Status(MessageStatus::kRot13), settings_, random_, standIns, console_);
   EXPECT_NE(ReadFile(dir_ / "reply.msg"), text);
-  TransformMessage("reply.msg", Status(MessageStatus::kRot13), settings_, random_, console_);
+  TransformMessage("reply.msg", Status(MessageStatus::kRot13), settings_, random_, standIns, console_);
   EXPECT_EQ(ReadFile(dir_ / "reply.msg"), text);
 }
 
@@ -147,10 +149,11 @@ TEST_F(MessageFilterTest, LongMessagesAreFilteredThroughout) {
 }
 
 TEST_F(MessageFilterTest, NothingToChangeLeavesTheFileAlone) {
+  StandIns standIns;
   WriteFile(dir_ / "reply.msg", "a b\x8D\r\n");
   struct stat before {};
   ASSERT_EQ(::stat((dir_ / "reply.msg").c_str(), &before), 0);
-  TransformMessage("reply.msg", Status(MessageStatus::kNormal), settings_, random_, console_);
+  TransformMessage("reply.msg", Status(MessageStatus::kNormal), settings_, random_, standIns, console_);
   struct stat after {};
   ASSERT_EQ(::stat((dir_ / "reply.msg").c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino);
@@ -164,8 +167,7 @@ TEST_F(MessageFilterTest, FilterStepShowsItsNotice) {
   FilterMessage("reply.msg", RunOptions{}, state, settings_, Tools());
   EXPECT_EQ(ReadFile(dir_ / "reply.msg"), "O");
   EXPECT_EQ(ui_.events, (std::vector<std::string>{"notice:  Using O filter/changing msg..", "close-notice", "hide-cursor"}));
-  EXPECT_EQ(ui_.notices.at(0).left, 18);
-  EXPECT_EQ(ui_.notices.at(0).right, 52);
+  EXPECT_EQ(ui_.notices.at(0).dialog, DialogId::kMessageFilter);
   EXPECT_EQ(ui_.notices.at(0).consoleText, "Using hebrew filter on message.");
 }
 
@@ -183,6 +185,7 @@ TEST_F(MessageFilterTest, FilterStepUsesTheRunStatusAndSkipsImportMode) {
 }
 
 TEST_F(MessageFilterTest, MessageThatCannotBeOpenedEndsTheProgram) {
+  StandIns standIns;
   struct Case {
     const char* name;
     // The refusal it arms lives until the case ends.
@@ -221,7 +224,7 @@ TEST_F(MessageFilterTest, MessageThatCannotBeOpenedEndsTheProgram) {
     auto refusal = c.prepare(dir);
     int code = -1;
     try {
-      TransformMessage("reply.msg", Status(MessageStatus::kUpcase), settings_, random_, console);
+      TransformMessage("reply.msg", Status(MessageStatus::kUpcase), settings_, random_, standIns, console);
     } catch (const ProgramExit& exit) {
       code = exit.code;
     }
@@ -237,6 +240,7 @@ TEST_F(MessageFilterTest, MessageThatCannotBeOpenedEndsTheProgram) {
 }
 
 TEST(MessageFilterUnderFaults, MessageIsOldOrNewAndNoWorkFileIsLeft) {
+  StandIns standIns;
   // Longer than one write buffer, so the new content reaches its file in several writes.
   const std::string old = std::string(9000, 'x') + " mid\x8D\r\nend\r\n";
   const std::string fresh = std::string(9000, 'k') + " zvqO\r\nraq\r\n";
@@ -255,7 +259,7 @@ TEST(MessageFilterUnderFaults, MessageIsOldOrNewAndNoWorkFileIsLeft) {
     CapturedConsole console;
     auto step = [&] {
       try {
-        TransformMessage("reply.msg", Status(MessageStatus::kRot13), settings, random, console);
+        TransformMessage("reply.msg", Status(MessageStatus::kRot13), settings, random, standIns, console);
       } catch (const RuntimeError&) {
       } catch (const ProgramExit&) {
       }

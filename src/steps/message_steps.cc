@@ -20,9 +20,9 @@
 namespace wrf {
 namespace {
 
-constexpr NoticeSpec kSearchingNotice{20, 50, "   Searching Tearline...", "Searching tearline."};
-constexpr NoticeSpec kAddingNotice{20, 50, "   Adding text after tear...", "Adding text after tearline."};
-constexpr NoticeSpec kWritingNotice{20, 50, "          Writing...", "Writing.."};
+constexpr NoticeSpec kSearchingNotice{DialogId::kTearlineSearch, "   Searching Tearline...", "Searching tearline."};
+constexpr NoticeSpec kAddingNotice{DialogId::kTearlineAdd, "   Adding text after tear...", "Adding text after tearline."};
+constexpr NoticeSpec kWritingNotice{DialogId::kTaglineWriting, "          Writing...", "Writing.."};
 // The text users know, although the work file has a unique name of its own.
 constexpr std::string_view kWorkFileError = "Cannot write temportal file TEMP.WRF !";
 constexpr std::string_view kTearlineKeptIn = "The tearline block is kept in ";
@@ -59,8 +59,8 @@ bool IsAbortMarker(std::string_view line) { return StartsWithUpper(line, "WRF-AB
 
 constexpr std::string_view kProseKept = "A line beginning with \"... \" is your own text: nothing deleted.";
 
-TaglineBlockSearch FindTaglineBlock(std::string_view name, const Settings& settings) {
-  TaglineBlockFinder finder(settings);
+TaglineBlockSearch FindTaglineBlock(std::string_view name, const Settings& settings, const StandIns& standIns) {
+  TaglineBlockFinder finder(settings, standIns);
   files::TextReader reader;
   if (reader.Open(name) != files::kOk) return {};
   std::string line;
@@ -112,18 +112,18 @@ std::size_t CountBreaks(std::string text) {
   return count;
 }
 
-void WriteEntryLines(files::TextWriter& out, std::string_view stored, TaglineWriting& writing, RunState& state) {
+// The lines of one entry, split at its "<>" breaks, in the reply's set.
+void AppendEntryLines(std::vector<std::string>& lines, std::string_view stored, TaglineWriting& writing,
+                      RunState& state) {
   std::string text = writing.ExpandTagline(stored);
   std::string_view rest = text;
   for (std::size_t breaks = CountBreaks(std::string(stored)); breaks > 0; --breaks) {
     std::size_t at = rest.find(kBreak);
     if (at == std::string_view::npos) break;  // a break that only the count saw: nothing more to split
-    out.Write(kTaglinePrefix);
-    out.WriteLine(ForReply(rest.substr(0, at), state));
+    lines.push_back(ForReply(rest.substr(0, at), state));
     rest.remove_prefix(at + kBreak.size());
   }
-  out.Write(kTaglinePrefix);
-  out.WriteLine(ForReply(rest, state));
+  lines.push_back(ForReply(rest, state));
 }
 
 // True when `size` bytes of `a` from `atA` equal those of `b` from `atB`.
@@ -189,9 +189,9 @@ bool CheckAbortMarker(std::string_view messageFile) {
   return true;
 }
 
-void DeleteOldTagline(std::string_view messageFile, const Settings& settings, Ui& ui) {
+void DeleteOldTagline(std::string_view messageFile, const Settings& settings, const StandIns& standIns, Ui& ui) {
   ui.QuietLine("Deleting existing taglines..");
-  TaglineBlockSearch search = FindTaglineBlock(messageFile, settings);
+  TaglineBlockSearch search = FindTaglineBlock(messageFile, settings, standIns);
   if (search.found) {
     RemoveBlock(messageFile, search);
   } else if (search.proseFound) {
@@ -199,8 +199,8 @@ void DeleteOldTagline(std::string_view messageFile, const Settings& settings, Ui
   }
 }
 
-bool MessageHasTagline(std::string_view messageFile, const Settings& settings) {
-  return FindTaglineBlock(messageFile, settings).found;
+bool MessageHasTagline(std::string_view messageFile, const Settings& settings, const StandIns& standIns) {
+  return FindTaglineBlock(messageFile, settings, standIns).found;
 }
 
 void CutTearline(std::string_view messageFile, const Settings& settings, RunState& state, Ui& ui) {
@@ -281,6 +281,16 @@ void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   }
 }
 
+TaglineBlock ChosenTaglineBlock(const TaglineList& list, const Settings& settings, RunState& state,
+                                TaglineWriting& writing) {
+  TaglineBlock block;
+  AppendEntryLines(block.taglineLines, TaglineText(list, state.chosenIndex), writing, state);
+  for (std::size_t j = state.chosenIndex + 1u; TaglineKindAt(list, j) == TaglineKind::kMerge; ++j)
+    AppendEntryLines(block.taglineLines, TaglineText(list, j), writing, state);
+  block.customLine = ForReply(writing.ExpandMacros(settings.customLine), state);
+  return block;
+}
+
 void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
                   const RunOptions& options, RunState& state, TaglineWriting& writing, Ui& ui) {
   if (files::IsNullDevice(messageFile) || state.chosenIndex == 0) return;
@@ -300,10 +310,12 @@ void WriteTagline(std::string_view messageFile, const TaglineList& list, const S
   }
   files::TextWriter& out = replacement.out();
   out.WriteLine();
-  WriteEntryLines(out, TaglineText(list, state.chosenIndex), writing, state);
-  for (std::size_t j = state.chosenIndex + 1u; TaglineKindAt(list, j) == TaglineKind::kMerge; ++j)
-    WriteEntryLines(out, TaglineText(list, j), writing, state);
-  out.WriteLine(ForReply(writing.ExpandMacros(settings.customLine), state));
+  const TaglineBlock block = ChosenTaglineBlock(list, settings, state, writing);
+  for (const std::string& line : block.taglineLines) {
+    out.Write(kTaglinePrefix);
+    out.WriteLine(line);
+  }
+  out.WriteLine(block.customLine);
   if (settings.checkTearline || !state.tearlineFile.empty()) out.WriteLine();
   if ((error = replacement.Commit()) != files::kOk) RaiseRuntimeError(error);
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/settings.h"
 #include "records/run_state.h"
@@ -30,11 +31,11 @@ bool CheckAbortMarker(std::string_view messageFile);
 // custom line and what follows) when there is one; "... " lines of the user's
 // own text stay, and one notice says so when they were all there was. Fails
 // silently when the message cannot be read or written.
-void DeleteOldTagline(std::string_view messageFile, const Settings& settings, Ui& ui);
+void DeleteOldTagline(std::string_view messageFile, const Settings& settings, const StandIns& standIns, Ui& ui);
 
 // True when the message holds a tagline block that Wrenfold wrote; false also
 // when the file cannot be read.
-bool MessageHasTagline(std::string_view messageFile, const Settings& settings);
+bool MessageHasTagline(std::string_view messageFile, const Settings& settings, const StandIns& standIns);
 
 // Moves the first line that starts a cut block (a tearline, or with SIGDASHES
 // an email signature) and everything after it into a work file beside the
@@ -54,6 +55,16 @@ void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui);
 // Appends an empty line, the chosen tagline with its Merge continuations and
 // the custom line, then an empty line above a block that was cut; in import
 // mode without a signature the file holds only those. All in state.replyCharset.
+// The chosen entry (state.chosenIndex) and the Merge entries after it, as
+// they go under a reply: macros expanded, in state.replyCharset. The
+// tagline lines come without their "... ".
+struct TaglineBlock {
+  std::vector<std::string> taglineLines;
+  std::string customLine;
+};
+TaglineBlock ChosenTaglineBlock(const TaglineList& list, const Settings& settings, RunState& state,
+                                TaglineWriting& writing);
+
 void WriteTagline(std::string_view messageFile, const TaglineList& list, const Settings& settings,
                   const RunOptions& options, RunState& state, TaglineWriting& writing, Ui& ui);
 

@@ -160,11 +160,12 @@ Settings BlockSettings(const BlockCase& c) {
 }
 
 TEST(DeleteOldTagline, RemovesOnlyABlockWrenfoldWrote) {
+  StandIns standIns;
   TempDir dir;
   for (const BlockCase& c : BlockCases()) {
     WriteFile(dir / "m.msg", c.bytes);
     FakeUi ui;
-    DeleteOldTagline("m.msg", BlockSettings(c), ui);
+    DeleteOldTagline("m.msg", BlockSettings(c), standIns, ui);
     EXPECT_EQ(ReadFile(dir / "m.msg"), c.afterDelete) << c.name;
     EXPECT_EQ(ListNames(dir.path()), "m.msg") << c.name;
     EXPECT_EQ(ui.errors.size(), c.proseNotice ? 1u : 0u) << c.name;
@@ -172,10 +173,11 @@ TEST(DeleteOldTagline, RemovesOnlyABlockWrenfoldWrote) {
 }
 
 TEST(MessageHasTagline, RecognisesOnlyABlockWrenfoldWrote) {
+  StandIns standIns;
   TempDir dir;
   for (const BlockCase& c : BlockCases()) {
     WriteFile(dir / "m", c.bytes);
-    EXPECT_EQ(MessageHasTagline("m", BlockSettings(c)), c.hasTagline) << c.name;
+    EXPECT_EQ(MessageHasTagline("m", BlockSettings(c), standIns), c.hasTagline) << c.name;
   }
   struct Case {
     const char* name;
@@ -193,22 +195,23 @@ TEST(MessageHasTagline, RecognisesOnlyABlockWrenfoldWrote) {
   };
   for (const Case& c : cases) {
     WriteFile(dir / "m", c.bytes);
-    EXPECT_EQ(MessageHasTagline("m", Settings{}), c.has) << c.name;
+    EXPECT_EQ(MessageHasTagline("m", Settings{}, standIns), c.has) << c.name;
   }
-  EXPECT_FALSE(MessageHasTagline("missing", Settings{}));
+  EXPECT_FALSE(MessageHasTagline("missing", Settings{}, standIns));
 }
 
 TEST(DeleteOldTagline, QuietLinesAndSilentFailure) {
+  StandIns standIns;
   TempDir dir;
   FakeUi ui(true);
-  DeleteOldTagline("missing.msg", Settings{}, ui);
+  DeleteOldTagline("missing.msg", Settings{}, standIns, ui);
   EXPECT_EQ(ui.consoleLines, std::vector<std::string>{"Deleting existing taglines.."});
   EXPECT_TRUE(ui.errors.empty());
   EXPECT_EQ(ListNames(dir.path()), "");
 
   WriteFile(dir / "m", "... and then it rained.\nThe end.\n");
   FakeUi quiet(true);
-  DeleteOldTagline("m", Settings{}, quiet);
+  DeleteOldTagline("m", Settings{}, standIns, quiet);
   EXPECT_EQ(quiet.consoleLines, (std::vector<std::string>{"Deleting existing taglines..",
                                                            "A line beginning with \"... \" is your own text: nothing "
                                                            "deleted."}));
@@ -279,8 +282,8 @@ TEST(CutTearline, NoticesAndConsoleTexts) {
   ASSERT_EQ(ui.notices.size(), 2u);
   EXPECT_EQ(ui.notices[0].text, "   Searching Tearline...");
   EXPECT_EQ(ui.notices[1].text, "   Adding text after tear...");
-  EXPECT_EQ(ui.notices[1].left, 20);
-  EXPECT_EQ(ui.notices[1].right, 50);
+  EXPECT_EQ(ui.notices[0].dialog, DialogId::kTearlineSearch);
+  EXPECT_EQ(ui.notices[1].dialog, DialogId::kTearlineAdd);
   EXPECT_EQ(ui.events.back(), "hide-cursor");
 }
 
@@ -631,6 +634,7 @@ void RunUnderEveryFault(const FaultCase& c) {
 }
 
 TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
+  StandIns standIns;
   const std::string head = "Hello,\nbye\n";
   const std::string block = "--- R 1\n * Origin: x\n";
   const std::string tagged = head + Lines({"", "... Q", "___ Wrenfold v1.58"}, "\n");
@@ -646,11 +650,11 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
     WriteTagline("m", list, Settings{}, options, state, writing, ui);
   };
   const std::vector<FaultCase> cases = {
-      {"MessageHasTagline", true, message(tagged), [](RunState&, Ui&) { MessageHasTagline("m", Settings{}); },
+      {"MessageHasTagline", true, message(tagged), [](RunState& state, Ui&) { MessageHasTagline("m", Settings{}, state.standIns); },
        {{tagged, ""}}},
       {"CheckAbortMarker", false, message(head + "wrf-abort\nx\n"), [](RunState&, Ui&) { CheckAbortMarker("m"); },
        {{head, ""}, {head + "wrf-abort\nx\n", ""}}},
-      {"DeleteOldTagline", false, message(head + "... old\n___ Wrenfold v1.58\n"), [](RunState&, Ui& ui) { DeleteOldTagline("m", Settings{}, ui); },
+      {"DeleteOldTagline", false, message(head + "... old\n___ Wrenfold v1.58\n"), [](RunState& state, Ui& ui) { DeleteOldTagline("m", Settings{}, state.standIns, ui); },
        {{head, ""}, {head + "... old\n___ Wrenfold v1.58\n", ""}}},
       {"CutTearline", false, message(head + block), [](RunState& state, Ui& ui) { CutTearline("m", TearlineSettings(), state, ui); },
        {{head, block}, {head + block, ""}}},

@@ -106,6 +106,7 @@ TEST(FairTaglinePick, PicksOnlyUnusedTaglinesWhileThereAreAny) {
 
 // The same through the files of a run: WRFCOUNT.DAT for the counts, WRFPICKS.DAT for the last picks.
 TEST(RandomNormalIndex, FairPicksThroughTheFilesOfARun) {
+  StandIns standIns;
   TempDir dir;
   for (bool counters : {true, false}) {
     Settings settings;
@@ -125,7 +126,7 @@ TEST(RandomNormalIndex, FairPicksThroughTheFilesOfARun) {
       for (std::size_t back = 1; back <= 5 && back <= picks.size(); ++back)
         EXPECT_NE(index, picks[picks.size() - back]) << "pick " << pick << (counters ? "" : " without counters");
       picks.push_back(index);
-      CountUsage(TaglineText(list, index), settings);
+      CountUsage(TaglineText(list, index), settings, standIns);
     }
   }
 }

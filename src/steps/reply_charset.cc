@@ -21,7 +21,7 @@ Charset FindReplyCharset(std::string_view messageFile, CharsetSetting setting, C
 }
 
 std::string ForReply(std::string_view inside, RunState& state) {
-  return FromInside(inside, state.replyCharset, &state.unwritable);
+  return FromInside(inside, state.replyCharset, state.standIns, &state.unwritable);
 }
 
 void ShowUnwritable(Ui& ui, int count, Charset charset) {
@@ -33,7 +33,8 @@ void ReportUnwritable(RunState& state, Ui& ui) {
   state.unwritable = 0;
 }
 
-files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, std::vector<std::string>& lines,
+files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, StandIns& standIns,
+                                 std::vector<std::string>& lines,
                                  Charset* charset) {
   lines.clear();
   files::TextReader reader;
@@ -41,12 +42,12 @@ files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, 
   std::string bytes, line;
   while (reader.ReadLine(line, kFileLineMax)) (bytes += line) += '\n';
   if (reader.error() != files::kOk) RaiseRuntimeError(reader.error());
-  InsideText inside = FileToInside(bytes, setting);
+  InsideText inside = FileToInside(bytes, setting, standIns);
   if (charset) *charset = inside.charset;
   const std::string& text = inside.text;
   for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
     end = text.find('\n', start);
-    lines.push_back(CutInside(std::string_view(text).substr(start, end - start), kShortStringMax));
+    lines.push_back(CutInside(std::string_view(text).substr(start, end - start), kShortStringMax, standIns));
   }
   return files::kOk;
 }

@@ -26,7 +26,8 @@ void ShowUnwritable(Ui& ui, int count, Charset charset);
 // The lines of a text file (signature, quote header, linked file, script) as
 // inside text, each cut to 255 bytes; its set by `setting` or its bytes, and
 // in `*charset`, when given, the set it was read in.
-files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, std::vector<std::string>& lines,
+files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, StandIns& standIns,
+                                 std::vector<std::string>& lines,
                                  Charset* charset = nullptr);
 
 }  // namespace wrf

@@ -24,7 +24,7 @@
 namespace wrf {
 namespace {
 
-constexpr NoticeSpec kScriptNotice{18, 50, "     Running script...    ", "Running script."};
+constexpr NoticeSpec kScriptNotice{DialogId::kScriptRun, "     Running script...    ", "Running script."};
 constexpr std::size_t kStatementWordMax = 50;
 constexpr std::size_t kFileSettingMax = 70;  // signatureFile, quoteFile
 constexpr std::size_t kCustomLineMax = 70;
@@ -64,8 +64,8 @@ constexpr std::array<Statement, 5> kStatements = {{
 class ScriptLines {
  public:
   // Also gives the set the file was read in.
-  files::ErrorCode Open(std::string_view name, CharsetSetting setting, Charset& charset) {
-    return ReadInsideLines(name, setting, lines_, &charset);
+  files::ErrorCode Open(std::string_view name, CharsetSetting setting, StandIns& standIns, Charset& charset) {
+    return ReadInsideLines(name, setting, standIns, lines_, &charset);
   }
   bool AtEnd() const { return next_ == lines_.size(); }
   // The next line; only when not AtEnd.
@@ -172,7 +172,7 @@ void RunScript(std::string_view fileName, ScriptContext& context) {
   NoticeScope notice(context.ui, kScriptNotice);
   context.scriptLineNumber = 0;
   ScriptLines lines;
-  if (lines.Open(fileName, context.settings.charset, context.scriptCharset) != files::kOk) {
+  if (lines.Open(fileName, context.settings.charset, context.standIns, context.scriptCharset) != files::kOk) {
     context.ui.ErrorBox("Cannot read script file.");
     return;
   }

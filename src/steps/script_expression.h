@@ -25,6 +25,7 @@ struct ScriptContext {
   Ui& ui;
   Clock& clock;
   Console& console;  // BEEP writes the bell character here
+  StandIns& standIns;  // the run's table, for the names and texts the script holds
   // Lines read from the script so far, skipped lines too; it wraps at 256.
   std::uint8_t scriptLineNumber = 0;
   // How a file name written in the script becomes the one the run opens (the
@@ -36,11 +37,11 @@ struct ScriptContext {
 
   // A name the script wrote (inside text) as the run opens it.
   std::string FileName(std::string_view written) const {
-    std::string bytes = FromInside(written, scriptCharset);
+    std::string bytes = FromInside(written, scriptCharset, standIns);
     return fileNameRule ? fileNameRule(bytes) : bytes;
   }
   // A file name of the settings as the script's text, to compare with what it wrote.
-  std::string InsideName(std::string_view name) const { return ToInside(name, scriptCharset); }
+  std::string InsideName(std::string_view name) const { return ToInside(name, scriptCharset, standIns); }
 };
 
 // The texts after "Script Error in line N: ".

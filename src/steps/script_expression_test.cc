@@ -66,7 +66,8 @@ class ScriptExpressionTest : public ::testing::Test {
   FakeUi ui_;
   FakeClock clock_;
   CapturedConsole console_;
-  ScriptContext context_{settings_, options_, info_, ui_, clock_, console_, 7};
+  StandIns standIns_;
+  ScriptContext context_{settings_, options_, info_, ui_, clock_, console_, standIns_, 7};
 };
 
 TEST_F(ScriptExpressionTest, OperandsResolveToTheirValueAndKind) {

@@ -43,7 +43,7 @@ class ScriptTest : public ::testing::Test {
     settings_.userName = "Robin";
     ui_ = std::make_unique<FakeUi>(quiet);
     console_ = std::make_unique<CapturedConsole>();
-    ScriptContext context{settings_, options_, info_, *ui_, clock_, *console_};
+    ScriptContext context{settings_, options_, info_, *ui_, clock_, *console_, standIns_};
     context.fileNameRule = fileNameRule_;
     try {
       RunScript(name, context);
@@ -65,6 +65,7 @@ class ScriptTest : public ::testing::Test {
   FakeClock clock_;
   std::unique_ptr<FakeUi> ui_;
   std::unique_ptr<CapturedConsole> console_;
+  StandIns standIns_;
   std::function<std::string(std::string_view)> fileNameRule_;
 };
 
@@ -246,8 +247,7 @@ TEST_F(ScriptTest, ErrorsNameTheLastLineRead) {
 TEST_F(ScriptTest, NoticeAndAScriptThatCannotBeRead) {
   EXPECT_EQ(Run("TAGFILE a\r\n"), "");
   ASSERT_EQ(ui_->notices.size(), 1u);
-  EXPECT_EQ(ui_->notices[0].left, 18);
-  EXPECT_EQ(ui_->notices[0].right, 50);
+  EXPECT_EQ(ui_->notices[0].dialog, DialogId::kScriptRun);
   EXPECT_EQ(ui_->notices[0].text, "     Running script...    ");
   EXPECT_EQ(ui_->events,
             (std::vector<std::string>{"notice:     Running script...    ", "close-notice", "hide-cursor"}));

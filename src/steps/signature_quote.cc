@@ -86,7 +86,7 @@ void WriteSignature(std::string_view messageFile, const Settings& settings, cons
     if (error != files::kOk) RaiseRuntimeError(error);
   }
   std::vector<std::string> signature;
-  if (ReadInsideLines(settings.signatureFile, settings.charset, signature) != files::kOk) {
+  if (ReadInsideLines(settings.signatureFile, settings.charset, state.standIns, signature) != files::kOk) {
     replacement.Abandon();
     ui.ErrorBox("Cannot open signature file! Skipped signature.");
     return;
@@ -120,7 +120,7 @@ void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, c
     if (!marked) kept.push_back(CutTo(line, kKeptLineWidth));
   }
   if (!marked) return;
-  FillMessageInfo(ToInside(line, state.replyCharset), info);
+  FillMessageInfo(ToInside(line, state.replyCharset, state.standIns), info);
 
   files::Replacement replacement;
   if (replacement.Begin(messageFile) != files::kOk) {
@@ -130,7 +130,7 @@ void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, c
   files::TextWriter& out = replacement.out();
   for (const std::string& keptLine : kept) out.WriteLine(keptLine);
   std::vector<std::string> quote;
-  if (ReadInsideLines(settings.quoteFile, settings.charset, quote) != files::kOk) {
+  if (ReadInsideLines(settings.quoteFile, settings.charset, state.standIns, quote) != files::kOk) {
     replacement.Abandon();
     ui.ErrorBox("Cannot open " + settings.quoteFile + "!");
     return;
@@ -146,7 +146,7 @@ void InsertQuoteHeader(std::string_view messageFile, const Settings& settings, c
 void CopyLinkedFile(std::string_view name, CharsetSetting charset, RunState& state, files::TextWriter& out) {
   if (name.empty()) return;
   std::vector<std::string> lines;
-  if (ReadInsideLines(name, charset, lines) != files::kOk) return;
+  if (ReadInsideLines(name, charset, state.standIns, lines) != files::kOk) return;
   for (const std::string& line : lines) out.WriteLine(ForReply(line, state));
 }
 
@@ -156,14 +156,12 @@ bool SignatureFileMissing(const Settings& settings) {
 
 void AskForSignatureFile(Settings& settings, Ui& ui) {
   if (ui.quiet()) return;
-  QuestionSpec question{22, 8, 58, 14,
+  QuestionSpec question{DialogId::kSignatureMissing,
                         {"", "  Cannot find signature file!", "   Enter new signature file?",
                          "         [Y]es    [N]o  ?        "},
                         "YN", /*resetIdle=*/false};
   if (ui.Ask(question) != 'Y') return;
-  PromptSpec prompt;
-  prompt.title = "Enter new Signature File:";
-  prompt.hint = " Press F3 for files look up table ";
+  PromptSpec prompt{DialogId::kSignatureFile};
   prompt.text = CutTo(settings.signatureFile, kSignatureFieldWidth);
   prompt.maxLength = kSignatureFieldWidth;
   prompt.allowed = kFileNameCharacters;

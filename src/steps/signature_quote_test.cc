@@ -393,13 +393,11 @@ TEST(AskForSignatureFile, QuestionAndPromptWindows) {
   ui.PromptNext({true, "X.SIG"});
   AskForSignatureFile(settings, ui);
   const auto& question = ui.questions.at(0);
-  EXPECT_EQ(std::vector<int>({question.left, question.top, question.right, question.bottom}),
-            std::vector<int>({22, 8, 58, 14}));
+  EXPECT_EQ(question.dialog, DialogId::kSignatureMissing);
   EXPECT_EQ(question.lines.at(1), "  Cannot find signature file!");
   EXPECT_EQ(question.answers, "YN");
   const auto& prompt = ui.prompts.at(0);
-  EXPECT_EQ(prompt.title, "Enter new Signature File:");
-  EXPECT_EQ(prompt.hint, " Press F3 for files look up table ");
+  EXPECT_EQ(prompt.dialog, DialogId::kSignatureFile);
   EXPECT_EQ(prompt.text, "OLD.SIG");
   EXPECT_EQ(prompt.maxLength, 74);
   EXPECT_TRUE(prompt.upperCase);

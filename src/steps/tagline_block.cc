@@ -44,9 +44,9 @@ bool IsCustomLineIn(std::string_view line, std::string_view customLine) {
 }  // namespace
 
 // The setting is inside text; the reply holds it in code page 437 or in UTF-8.
-bool IsCustomLine(std::string_view line, std::string_view customLineSetting) {
+bool IsCustomLine(std::string_view line, std::string_view customLineSetting, const StandIns& standIns) {
   return IsCustomLineIn(line, customLineSetting) ||
-         IsCustomLineIn(line, FromInside(customLineSetting, Charset::kUtf8));
+         IsCustomLineIn(line, FromInside(customLineSetting, Charset::kUtf8, standIns));
 }
 
 void TaglineBlockFinder::StartAt(std::string_view line, std::uint64_t lineStart) {
@@ -62,7 +62,7 @@ bool TaglineBlockFinder::Take(std::string_view line, std::uint64_t lineStart) {
       return true;
     case Stage::kTaglineLines:
       if (IsTaglineLine(line)) return true;
-      if (IsCustomLine(line, settings_.customLine)) {
+      if (IsCustomLine(line, settings_.customLine, standIns_)) {
         stage_ = Stage::kAfterCustomLine;
       } else {
         result_.proseFound = true;

@@ -31,7 +31,7 @@ bool StartsCutBlock(std::string_view line, const Settings& settings);
 
 // The custom line as written, whatever its macros expanded to: the text before
 // the first "@" and after the last one of the setting stand at the line's ends.
-bool IsCustomLine(std::string_view line, std::string_view customLineSetting);
+bool IsCustomLine(std::string_view line, std::string_view customLineSetting, const StandIns& standIns);
 
 struct TaglineBlockSearch {
   bool found = false;
@@ -45,7 +45,7 @@ struct TaglineBlockSearch {
 // Feeds the message line by line and finds its first tagline block.
 class TaglineBlockFinder {
  public:
-  explicit TaglineBlockFinder(const Settings& settings) : settings_(settings) {}
+  TaglineBlockFinder(const Settings& settings, const StandIns& standIns) : settings_(settings), standIns_(standIns) {}
 
   // False once the search is decided and needs no more lines.
   bool Take(std::string_view line, std::uint64_t lineStart);
@@ -57,6 +57,7 @@ class TaglineBlockFinder {
   void StartAt(std::string_view line, std::uint64_t lineStart);
 
   const Settings& settings_;
+  const StandIns& standIns_;
   Stage stage_ = Stage::kSearching;
   TaglineBlockSearch result_;
   std::uint64_t candidate_ = 0;

@@ -46,8 +46,8 @@ std::string_view TagOfKind(TaglineKind kind) {
   return {};
 }
 
-constexpr NoticeSpec kReadingNotice{20, 50, "          Reading...", "Reading.."};
-constexpr NoticeSpec kUpdatingNotice{20, 50, "          Updating...", "Updating.."};
+constexpr NoticeSpec kReadingNotice{DialogId::kTaglinesReading, "          Reading...", "Reading.."};
+constexpr NoticeSpec kUpdatingNotice{DialogId::kTaglinesUpdating, "          Updating...", "Updating.."};
 
 // What one line of a taglines file is.
 struct ClassifiedLine {
@@ -73,8 +73,8 @@ ClassifiedLine Classify(std::string_view line) {
 // of the list or of the duplicate table.
 class TaglinesSplit {
  public:
-  TaglinesSplit(TaglinesLoad& load, Memory& memory, Charset charset)
-      : load_(load), memory_(memory), charset_(charset) {}
+  TaglinesSplit(TaglinesLoad& load, Memory& memory, Charset charset, const StandIns& standIns)
+      : load_(load), memory_(memory), charset_(charset), standIns_(standIns) {}
   void Run(files::FileBytes bytes);
 
  private:
@@ -87,6 +87,7 @@ class TaglinesSplit {
   TaglinesLoad& load_;
   Memory& memory_;
   Charset charset_;  // of the file the inside text came from
+  const StandIns& standIns_;
   NormalTexts normalTexts_;
 };
 
@@ -152,7 +153,7 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
     // A line of a UTF-8 file cut to its limit keeps no half of a stand-in pair at its end.
     if (charset_ == Charset::kUtf8 && line.size() == kShortStringMax) {
       const std::string_view fromLine = text.substr(static_cast<std::size_t>(line.data() - text.data()));
-      line = line.substr(0, InsideCutWidth(fromLine, line.size()));
+      line = line.substr(0, InsideCutWidth(fromLine, line.size(), standIns_));
     }
     ClassifiedLine classified = Classify(line);
     bool kept = true;
@@ -210,10 +211,10 @@ class CommentPlacer {
 
 }  // namespace
 
-TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset) {
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns) {
   TaglinesLoad load;
   try {
-    TaglinesSplit(load, memory, charset).Run(std::move(bytes));
+    TaglinesSplit(load, memory, charset, standIns).Run(std::move(bytes));
   } catch (const std::bad_alloc&) {
     // The system refused what the free-heap figure promised: keep what was loaded.
     load.loadError = kLoadOutOfMemory;
@@ -240,13 +241,13 @@ std::uint16_t ReadFileBytes(std::string_view fileName, files::FileBytes& bytes) 
 // A UTF-8 file is decoded where it was read and split as its inside text; a
 // code page 437 file is split as it stands.
 TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, CharsetSetting charset,
-                            Memory& memory) {
+                            Memory& memory, StandIns& standIns) {
   TaglinesLoad load;
   // Nothing after the first Ctrl-Z counts, so it does not decide the set either.
   bytes.Truncate(std::min(bytes.view().find(kCtrlZ), bytes.view().size()));
   FileDecode decode;
   try {
-    decode = DecodeFileInPlace(bytes.writable(), charset);
+    decode = DecodeFileInPlace(bytes.writable(), charset, standIns);
   } catch (const std::bad_alloc&) {
     load.loadError = kLoadOutOfMemory;
     return load;
@@ -255,7 +256,7 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
     bytes.Truncate(decode.size);
   else if ((load.loadError = ReadFileBytes(fileName, bytes)) != 0)  // its own bytes once more
     return load;
-  load = SplitTaglines(std::move(bytes), memory, decode.charset);
+  load = SplitTaglines(std::move(bytes), memory, decode.charset, standIns);
   load.list.charset = decode.charset;
   load.list.byteOrderMark = decode.byteOrderMark;
   return load;
@@ -263,7 +264,8 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
 
 }  // namespace
 
-TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, CharsetSetting charset) {
+TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
+                          CharsetSetting charset) {
   TaglinesLoad load;
   if (fileName.empty()) {
     load.loadError = kLoadNoFileName;
@@ -273,7 +275,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Cha
     const files::FileStamp stamp = files::StampOf(fileName);  // before the read: a later change shows
     files::FileBytes bytes;
     load.loadError = ReadFileBytes(fileName, bytes);
-    if (load.loadError == 0) load = SplitInCharset(fileName, std::move(bytes), charset, memory);
+    if (load.loadError == 0) load = SplitInCharset(fileName, std::move(bytes), charset, memory, standIns);
     load.stamp = stamp;
   }
   if (load.loadError == kLoadOutOfMemory)
@@ -307,7 +309,7 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
   files::TextWriter& out = replacement.out();
   if (list.byteOrderMark) out.Write(kUtf8ByteOrderMark);
   int unwritable = 0;
-  auto inFileCharset = [&](std::string_view text) { return FromInside(text, list.charset, &unwritable); };
+  auto inFileCharset = [&](std::string_view text) { return FromInside(text, list.charset, state.standIns, &unwritable); };
   CommentPlacer comments(list.comments);
   std::size_t written = 0;  // entries
   std::size_t total = list.count() + list.commentCount();
@@ -332,7 +334,7 @@ void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunSta
   if (!state.duplicatesFound || ui.quiet()) return;
   state.loadError = 0;
   // The window has room for a file's name, not for the directory it lives in.
-  QuestionSpec question{22, 8, 58, 16,
+  QuestionSpec question{DialogId::kDuplicateTaglines,
                         {"", "  Duplicates taglines were found!", "  In file: " + PathNameExt(settings.taglinesFile),
                          "  Would you like to correct that?", "", "         [Y]es    [N]o  ?        "},
                         "YN"};
@@ -340,9 +342,7 @@ void OfferDuplicateFix(const Settings& settings, const TaglineList& list, RunSta
 }
 
 void ReenterTaglinesFile(Settings& settings, Ui& ui) {
-  PromptSpec prompt;
-  prompt.title = "Load File:";
-  prompt.hint = " Re-enter taglines filename, [ESC] to abort program, [F3] for files table.";
+  PromptSpec prompt{DialogId::kReenterTaglinesFile};
   prompt.text = CutTo(settings.taglinesFile, 74);
   prompt.maxLength = 74;
   prompt.allowed = kFileNameCharacters;

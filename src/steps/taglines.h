@@ -39,7 +39,7 @@ struct TaglinesLoad {
 // character set that `charset` gives or its bytes show, and splits it
 // (SplitTaglines), with the reading notice and sound. An empty name reads
 // nothing and gives kLoadNoFileName.
-TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory,
+TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
                           CharsetSetting charset = CharsetSetting::kAuto);
 
 // The entries and comment lines of a taglines file's bytes, each a view into
@@ -47,7 +47,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory,
 // stand-in pair, when the inside text comes from UTF-8); CR LF, LF and CR end
 // a line and a Ctrl-Z ends the file. A repeated untagged tagline is dropped.
 // Memory is asked for only as the list grows.
-TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset);
+TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns);
 
 // Writes `list` to the file (an existing file is replaced whole, keeping its
 // line ends) in the list's character set; comment lines stay at their line numbers. Sets loadError;

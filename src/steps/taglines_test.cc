@@ -49,7 +49,7 @@ struct Loaded {
 
 void Load(Loaded& loaded, std::string_view name) {
   FakeMemory memory(kPlentyOfHeap);
-  TaglinesLoad load = ReadTaglines(name, loaded.ui, memory);
+  TaglinesLoad load = ReadTaglines(name, loaded.ui, memory, loaded.state.standIns);
   EXPECT_EQ(load.loadError, 0) << name;
   loaded.list = std::move(load.list);
   loaded.state.duplicatesFound = load.duplicatesFound;
@@ -59,7 +59,8 @@ void Load(Loaded& loaded, std::string_view name) {
 TaglinesLoad LoadFile(std::string_view name, std::uint64_t heap = kPlentyOfHeap) {
   FakeUi ui;
   FakeMemory memory(heap);
-  return ReadTaglines(name, ui, memory);
+  StandIns standIns;
+  return ReadTaglines(name, ui, memory, standIns);
 }
 
 std::string Lines(const std::vector<std::string_view>& lines, std::string_view end = "\r\n") {
@@ -205,6 +206,7 @@ TEST(ReadTaglines, LoadsWhatTheLineByLineLoaderLoaded) {
 
 // Loaded and written back, a file keeps its bytes in its own set.
 TEST(ReadTaglines, CharacterSetsComeBackWhole) {
+  StandIns standIns;
   struct Case {
     const char* name;
     std::string bytes;
@@ -221,7 +223,7 @@ TEST(ReadTaglines, CharacterSetsComeBackWhole) {
       {"code page 437", "caf\x82\r\n; na\x8Bve\r\n", CharsetSetting::kAuto, Charset::kCp437, "caf\x82"},
       {"UTF-8 with characters outside the code page",
        "Tea \xE2\x80\x94 \xE2\x82\xAC" "2 \xF0\x9F\x98\x80\r\n; \xE6\x97\xA5\xE6\x9C\xAC\r\n[MERGE]caf\xC3\xA9\r\n",
-       CharsetSetting::kAuto, Charset::kUtf8, ToInside("Tea \xE2\x80\x94 \xE2\x82\xAC" "2 \xF0\x9F\x98\x80", Charset::kUtf8)},
+       CharsetSetting::kAuto, Charset::kUtf8, ToInside("Tea \xE2\x80\x94 \xE2\x82\xAC" "2 \xF0\x9F\x98\x80", Charset::kUtf8, standIns)},
       {"byte-order mark", "\xEF\xBB\xBFplain\r\n", CharsetSetting::kAuto, Charset::kUtf8, "plain"},
       {"UTF-8 bytes taken as code page 437", "caf\xC3\xA9\r\n", CharsetSetting::kCp437, Charset::kCp437,
        "caf\xC3\xA9"},
@@ -236,12 +238,13 @@ TEST(ReadTaglines, CharacterSetsComeBackWhole) {
     WriteFile(dir / "in.tag", c.bytes);
     Loaded loaded;
     FakeMemory memory(kPlentyOfHeap);
-    TaglinesLoad load = ReadTaglines("in.tag", loaded.ui, memory, c.setting);
+    TaglinesLoad load = ReadTaglines("in.tag", loaded.ui, memory, standIns, c.setting);
     ASSERT_EQ(load.loadError, 0) << c.name;
     EXPECT_EQ(load.list.charset, c.charset) << c.name;
     ASSERT_GE(load.list.count(), 1u) << c.name;
     EXPECT_EQ(load.list.entries[0].text, c.firstText) << c.name;
     WriteFile(dir / "in.tag", "");
+    loaded.state.standIns = standIns;  // the table the file was read with writes it back
     WriteTaglines("in.tag", load.list, loaded.state, loaded.ui);
     EXPECT_EQ(ReadFile(dir / "in.tag"), c.bytes) << c.name;
     EXPECT_TRUE(loaded.ui.errors.empty()) << c.name;
@@ -251,6 +254,7 @@ TEST(ReadTaglines, CharacterSetsComeBackWhole) {
 // What follows the first Ctrl-Z is no part of the file, and does not decide its set:
 // the file reads the same after it was written back without it.
 TEST(ReadTaglines, OnlyTheTextBeforeCtrlZDecidesTheSet) {
+  StandIns standIns;
   struct Case {
     const char* name;
     std::string bytes;
@@ -267,12 +271,12 @@ TEST(ReadTaglines, OnlyTheTextBeforeCtrlZDecidesTheSet) {
     WriteFile(dir / "end.tag", c.bytes);
     Loaded loaded;
     FakeMemory memory(kPlentyOfHeap);
-    TaglinesLoad load = ReadTaglines("end.tag", loaded.ui, memory);
+    TaglinesLoad load = ReadTaglines("end.tag", loaded.ui, memory, standIns);
     EXPECT_EQ(load.list.charset, c.charset) << c.name;
     EXPECT_EQ(load.list.count(), c.entries) << c.name;
     loaded.state.taglinesStamp = load.stamp;
     WriteTaglines("end.tag", load.list, loaded.state, loaded.ui);
-    TaglinesLoad again = ReadTaglines("end.tag", loaded.ui, memory);
+    TaglinesLoad again = ReadTaglines("end.tag", loaded.ui, memory, standIns);
     EXPECT_EQ(again.list.charset, c.charset) << c.name;
     EXPECT_EQ(again.list.count(), c.entries) << c.name;
   }
@@ -280,6 +284,7 @@ TEST(ReadTaglines, OnlyTheTextBeforeCtrlZDecidesTheSet) {
 
 // The cut of a long line never leaves half of a stand-in pair behind.
 TEST(ReadTaglines, LongUtf8LinesAreCutBetweenCharacters) {
+  StandIns standIns;
   const std::string dash = "\xE2\x80\x94";  // no letter of the code page: a pair inside
   struct Case {
     const char* name;
@@ -290,14 +295,14 @@ TEST(ReadTaglines, LongUtf8LinesAreCutBetweenCharacters) {
       {"a pair across the cut is left out", std::string(254, 'a') + dash + "tail",
        std::string(254, 'a')},
       {"a pair that ends at the cut is kept", std::string(253, 'a') + dash + "tail",
-       std::string(253, 'a') + ToInside(dash, Charset::kUtf8)},
+       std::string(253, 'a') + ToInside(dash, Charset::kUtf8, standIns)},
   };
   TempDir dir;
   for (const Case& c : cases) {
     WriteFile(dir / "long.tag", c.line + "\r\n");
     Loaded loaded;
     FakeMemory memory(kPlentyOfHeap);
-    TaglinesLoad load = ReadTaglines("long.tag", loaded.ui, memory);
+    TaglinesLoad load = ReadTaglines("long.tag", loaded.ui, memory, standIns);
     ASSERT_EQ(load.list.count(), 1u) << c.name;
     EXPECT_EQ(load.list.entries[0].text, c.firstText) << c.name;
   }
@@ -308,7 +313,8 @@ TEST(WriteTaglines, ACodePageFileSaysWhatItCouldNotHold) {
   WriteFile(dir / "in.tag", "caf\x82\r\n");
   Loaded loaded;
   Load(loaded, "in.tag");
-  loaded.list.Add(ToInside("Tea \xE2\x80\x94 \xE6\x97\xA5", Charset::kUtf8), TaglineKind::kNormal);
+  loaded.list.Add(ToInside("Tea \xE2\x80\x94 \xE6\x97\xA5", Charset::kUtf8, loaded.state.standIns),
+                  TaglineKind::kNormal);
   WriteTaglines("in.tag", loaded.list, loaded.state, loaded.ui);
   EXPECT_EQ(ReadFile(dir / "in.tag"), "caf\x82\r\nTea - ?\r\n");
   EXPECT_EQ(loaded.ui.errors, std::vector<std::string>{"2 characters could not be written in CP437"});
@@ -326,8 +332,7 @@ TEST(ReadTaglines, ShowsItsNoticeAndSound) {
     Load(loaded, "in.tag");
     ASSERT_EQ(loaded.ui.notices.size(), 1u);
     EXPECT_EQ(loaded.ui.notices[0].text, "          Reading...");
-    EXPECT_EQ(loaded.ui.notices[0].left, 20);
-    EXPECT_EQ(loaded.ui.notices[0].right, 50);
+    EXPECT_EQ(loaded.ui.notices[0].dialog, DialogId::kTaglinesReading);
     EXPECT_EQ(loaded.ui.sounds, std::vector<SoundEvent>{SoundEvent::kRead});
     EXPECT_EQ(loaded.ui.openNotices, 0);
     EXPECT_EQ(loaded.ui.consoleLines, c.console) << "quiet " << c.quiet;
@@ -342,6 +347,7 @@ struct FileErrorCase {
 };
 
 TEST(ReadTaglines, FilesThatCannotBeRead) {
+  StandIns standIns;
   TempDir dir;
   std::filesystem::create_directory(dir / "adir");
   const std::vector<FileErrorCase> cases = {
@@ -352,7 +358,7 @@ TEST(ReadTaglines, FilesThatCannotBeRead) {
   for (const FileErrorCase& c : cases) {
     FakeUi ui;
     FakeMemory memory(kPlentyOfHeap);
-    TaglinesLoad load = ReadTaglines(c.fileName, ui, memory);
+    TaglinesLoad load = ReadTaglines(c.fileName, ui, memory, standIns);
     EXPECT_EQ(load.loadError, c.loadError) << c.name;
     EXPECT_EQ(load.errorText, "Error loading " + c.fileName) << c.name;
     EXPECT_EQ(load.list.count(), 0u) << c.name;
@@ -376,9 +382,10 @@ TEST(ReadTaglines, FailedOpenGivesItsErrorCode) {
 }
 
 TEST(ReadTaglines, AnEmptyNameReadsNothing) {
+  StandIns standIns;
   FakeUi ui;
   FakeMemory memory(kPlentyOfHeap);
-  TaglinesLoad load = ReadTaglines("", ui, memory);
+  TaglinesLoad load = ReadTaglines("", ui, memory, standIns);
   EXPECT_EQ(load.loadError, kLoadNoFileName);
   EXPECT_EQ(load.errorText, "no taglines file is set: DEFAULTTAGFILE") << "never \"Error loading \" with no name";
   EXPECT_TRUE(ui.events.empty()) << "no window for an empty name";
@@ -416,6 +423,7 @@ TEST(ReadTaglines, LargeFilesLoadWhole) {
 }
 
 TEST(ReadTaglines, StopsWhenMemoryRunsLow) {
+  StandIns standIns;
   const std::string file = Numbered("tag ", 5000) + Numbered(";c", 5000);
   struct Case {
     const char* name;
@@ -437,7 +445,7 @@ TEST(ReadTaglines, StopsWhenMemoryRunsLow) {
     FakeUi ui;
     FakeMemory memory(c.heap);
     memory.ShrinkEachCall(c.shrinkPerQuestion);
-    TaglinesLoad load = ReadTaglines("big.tag", ui, memory);
+    TaglinesLoad load = ReadTaglines("big.tag", ui, memory, standIns);
     EXPECT_EQ(load.loadError, c.complete ? 0 : kLoadOutOfMemory) << c.name;
     EXPECT_EQ(load.errorText, c.complete ? "" : "No memory to load all taglines. Some might be lost.") << c.name;
     std::vector<std::string> entries = DescribeEntries(load.list);
@@ -452,7 +460,6 @@ TEST(ReadTaglines, StopsWhenMemoryRunsLow) {
 TEST(TaglineQueries, IndexesWithAndWithoutEntries) {
   TaglineList list;
   list.entries = {{"first", TaglineKind::kComment}, {"second", TaglineKind::kMerge}};
-  list.comments = {{";a", 2}, {";b", 4}, {";again", 4}};
   EXPECT_EQ(TaglineText(list, 1), "first");
   EXPECT_EQ(TaglineText(list, 3), "\xFF");
   EXPECT_EQ(TaglineText(list, 0), "\xFF");
@@ -461,9 +468,6 @@ TEST(TaglineQueries, IndexesWithAndWithoutEntries) {
   EXPECT_FALSE(HasNormalTagline(list));
   list.entries.push_back({"third", TaglineKind::kNormal});
   EXPECT_TRUE(HasNormalTagline(list));
-  EXPECT_EQ(FindCommentAt(list, 2), 1u);
-  EXPECT_EQ(FindCommentAt(list, 4), 2u) << "the lowest slot at that line";
-  EXPECT_EQ(FindCommentAt(list, 1), 0u);
 }
 
 TEST(WriteTaglines, RoundTrips) {
@@ -643,7 +647,7 @@ TEST(OfferDuplicateFix, AsksAndRewritesOnYes) {
     if (!c.answer) continue;
     EXPECT_EQ(loaded.state.loadError, 0) << c.name;
     const FakeUi::RecordedQuestion& q = loaded.ui.questions[0];
-    EXPECT_EQ(std::vector<int>({q.left, q.top, q.right, q.bottom}), std::vector<int>({22, 8, 58, 16}));
+    EXPECT_EQ(q.dialog, DialogId::kDuplicateTaglines);
     EXPECT_EQ(q.lines, (std::vector<std::string>{"", "  Duplicates taglines were found!", "  In file: T.TAG",
                                                  "  Would you like to correct that?", "",
                                                  "         [Y]es    [N]o  ?        "}));
@@ -673,13 +677,11 @@ TEST(ReenterTaglinesFile, EnterTakesTheNameEscEndsTheRun) {
   EXPECT_EQ(settings.taglinesFile, "OTHER.TAG");
   ASSERT_EQ(ui.prompts.size(), 1u);
   const FakeUi::RecordedPrompt& p = ui.prompts[0];
-  EXPECT_EQ(p.title, "Load File:");
-  EXPECT_EQ(p.hint, " Re-enter taglines filename, [ESC] to abort program, [F3] for files table.");
+  EXPECT_EQ(p.dialog, DialogId::kReenterTaglinesFile);
   EXPECT_EQ(p.text, std::string(74, 'Q')) << "the field holds 74 characters";
   EXPECT_EQ(p.maxLength, 74);
   EXPECT_TRUE(p.upperCase);
   EXPECT_EQ(p.pickerMask, "*.TAG");
-  EXPECT_EQ(std::vector<int>({p.left, p.top, p.right, p.bottom}), std::vector<int>({1, 12, 78, 14}));
   for (char c : std::string_view("AZ09$#&@!%()-_{}`'~^:\\.*?/")) EXPECT_NE(p.allowed.find(c), std::string::npos) << c;
   for (char c : std::string_view(" ;,+=")) EXPECT_EQ(p.allowed.find(c), std::string::npos) << c;
 

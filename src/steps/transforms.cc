@@ -39,11 +39,11 @@ constexpr std::array<TransformFunction, kTransformCount> kTransforms = {
     [](std::string_view t, const TransformTools&) { return UpperCase(t); },
     [](std::string_view t, const TransformTools&) { return GreekText(t); },
     [](std::string_view t, const TransformTools& tools) { return MixedCaseText(t, tools.random); },
-    [](std::string_view t, const TransformTools&) { return FlipText(t); },
+    [](std::string_view t, const TransformTools& tools) { return FlipText(t, tools.standIns); },
     [](std::string_view t, const TransformTools&) { return RemoveSpaces(t); },
-    [](std::string_view t, const TransformTools& tools) { return XlatText(t, tools.xlatTable); },
+    [](std::string_view t, const TransformTools& tools) { return XlatText(t, tools.xlatTable, tools.standIns); },
     [](std::string_view t, const TransformTools&) { return RemoveVowels(t); },
-    [](std::string_view t, const TransformTools& tools) { return PotLuckText(t, tools.random); },
+    [](std::string_view t, const TransformTools& tools) { return PotLuckText(t, tools.random, tools.standIns); },
     [](std::string_view t, const TransformTools& tools) { return AddGarbage(t, tools.random); },
     [](std::string_view t, const TransformTools&) { return Rot13Text(t); },
     [](std::string_view t, const TransformTools&) { return CapitalWords(t); },
@@ -72,9 +72,9 @@ std::string MixedCaseText(std::string_view text, Random& random) {
   return result;
 }
 
-std::string FlipText(std::string_view text) {
+std::string FlipText(std::string_view text, const StandIns& standIns) {
   // A stand-in pair is one character: it keeps its two bytes in order.
-  std::vector<bool> inPair = StandInBytes(text);
+  std::vector<bool> inPair = StandInBytes(text, standIns);
   std::string reversed;
   reversed.reserve(text.size());
   for (std::size_t i = text.size(); i > 0; --i) {
@@ -91,9 +91,9 @@ std::string FlipText(std::string_view text) {
 std::string RemoveSpaces(std::string_view text) { return RemoveAll(text, ' '); }
 
 // The table maps code page 437 characters; stand-in pairs are left alone.
-std::string XlatText(std::string_view text, const XlatTable& table) {
+std::string XlatText(std::string_view text, const XlatTable& table, const StandIns& standIns) {
   std::string result(text);
-  std::vector<bool> inPair = StandInBytes(text);
+  std::vector<bool> inPair = StandInBytes(text, standIns);
   for (std::size_t i = 0; i < result.size(); ++i)
     if (!inPair[i]) result[i] = static_cast<char>(table[static_cast<unsigned char>(result[i])]);
   return result;
@@ -105,13 +105,13 @@ std::string RemoveVowels(std::string_view text) {
   return result;
 }
 
-std::string PotLuckText(std::string_view text, Random& random) {
+std::string PotLuckText(std::string_view text, Random& random, const StandIns& standIns) {
   // Each unkept place of the result takes an unused unkept character of the
   // source; there are exactly as many of both, so every draw can succeed. Used
   // characters become blanks in the source, and stand-in pairs stay where they stand.
   std::string source(text);
   std::string result(text);
-  const std::vector<bool> inPair = StandInBytes(text);
+  const std::vector<bool> inPair = StandInBytes(text, standIns);
   const auto length = static_cast<std::uint32_t>(text.size());
   for (std::size_t i = 0; i < result.size(); ++i) {
     if (PotLuckKeep.Has(At(result, i)) || inPair[i]) continue;

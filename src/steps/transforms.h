@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/random.h"
+#include "text/stand_ins.h"
 
 namespace wrf {
 
@@ -46,14 +47,14 @@ std::string GreekText(std::string_view text);
 // Lower case, then each character upper-cased at random (one draw each).
 std::string MixedCaseText(std::string_view text, Random& random);
 // Reversed, with every line-break mark "<>" reading "<>" again.
-std::string FlipText(std::string_view text);
+std::string FlipText(std::string_view text, const StandIns& standIns);
 std::string RemoveSpaces(std::string_view text);
-std::string XlatText(std::string_view text, const XlatTable& table);
+std::string XlatText(std::string_view text, const XlatTable& table, const StandIns& standIns);
 // A, O, U, I, E and Y deleted in both cases.
 std::string RemoveVowels(std::string_view text);
 // The characters outside PotLuckKeep shuffled among their places, each place
 // keeping the case it had.
-std::string PotLuckText(std::string_view text, Random& random);
+std::string PotLuckText(std::string_view text, Random& random, const StandIns& standIns);
 // One word, drawn among those that do not begin with a garbage character,
 // turned into garbage. Unchanged when the text is mostly blanks and garbage
 // already, or when no word qualifies.
@@ -73,6 +74,7 @@ std::string CenterText(std::string_view text);
 struct TransformTools {
   const XlatTable& xlatTable;
   Random& random;
+  const StandIns& standIns;
 };
 
 inline constexpr int kTransformCount = 17;

@@ -12,6 +12,9 @@
 namespace wrf {
 namespace {
 
+// FlipText of a text that holds no stand-in pair.
+std::string Flip(std::string_view text) { return FlipText(text, StandIns{}); }
+
 TEST(Transforms, FixedResults) {
   using Fn = std::string (*)(std::string_view);
   struct Case {
@@ -22,9 +25,9 @@ TEST(Transforms, FixedResults) {
   const Case cases[] = {
       {"greek", GreekText, "Hello", "\xD7\xE4\xC0\xC0\x30"},
       {"greek keeps digits and punctuation", GreekText, "b2, z!", "\xE1\x32, Z!"},
-      {"flip", FlipText, "abc", "cba"},
-      {"flip keeps a line-break mark", FlipText, "one<>two", "owt<>eno"},
-      {"flip keeps two marks in a row", FlipText, "a<><>b", "b<><>a"},
+      {"flip", Flip, "abc", "cba"},
+      {"flip keeps a line-break mark", Flip, "one<>two", "owt<>eno"},
+      {"flip keeps two marks in a row", Flip, "a<><>b", "b<><>a"},
       {"remove spaces", RemoveSpaces, " a b  c ", "abc"},
       {"remove vowels, Y included", RemoveVowels, "Every young Owl", "vr ng wl"},
       {"rot13", Rot13Text, "Hello, World! 1994", "Uryyb, Jbeyq! 1994"},
@@ -53,10 +56,11 @@ TEST(Transforms, Rot13TwiceGivesTheTextBack) {
 }
 
 TEST(Transforms, XlatUsesTheTable) {
+  StandIns standIns;
   XlatTable table = Settings::IdentityTable();
   table['A'] = 'B';
   table[0x8E] = 'A';
-  EXPECT_EQ(XlatText("AA\x8e\x61", table), "BBAa");
+  EXPECT_EQ(XlatText("AA\x8e\x61", table, standIns), "BBAa");
 }
 
 TEST(Transforms, MixedCaseKeepsLettersAndMixesCase) {
@@ -73,12 +77,13 @@ TEST(Transforms, MixedCaseKeepsLettersAndMixesCase) {
 }
 
 TEST(Transforms, PotLuckMovesOnlyUnkeptCharacters) {
+  StandIns standIns;
   const std::string texts[] = {"Hello World, 1994 (again)!", "aBcDeF gHiJ", "x", "", "!!! 123 ...",
                                "Tag\x8e\xe1line #1"};
   for (const std::string& text : texts) {
     for (std::uint32_t seed : {7u, 8u}) {
       Random random(seed);
-      std::string shuffled = PotLuckText(text, random);
+      std::string shuffled = PotLuckText(text, random, standIns);
       ASSERT_EQ(shuffled.size(), text.size()) << text;
       // Undo the move into lower-case places, then the unkept characters must
       // be the upper-cased source characters, each used once.
@@ -104,34 +109,37 @@ TEST(Transforms, PotLuckMovesOnlyUnkeptCharacters) {
 // A stand-in pair (a character outside code page 437) is one character to the
 // transforms that move or map characters.
 TEST(Transforms, StandInPairsStayWhole) {
-  const std::string dash = ToInside("\xE2\x80\x94", Charset::kUtf8);
-  const std::string han = ToInside("\xE6\x97\xA5", Charset::kUtf8);
-  EXPECT_EQ(FlipText("ab" + dash + "c" + han), han + "c" + dash + "ba");
+  StandIns standIns;
+  const std::string dash = ToInside("\xE2\x80\x94", Charset::kUtf8, standIns);
+  const std::string han = ToInside("\xE6\x97\xA5", Charset::kUtf8, standIns);
+  EXPECT_EQ(FlipText("ab" + dash + "c" + han, standIns), han + "c" + dash + "ba");
   XlatTable table = Settings::IdentityTable();
   for (int c = 0; c < 256; ++c) table[c] = 'x';
-  EXPECT_EQ(XlatText("a" + dash, table), "x" + dash);
+  EXPECT_EQ(XlatText("a" + dash, table, standIns), "x" + dash);
   for (std::uint32_t seed : {1u, 2u, 3u}) {
     Random random(seed);
-    std::string shuffled = PotLuckText("abc" + dash + "def" + han, random);
+    std::string shuffled = PotLuckText("abc" + dash + "def" + han, random, standIns);
     EXPECT_EQ(shuffled.substr(3, 2), dash) << "seed " << seed;
     EXPECT_EQ(shuffled.substr(8, 2), han) << "seed " << seed;
   }
 }
 
 TEST(Transforms, PotLuckKeepsTheCaseOfEachPlace) {
+  StandIns standIns;
   Random random(9);
-  std::string shuffled = PotLuckText("abcDEF ghIJ", random);
+  std::string shuffled = PotLuckText("abcDEF ghIJ", random, standIns);
   for (std::size_t i : {0u, 1u, 2u, 7u, 8u}) EXPECT_TRUE(shuffled[i] >= 'a' && shuffled[i] <= 'z') << i;
   for (std::size_t i : {3u, 4u, 5u, 9u, 10u}) EXPECT_TRUE(shuffled[i] >= 'A' && shuffled[i] <= 'Z') << i;
 }
 
 TEST(Transforms, PotLuckMovesANonLetterIntoALowerPlaceUpBy20h) {
+  StandIns standIns;
   // "a#" has two outcomes: unchanged, or "#" in the lower-case place (23h + 20h
   // is "C") and "a" upper-cased in the other.
   bool sawUnchanged = false, sawSwapped = false;
   for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     Random random(seed);
-    std::string result = PotLuckText("a#", random);
+    std::string result = PotLuckText("a#", random, standIns);
     ASSERT_TRUE(result == "a#" || result == "CA") << result;
     (result == "a#" ? sawUnchanged : sawSwapped) = true;
   }
@@ -168,10 +176,11 @@ TEST(Transforms, AddGarbageLeavesTextsWithoutRoom) {
 }
 
 TEST(Transforms, NumberedInKeyOrder) {
+  StandIns standIns;
   XlatTable table = Settings::IdentityTable();
   table['e'] = 'E';
   Random random(11);
-  TransformTools tools{table, random};
+  TransformTools tools{table, random, standIns};
   const std::string text = " tHe  <>end, ";
   struct Row {
     int number;
@@ -181,9 +190,9 @@ TEST(Transforms, NumberedInKeyOrder) {
       {1, LowerCase(text)},
       {2, UpperCase(text)},
       {3, GreekText(text)},
-      {5, FlipText(text)},
+      {5, FlipText(text, standIns)},
       {6, RemoveSpaces(text)},
-      {7, XlatText(text, table)},
+      {7, XlatText(text, table, standIns)},
       {8, RemoveVowels(text)},
       {11, Rot13Text(text)},
       {12, CapitalWords(text)},
@@ -199,9 +208,9 @@ TEST(Transforms, NumberedInKeyOrder) {
   for (int number : {4, 9, 10}) {
     Random direct(42);
     Random viaTable(42);
-    TransformTools seeded{table, viaTable};
+    TransformTools seeded{table, viaTable, standIns};
     std::string expected = number == 4   ? MixedCaseText(text, direct)
-                           : number == 9 ? PotLuckText(text, direct)
+                           : number == 9 ? PotLuckText(text, direct, standIns)
                                          : AddGarbage(text, direct);
     EXPECT_EQ(ApplyTransform(number, text, seeded), expected) << number;
   }

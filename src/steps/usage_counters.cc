@@ -71,10 +71,10 @@ Scan FindRecord(files::ByteFile& file, std::string_view text) {
 // A record's text: the tagline's code page 437 bytes, or, for a tagline with
 // characters outside the code page, its UTF-8 text, which stays the same from
 // run to run (stand-in pairs do not).
-std::string RecordText(std::string_view text) {
+std::string RecordText(std::string_view text, const StandIns& standIns) {
   int outside = 0;
-  FromInside(text, Charset::kCp437, &outside);
-  return CutTo(outside == 0 ? std::string(text) : FromInside(text, Charset::kUtf8), kCounterTextWidth);
+  FromInside(text, Charset::kCp437, standIns, &outside);
+  return CutTo(outside == 0 ? std::string(text) : FromInside(text, Charset::kUtf8, standIns), kCounterTextWidth);
 }
 
 }  // namespace
@@ -83,11 +83,11 @@ std::string CountersFilePath(const Settings& settings, StateUse use) {
   return StateFilePath(kCountersFileName, settings, use);
 }
 
-std::uint16_t UsageCount(std::string_view text, const Settings& settings) {
+std::uint16_t UsageCount(std::string_view text, const Settings& settings, const StandIns& standIns) {
   if (!settings.countersEnabled) return 0;
   files::ByteFile file;
   if (file.Open(CountersFilePath(settings, StateUse::kRead), files::ByteFile::Mode::kRead) != files::kOk) return 0;
-  Scan scan = FindRecord(file, RecordText(text));
+  Scan scan = FindRecord(file, RecordText(text, standIns));
   return scan.found ? scan.count : 0;
 }
 
@@ -112,9 +112,9 @@ std::uint16_t CountOf(const UsageCounts& counts, std::string_view text) {
   return found == counts.end() ? 0 : found->second;
 }
 
-void CountUsage(std::string_view text, const Settings& settings) {
+void CountUsage(std::string_view text, const Settings& settings, const StandIns& standIns) {
   if (!settings.countersEnabled || settings.dryRun) return;
-  const std::string key = RecordText(text);
+  const std::string key = RecordText(text, standIns);
   const std::string path = CountersFilePath(settings, StateUse::kWrite);
   files::ByteFile file;
   std::uint64_t end = 0;

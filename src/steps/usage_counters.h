@@ -25,7 +25,7 @@ std::string CountersFilePath(const Settings& settings, StateUse use);
 
 // The count of the first record holding exactly `text`; 0 when there is none,
 // the file cannot be read or counting is off.
-std::uint16_t UsageCount(std::string_view text, const Settings& settings);
+std::uint16_t UsageCount(std::string_view text, const Settings& settings, const StandIns& standIns);
 
 // Looks a text up without making a string of it.
 struct TextHash {
@@ -47,6 +47,6 @@ UsageCounts ReadUsageCounts(const Settings& settings);
 // One more use of `text`, not in a dry run (a new record with count 1 the first time; 65535
 // wraps to 0). A torn record at the end of the file, left by a write that was
 // cut off, is never read and is overwritten by the next new record.
-void CountUsage(std::string_view text, const Settings& settings);
+void CountUsage(std::string_view text, const Settings& settings, const StandIns& standIns);
 
 }  // namespace wrf

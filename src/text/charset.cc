@@ -14,26 +14,6 @@
 namespace wrf {
 namespace {
 
-// Lead bytes of the stand-in pairs, in the order they are given out: control
-// bytes whose pictures text files hardly ever use, never one that console
-// output acts on (bell, backspace, tab, line feed, carriage return) nor the
-// end-of-file and escape bytes.
-constexpr std::array<unsigned char, 24> kLeads = {
-    0x1C, 0x1D, 0x1F, 0x1E, 0x17, 0x16, 0x19, 0x18, 0x12, 0x15, 0x14, 0x13,
-    0x11, 0x10, 0x0F, 0x0E, 0x0C, 0x0B, 0x06, 0x05, 0x04, 0x02, 0x01, 0x03};
-constexpr unsigned char kSecondBase = 0x80;
-constexpr std::size_t kPerLead = 128;
-
-constexpr std::array<int, 32> LeadRanks() {
-  std::array<int, 32> ranks{};
-  for (int& r : ranks) r = -1;
-  for (std::size_t i = 0; i < kLeads.size(); ++i) ranks[kLeads[i]] = static_cast<int>(i);
-  return ranks;
-}
-constexpr std::array<int, 32> kLeadRank = LeadRanks();
-
-int LeadRank(unsigned char b) { return b < 32 ? kLeadRank[b] : -1; }
-
 constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 
 // Where the run of ASCII bytes that begins at `at` ends: eight bytes at a time.
@@ -83,11 +63,6 @@ constexpr NearestEquivalent kNearest[] = {
     {0x2122, "TM"},  {0x2212, "-"},   {0x2009, " "},   {0x202F, " "},
 };
 
-std::string_view NearestOf(char32_t c) {
-  for (const NearestEquivalent& n : kNearest)
-    if (n.character == c) return n.text;
-  return "?";
-}
 
 // Ranges of characters a terminal draws two cells wide.
 constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
@@ -156,40 +131,6 @@ Charset ReplyCharset(CharsetSetting setting, std::string_view replyBytes, Charse
   return IsValidUtf8(replyBytes) ? Charset::kUtf8 : Charset::kCp437;
 }
 
-std::string StandIns::Intern(char32_t c) {
-  Recent& recent = recent_[c % recent_.size()];
-  if (recent.character != c) {
-    auto [found, added] = codes_.try_emplace(c, characters_.size());
-    if (added) {
-      if (characters_.size() == kCapacity) {
-        codes_.erase(found);
-        return "?";
-      }
-      characters_.push_back(c);
-    }
-    recent = {c, static_cast<std::uint16_t>(found->second)};
-  }
-  return {static_cast<char>(kLeads[recent.code / kPerLead]), static_cast<char>(kSecondBase + recent.code % kPerLead)};
-}
-
-std::optional<char32_t> StandIns::Lookup(unsigned char lead, unsigned char second) const {
-  int rank = LeadRank(lead);
-  if (rank < 0 || second < kSecondBase) return std::nullopt;
-  std::size_t code = static_cast<std::size_t>(rank) * kPerLead + (second - kSecondBase);
-  if (code >= characters_.size()) return std::nullopt;
-  return characters_[code];
-}
-
-std::optional<char32_t> StandIns::LookupAt(std::string_view text, std::size_t at) const {
-  if (at + 1 >= text.size()) return std::nullopt;
-  return Lookup(static_cast<unsigned char>(text[at]), static_cast<unsigned char>(text[at + 1]));
-}
-
-StandIns& RunStandIns() {
-  static StandIns table;
-  return table;
-}
-
 std::string ToInside(std::string_view bytes, Charset charset, StandIns& standIns) {
   if (charset == Charset::kCp437 || !ContainsHighByte(bytes)) return std::string(bytes);
   // Bytes that are no valid UTF-8 (a sequence cut at a line's end) keep only their whole sequences.
@@ -202,17 +143,23 @@ std::string ToInside(std::string_view bytes, Charset charset, StandIns& standIns
   return *Utf8ToInside(valid, standIns);
 }
 
-std::string FromInside(std::string_view text, Charset charset, int* unwritable, const StandIns& standIns) {
+std::string_view NearestInCp437(char32_t c) {
+  for (const NearestEquivalent& n : kNearest)
+    if (n.character == c) return n.text;
+  return "?";
+}
+
+std::string FromInside(std::string_view text, Charset charset, const StandIns& standIns, int* unwritable) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto byte = static_cast<unsigned char>(text[i]);
-    if (std::optional<char32_t> c = LeadRank(byte) >= 0 ? standIns.LookupAt(text, i) : std::nullopt) {
+    if (std::optional<char32_t> c = IsStandInLead(byte) ? standIns.LookupAt(text, i) : std::nullopt) {
       ++i;
       if (charset == Charset::kUtf8) {
         AppendUtf8(out, *c);
       } else {
-        out += NearestOf(*c);
+        out += NearestInCp437(*c);
         if (unwritable) ++*unwritable;
       }
     } else if (charset == Charset::kUtf8 && byte >= 0x80) {
@@ -246,25 +193,6 @@ InsideText FileToInside(std::string_view bytes, CharsetSetting setting, StandIns
   return InsideText{std::move(text), decode.charset, decode.byteOrderMark};
 }
 
-std::vector<bool> StandInBytes(std::string_view text, const StandIns& standIns) {
-  std::vector<bool> inPair(text.size(), false);
-  for (std::size_t i = 0; i + 1 < text.size(); ++i)
-    if (LeadRank(static_cast<unsigned char>(text[i])) >= 0 && standIns.LookupAt(text, i)) {
-      inPair[i] = inPair[i + 1] = true;
-      ++i;
-    }
-  return inPair;
-}
-
-std::size_t InsideCutWidth(std::string_view text, std::size_t width, const StandIns& standIns) {
-  if (text.size() <= width) return text.size();
-  return width > 0 && standIns.LookupAt(text, width - 1) ? width - 1 : width;
-}
-
-std::string CutInside(std::string_view text, std::size_t width, const StandIns& standIns) {
-  return std::string(text.substr(0, InsideCutWidth(text, width, standIns)));
-}
-
 int CellWidth(char32_t c) {
   for (const auto& [first, last] : kWideRanges)
     if (c >= first && c <= last) return 2;
@@ -274,7 +202,7 @@ int CellWidth(char32_t c) {
 void RowGlyphs(std::span<const unsigned char> row, std::span<char32_t> glyphs, const StandIns& standIns) {
   for (std::size_t i = 0; i < row.size() && i < glyphs.size(); ++i) {
     std::optional<char32_t> c =
-        i + 1 < row.size() && LeadRank(row[i]) >= 0 ? standIns.Lookup(row[i], row[i + 1]) : std::nullopt;
+        i + 1 < row.size() && IsStandInLead(row[i]) ? standIns.Lookup(row[i], row[i + 1]) : std::nullopt;
     if (!c) {
       glyphs[i] = Cp437Glyph(row[i]);
       continue;

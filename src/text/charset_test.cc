@@ -79,9 +79,9 @@ TEST(Charset, Utf8RoundTripsThroughInsideText) {
   for (const Case& c : cases) {
     std::string inside = ToInside(c.utf8, Charset::kUtf8, standIns);
     EXPECT_EQ(inside.size(), c.insideBytes) << c.utf8;
-    EXPECT_EQ(FromInside(inside, Charset::kUtf8, nullptr, standIns), c.utf8);
+    EXPECT_EQ(FromInside(inside, Charset::kUtf8, standIns), c.utf8);
     int unwritable = 0;
-    EXPECT_EQ(FromInside(inside, Charset::kCp437, &unwritable, standIns), c.cp437) << c.utf8;
+    EXPECT_EQ(FromInside(inside, Charset::kCp437, standIns, &unwritable), c.cp437) << c.utf8;
     EXPECT_EQ(unwritable, c.unwritable) << c.utf8;
   }
 }
@@ -91,9 +91,9 @@ TEST(Charset, CodePageBytesStayWhole) {
   for (int c = 0; c < 256; ++c) every.push_back(static_cast<char>(c));
   StandIns standIns;
   EXPECT_EQ(ToInside(every, Charset::kCp437, standIns), every);
-  EXPECT_EQ(FromInside(every, Charset::kCp437, nullptr, standIns), every);
+  EXPECT_EQ(FromInside(every, Charset::kCp437, standIns), every);
   // Into UTF-8 the upper half is written as its glyphs; controls stay controls.
-  EXPECT_EQ(FromInside("\x80" "a\t\x82", Charset::kUtf8, nullptr, standIns), "\xC3\x87" "a\t\xC3\xA9");
+  EXPECT_EQ(FromInside("\x80" "a\t\x82", Charset::kUtf8, standIns), "\xC3\x87" "a\t\xC3\xA9");
 }
 
 TEST(Charset, StandInsAreStableAndDistinct) {

@@ -12,10 +12,4 @@ std::optional<unsigned char> Cp437FromTyped(char32_t typed) {
   return std::nullopt;
 }
 
-std::string Cp437ToUtf8(std::string_view bytes) {
-  std::string out;
-  for (char c : bytes) AppendUtf8(out, Cp437Glyph(static_cast<unsigned char>(c)));
-  return out;
-}
-
 }  // namespace wrf

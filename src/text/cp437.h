@@ -53,7 +53,4 @@ inline char32_t Cp437Glyph(unsigned char c) { return kCp437Glyphs[c]; }
 // the pictures of control bytes, so typing never makes a control character.
 std::optional<unsigned char> Cp437FromTyped(char32_t typed);
 
-// Bytes as the glyphs a PC screen would show, in UTF-8.
-std::string Cp437ToUtf8(std::string_view bytes);
-
 }  // namespace wrf

@@ -53,9 +53,5 @@ TEST(Cp437, TypedCharactersOutsideTheUpperHalf) {
   for (const Case& c : cases) EXPECT_EQ(Cp437FromTyped(c.typed), c.byte) << c.name;
 }
 
-TEST(Cp437, TextAsUtf8) {
-  EXPECT_EQ(Cp437ToUtf8("\xC9\xCD\xBB a\x82"), "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 a\xC3\xA9");
-}
-
 }  // namespace
 }  // namespace wrf

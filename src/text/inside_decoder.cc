@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/charset.h"
 #include "text/cp437.h"
+#include "text/stand_ins.h"
 #include "text/utf8.h"
 
 #if defined(__x86_64__)

@@ -32,7 +32,7 @@ inline constexpr unsigned char kCtrlPageDown = 0x76;
 inline constexpr unsigned char kF1 = 0x3B, kF2 = 0x3C, kF3 = 0x3D, kF4 = 0x3E, kF5 = 0x3F;
 inline constexpr unsigned char kF6 = 0x40, kF7 = 0x41, kF8 = 0x42, kF9 = 0x43, kF10 = 0x44;
 // No key of the PC: a character typed that code page 437 cannot hold, whose
-// stand-in pair RunStandIns().typed() holds. Only text fields take it.
+// stand-in pair the run's StandIns::typed() holds. Only text fields take it.
 inline constexpr unsigned char kTypedStandIn = 0xFE;
 inline constexpr unsigned char kShiftF1 = 0x54;
 inline constexpr unsigned char kCtrlF1 = 0x5E, kCtrlF7 = 0x64;  // Ctrl-F1 + n - 1 up to Ctrl-F10

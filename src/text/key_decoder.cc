@@ -6,7 +6,7 @@
 
 #include "text/cp437.h"
 #include "text/key_codes.h"
-#include "text/charset.h"
+#include "text/stand_ins.h"
 #include "text/utf8.h"
 
 namespace wrf {
@@ -291,7 +291,7 @@ Step CtrlOPrefix(std::string_view s) {
   return Give(3, DosKey::Extended(group == 'a' ? key.alt : key.ctrl));
 }
 
-Step Utf8Character(std::string_view s, bool timedOut) {
+Step Utf8Character(std::string_view s, bool timedOut, StandIns& standIns) {
   int length = Utf8SequenceLength(static_cast<unsigned char>(s[0]));
   if (length == 0) return Use(1);
   for (std::size_t i = 1; i < s.size() && i < static_cast<std::size_t>(length); ++i)
@@ -302,21 +302,21 @@ Step Utf8Character(std::string_view s, bool timedOut) {
   auto byte = Cp437FromTyped(*codePoint);
   if (byte && *byte >= 0x80) return Give(length, DosKey::Char(*byte));
   if (byte || *codePoint < 0xA0) return Use(length);  // C1 controls and the pictures of control bytes
-  std::string pair = RunStandIns().Intern(*codePoint);
+  std::string pair = standIns.Intern(*codePoint);
   if (pair.size() != 2) return Use(length);  // the table is full
   DosKey typed = DosKey::Extended(keys::kTypedStandIn);
   typed.standIn = static_cast<std::uint16_t>(static_cast<unsigned char>(pair[0]) << 8 | static_cast<unsigned char>(pair[1]));
   return Give(length, typed);
 }
 
-Step NextKey(std::string_view s, bool timedOut) {
+Step NextKey(std::string_view s, bool timedOut, StandIns& standIns) {
   auto first = static_cast<unsigned char>(s[0]);
   if (first == kEsc) return Escape(s, timedOut);
   if (first == kCtrlO) return CtrlOPrefix(s);
   if (first == 0x7F || first == 0x08) return Give(1, DosKey::Char(keys::kBackspace));
   if (first == 0x00) return Give(1, DosKey::Extended(0x03));  // Ctrl-@
   if (first < 0x80) return Give(1, DosKey::Char(first));
-  return Utf8Character(s, timedOut);
+  return Utf8Character(s, timedOut, standIns);
 }
 
 }  // namespace
@@ -324,7 +324,7 @@ Step NextKey(std::string_view s, bool timedOut) {
 void KeyDecoder::Decode(bool timedOut, std::vector<InputEvent>& out) {
   std::size_t done = 0;
   while (done < pending_.size()) {
-    Step step = NextKey(std::string_view(pending_).substr(done), timedOut);
+    Step step = NextKey(std::string_view(pending_).substr(done), timedOut, standIns_);
     if (step.used == 0) break;
     done += step.used;
     if (step.event) out.push_back(*step.event);

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "text/stand_ins.h"
+
 namespace wrf {
 
 // One key as the BIOS gives it: a character, or 0 and a scan code.
@@ -41,7 +43,8 @@ using InputEvent = std::variant<DosKey, MouseReport>;
 // last byte. The Ctrl-O prefixes wait for their next key without a time limit.
 class KeyDecoder {
  public:
-  explicit KeyDecoder(int escapeDelayMs = 100) : escapeDelay_(escapeDelayMs) {}
+  // Characters typed that code page 437 cannot hold become pairs of `standIns`.
+  explicit KeyDecoder(StandIns& standIns, int escapeDelayMs = 100) : standIns_(standIns), escapeDelay_(escapeDelayMs) {}
 
   // Bytes read at `nowMs`; what they (and the time since the last bytes) complete.
   std::vector<InputEvent> Feed(std::string_view bytes, std::int64_t nowMs);
@@ -50,13 +53,11 @@ class KeyDecoder {
   // How long after `nowMs` Expire would complete something; -1 when nothing waits on time.
   int MillisecondsToExpiry(std::int64_t nowMs) const;
 
-  // Forgets bytes of an unfinished key.
-  void Reset() { pending_.clear(); }
-
  private:
   void Decode(bool timedOut, std::vector<InputEvent>& out);
   bool waitingOnTime() const;
 
+  StandIns& standIns_;
   std::string pending_;
   std::int64_t lastInput_ = 0;
   int escapeDelay_;

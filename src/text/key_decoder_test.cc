@@ -42,7 +42,8 @@ struct Sent {
 // Each row is read whole at one moment; a complete key must come out at once, without waiting.
 void ExpectAtOnce(const std::vector<Sent>& cases) {
   for (const Sent& c : cases) {
-    KeyDecoder decoder;
+    StandIns standIns;
+    KeyDecoder decoder(standIns);
     EXPECT_EQ(Describe(decoder.Feed(c.bytes, 0)), c.keys) << c.name;
     EXPECT_EQ(decoder.MillisecondsToExpiry(0), -1) << c.name << ": bytes left waiting";
   }
@@ -181,7 +182,8 @@ TEST(KeyDecoder, TypedUtf8Characters) {
 }
 
 TEST(KeyDecoder, ACharacterOutsideTheCodePageCarriesItsStandIn) {
-  KeyDecoder decoder;
+  StandIns standIns;
+    KeyDecoder decoder(standIns);
   std::string typed;
   for (char32_t c : {U'\u20AC', U'\u2014', U'\U0001F600'}) AppendUtf8(typed, c);
   std::vector<InputEvent> events = decoder.Feed(typed, 0);  // three characters in one read
@@ -192,7 +194,7 @@ TEST(KeyDecoder, ACharacterOutsideTheCodePageCarriesItsStandIn) {
     EXPECT_EQ(key.character, 0);
     EXPECT_EQ(key.scan, keys::kTypedStandIn);
     const std::string pair = {static_cast<char>(key.standIn >> 8), static_cast<char>(key.standIn & 0xFF)};
-    carried.push_back(RunStandIns().LookupAt(pair, 0).value_or(0));
+    carried.push_back(standIns.LookupAt(pair, 0).value_or(0));
   }
   EXPECT_EQ(carried, (std::vector<char32_t>{U'\u20AC', U'\u2014', U'\U0001F600'}));
 }
@@ -266,7 +268,8 @@ TEST(KeyDecoder, EscapeTimingAndSplitReads) {
       {"mouse report split over reads", {{"\x1b[<0;1", 0}, {"0;5M", 1}}, "press left 10,5"},
   };
   for (const Case& c : cases) {
-    KeyDecoder decoder(25);
+    StandIns standIns;
+    KeyDecoder decoder(standIns, 25);
     EXPECT_EQ(DecodeTimed(decoder, c.steps), c.keys) << c.name;
   }
 }
@@ -280,13 +283,15 @@ TEST(KeyDecoder, ByDefaultASlowLinksSequenceStaysWhole) {
       {"lone Esc at 100 ms", {{"\x1b", 0}, {"", 100}}, "1B"},
   };
   for (const Case& c : cases) {
-    KeyDecoder decoder;
+    StandIns standIns;
+    KeyDecoder decoder(standIns);
     EXPECT_EQ(DecodeTimed(decoder, c.steps), c.keys) << c.name;
   }
 }
 
 TEST(KeyDecoder, TellsHowLongTheEscWaits) {
-  KeyDecoder decoder(25);
+  StandIns standIns;
+    KeyDecoder decoder(standIns, 25);
   EXPECT_EQ(decoder.MillisecondsToExpiry(0), -1);
   decoder.Feed("\x1b", 100);
   EXPECT_EQ(decoder.MillisecondsToExpiry(110), 15);

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "testing/dialog_rig.h"
+#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
 
-using testing::DialogRig;
+using testing::ToolkitRig;
 using testing::ExitCodeOf;
 using testing::ScreenRect;
 using testing::ScreenText;
@@ -51,7 +51,7 @@ TEST(Dialogs, WriteAtStoresCellsAndWrapsWithoutMovingTheCursor) {
       {80, 25, "X", 15, 0, 80, 25, 80, 25, 0x0F},
   };
   for (const Case& c : cases) {
-    DialogRig rig;
+    ToolkitRig rig;
     rig.crt.GotoXY(40, 20);
     rig.dialogs.WriteAt(c.column, c.row, c.text, c.foreground, c.background);
     std::string text = c.text;
@@ -98,7 +98,7 @@ TEST(Dialogs, ErrorBoxIsAsWideAsItsMessage) {
       {255, 2, 78, 15},
   };
   for (const Case& c : cases) {
-    DialogRig rig;
+    ToolkitRig rig;
     std::string message;
     for (std::size_t i = 0; i < c.length; ++i) message += static_cast<char>('A' + i % 26);
     rig.keyboard.Type("x");
@@ -122,7 +122,7 @@ TEST(Dialogs, ErrorBoxIsAsWideAsItsMessage) {
 }
 
 TEST(Dialogs, ErrorBoxShowsTitlePlaysTheSoundAndThrowsAwayTheKeys) {
-  DialogRig rig;
+  ToolkitRig rig;
   FillPage(rig.video, '.', 0x07);
   const Video::Page before = rig.video.page(0);
   std::vector<SoundEvent> played;
@@ -141,7 +141,7 @@ TEST(Dialogs, ErrorBoxShowsTitlePlaysTheSoundAndThrowsAwayTheKeys) {
 }
 
 TEST(Dialogs, ErrorBoxEndsOnAClickOnceTheButtonIsUp) {
-  DialogRig rig;
+  ToolkitRig rig;
   rig.mouseDevice.Press(5, 5, 3);
   rig.dialogs.ErrorBox("Error loading WRENFLD.TAG");
   EXPECT_EQ(rig.mouseDevice.pending(), 0u);
@@ -149,7 +149,7 @@ TEST(Dialogs, ErrorBoxEndsOnAClickOnceTheButtonIsUp) {
 }
 
 TEST(Dialogs, RestoreScreenGivesBackScreenCursorAttributeAndTheTerminal) {
-  DialogRig rig;
+  ToolkitRig rig;
   FillPage(rig.video, 'u', 0x1E);
   rig.crt.GotoXY(10, 5);
   rig.crt.SetTextAttr(0x2A);
@@ -182,7 +182,7 @@ TEST(Dialogs, FatalExitRestoresTheScreenAndEndsWithItsLine) {
     const char* expected;
   };
   for (const Case& c : {Case{false, "Aborted.\n"}, Case{true, "Maintenance ended.\n"}}) {
-    DialogRig rig;
+    ToolkitRig rig;
     rig.options.maintenanceMode = c.maintenance;
     FillPage(rig.video, 'u', 0x07);
     rig.dialogs.SaveScreen();
@@ -198,7 +198,7 @@ TEST(Dialogs, FatalExitRestoresTheScreenAndEndsWithItsLine) {
 }
 
 TEST(Dialogs, CornerClockEveryTenSeconds) {
-  DialogRig rig;
+  ToolkitRig rig;
   rig.settings.screenBlankerSeconds = 600;
   DateTime now;
   now.hour = 9;
@@ -228,7 +228,7 @@ TEST(Dialogs, CornerClockEveryTenSeconds) {
 }
 
 TEST(Dialogs, NoClockAndNoBlankerWhenTheBlankerIsOff) {
-  DialogRig rig;
+  ToolkitRig rig;
   rig.settings.screenBlankerSeconds = 0;
   rig.keyboard.Type("k");
   rig.clock.AdvanceTicks(3600 * kTicksPerSecond);
@@ -239,14 +239,14 @@ TEST(Dialogs, NoClockAndNoBlankerWhenTheBlankerIsOff) {
 }
 
 // Frames the display showed with the star field (its page is black in the corner).
-int StarFrames(const DialogRig& rig) {
+int StarFrames(const ToolkitRig& rig) {
   int frames = 0;
   for (const auto& frame : rig.display.frames()) frames += frame.page[0] == Cell{0, 0} ? 1 : 0;
   return frames;
 }
 
 TEST(Dialogs, BlankerStartsAfterTheIdleSecondsAndLeavesTheScreenAsItWas) {
-  DialogRig rig;
+  ToolkitRig rig;
   rig.settings.screenBlankerSeconds = 60;
   FillPage(rig.video, 's', 0x1F);
   rig.keyboard.Wait(5).Type("k");
@@ -271,7 +271,7 @@ TEST(Dialogs, BlankerStartsAfterTheIdleSecondsAndLeavesTheScreenAsItWas) {
 }
 
 TEST(Dialogs, ResetIdlePutsOffTheBlanker) {
-  DialogRig rig;
+  ToolkitRig rig;
   rig.settings.screenBlankerSeconds = 60;
   rig.clock.AdvanceTicks(50 * kTicksPerSecond);
   rig.dialogs.ResetIdle();
@@ -287,7 +287,7 @@ TEST(Dialogs, FileExistsFindsDirectoriesAndHiddenFiles) {
   testing::WriteFile(dir / "reply.msg", "x");
   testing::WriteFile(dir / ".hidden", "x");
   std::filesystem::create_directory(dir / "tags");
-  DialogRig rig;
+  ToolkitRig rig;
   struct Case {
     const char* name;
     bool exists;

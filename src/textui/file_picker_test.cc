@@ -10,14 +10,14 @@
 #include "base/path_ops.h"
 #include "platform/files.h"
 #include "text/key_codes.h"
-#include "testing/dialog_rig.h"
+#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
 
-using testing::DialogRig;
+using testing::ToolkitRig;
 using testing::ScreenText;
 using testing::TempDir;
 using testing::WriteFile;
@@ -26,14 +26,14 @@ constexpr int kListColumn = 11;  // first column of the list
 constexpr int kListRow = 13;     // screen row of list line 1
 
 // The nine list lines as the display last showed them, trailing blanks dropped.
-std::vector<std::string> ListLines(const DialogRig& rig) {
+std::vector<std::string> ListLines(const ToolkitRig& rig) {
   std::vector<std::string> lines = ScreenText(rig.display.frames().back().page, {kListColumn, kListRow, 26, 21});
   for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
   return lines;
 }
 
 // The list line shown in white on red (0 when none is).
-int HighlightedLine(const DialogRig& rig) {
+int HighlightedLine(const ToolkitRig& rig) {
   const Video::Page& page = rig.display.frames().back().page;
   int found = 0;
   for (int line = 1; line <= 9; ++line) {
@@ -61,7 +61,7 @@ TEST(FilePicker, ListsTheWayUpAndDirectoriesBeforeMatchingFiles) {
   TempDir dir;
   for (const char* name : {"old", "new"}) std::filesystem::create_directory(dir / name);
   for (const char* name : {"b.tag", "a.tag", "c.TAG", "notes.txt"}) WriteFile(dir / name, "");
-  DialogRig rig;
+  ToolkitRig rig;
   rig.keyboard.Type("\x1b");
   EXPECT_EQ(FilePicker(rig.dialogs, "*.tag"), "");
 
@@ -110,7 +110,7 @@ TEST(FilePicker, KeysMoveTheHighlightAndScrollTheList) {
   for (const Case& c : cases) {
     TempDir dir;
     MakeFiles(dir, c.entries);
-    DialogRig rig;
+    ToolkitRig rig;
     for (unsigned char key : c.keys) rig.keyboard.Extended(key);
     rig.keyboard.Type("\x1b");
     EXPECT_EQ(FilePicker(rig.dialogs, "*.TAG"), "") << c.name;
@@ -128,7 +128,7 @@ TEST(FilePicker, KeysMoveTheHighlightAndScrollTheList) {
 TEST(FilePicker, EnterOnAFileGivesItsFullPath) {
   TempDir dir;
   MakeFiles(dir, 4);
-  DialogRig rig;
+  ToolkitRig rig;
   rig.keyboard.Extended(keys::kDown).Extended(keys::kDown).Type("x\r");
   std::string picked = FilePicker(rig.dialogs, "*.TAG");
   EXPECT_EQ(picked, PickedPath(dir, "f02.tag"));
@@ -136,12 +136,12 @@ TEST(FilePicker, EnterOnAFileGivesItsFullPath) {
   EXPECT_EQ(rig.windows.count(), 0);
 }
 
-TEST(FilePicker, TheMaskAndDirectoryComeFromTheSpecification) {
+TEST(FilePicker, AGivenPathSetsTheDirectoryAndItsNamePartTheMask) {
   TempDir dir;
   std::filesystem::create_directory(dir / "Tags");
   WriteFile(dir / "Tags/jokes.tag", "");
   WriteFile(dir / "Tags/jokes.txt", "");
-  DialogRig rig;
+  ToolkitRig rig;
   rig.keyboard.Extended(keys::kDown).Type("\r");
   EXPECT_EQ(FilePicker(rig.dialogs, "tags/j*.t?g"), ExpandPath(dir.path() + "/TAGS/", "/") + "jokes.tag");
   EXPECT_EQ(ListLines(rig)[1], "jokes.tag");
@@ -169,7 +169,7 @@ TEST(FilePicker, MouseClicks) {
   for (const Case& c : cases) {
     TempDir dir;
     MakeFiles(dir, 6);
-    DialogRig rig;
+    ToolkitRig rig;
     for (const Click& click : c.clicks) rig.mouseDevice.Press(click.column, click.row).Pause(2);
     // Esc comes once the clicks are over.
     rig.keyboard.Wait(50).Type("\x1b");
@@ -184,7 +184,7 @@ TEST(FilePicker, MouseClicks) {
 TEST(FilePicker, AHeldArrowRepeatsTwentyTimesASecond) {
   TempDir dir;
   MakeFiles(dir, 6);
-  DialogRig rig;
+  ToolkitRig rig;
   rig.mouseDevice.Press(27, 21, 4);
   rig.keyboard.Type("\x1b");
   FilePicker(rig.dialogs, "*.TAG");
@@ -212,7 +212,7 @@ TEST(FilePicker, DirectoriesAreEnteredAndLeft) {
       {"up twice", "tags/old/*.TAG", {0, 0, kDown, 0, kDown, kDown, 0}, "tags/fresh.tag"},
   };
   for (const Case& c : cases) {
-    DialogRig rig;
+    ToolkitRig rig;
     for (unsigned char key : c.keys) key ? (void)rig.keyboard.Extended(key) : (void)rig.keyboard.Type("\r");
     EXPECT_EQ(FilePicker(rig.dialogs, c.start), ExpandPath(dir.path() + "/", "/") + c.picked) << c.name;
   }
@@ -223,7 +223,7 @@ TEST(FilePicker, TheWayUpKeepsTheMask) {
   std::filesystem::create_directories(dir / "tags/old");
   WriteFile(dir / "tags/fresh.tag", "");
   WriteFile(dir / "tags/fresh.sig", "");
-  DialogRig rig;
+  ToolkitRig rig;
   rig.keyboard.Type("\r\x1b");
   FilePicker(rig.dialogs, dir.path() + "/tags/old/*.sig");
   EXPECT_EQ(ListLines(rig), (std::vector<std::string>{"<..>", "<old>", "fresh.sig", "", "", "", "", "", ""}));
@@ -232,7 +232,7 @@ TEST(FilePicker, TheWayUpKeepsTheMask) {
 
 TEST(FilePicker, NothingToListReturnsAtOnceWithoutAWindow) {
   TempDir dir;
-  DialogRig rig;
+  ToolkitRig rig;
   rig.keyboard.Type("\r");
   EXPECT_EQ(FilePicker(rig.dialogs, "nowhere/*.TAG"), "");
   EXPECT_TRUE(rig.display.frames().empty());
@@ -244,7 +244,7 @@ TEST(FilePicker, AnEmptyLaterListingIsSafe) {
   TempDir dir;
   std::filesystem::create_directory(dir / "going");
   WriteFile(dir / "going/a.tag", "");
-  DialogRig rig;
+  ToolkitRig rig;
   using namespace keys;
   // The directory goes away after it was listed and before it is entered.
   rig.keyboard.Extended(kDown).Do([&] { std::filesystem::remove_all(dir / "going"); }).Type("\r");
@@ -262,7 +262,7 @@ TEST(FilePicker, LongNamesAreCutToTheList) {
   TempDir dir;
   WriteFile(dir / "a_rather_long_file_name.tag", "");
   std::filesystem::create_directory(dir / "a_long_directory_name");
-  DialogRig rig;
+  ToolkitRig rig;
   rig.keyboard.Extended(keys::kDown).Extended(keys::kDown).Type("\r");
   EXPECT_EQ(FilePicker(rig.dialogs, "*.TAG"), PickedPath(dir, "a_rather_long_file_name.tag"));
   EXPECT_EQ(ListLines(rig)[1], "<a_long_director");

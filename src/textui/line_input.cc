@@ -50,11 +50,11 @@ void InsertAt(std::string& text, int position, std::string_view insert) {
 
 // Bytes of the character at a 1-based position, and of the one before it:
 // a stand-in pair is one character of two bytes.
-int CharacterBytesAt(std::string_view text, int position) {
-  return position >= 1 && RunStandIns().LookupAt(text, static_cast<std::size_t>(position - 1)) ? 2 : 1;
+int CharacterBytesAt(std::string_view text, int position, const StandIns& standIns) {
+  return position >= 1 && standIns.LookupAt(text, static_cast<std::size_t>(position - 1)) ? 2 : 1;
 }
-int CharacterBytesBefore(std::string_view text, int position) {
-  return position >= 3 && RunStandIns().LookupAt(text, static_cast<std::size_t>(position - 3)) ? 2 : 1;
+int CharacterBytesBefore(std::string_view text, int position, const StandIns& standIns) {
+  return position >= 3 && standIns.LookupAt(text, static_cast<std::size_t>(position - 3)) ? 2 : 1;
 }
 
 void EraseAt(std::string& text, int position, int count) {
@@ -127,18 +127,11 @@ struct LineEditor::Field {
   int row;
 };
 
-LineEditor::LineEditor(Crt& crt, Video& video, Keyboard& keyboard, Display& display)
-    : crt_(crt), video_(video), keyboard_(keyboard), display_(display) {
-  InitLineInput();
-}
-
-void LineEditor::InitLineInput() {
-  settings_ = LineInputSettings{};
+LineEditor::LineEditor(Crt& crt, Video& video, Keyboard& keyboard, Display& display, const StandIns& standIns)
+    : crt_(crt), video_(video), keyboard_(keyboard), display_(display), standIns_(standIns) {
+  // Esc and Enter end an edit; the rest of the defaults are LineInputSettings' own.
   settings_.exitEnabled[kExitEsc] = true;
   settings_.exitEnabled[kExitEnter] = true;
-  lineInputExit_ = 0;
-  yankBuffer_.clear();
-  splitRemainder_.clear();
 }
 
 void LineEditor::LineInput(std::string& result, std::string_view initial, std::string_view allowed,
@@ -207,7 +200,7 @@ std::optional<std::uint8_t> LineEditor::CharacterKey(Field& field, unsigned char
     if (settings_.insertMode || position > Length(text))
       InsertAt(text, position, std::string(1, static_cast<char>(key)));
     else
-      text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position)), 1,
+      text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position, standIns_)), 1,
                    static_cast<char>(key));
     ++position;
     if (position > field.maxLength && settings_.exitEnabled[kExitWordWrap]) {
@@ -220,7 +213,7 @@ std::optional<std::uint8_t> LineEditor::CharacterKey(Field& field, unsigned char
     case keys::kBackspace:
     {
       if (position == 1) return ExitIfEnabled(kExitBackspaceAtStart);
-      int bytes = CharacterBytesBefore(text, position);
+      int bytes = CharacterBytesBefore(text, position, standIns_);
       if (settings_.insertMode) EraseAt(text, position - bytes, bytes);
       position -= bytes;
       return std::nullopt;
@@ -261,10 +254,10 @@ std::optional<std::uint8_t> LineEditor::ExtendedKey(Field& field, unsigned char 
   int& position = field.position;
   switch (scanCode) {
     case keys::kLeft:
-      if (position > 1) position -= CharacterBytesBefore(text, position);
+      if (position > 1) position -= CharacterBytesBefore(text, position, standIns_);
       return std::nullopt;
     case keys::kRight:
-      if (position < Length(text) + 1) position += CharacterBytesAt(text, position);
+      if (position < Length(text) + 1) position += CharacterBytesAt(text, position, standIns_);
       return std::nullopt;
     case keys::kHome:
       position = 1;
@@ -282,17 +275,17 @@ std::optional<std::uint8_t> LineEditor::ExtendedKey(Field& field, unsigned char 
       settings_.insertMode = !settings_.insertMode;
       return std::nullopt;
     case keys::kDelete:
-      EraseAt(text, position, CharacterBytesAt(text, position));
+      EraseAt(text, position, CharacterBytesAt(text, position, standIns_));
       return std::nullopt;
     case keys::kTypedStandIn: {
       // Kept as its stand-in pair, in a field that takes the letters of the code page's upper half.
-      const std::string& pair = RunStandIns().typed();
+      const std::string& pair = standIns_.typed();
       bool takesLetters = field.allowed.empty() || field.allowed.find('\x80') != std::string_view::npos;
       if (!takesLetters || position + 1 > field.maxLength) return std::nullopt;
       if (settings_.insertMode || position > Length(text))
         InsertAt(text, position, pair);
       else
-        text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position)),
+        text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position, standIns_)),
                      pair);
       position += Length(pair);
       return std::nullopt;

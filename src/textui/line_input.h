@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "text/stand_ins.h"
 
 namespace wrf {
 
@@ -58,11 +59,9 @@ std::string ApplyCaseMode(std::string_view text, int caseMode);
 // The editor's settings and buffers live across edits for the whole run.
 class LineEditor {
  public:
-  LineEditor(Crt& crt, Video& video, Keyboard& keyboard, Display& display);
+  // Typed characters that code page 437 cannot hold are pairs of `standIns`.
+  LineEditor(Crt& crt, Video& video, Keyboard& keyboard, Display& display, const StandIns& standIns);
 
-  // Defaults: Esc and Enter end an edit, overwrite mode, white on magenta,
-  // both buffers empty.
-  void InitLineInput();
 
   // Edits `initial` in a field that starts at the cursor and is `maxLength`
   // cells wide, until an enabled exit key. `allowed` lists the characters
@@ -93,6 +92,7 @@ class LineEditor {
   Video& video_;
   Keyboard& keyboard_;
   Display& display_;
+  const StandIns& standIns_;
   LineInputSettings settings_;
   std::uint8_t lineInputExit_ = 0;
   std::string yankBuffer_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "text/charset.h"
@@ -45,23 +46,23 @@ class LineInputTest : public ::testing::Test {
     keyboard.Type(keys);
     crt.GotoXY(5, 3);
     std::string result = "not written";
-    editor.LineInput(result, initial, allowed, start, maxLength, caseMode);
+    editor().LineInput(result, initial, allowed, start, maxLength, caseMode);
     EXPECT_EQ(keyboard.pending(), 0u) << "the edit ended before every key was read";
     return result;
   }
 
   void Enable(std::initializer_list<int> codes) {
-    for (int code : codes) editor.settings().exitEnabled[code] = true;
+    for (int code : codes) editor().settings().exitEnabled[code] = true;
   }
 
   // Leaves "old" in SplitRemainder, as a wrap of "x old" does.
   void LeaveOldRemainder() {
-    bool& wrap = editor.settings().exitEnabled[kExitWordWrap];
+    bool& wrap = editor().settings().exitEnabled[kExitWordWrap];
     const bool wasOn = wrap;
     wrap = true;
     Edit("d", "x ol", 5, 5);
     wrap = wasOn;
-    ASSERT_EQ(editor.SplitRemainder(), "old");
+    ASSERT_EQ(editor().SplitRemainder(), "old");
   }
 
   std::string FieldOnScreen(int width) { return ScreenText(video, ScreenRect{5, 3, 4 + width, 3})[0]; }
@@ -71,7 +72,11 @@ class LineInputTest : public ::testing::Test {
   Crt crt{video, terminal};
   testing::ScriptedKeyboard keyboard;
   testing::RecordingDisplay display{video};
-  LineEditor editor{crt, video, keyboard, display};
+  StandIns standIns;
+  // A new editor with the defaults, as each program makes its one.
+  void NewEditor() { editor_.emplace(crt, video, keyboard, display, standIns); }
+  LineEditor& editor() { return *editor_; }
+  std::optional<LineEditor> editor_{std::in_place, crt, video, keyboard, display, standIns};
 };
 
 TEST_F(LineInputTest, ExitKeysEndTheEditWithTheirCode) {
@@ -99,10 +104,10 @@ TEST_F(LineInputTest, ExitKeysEndTheEditWithTheirCode) {
       {"Ctrl-PgDn", Ext(keys::kCtrlPageDown), kExitCtrlPgDn, "start"},
   };
   for (const Case& c : cases) {
-    editor.settings().exitEnabled.fill(true);
-    editor.settings().exitEnabled[kExitSplit] = false;
+    editor().settings().exitEnabled.fill(true);
+    editor().settings().exitEnabled[kExitSplit] = false;
     EXPECT_EQ(Edit(c.keys, "start"), c.result) << c.name;
-    EXPECT_EQ(editor.lineInputExit(), c.exit) << c.name;
+    EXPECT_EQ(editor().lineInputExit(), c.exit) << c.name;
   }
 }
 
@@ -124,11 +129,11 @@ TEST_F(LineInputTest, KeysWhoseExitIsOffOnlyEdit) {
       {"extended keys without a use", Ext(0x85) + Ext(0x10) + "x", "xtart"},
       {"control characters without a use", "\x01\x7\x9x", "xtart"},
   };
-  editor.settings().exitEnabled.fill(false);
-  editor.settings().exitEnabled[kExitEnter] = true;
+  editor().settings().exitEnabled.fill(false);
+  editor().settings().exitEnabled[kExitEnter] = true;
   for (const Case& c : cases) {
     EXPECT_EQ(Edit(c.keys + kEnterKey, "start"), c.result) << c.name;
-    EXPECT_EQ(editor.lineInputExit(), kExitEnter) << c.name;
+    EXPECT_EQ(editor().lineInputExit(), kExitEnter) << c.name;
   }
 }
 
@@ -147,14 +152,14 @@ TEST_F(LineInputTest, EnterInInsertModeSplitsWhenThatExitIsOn) {
       {"overwrite mode ignores split", false, true, kExitEnter, "hello world", "old"},
   };
   for (const Case& c : cases) {
-    editor.InitLineInput();
-    editor.settings().insertMode = c.insert;
-    editor.settings().exitEnabled[kExitSplit] = c.split;
-    editor.settings().exitEnabled[kExitWordWrap] = true;
+    NewEditor();
+    editor().settings().insertMode = c.insert;
+    editor().settings().exitEnabled[kExitSplit] = c.split;
+    editor().settings().exitEnabled[kExitWordWrap] = true;
     LeaveOldRemainder();
     EXPECT_EQ(Edit(kEnterKey, "hello world", 7), c.result) << c.name;
-    EXPECT_EQ(editor.lineInputExit(), c.exit) << c.name;
-    EXPECT_EQ(editor.SplitRemainder(), c.remainder) << c.name;
+    EXPECT_EQ(editor().lineInputExit(), c.exit) << c.name;
+    EXPECT_EQ(editor().SplitRemainder(), c.remainder) << c.name;
   }
 }
 
@@ -188,14 +193,14 @@ TEST_F(LineInputTest, InsertAndOverwrite) {
       {"typing past the maximum is refused", false, "abcdefgh", 9, "XY", "abcdefgh"},
   };
   for (const Case& c : cases) {
-    editor.settings().insertMode = c.insert;
+    editor().settings().insertMode = c.insert;
     EXPECT_EQ(Edit(c.keys + kEnterKey, c.initial, c.start, 8), c.result) << c.name;
   }
 }
 
 TEST_F(LineInputTest, InsModeLastsBeyondTheEdit) {
   Edit(kIns + kEnterKey, "abc");
-  EXPECT_TRUE(editor.settings().insertMode);
+  EXPECT_TRUE(editor().settings().insertMode);
   EXPECT_EQ(Edit("X" + std::string(kEnterKey), "abc"), "Xabc");
 }
 
@@ -241,10 +246,10 @@ TEST_F(LineInputTest, CaseModes) {
 }
 
 TEST_F(LineInputTest, EscRestoresTheValueExactlyAsPassed) {
-  editor.settings().insertMode = true;
+  editor().settings().insertMode = true;
   EXPECT_EQ(Edit("xyz" + kHome + kDel + kEscKey, "MiXeD value", 1, 20, "", kCaseUpper), "MiXeD value");
-  EXPECT_EQ(editor.lineInputExit(), kExitEsc);
-  editor.settings().escRestores = false;
+  EXPECT_EQ(editor().lineInputExit(), kExitEsc);
+  editor().settings().escRestores = false;
   EXPECT_EQ(Edit("xyz" + std::string(kEscKey), "MiXeD", 1, 20, "", kCaseUpper), "XYZMIXED");
 }
 
@@ -269,11 +274,11 @@ TEST_F(LineInputTest, YankBufferCutsAndPastes) {
        "whole!", "whole"},
   };
   for (const Case& c : cases) {
-    editor.InitLineInput();
-    editor.settings().insertMode = c.insert;
+    NewEditor();
+    editor().settings().insertMode = c.insert;
     Edit(std::string(kCtrlYKey) + kEnterKey, "PASTE");  // fills the buffer
     EXPECT_EQ(Edit(c.keys + kEnterKey, c.initial, c.start), c.result) << c.name;
-    EXPECT_EQ(editor.YankBuffer(), c.yank) << c.name;
+    EXPECT_EQ(editor().YankBuffer(), c.yank) << c.name;
   }
 }
 
@@ -282,7 +287,7 @@ TEST_F(LineInputTest, PastingPastTheFieldIsCutAndHidesTheCursor) {
   display.Forget();
   EXPECT_EQ(Edit(kCtrlUKey + std::string(kBackspaceKey) + kDel + kEnterKey, "abcdef", 7, 8), "abcdef12");
   EXPECT_EQ(display.frames().back().cursorStyle, 0);
-  EXPECT_EQ(editor.settings().lastPosition, 12);
+  EXPECT_EQ(editor().settings().lastPosition, 12);
 }
 
 TEST_F(LineInputTest, WordMoves) {
@@ -315,7 +320,7 @@ TEST_F(LineInputTest, WordMoves) {
 TEST_F(LineInputTest, CtrlLeftAndCtrlRightMoveByWords) {
   EXPECT_EQ(Edit(kCtrlRight + "X" + kEnterKey, "one two three", 1), "one Xwo three");
   EXPECT_EQ(Edit(kCtrlLeft + kCtrlLeft + "X" + kEnterKey, "one two three", 14), "one Xwo three");
-  editor.settings().insertMode = true;
+  editor().settings().insertMode = true;
   EXPECT_EQ(Edit(kCtrlLeft + "X" + kCtrlRight + "Y" + kEnterKey, "", 1), "XY");
 }
 
@@ -337,19 +342,19 @@ TEST_F(LineInputTest, WordWrapAtTheLastCell) {
       {"a separator ends a word", "to say:yo", "u", kCaseAsTyped, "to say:", "you"},
   };
   for (const Case& c : cases) {
-    editor.InitLineInput();
-    editor.settings().exitEnabled[kExitWordWrap] = true;
+    NewEditor();
+    editor().settings().exitEnabled[kExitWordWrap] = true;
     LeaveOldRemainder();
     int maxLength = static_cast<int>(c.initial.size()) + 1;
     EXPECT_EQ(Edit(c.typed, c.initial, maxLength, maxLength, "", c.caseMode), c.result) << c.name;
-    EXPECT_EQ(editor.lineInputExit(), kExitWordWrap) << c.name;
-    EXPECT_EQ(editor.SplitRemainder(), c.remainder) << c.name;
+    EXPECT_EQ(editor().lineInputExit(), kExitWordWrap) << c.name;
+    EXPECT_EQ(editor().SplitRemainder(), c.remainder) << c.name;
   }
 }
 
 TEST_F(LineInputTest, WithoutTheWrapExitTheLastCellTakesATypedCharacter) {
   EXPECT_EQ(Edit("dX" + std::string(kEnterKey), "abc", 4, 4), "abcd");
-  EXPECT_EQ(editor.lineInputExit(), kExitEnter);
+  EXPECT_EQ(editor().lineInputExit(), kExitEnter);
 }
 
 TEST_F(LineInputTest, AnInitialValueLongerThanTheFieldIsCut) {
@@ -362,7 +367,7 @@ TEST_F(LineInputTest, FieldIsDrawnInFieldColoursThenInTheCallersColours) {
   keyboard.Type("X" + kLeft + kEnterKey);
   crt.GotoXY(5, 3);
   std::string result;
-  editor.LineInput(result, "ab", "", 3, 6, kCaseAsTyped);
+  editor().LineInput(result, "ab", "", 3, 6, kCaseAsTyped);
 
   const auto& frames = display.frames();
   ASSERT_EQ(frames.size(), 3u);
@@ -383,11 +388,11 @@ TEST_F(LineInputTest, FieldIsDrawnInFieldColoursThenInTheCallersColours) {
   EXPECT_EQ(video.cursorColumn(), 5);
   EXPECT_EQ(video.cursorRow(), 3);
   EXPECT_EQ(video.cursorStyle(), 0);
-  EXPECT_EQ(editor.settings().lastPosition, 3);
+  EXPECT_EQ(editor().settings().lastPosition, 3);
 }
 
 TEST_F(LineInputTest, CursorShapeFollowsTheModeAndHidesPastTheField) {
-  editor.settings().insertMode = true;
+  editor().settings().insertMode = true;
   Edit("ab" + kIns + kEnterKey, "", 1, 2);
   const auto& frames = display.frames();
   ASSERT_EQ(frames.size(), 4u);
@@ -398,7 +403,7 @@ TEST_F(LineInputTest, CursorShapeFollowsTheModeAndHidesPastTheField) {
 }
 
 TEST_F(LineInputTest, InputCharFillsTheEmptyPart) {
-  editor.settings().inputChar = '_';
+  editor().settings().inputChar = '_';
   Edit(kEnterKey, "ab", 1, 5);
   EXPECT_EQ(ScreenText(display.frames()[0].page, ScreenRect{5, 3, 10, 3})[0], "ab___ ");
 }
@@ -412,15 +417,15 @@ TEST_F(LineInputTest, ControlBytesInTheFieldAreDrawnAsGlyphs) {
   EXPECT_EQ(video.At(5, 4).character, ' ') << "nothing moved to the next row";
 }
 
-TEST_F(LineInputTest, InitLineInputSetsTheDefaults) {
-  editor.settings().exitEnabled.fill(true);
-  editor.settings().insertMode = true;
-  editor.settings().escRestores = false;
-  editor.settings().inputChar = ' ';
-  editor.settings().foreground = 0;
+TEST_F(LineInputTest, ANewEditorHasTheDefaults) {
+  editor().settings().exitEnabled.fill(true);
+  editor().settings().insertMode = true;
+  editor().settings().escRestores = false;
+  editor().settings().inputChar = ' ';
+  editor().settings().foreground = 0;
   Edit(std::string(kCtrlYKey), "cut");
-  editor.InitLineInput();
-  const LineInputSettings& s = editor.settings();
+  NewEditor();
+  const LineInputSettings& s = editor().settings();
   for (int code = 0; code < kLineInputExitCount; ++code)
     EXPECT_EQ(s.exitEnabled[code], code == kExitEsc || code == kExitEnter) << code;
   EXPECT_EQ(s.inputChar, 0xB0);
@@ -429,14 +434,14 @@ TEST_F(LineInputTest, InitLineInputSetsTheDefaults) {
   EXPECT_EQ(s.lastPosition, 1);
   EXPECT_EQ(s.foreground, 15);
   EXPECT_EQ(s.background, 5);
-  EXPECT_EQ(editor.YankBuffer(), "");
-  EXPECT_EQ(editor.SplitRemainder(), "");
+  EXPECT_EQ(editor().YankBuffer(), "");
+  EXPECT_EQ(editor().SplitRemainder(), "");
 }
 
 // A character outside code page 437 is a stand-in pair of two bytes: typed in
 // as one key, stepped over, erased and deleted as one character.
 TEST_F(LineInputTest, StandInPairsAreOneCharacter) {
-  const std::string dash = RunStandIns().Intern(U'\u2014');
+  const std::string dash = standIns.Intern(U'\u2014');
   const std::string typed = Ext(keys::kTypedStandIn);
   const std::string left = Ext(keys::kLeft), right = Ext(keys::kRight);
   struct Case {
@@ -457,7 +462,7 @@ TEST_F(LineInputTest, StandInPairsAreOneCharacter) {
        "a" + dash + "b", "", "aXb"},
   };
   for (const Case& c : cases) {
-    RunStandIns().SetTyped(dash);
+    standIns.SetTyped(dash);
     EXPECT_EQ(Edit(c.keys, c.initial, static_cast<int>(c.initial.size()) + 1, 20, c.allowed), c.expected) << c.name;
   }
 }

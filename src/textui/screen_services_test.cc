@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/dialog_rig.h"
+#include "testing/toolkit_rig.h"
 
 namespace wrf {
 namespace {

@@ -5,17 +5,17 @@
 
 #include <set>
 
-#include "testing/dialog_rig.h"
+#include "testing/toolkit_rig.h"
 
 namespace wrf {
 namespace {
 
-using testing::DialogRig;
+using testing::ToolkitRig;
 
 constexpr std::uint8_t kDot = 0xF9;
 
 TEST(StarField, DrawsOnPageOneAndEndsOnAKeyThatIsThrownAway) {
-  DialogRig rig;
+  ToolkitRig rig;
   for (Cell& cell : rig.video.page(0)) cell = Cell{'p', 0x1E};
   const Video::Page before = rig.video.page(0);
   rig.keyboard.Wait(120).Type("qw");
@@ -54,7 +54,7 @@ TEST(StarField, DrawsOnPageOneAndEndsOnAKeyThatIsThrownAway) {
 }
 
 TEST(StarField, AStarLeavesABlankInItsColourBehind) {
-  DialogRig rig;
+  ToolkitRig rig;
   rig.keyboard.Wait(1).Type("k");
   RunStarField(rig.video, rig.keyboard, rig.clock, rig.random);
   const auto& frames = rig.display.frames();

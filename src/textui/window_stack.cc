@@ -48,16 +48,11 @@ std::string Repeated(unsigned char glyph, int times) {
 }  // namespace
 
 WindowStack::WindowStack(Video& video, Crt& crt, Memory& memory, Display& display)
-    : video_(video), crt_(crt), memory_(memory), display_(display) {
-  InitWindowStack();
-}
-
-void WindowStack::InitWindowStack() {
-  screenRows_ = (crt_.regionMax() >> 8) - (crt_.regionMin() >> 8) + 1;
-  entries_.clear();
-  currentCursorStyle_ = 0;
-  windowCursorStyle_ = 1;
-}
+    : video_(video),
+      crt_(crt),
+      memory_(memory),
+      display_(display),
+      screenRows_((crt.regionMax() >> 8) - (crt.regionMin() >> 8) + 1) {}
 
 void WindowStack::SetCursorStyle(std::uint8_t style) {
   video_.SetCursorStyle(style);

@@ -52,11 +52,9 @@ class WindowStack {
   // A window opens only while more than this is free on the heap.
   static constexpr std::uint64_t kHeapNeeded = 8008;
 
+  // Made before the first window: the screen height comes from `crt`'s active
+  // region then, no window is open and the cursor style counts as hidden.
   WindowStack(Video& video, Crt& crt, Memory& memory, Display& display);
-
-  // Once at start, before the first window: the screen height comes from the
-  // active region, no window is open and the cursor style counts as hidden.
-  void InitWindowStack();
 
   // Opens a window whose frame covers columns x1-x2 and rows y1-y2 (either
   // order; clamped to the screen). The interior becomes the active region with

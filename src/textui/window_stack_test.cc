@@ -371,7 +371,7 @@ TEST_F(WindowStackTest, ClosingWithNoWindowOpenOnlyWritesTheMessage) {
 
 TEST_F(WindowStackTest, ScreenRowsComeFromTheRegionAtStart) {
   crt.Window(1, 1, 80, 21);
-  stack.InitWindowStack();
+  WindowStack stack(video, crt, memory, display);
   EXPECT_EQ(stack.screenRows(), 21);
   stack.PushWindow(1, 1, 20, 5, 15, 1, 2, false, false, "\x02");
   EXPECT_EQ(crt.regionMin(), Crt::RegionWord(2, 10)) << "centred over 21 rows: frame rows 9-13";

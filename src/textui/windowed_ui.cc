@@ -4,19 +4,20 @@
 #include <string>
 
 #include "base/short_string.h"
+#include "textui/dialog_layouts.h"
 #include "textui/file_picker.h"
 
 namespace wrf {
-namespace {
 
-constexpr int kNoticeTop = 10;
-constexpr int kNoticeBottom = 14;
-
-}  // namespace
+void WindowedUi::OpenWindowOf(DialogId dialog) {
+  const DialogLayout& layout = LayoutOf(dialog);
+  dialogs_.OpenWindow(layout.frame, kWhite, kBlue, kSingleFrame, TitleOf(layout, dialogs_.settings()));
+  if (!layout.hint.empty())
+    dialogs_.WriteAt(layout.hintColumn, layout.frame.bottom, layout.hint, kWhite, kBlue);
+}
 
 void WindowedUi::OpenNotice(const NoticeSpec& notice) {
-  dialogs_.OpenWindow({notice.left, kNoticeTop, notice.right, kNoticeBottom}, kWhite, kBlue, kSingleFrame,
-                      dialogs_.settings().titleNotify);
+  OpenWindowOf(notice.dialog);
   dialogs_.HideCursor();
   Crt& crt = dialogs_.devices().crt;
   crt.TextColor(kWhite);
@@ -31,8 +32,7 @@ void WindowedUi::CloseNotice() {
 }
 
 char WindowedUi::Ask(const QuestionSpec& question) {
-  dialogs_.OpenWindow({question.left, question.top, question.right, question.bottom}, kWhite, kBlue, kSingleFrame,
-                      dialogs_.settings().titleNotify);
+  OpenWindowOf(question.dialog);
   dialogs_.HideCursor();
   Crt& crt = dialogs_.devices().crt;
   crt.TextColor(kWhite);
@@ -62,9 +62,7 @@ char WindowedUi::Ask(const QuestionSpec& question) {
 }
 
 PromptAnswer WindowedUi::Prompt(const PromptSpec& prompt) {
-  dialogs_.OpenWindow({prompt.left, prompt.top, prompt.right, prompt.bottom}, kWhite, kBlue, kSingleFrame,
-                      prompt.title);
-  if (!prompt.hint.empty()) dialogs_.WriteAt(prompt.hintColumn, prompt.bottom, prompt.hint, kWhite, kBlue);
+  OpenWindowOf(prompt.dialog);
   Crt& crt = dialogs_.devices().crt;
   crt.Write(" ");
 

@@ -29,6 +29,9 @@ class WindowedUi : public Ui {
   void ResetIdle() override { dialogs_.ResetIdle(); }
 
  private:
+  // The window of `dialog`, framed, titled and hinted as the table has it.
+  void OpenWindowOf(DialogId dialog);
+
   Dialogs& dialogs_;
   LineEditor& editor_;
 };

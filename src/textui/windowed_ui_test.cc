@@ -1,6 +1,8 @@
 // Tests of the windowed Ui: notices, questions and prompts in their windows, the picker behind F3.
 #include "textui/windowed_ui.h"
 
+#include "textui/dialog_layouts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,7 @@
 
 #include "base/path_ops.h"
 #include "text/key_codes.h"
-#include "testing/dialog_rig.h"
+#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
@@ -16,16 +18,16 @@ namespace wrf {
 namespace {
 
 using testing::AttributeLegend;
-using testing::DialogRig;
+using testing::ToolkitRig;
 using testing::ScreenAttributes;
 using testing::ScreenText;
 
 const AttributeLegend kLegend = {{0x1F, 'w'}, {0x5F, 'e'}, {0x07, '.'}};
 
-struct WindowedRig : DialogRig {
+struct WindowedRig : ToolkitRig {
 };
 
-const Video::Page& Shown(const DialogRig& rig) { return rig.display.frames().back().page; }
+const Video::Page& Shown(const ToolkitRig& rig) { return rig.display.frames().back().page; }
 
 // The top frame line of a white-on-blue single-line window with `title`.
 std::string TopLine(int width, std::string_view title) {
@@ -38,17 +40,18 @@ std::string TopLine(int width, std::string_view title) {
 
 TEST(WindowedUi, NoticesOpenInTheirRectangles) {
   struct Case {
+    DialogId dialog;
     int left, right;
     const char* text;
   };
   const Case cases[] = {
-      {20, 50, "          Reading..."},
-      {18, 52, "     Checking for keywords...    "},
-      {18, 50, "     Running script...    "},
+      {DialogId::kTaglinesReading, 20, 50, "          Reading..."},
+      {DialogId::kKeywordCheck, 18, 52, "     Checking for keywords...    "},
+      {DialogId::kScriptRun, 18, 50, "     Running script...    "},
   };
   for (const Case& c : cases) {
     WindowedRig rig;
-    rig.ui.OpenNotice({c.left, c.right, c.text, "unused"});
+    rig.ui.OpenNotice({c.dialog, c.text, "unused"});
     const Video::Page& shown = Shown(rig);
     const int width = c.right - c.left + 1;
     std::vector<std::string> text = ScreenText(shown, {c.left, 10, c.right, 14});
@@ -83,11 +86,11 @@ TEST(WindowedUi, QuestionsShowTheirLinesAndWaitForAnAnswer) {
     std::vector<unsigned char> extended;  // pressed before the keys
     char answer;
   };
-  const QuestionSpec duplicates{22, 8, 58, 16,
+  const QuestionSpec duplicates{DialogId::kDuplicateTaglines,
                                 {"", "  Duplicates taglines were found!", "  In file: JOKES.TAG",
                                  "  Would you like to correct that?", "", "         [Y]es    [N]o  ?        "},
                                 "YN"};
-  const QuestionSpec deletion{18, 10, 61, 15,
+  const QuestionSpec deletion{DialogId::kDeleteTagline,
                               {"", "     Would you like to delete from: ", "  [F]ile & Memory  [M]emory   [A]bort ?"},
                               "FMA"};
   const Case cases[] = {
@@ -104,12 +107,12 @@ TEST(WindowedUi, QuestionsShowTheirLinesAndWaitForAnAnswer) {
     EXPECT_EQ(rig.keyboard.pending(), 0u) << c.name;
     EXPECT_EQ(rig.windows.count(), 0) << c.name;
 
-    const QuestionSpec& q = c.question;
+    const WindowRect& q = LayoutOf(c.question.dialog).frame;
     const int width = q.right - q.left + 1;
     std::vector<std::string> text = ScreenText(Shown(rig), {q.left, q.top, q.right, q.bottom});
     EXPECT_EQ(text[0], TopLine(width, "NOTIFY")) << c.name;
-    for (std::size_t i = 0; i < q.lines.size(); ++i) {
-      std::string line = q.lines[i];
+    for (std::size_t i = 0; i < c.question.lines.size(); ++i) {
+      std::string line = c.question.lines[i];
       line.resize(width - 2, ' ');
       EXPECT_EQ(text[i + 1], "\xB3" + line + "\xB3") << c.name << " line " << i;
     }
@@ -124,7 +127,7 @@ TEST(WindowedUi, AQuestionTicksTheIdleClockOnlyBeforeEachKey) {
   rig.settings.screenBlankerSeconds = 600;
   // Half a minute passes before the first key and before the second.
   rig.keyboard.Wait(30 * 18).Type("x").Wait(30 * 18).Type("n");
-  rig.ui.Ask({22, 8, 58, 14, {"", "  Cannot find signature file!"}, "YN", false});
+  rig.ui.Ask({DialogId::kSignatureMissing, {"", "  Cannot find signature file!"}, "YN", false});
   // The clock was drawn once, when the first key had come; the second key
   // closed the window without another tick.
   int clocks = 0;
@@ -140,7 +143,7 @@ TEST(WindowedUi, ResetIdleAfterAnAnswerUnlessTheQuestionSaysNot) {
     WindowedRig rig;
     rig.settings.screenBlankerSeconds = 60;
     rig.keyboard.Wait(50 * 18).Type("y");
-    rig.ui.Ask({22, 8, 58, 14, {"", "  Cannot find signature file!"}, "YN", reset});
+    rig.ui.Ask({DialogId::kSignatureMissing, {"", "  Cannot find signature file!"}, "YN", reset});
     rig.clock.AdvanceTicks(20 * 18);
     rig.keyboard.Type("k");
     rig.dialogs.IdleTick();
@@ -157,16 +160,11 @@ TEST(WindowedUi, PromptsEditInTheirWindowWithTheHintOnTheFrame) {
     bool accepted;
     const char* text;
   };
-  const PromptSpec load{.title = "Load File:",
-                        .hint = " Press F3 for files look up table ",
+  const PromptSpec load{.dialog = DialogId::kLoadFile,
                         .text = "OLD.TAG",
                         .allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.\\"};
-  const PromptSpec tag{.title = "Enter tag:",
-                       .hint = " [ENTER] to use now, [F10] to message and file, [F9] only file ",
-                       .upperCase = false,
-                       .hintColumn = 4};
-  const PromptSpec zinger{
-      .title = "Enter new zinger macro:", .maxLength = 50, .upperCase = false, .left = 15, .right = 68};
+  const PromptSpec tag{.dialog = DialogId::kAddTagline, .upperCase = false};
+  const PromptSpec zinger{.dialog = DialogId::kZinger, .maxLength = 50, .upperCase = false};
   const Case cases[] = {
       {"typed on the start text, upper case", load, "\b\b\bsig\r", true, "OLD.SIG"},
       {"Esc", load, "x\x1b", false, "OLD.TAG"},
@@ -183,17 +181,19 @@ TEST(WindowedUi, PromptsEditInTheirWindowWithTheHintOnTheFrame) {
 
     // The first frame shows the window as the edit began.
     const Video::Page& first = rig.display.frames().front().page;
-    const PromptSpec& p = c.prompt;
+    const DialogLayout& layout = LayoutOf(c.prompt.dialog);
+    const WindowRect& p = layout.frame;
     const int width = p.right - p.left + 1;
     std::vector<std::string> text = ScreenText(first, {p.left, p.top, p.right, p.bottom});
-    EXPECT_EQ(text[0], TopLine(width, p.title)) << c.name;
+    EXPECT_EQ(text[0], TopLine(width, layout.title)) << c.name;
     std::string bottom = "\xC0" + std::string(width - 2, '\xC4') + "\xD9";
-    if (!p.hint.empty()) bottom.replace(p.hintColumn - p.left, p.hint.size(), p.hint);
+    if (!layout.hint.empty()) bottom.replace(layout.hintColumn - p.left, layout.hint.size(), layout.hint);
     EXPECT_EQ(text[2], bottom) << c.name;
     // One blank, then the field in the editor's colours.
     EXPECT_EQ(ScreenText(first, {p.left + 1, 13, p.left + 1, 13})[0], " ") << c.name;
     EXPECT_EQ(first[12 * Video::kColumns + p.left + 1].attribute, 0x5F) << c.name;
-    EXPECT_EQ(ScreenText(first, {p.left + 2, 13, p.left + 1 + static_cast<int>(p.text.size()), 13})[0], p.text)
+    const std::string& start = c.prompt.text;
+    EXPECT_EQ(ScreenText(first, {p.left + 2, 13, p.left + 1 + static_cast<int>(start.size()), 13})[0], start)
         << c.name;
   }
 }
@@ -213,7 +213,8 @@ TEST(WindowedUi, F9AndF10EndOnlyThePromptsThatTakeThem) {
   };
   for (const Case& c : cases) {
     WindowedRig rig;
-    const PromptSpec prompt{.title = "Enter tag:", .upperCase = false, .takesF9 = c.takesF9, .takesF10 = c.takesF10};
+    const PromptSpec prompt{
+        .dialog = DialogId::kAddTagline, .upperCase = false, .takesF9 = c.takesF9, .takesF10 = c.takesF10};
     rig.keyboard.Type("new").Extended(c.key).Type("\r");
     PromptAnswer answer = rig.ui.Prompt(prompt);
     EXPECT_TRUE(answer.accepted) << c.name;
@@ -249,7 +250,7 @@ TEST(WindowedUi, F3OpensThePickerOnlyWhenThePromptHasAMask) {
     SCOPED_TRACE(c.name);
     WindowedRig rig;
     const PromptSpec prompt{
-        .title = "Load File:", .hint = " Press F3 for files look up table ", .text = c.text, .pickerMask = c.mask};
+        .dialog = DialogId::kLoadFile, .text = c.text, .pickerMask = c.mask};
     rig.keyboard.Extended(keys::kF1 + 2);
     for (int i = 0; i < c.downs; ++i) rig.keyboard.Extended(keys::kDown);
     rig.keyboard.Type(c.pickerKey).Type(c.editKeys);

@@ -153,6 +153,8 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
   }
   const std::vector<std::string>& parameters = translated.parameters;
   options.skipTagged = translated.skipTagged;
+  options.print = translated.print;
+  if (translated.replyCharset) settings.replyCharset = *translated.replyCharset;
 
   options.messageFile = CutTo(parameters[0]);
   if (UpperCase(parameters[0]) == "/M") {

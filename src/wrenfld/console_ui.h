@@ -36,4 +36,13 @@ class ConsoleUi : public Ui {
   const bool& brief_;
 };
 
+// --print: standard output carries the tagline alone, so the progress lines
+// are not said; errors and the end go to `errors` (standard error).
+class PrintUi : public ConsoleUi {
+ public:
+  PrintUi(Console& errors, const bool& maintenanceMode, const bool& brief) : ConsoleUi(errors, maintenanceMode, brief) {}
+  void QuietLine(std::string_view) override {}
+  void OpenNotice(const NoticeSpec&) override {}
+};
+
 }  // namespace wrf

@@ -14,7 +14,7 @@ TEST(ConsoleUi, NoticesAndLinesOnlyWhenTheConsoleIsNotBrief) {
     CapturedConsole console;
     const bool maintenance = false;
     ConsoleUi ui(console, maintenance, brief);
-    ui.OpenNotice({20, 50, "          Reading...", "Reading.."});
+    ui.OpenNotice({DialogId::kTaglinesReading, "          Reading...", "Reading.."});
     ui.CloseNotice();
     ui.QuietLine("Free mem: 10 bytes.");
     ui.QuietWarning("No Alternate lists were declared!");

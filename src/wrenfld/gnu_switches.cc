@@ -18,6 +18,7 @@ class Translation {
       out_.action = CommandAction::kSetup;
       return out_;
     }
+    if (out_.print != TaglinePrint::kNone) return FinishPrint();
     if (!scan.gnuSeen) {
       out_.parameters = parameters;  // the DOS form, untouched
       return out_;
@@ -51,8 +52,30 @@ class Translation {
     else if (s.longName == "setup") setup_ = true;
     else if (s.longName == "check-config") out_.action = CommandAction::kCheckConfig;
     else if (s.longName == "skip-tagged") out_.skipTagged = true;
+    else if (s.longName == "print") Print(argument);
+    else if (s.longName == "reply-charset") ReplyCharset(argument);
     else if (s.dos == "/M") maintenance_ = true;
     else rest_.push_back(std::string(s.dos) + argument);
+  }
+
+  void Print(const std::string& argument) {
+    if (argument.empty()) out_.print = TaglinePrint::kBlock;
+    else if (argument == "text") out_.print = TaglinePrint::kText;
+    else Refused("The switch --print takes =text or nothing (wrenfld --help lists the switches).");
+  }
+
+  void ReplyCharset(const std::string& argument) {
+    out_.replyCharset = ParseCharsetSetting(argument);
+    if (!out_.replyCharset) Refused("The switch --reply-charset takes CP437, UTF-8 or AUTO, not " + argument + ".");
+  }
+
+  // A print writes no reply: a quiet run on the null device.
+  TranslatedCommandLine FinishPrint() {
+    if (messageTaken_ || maintenance_)
+      return Refused("--print writes no reply: it takes no message file and no --maintenance.");
+    out_.parameters = {"NUL", "/Q"};
+    out_.parameters.insert(out_.parameters.end(), rest_.begin(), rest_.end());
+    return out_;
   }
 
   TranslatedCommandLine out_;

@@ -1,11 +1,14 @@
 // The GNU forms of the main program's switches (-q, --quiet ...), turned into the DOS forms it reads.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/switch_tables.h"
+#include "records/run_state.h"
+#include "text/charset.h"
 
 namespace wrf {
 
@@ -18,6 +21,8 @@ struct TranslatedCommandLine {
   std::vector<std::string> parameters;
   std::string refusal;  // for kRefused: the line saying what is wrong
   bool skipTagged = false;  // --skip-tagged, which has no DOS form
+  TaglinePrint print = TaglinePrint::kNone;  // --print, which names no message file
+  std::optional<CharsetSetting> replyCharset;  // --reply-charset, which wins over REPLYCHARSET
 };
 
 // Turns every GNU form into its DOS switch, keeping DOS forms and their order

@@ -68,11 +68,43 @@ TEST(TranslateGnuSwitches, ActionsAndRefusals) {
       {{"-q"}, CommandAction::kRefused, "No message file was named (wrenfld --help shows how)."},
       {{"-v"}, CommandAction::kRefused, "Unknown switch -v: did you mean -V, --version?" + unknown},
       {{"msg.txt", "-Q"}, CommandAction::kRefused, "Unknown switch -Q: did you mean -q, --quiet?" + unknown},
+      {{"--print=all"}, CommandAction::kRefused,
+       "The switch --print takes =text or nothing (wrenfld --help lists the switches)."},
+      {{"--print", "msg.txt"}, CommandAction::kRefused,
+       "--print writes no reply: it takes no message file and no --maintenance."},
+      {{"--print", "-m"}, CommandAction::kRefused,
+       "--print writes no reply: it takes no message file and no --maintenance."},
+      {{"msg.txt", "--reply-charset=latin1"}, CommandAction::kRefused,
+       "The switch --reply-charset takes CP437, UTF-8 or AUTO, not latin1."},
   };
   for (const Case& c : cases) {
     TranslatedCommandLine t = TranslateGnuSwitches(c.given);
     EXPECT_EQ(t.action, c.action) << c.given.back();
     EXPECT_EQ(t.refusal, c.refusal) << c.given.back();
+  }
+}
+
+// --print names no message file: a quiet run on the null device, its other switches kept.
+TEST(TranslateGnuSwitches, PrintAndReplyCharset) {
+  struct Case {
+    Params given;
+    Params dos;
+    TaglinePrint print;
+    std::optional<CharsetSetting> replyCharset;
+  };
+  const Case cases[] = {
+      {{"--print"}, {"NUL", "/Q"}, TaglinePrint::kBlock, std::nullopt},
+      {{"--print=text", "-t", "my.tag"}, {"NUL", "/Q", "/Tmy.tag"}, TaglinePrint::kText, std::nullopt},
+      {{"-e", "fido-", "--print"}, {"NUL", "/Q", "/Efido-"}, TaglinePrint::kBlock, std::nullopt},
+      {{"msg.txt", "--reply-charset=cp437"}, {"msg.txt"}, TaglinePrint::kNone, CharsetSetting::kCp437},
+      {{"--reply-charset", "UTF-8", "-q", "msg.txt"}, {"msg.txt", "/Q"}, TaglinePrint::kNone, CharsetSetting::kUtf8},
+  };
+  for (const Case& c : cases) {
+    TranslatedCommandLine t = TranslateGnuSwitches(c.given);
+    EXPECT_EQ(t.action, CommandAction::kRun) << c.given[0] << " " << t.refusal;
+    EXPECT_EQ(t.parameters, c.dos) << c.given[0];
+    EXPECT_EQ(t.print, c.print) << c.given[0];
+    EXPECT_EQ(t.replyCharset, c.replyCharset) << c.given[0];
   }
 }
 

@@ -22,6 +22,7 @@
 #include "textui/dialogs.h"
 #include "textui/line_input.h"
 #include "textui/mouse_services.h"
+#include "textui/toolkit.h"
 #include "textui/window_stack.h"
 #include "textui/windowed_ui.h"
 #include "wrenfld/run_flow.h"
@@ -52,20 +53,20 @@ class InteractiveProgram : public RunScreen {
   InteractiveProgram(const InteractiveProgram&) = delete;
   InteractiveProgram& operator=(const InteractiveProgram&) = delete;
 
-  Ui& ui() override { return ui_; }
+  Ui& ui() override { return toolkit_.ui; }
   void StartupScreen(const RunRecords& run) override;
-  bool shown() const override { return dialogs_.devices().display.active(); }
+  bool shown() const override { return toolkit_.dialogs.devices().display.active(); }
   void PasswordPrompt(const std::string& password) override;
   SelectorOutcome RunSelector(RunRecords& run) override;
   void RestoreScreen() override;
-  Console& console() override { return crt_; }
+  Console& console() override { return toolkit_.crt; }
 
   // The parts, for the rigs and probes that drive one of them directly.
-  Crt& crt() { return crt_; }
-  WindowStack& windows() { return windows_; }
-  LineEditor& editor() { return editor_; }
-  MouseServices& mouse() { return mouse_; }
-  Dialogs& dialogs() { return dialogs_; }
+  Crt& crt() { return toolkit_.crt; }
+  WindowStack& windows() { return toolkit_.windows; }
+  LineEditor& editor() { return toolkit_.editor; }
+  MouseServices& mouse() { return toolkit_.mouse; }
+  Dialogs& dialogs() { return toolkit_.dialogs; }
   SelectorHooks& hooks() { return hooks_; }
   SelectorMemory& selectorMemory() { return selectorMemory_; }
 
@@ -73,12 +74,7 @@ class InteractiveProgram : public RunScreen {
   void SetUpHooks(RunRecords& run);
   ProgramCommandServices ProgramCommands();
 
-  Crt crt_;
-  WindowStack windows_;
-  LineEditor editor_;
-  MouseServices mouse_;
-  Dialogs dialogs_;
-  WindowedUi ui_;
+  Toolkit toolkit_;
   SelectorHooks hooks_;
   SelectorMemory selectorMemory_;
   SoundDevices sound_;

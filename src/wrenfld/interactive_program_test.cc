@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "text/key_codes.h"
-#include "testing/dialog_rig.h"
+#include "testing/program_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/tune_notes.h"
 
@@ -19,7 +19,7 @@ using testing::ScreenText;
 constexpr TaglineKind N = TaglineKind::kNormal;
 constexpr TaglineKind C = TaglineKind::kComment;
 
-struct ProgramRig : testing::DialogRig {
+struct ProgramRig : testing::ProgramRig {
   void Snapshot() {
     keyboard.Do([this] { snapshots.push_back(video); });
   }

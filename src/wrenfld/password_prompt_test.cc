@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "text/key_codes.h"
-#include "testing/dialog_rig.h"
+#include "testing/program_rig.h"
 #include "testing/screen_dump.h"
 
 namespace wrf {
 namespace {
 
 using testing::AttributeLegend;
-using testing::DialogRig;
+using testing::ProgramRig;
 using testing::ExitCodeOf;
 using testing::ScreenAttributes;
 using testing::ScreenText;
@@ -29,7 +29,7 @@ const std::string kBcrypt = "$2b$05$lnJV5DmmbwVRR1XsH.u4uuCSZxqvRa3mt1GuFCV2RQVb
 
 
 TEST(PasswordPrompt, WindowAndStars) {
-  DialogRig rig;
+  ProgramRig rig;
   rig.keyboard.Type("ab").Extended(keys::kHome).Type("\b\r").Type("SECRET\r");
   PasswordPrompt(rig.dialogs, "SECRET");
 
@@ -53,7 +53,7 @@ TEST(PasswordPrompt, WindowAndStars) {
 }
 
 TEST(PasswordPrompt, TheTypedTextIsNeverShown) {
-  DialogRig rig;
+  ProgramRig rig;
   rig.keyboard.Type("Wrong1\rSECRET\r");
   PasswordPrompt(rig.dialogs, "SECRET");
   for (const auto& frame : rig.display.frames()) {
@@ -93,7 +93,7 @@ TEST(PasswordPrompt, TriesAndTheirEnds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DialogRig rig;
+    ProgramRig rig;
     for (unsigned char key : c.extendedFirst) rig.keyboard.Extended(key);
     for (const std::string& typed : c.tries) rig.keyboard.Type(typed).Type("\r");
     rig.keyboard.Type("k");  // for the error box
@@ -110,7 +110,7 @@ TEST(PasswordPrompt, TriesAndTheirEnds) {
 }
 
 TEST(PasswordPrompt, NothingIsAskedWithoutAPassword) {
-  DialogRig rig;
+  ProgramRig rig;
   rig.keyboard.Type("x\r");
   PasswordPrompt(rig.dialogs, "");
   EXPECT_EQ(rig.keyboard.pending(), 2u);

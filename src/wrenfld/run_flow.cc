@@ -44,6 +44,7 @@ class WrenfoldRun {
       : parameters_(parameters),
         services_(services),
         consoleUi_(services.console, run_.options.maintenanceMode, run_.settings.consoleBrief),
+        printUi_(errors_, run_.options.maintenanceMode, run_.settings.consoleBrief),
         macros_{run_.settings, run_.options, run_.info, run_.state, services.clock} {}
 
   [[noreturn]] void Run();
@@ -52,8 +53,9 @@ class WrenfoldRun {
   void PutReplyBackWhole();
 
  private:
-  Ui& ui() { return screen_ ? screen_->ui() : consoleUi_; }
+  Ui& ui() { return screen_ ? screen_->ui() : printing() ? static_cast<Ui&>(printUi_) : consoleUi_; }
   bool quiet() const { return run_.options.quietMode; }
+  bool printing() const { return run_.options.print != TaglinePrint::kNone; }
 
   void ReadSettings();
   [[noreturn]] void CheckSettings();
@@ -67,6 +69,7 @@ class WrenfoldRun {
   void StoreLoad(TaglinesLoad& load);
   void RunSelector();
   void WriteChosenTagline();
+  void PrintChosenTagline();
   void FreeMemoryLine();
   MacroExpander Expander();
   [[noreturn]] void End();
@@ -76,6 +79,8 @@ class WrenfoldRun {
   RunServices& services_;
   RunRecords run_;
   ConsoleUi consoleUi_;
+  StderrConsole errors_;
+  PrintUi printUi_;  // standard output carries the tagline alone
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
   std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
@@ -88,7 +93,7 @@ class RunTaglineWriting : public TaglineWriting {
   explicit RunTaglineWriting(const MacroSources& sources) : sources_(sources) {}
   std::string ExpandTagline(std::string_view stored) override { return wrf::ExpandTagline(stored, sources_); }
   std::string ExpandMacros(std::string_view text) override { return wrf::ExpandMacros(text, sources_); }
-  void CountUsage(std::string_view stored) override { wrf::CountUsage(stored, sources_.settings); }
+  void CountUsage(std::string_view stored) override { wrf::CountUsage(stored, sources_.settings, sources_.state.standIns); }
 
  private:
   const MacroSources& sources_;
@@ -102,7 +107,7 @@ void WrenfoldRun::Run() {
   ReadSettings();
   LockMessage();
   if (run_.options.skipTagged && !run_.options.importMode && run_.settings.checkTaglines &&
-      MessageHasTagline(run_.options.messageFile, run_.settings))
+      MessageHasTagline(run_.options.messageFile, run_.settings, run_.state.standIns))
     EndQuietly();
   if (run_.settings.dryRun) StartDryRun();
   if (!quiet() && services_.makeScreen) screen_ = services_.makeScreen(run_);
@@ -128,7 +133,7 @@ void WrenfoldRun::PutReplyBackWhole() {
 
 void WrenfoldRun::ReadSettings() {
   TraceStep("configuration");
-  ConfigurationServices config{ui(), services_.random, services_.memory, services_.places};
+  ConfigurationServices config{ui(), services_.random, services_.memory, services_.places, run_.state.standIns};
   const std::vector<std::string> problems =
       ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
   // Said once, not line by line: the run goes on as the lines let it.
@@ -143,7 +148,8 @@ void WrenfoldRun::ReadSettings() {
 // --check-config: the configuration read as a run reads it, and each line that
 // a run ignores, or that names what is not there, printed where it stands.
 void WrenfoldRun::CheckSettings() {
-  ConfigurationServices config{consoleUi_, services_.random, services_.memory, services_.places};
+  ConfigurationServices config{consoleUi_, services_.random, services_.memory, services_.places,
+                               run_.state.standIns};
   const std::vector<std::string> problems =
       ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
   for (const std::string& line : problems) services_.console.WriteLine(line);
@@ -175,6 +181,7 @@ void WrenfoldRun::LockMessage() {
 
 void WrenfoldRun::ShowStartup() {
   TraceStep(screen_ ? "start-up screen" : "start-up lines");
+  if (printing()) return;
   if (!screen_) {
     if (!run_.settings.consoleBrief) WriteBannerBlock(services_.console);
     return;
@@ -206,14 +213,14 @@ void WrenfoldRun::PrepareMessage() {
   run_.state.replyCharset = FindReplyCharset(message, run_.settings.replyCharset, LocaleCharsetOfEnvironment());
   if (!options.importMode && CheckAbortMarker(message)) ui().FatalExit();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
-  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, ui());
+  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, run_.state.standIns, ui());
   ExpandTextMacros(message, run_.settings, options, run_.state, ui());
   if (options.randomAltList) ChooseAltList();
   if (options.echoCheck) SelectByEchoId(options, run_.settings, ui());
   if (options.suggestByKeywords) SuggestByKeywords(message, options, run_.settings, ui());
   if (!options.scriptFile.empty()) {
     Console& console = screen_ ? screen_->console() : services_.console;  // where BEEP rings
-    ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, console};
+    ScriptContext script{run_.settings, options, run_.info, ui(), services_.clock, console, run_.state.standIns};
     script.fileNameRule = [this](std::string_view written) {
       return ConfigFileName(written, run_.settings.configDirectory, services_.places.environment);
     };
@@ -260,7 +267,7 @@ bool WrenfoldRun::LoadTaglines() {
   RunState& state = run_.state;
   TraceStep("load taglines " + settings.taglinesFile);
   FreeMemoryLine();
-  TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory, settings.charset);
+  TaglinesLoad load = ReadTaglines(settings.taglinesFile, ui(), services_.memory, run_.state.standIns, settings.charset);
   StoreLoad(load);
   FreeMemoryLine();
   if (state.loadError != 0 && state.loadError != kLoadOutOfMemory) {
@@ -315,7 +322,7 @@ void WrenfoldRun::RunStep() {
   state.runAgain = false;
   if (settings.taglinesFile != kQuitTaglinesFile && !LoadTaglines()) return;
 
-  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile, settings)) {
+  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile, settings, run_.state.standIns)) {
     ui().ErrorBox("Tagline was already detected. Skipping.");
     state.chosenIndex = 0;
     state.runAgain = false;
@@ -326,7 +333,28 @@ void WrenfoldRun::RunStep() {
     TraceStep("filter message");
     FilterMessage(options.messageFile, options, state, settings, {services_.random, services_.console, ui()});
   }
-  if (state.chosenIndex != 0) WriteChosenTagline();
+  if (state.chosenIndex == 0) return;
+  if (printing())
+    PrintChosenTagline();
+  else
+    WriteChosenTagline();
+}
+
+// The block as WriteTagline puts it under a reply, in the locale's set, on standard output.
+void WrenfoldRun::PrintChosenTagline() {
+  RunState& state = run_.state;
+  TraceStep("print tagline " + std::to_string(state.chosenIndex));
+  state.replyCharset = LocaleCharsetOfEnvironment();
+  RunTaglineWriting writing(macros_);
+  writing.CountUsage(TaglineText(run_.list, state.chosenIndex));
+  const TaglineBlock block = ChosenTaglineBlock(run_.list, run_.settings, state, writing);
+  const bool whole = run_.options.print == TaglinePrint::kBlock;
+  std::string text;
+  for (const std::string& line : block.taglineLines) text += (whole ? std::string(kTaglinePrefix) : "") + line + "\n";
+  if (whole) text += block.customLine + "\n";
+  services_.console.Write(text);
+  if (state.unwritable > 0) errors_.WriteLine(UnwritableNotice(state.unwritable, state.replyCharset));
+  state.unwritable = 0;
 }
 
 void WrenfoldRun::WriteChosenTagline() {
@@ -358,7 +386,7 @@ void WrenfoldRun::End() {
   CheckEndSignal();
   TraceStep("end");
   if (screen_) screen_->RestoreScreen();
-  if (!run_.settings.consoleBrief)
+  if (!printing() && !run_.settings.consoleBrief)
     services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();

@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "wrenfld/command_line.h"
-#include "testing/dialog_rig.h"
+#include "testing/program_rig.h"
 #include "testing/screen_dump.h"
 
 namespace wrf {
 namespace {
 
 using testing::AttributeLegend;
-using testing::DialogRig;
+using testing::ProgramRig;
 using testing::ScreenAttributes;
 using testing::ScreenText;
 
 // The rig before the start: the user's terminal still shown, the mouse not looked for.
-struct StartRig : DialogRig {
+struct StartRig : ProgramRig {
   StartRig() {
     crt.SetFullScreen(false);
     display.Suspend();

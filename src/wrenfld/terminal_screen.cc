@@ -20,17 +20,21 @@ constexpr int kSpareRow = 2;
 
 // The terminal's devices, made before the program that uses them and outliving it.
 struct TerminalDevices {
+  explicit TerminalDevices(StandIns& standIns)
+      : display{video, standIns, kSpareRow}, mouse{display}, keyboard{display, standIns, &mouse} {}
+
   Video video;
-  NcursesDisplay display{video, kSpareRow};
-  TerminalMouse mouse{display};
-  TerminalKeyboard keyboard{display, &mouse};
+  NcursesDisplay display;
+  TerminalMouse mouse;
+  TerminalKeyboard keyboard;
   std::unique_ptr<AudioSink> audio = MakeSystemAudio(EnvironmentVariable("WRFSOUND"));  // "off": silence
 };
 
 class TerminalScreen : public RunScreen {
  public:
   TerminalScreen(RunRecords& run, Console& console, Clock& clock, Random& random, Memory& memory)
-      : program_({devices_.video, devices_.display, devices_.keyboard, devices_.mouse, console, clock, random, memory,
+      : devices_(run.state.standIns),
+        program_({devices_.video, devices_.display, devices_.keyboard, devices_.mouse, console, clock, random, memory,
                   *devices_.audio},
                  run) {}
 

@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   wrf::RunOptions options;
   options.messageFile = "REPLY.MSG";
   wrf::Settings settings;
+  wrf::StandIns standIns;
   try {
-    wrf::ReadConfiguration("WRENFLD.CFG", options, settings, {ui, random, memory, places});
+    wrf::ReadConfiguration("WRENFLD.CFG", options, settings, {ui, random, memory, places, standIns});
   } catch (const wrf::ProgramExit&) {
     // A refused configuration ends the run in an orderly way.
   } catch (const wrf::RuntimeError&) {

@@ -8,7 +8,8 @@
 // The input is a series of chunks: one byte of delay (in milliseconds), one
 // byte of length, then that many bytes of terminal input.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  wrf::KeyDecoder decoder;
+  wrf::StandIns standIns;
+  wrf::KeyDecoder decoder(standIns);
   std::int64_t now = 0;
   std::size_t at = 0;
   while (at + 2 <= size) {

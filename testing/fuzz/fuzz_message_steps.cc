@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wrf::RecoverTearline("REPLY.MSG", state, ui);
     if (wrf::CheckAbortMarker("REPLY.MSG")) return 0;
     wrf::EncodeMarkedFiles("REPLY.MSG", ui);
-    if (wrf::MessageHasTagline("REPLY.MSG", settings)) wrf::DeleteOldTagline("REPLY.MSG", settings, ui);
+    if (wrf::MessageHasTagline("REPLY.MSG", settings, state.standIns))
+      wrf::DeleteOldTagline("REPLY.MSG", settings, state.standIns, ui);
     const std::string before = Contents("REPLY.MSG");
     wrf::CutTearline("REPLY.MSG", settings, state, ui);
     wrf::WriteTagline("REPLY.MSG", list, settings, options, state, writing, ui);

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.echoId = "LOCAL.CHAT";
   options.quietMode = true;
   wrf::MessageInfo info;
-  wrf::ScriptContext context{settings, options, info, ui, clock, console};
+  wrf::StandIns standIns;
+  wrf::ScriptContext context{settings, options, info, ui, clock, console, standIns};
   try {
     wrf::RunScript("S.SCR", context);
   } catch (const wrf::ProgramExit&) {  // a script error ends the run as it should

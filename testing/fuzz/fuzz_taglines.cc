@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   wrf::FakeMemory memory(1 << 24);
   wrf::RunState state;
   try {
-    wrf::TaglinesLoad load = wrf::ReadTaglines("T.TAG", ui, memory);
+    wrf::TaglinesLoad load = wrf::ReadTaglines("T.TAG", ui, memory, state.standIns);
     if (load.loadError != 0) return 0;
     state.taglinesStamp = load.stamp;
     wrf::WriteTaglines("T.TAG", load.list, state, ui);
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // lines of "[" without "]", repeated taglines), so an entry may come back as a
     // comment line, as another entry or not at all. But it never adds a line, and
     // every comment line comes back as one.
-    wrf::TaglinesLoad again = wrf::ReadTaglines("T.TAG", ui, memory);
+    wrf::TaglinesLoad again = wrf::ReadTaglines("T.TAG", ui, memory, state.standIns);
     if (again.loadError != 0) return 0;
     const std::size_t lines = load.list.count() + load.list.commentCount();
     if (again.list.count() + again.list.commentCount() > lines) __builtin_trap();

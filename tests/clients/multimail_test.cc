@@ -34,6 +34,10 @@ constexpr const char* kAccentedMessage = "Is the ferry running on Sunday?\nThe c
 const std::string kQuote =
     "-=> ALEX MARINER wrote to ROBIN TESTER <=-\n\n AM> Is the ferry running on Sunday?\n"
     " AM> The caf\x82 on the pier is shut.\n";
+// The same as the editor gets it in a UTF-8 locale.
+const std::string kQuoteInUtf8 =
+    "-=> ALEX MARINER wrote to ROBIN TESTER <=-\n\n AM> Is the ferry running on Sunday?\n"
+    " AM> The caf\xC3\xA9 on the pier is shut.\n";
 
 // The recipe of the README: MultiMail's console set is code page 437, and
 // wrenfld writes a code page 437 reply whatever the locale says.
@@ -214,7 +218,7 @@ class WrfeditWithMultiMail : public ::testing::Test {
 // The recipe, end to end: a reply, its tagline, then the reply edited again
 // from the REPLY area, which adds a line and no second tagline.
 TEST_F(WrfeditWithMultiMail, ReplyPacketCarriesOneTaglineInCodePage437) {
-  MultiMailScene scene({.edits = {"Yes, at ten.", "P.S. Bring a coat."}});
+  MultiMailScene scene({.edits = {"Yes, at ten, by the caf\xC3\xA9.", "P.S. Bring a coat."}});
   auto mm = StartReplying(scene);
   if (!mm) GTEST_SKIP() << "MultiMail did not start here";
   PickTheTagline(*mm);
@@ -238,14 +242,15 @@ TEST_F(WrfeditWithMultiMail, ReplyPacketCarriesOneTaglineInCodePage437) {
   })) << mm->Screen();
   Quit(*mm);
 
-  EXPECT_EQ(scene.Handed(1), kQuote) << "the editor gets the reply in code page 437";
+  EXPECT_EQ(scene.Handed(1), kQuoteInUtf8) << "the editor gets the reply in UTF-8, the locale's set";
   const std::vector<QwkMessage> replies = scene.Replies();
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(replies[0].conference, 1);
   EXPECT_EQ(replies[0].to, "ALEX MARINER");
   EXPECT_EQ(replies[0].subject, "Re: Ferry times");
   const std::string& text = replies[0].text;
-  EXPECT_TRUE(text.starts_with(kQuote + "Yes, at ten.\n\n... " + kTagline + "\n___ Wrenfold v1.58\n")) << text;
+  EXPECT_TRUE(text.starts_with(kQuote + "Yes, at ten, by the caf\x82.\n\n... " + kTagline + "\n___ Wrenfold v1.58\n"))
+      << "what the editor typed, back in code page 437\n" << text;
   EXPECT_TRUE(text.ends_with("\nP.S. Bring a coat.\n")) << text;
   EXPECT_EQ(Occurrences(text, "\n... "), 1u) << text;
   // What the other tests look for in MultiMail's output to see that wrenfld did not run.
@@ -300,11 +305,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A quoted code page 437 letter makes the reply code page 437 by itself.
         CharsetCase{"NoReplyCharsetCp437Quote", "CP437", "", kAccentedMessage, "caf\x82",
                     std::string("... ") + kTagline},
-        // MultiMail's default console set: the editor gets Latin-1, and
-        // MultiMail takes the tagline's code page 437 bytes for Latin-1 ones
-        // when it converts the reply back: n tilde (A4h) is read as the
-        // currency sign and written as "$"; 82h passes as it is.
-        CharsetCase{"Latin1Console", "", kRecipeConfig, kAccentedMessage, "caf\xE9",
+        // MultiMail's default console set: it hands over Latin-1, which
+        // wrfedit, told by REPLYCHARSET that the reply is code page 437,
+        // shows the editor as such (E9h is theta); and MultiMail takes the
+        // tagline's code page 437 bytes for Latin-1 ones when it converts
+        // the reply back: n tilde (A4h) is read as the currency sign and
+        // written as "$"; 82h passes as it is.
+        CharsetCase{"Latin1Console", "", kRecipeConfig, kAccentedMessage, "caf\xCE\x98",
                     "... Caf\x82 au lait and jalape$o toast."}),
     [](const ::testing::TestParamInfo<CharsetCase>& info) { return std::string(info.param.name); });
 

@@ -158,7 +158,7 @@ TEST_F(WrenfldTerminal, F10AddsATagline) {
     ExpectDone(*terminal, c.name);
     EXPECT_EQ(scene.Get("TAGS.TAG"), c.inFile ? taglines + stored + "\r\n" : taglines) << c.name;
     // The terminal's locale is UTF-8, so the ASCII reply takes the tagline in UTF-8.
-    EXPECT_EQ(scene.Get("REPLY.MSG"), c.inReply ? kReply + AppendedBlock({Cp437ToUtf8(stored)}) : kReply) << c.name;
+    EXPECT_EQ(scene.Get("REPLY.MSG"), c.inReply ? kReply + AppendedBlock({testing::Cp437ToUtf8(stored)}) : kReply) << c.name;
   }
 }
 

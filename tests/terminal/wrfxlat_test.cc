@@ -101,7 +101,7 @@ void ExpectGlyphs(PtyHarness& terminal, int pageStart, int firstCode, int lastCo
     const int column = 5 + 4 * (code % 18) + 2;
     return terminal.Cell(column, row).text;
   };
-  auto glyph = [](int code) { return Cp437ToUtf8(std::string(1, static_cast<char>(code))); };
+  auto glyph = [](int code) { return testing::Cp437ToUtf8(std::string(1, static_cast<char>(code))); };
   ASSERT_TRUE(terminal.WaitFor([&] { return shown(lastCode) == glyph(lastCode); })) << terminal.Screen();
   terminal.Settle();
   for (int code = firstCode; code <= lastCode; ++code) EXPECT_EQ(shown(code), glyph(code)) << code;

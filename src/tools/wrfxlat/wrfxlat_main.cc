@@ -20,12 +20,13 @@ int main(int argc, char** argv) {
     const std::vector<std::string> parameters =
         wrf::CompanionParameters(wrf::kWrfxlatSwitches, {argv + 1, argv + argc}, console);
     wrf::Video video;
-    wrf::NcursesDisplay display(video);
-    wrf::TerminalKeyboard keyboard(display);
+    wrf::StandIns standIns;
+    wrf::NcursesDisplay display(video, standIns);
+    wrf::TerminalKeyboard keyboard(display, standIns);
     wrf::Crt crt(video, console);
     crt.SetBell([&] { display.Beep(); });
     wrf::SystemMemory memory;
-    if (int code = wrf::RunWrfxlat(parameters, {video, crt, display, keyboard, memory}); code != 0)
+    if (int code = wrf::RunWrfxlat(parameters, {video, crt, display, keyboard, memory, standIns}); code != 0)
       wrf::EndProgram(code);
   });
 }

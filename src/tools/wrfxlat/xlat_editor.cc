@@ -40,7 +40,7 @@ constexpr Move kMoves[] = {
 XlatEditor::XlatEditor(const XlatDevices& devices, std::string_view fileName, bool autoLoad)
     : devices_(devices),
       windows_(devices.video, devices.crt, devices.memory, devices.display),
-      editor_(devices.crt, devices.video, devices.keyboard, devices.display),
+      editor_(devices.crt, devices.video, devices.keyboard, devices.display, devices.standIns),
       screen_(devices.video, devices.crt, devices.display),
       xlatFileName_(CutTo(fileName, kXlatFileNameMax)),
       autoLoad_(autoLoad) {}
@@ -49,8 +49,6 @@ bool XlatEditor::Start() {
   screen_.SaveScreen();
   if (!devices_.display.Resume()) return false;
   devices_.crt.SetFullScreen(true);
-  windows_.InitWindowStack();
-  editor_.InitLineInput();
   LineInputSettings& input = editor_.settings();
   input.exitEnabled.fill(false);
   input.exitEnabled[kExitEsc] = input.exitEnabled[kExitEnter] = true;

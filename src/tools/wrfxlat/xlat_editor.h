@@ -26,6 +26,7 @@ struct XlatDevices {
   Display& display;
   Keyboard& keyboard;
   Memory& memory;
+  StandIns& standIns;  // the characters outside code page 437 that were typed
 };
 
 inline constexpr std::size_t kXlatFileNameMax = 67;

@@ -11,7 +11,7 @@
 #include "platform/clock.h"
 #include "platform/display_headless.h"
 #include "text/key_codes.h"
-#include "testing/dialog_rig.h"
+#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
 
@@ -35,7 +35,7 @@ const std::string kSavedBlock =
 template <typename DisplayType>
 struct BasicXlatRig {
   BasicXlatRig() { crt.SetBell([this] { ++rings; }); }
-  XlatDevices devices() { return {video, crt, display, keyboard, memory}; }
+  XlatDevices devices() { return {video, crt, display, keyboard, memory, standIns}; }
   ScriptedKeyboard& Keys() { return keyboard; }
   ScriptedKeyboard& Arrow(unsigned char scanCode, int times) {
     for (int i = 0; i < times; ++i) keyboard.Extended(scanCode);
@@ -52,6 +52,7 @@ struct BasicXlatRig {
   CapturedConsole terminal;
   Crt crt{video, terminal};
   FakeMemory memory{1 << 30};
+  StandIns standIns;
   DisplayType display{video};
   FakeClock clock;
   ScriptedKeyboard keyboard{&display, &clock};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "testing/dialog_rig.h"
+#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 
 namespace wrf {

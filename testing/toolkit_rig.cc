@@ -1,11 +1,11 @@
-// The interactive program on headless devices, built by the one assembly: scripted keys and mouse, a clock that moves when told.
-#include "testing/dialog_rig.h"
+// The window toolkit on headless devices.
+#include "testing/toolkit_rig.h"
 
 #include "platform/exit.h"
 
 namespace wrf::testing {
 
-DialogRig::DialogRig() {
+ToolkitRig::ToolkitRig() {
   crt.SetFullScreen(true);
   mouse.DetectMouse();
 }

@@ -1,13 +1,7 @@
 // The interactive program on headless devices, built by the one assembly: scripted keys and mouse, a clock that moves when told.
 #pragma once
 
-#include <functional>
-
-#include "platform/display_headless.h"
-#include "testing/fake_mouse.h"
-#include "testing/recording_display.h"
-#include "testing/scripted_keyboard.h"
-#include "textui/screen_services.h"
+#include "testing/toolkit_rig.h"
 #include "wrenfld/interactive_program.h"
 
 namespace wrf::testing {
@@ -16,17 +10,8 @@ namespace wrf::testing {
 // InteractiveProgram assembles from them. The start-up screen is left out,
 // so a test begins on a blank screen: the rig takes the full screen and finds
 // the mouse as the start-up would.
-// The screen services alone on a headless machine, for units that draw through nothing else.
-struct ScreenRig {
-  Video video;
-  CapturedConsole terminal;
-  Crt crt{video, terminal};
-  HeadlessDisplay display{video};
-  ScreenServices screen{video, crt, display};
-};
-
-struct DialogRig {
-  DialogRig();
+struct ProgramRig {
+  ProgramRig();
 
   Video video;
   CapturedConsole terminal;
@@ -48,8 +33,5 @@ struct DialogRig {
   LineEditor& editor = program.editor();
   Ui& ui = program.ui();
 };
-
-// The exit code of the orderly end that `body` reaches; -1 when it returns.
-int ExitCodeOf(const std::function<void()>& body);
 
 }  // namespace wrf::testing
