@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/short_string.h"
+#include "config/state_files.h"
 #include "text/charset.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
@@ -79,14 +80,14 @@ std::string RecordText(std::string_view text, const StandIns& standIns) {
 
 }  // namespace
 
-std::string CountersFilePath(const Settings& settings, StateUse use) {
-  return StateFilePath(kCountersFileName, settings, use);
+std::string CountersFilePath(const Settings& settings) {
+  return StateFilePath(kCountersFileName, settings, StateUse::kRead);
 }
 
 std::uint16_t UsageCount(std::string_view text, const Settings& settings, const StandIns& standIns) {
   if (!settings.countersEnabled) return 0;
   files::ByteFile file;
-  if (file.Open(CountersFilePath(settings, StateUse::kRead), files::ByteFile::Mode::kRead) != files::kOk) return 0;
+  if (file.Open(CountersFilePath(settings), files::ByteFile::Mode::kRead) != files::kOk) return 0;
   Scan scan = FindRecord(file, RecordText(text, standIns));
   return scan.found ? scan.count : 0;
 }
@@ -94,7 +95,7 @@ std::uint16_t UsageCount(std::string_view text, const Settings& settings, const 
 UsageCounts ReadUsageCounts(const Settings& settings) {
   UsageCounts counts;
   files::FileBytes file;
-  if (!settings.countersEnabled || files::ReadWholeFile(CountersFilePath(settings, StateUse::kRead), file) != files::kOk) return counts;
+  if (!settings.countersEnabled || files::ReadWholeFile(CountersFilePath(settings), file) != files::kOk) return counts;
   const std::string_view bytes = file.view();
   counts.reserve(bytes.size() / kCounterRecordSize);
   // Bytes after the last complete record are a torn write, as FindRecord has it.
@@ -115,7 +116,7 @@ std::uint16_t CountOf(const UsageCounts& counts, std::string_view text) {
 void CountUsage(std::string_view text, const Settings& settings, const StandIns& standIns) {
   if (!settings.countersEnabled || settings.dryRun) return;
   const std::string key = RecordText(text, standIns);
-  const std::string path = CountersFilePath(settings, StateUse::kWrite);
+  const std::string path = StateFilePath(kCountersFileName, settings, StateUse::kWrite);
   files::ByteFile file;
   std::uint64_t end = 0;
   files::ErrorCode opened = file.Open(path, files::ByteFile::Mode::kReadWrite);

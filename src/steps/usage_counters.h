@@ -8,7 +8,6 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "config/state_files.h"
 #include "records/settings.h"
 
 namespace wrf {
@@ -20,8 +19,8 @@ inline constexpr char kCountersFileName[] = "WRFCOUNT.DAT";
 inline constexpr std::size_t kCounterTextWidth = 255;
 inline constexpr std::size_t kCounterRecordSize = 1 + kCounterTextWidth + 2;
 
-// The counters file: beside the configuration file, or in the state place (see StateFilePath).
-std::string CountersFilePath(const Settings& settings, StateUse use);
+// The counters file to read: beside the configuration file, or in the state place (see StateFilePath).
+std::string CountersFilePath(const Settings& settings);
 
 // The count of the first record holding exactly `text`; 0 when there is none,
 // the file cannot be read or counting is off.

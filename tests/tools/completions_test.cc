@@ -112,7 +112,7 @@ TEST(Completions, FishLoadsThemAndCompletes) {
   if (!Have("/usr/bin/fish")) GTEST_SKIP() << "fish is not installed (scripts/setup installs it)";
   TempDir dir;
   auto asked = Shell("/usr/bin/fish",
-                     {"--no-config", "-c", "source " + kDir + "/fish/wrfedit.fish; complete -C'wrfedit --'"}, dir.path());
+                     {"--no-config", "-c", "source " + kDir + "/fish/wrfenc.fish; complete -C'wrfenc --'"}, dir.path());
   EXPECT_EQ(asked.output, "--help\tprint this text and end\n--version\tprint the version and end\n");
 }
 
