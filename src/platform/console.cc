@@ -13,14 +13,23 @@ void StdoutConsole::Write(std::string_view text) {
   std::fflush(stdout);
 }
 
-void StdoutConsole::Diagnostic(std::string_view text) {
+namespace {
+
+// "PROGRAM: text" and a line end on standard error, in one write.
+void WriteDiagnostic(const std::string& program, std::string_view text) {
   std::fflush(stdout);  // what came before stays before it on a shared terminal
-  std::string line = program_.empty() ? std::string() : program_ + ": ";
+  std::string line = program.empty() ? std::string() : program + ": ";
   line.append(text);
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
+
+}  // namespace
+
+void StdoutConsole::Diagnostic(std::string_view text) { WriteDiagnostic(program_, text); }
+
+void StderrConsole::Diagnostic(std::string_view text) { WriteDiagnostic(program_, text); }
 
 void StderrConsole::Write(std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);

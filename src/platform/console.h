@@ -32,10 +32,16 @@ class StdoutConsole : public Console {
   std::string program_;
 };
 
-// Diagnostics where standard output carries a result.
+// Diagnostics where standard output carries a result; those of Diagnostic
+// as "PROGRAM: text" too.
 class StderrConsole : public Console {
  public:
+  explicit StderrConsole(std::string_view program = {}) : program_(program) {}
   void Write(std::string_view text) override;
+  void Diagnostic(std::string_view text) override;
+
+ private:
+  std::string program_;
 };
 
 // What the companion programs write: names and texts taken from files pass

@@ -79,7 +79,7 @@ class WrenfoldRun {
   RunServices& services_;
   RunRecords run_;
   ConsoleUi consoleUi_;
-  StderrConsole errors_;
+  StderrConsole errors_{"wrenfld"};
   PrintUi printUi_;  // standard output carries the tagline alone
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
@@ -353,7 +353,7 @@ void WrenfoldRun::PrintChosenTagline() {
   for (const std::string& line : block.taglineLines) text += (whole ? std::string(kTaglinePrefix) : "") + line + "\n";
   if (whole) text += block.customLine + "\n";
   services_.console.Write(text);
-  if (state.unwritable > 0) errors_.WriteLine(UnwritableNotice(state.unwritable, state.replyCharset));
+  if (state.unwritable > 0) errors_.Diagnostic(UnwritableNotice(state.unwritable, state.replyCharset));
   state.unwritable = 0;
 }
 
