@@ -125,6 +125,23 @@ TEST(Completions, ZshFindsThemOnItsPath) {
                                "; print -r -- ${_comps[wrenfld]} ${_comps[cookconv]} ${_comps[wrfedit]}"},
                           dir.path());
   EXPECT_EQ(registered.output, "_wrenfld _cookconv _wrfedit\n");
+
+  // One completion asked of an interactive zsh through a pseudo-terminal of its own (zpty):
+  // Tab completes the word, then the line is printed after a mark.
+  testing::WriteFile(dir / "ask.zsh",
+                     "zmodload zsh/zpty\n"
+                     "zpty z zsh -f -i\n"
+                     "zpty -w z \"fpath=($1 \\$fpath); autoload -Uz compinit; compinit -u -d $2/zcd; PS1='> '\"\n"
+                     "zpty -w -n z $'wrenfld --random-q\\t'\n"
+                     "sleep 1\n"
+                     "zpty -w -n z $'\\x01print -r -- COMPLETED:\\x05\\n'\n"
+                     "sleep 1\n"
+                     "out=\n"
+                     "while zpty -r -t z line; do out+=$line; done\n"
+                     "zpty -d z\n"
+                     "print -r -- \"${out//$'\\r'/}\" | grep -a '^COMPLETED:'\n");
+  auto asked = Shell("/usr/bin/zsh", {"-f", dir / "ask.zsh", kDir + "/zsh", dir.path()}, dir.path());
+  EXPECT_EQ(asked.output, "COMPLETED:wrenfld --random-quote\n");
   for (const ProgramSwitches* p : kAllPrograms) {
     auto parsed = Shell("/usr/bin/zsh", {"-n", kDir + "/zsh/_" + std::string(p->name)}, dir.path());
     EXPECT_EQ(parsed.exitCode, 0) << p->name << ": " << parsed.output;
