@@ -54,7 +54,7 @@ std::string Paragraph(const std::string& page, const std::string& keyword) {
   return page.substr(from, std::min(to, section) - from);
 }
 
-std::string Plain(std::string roff) { return std::regex_replace(roff, std::regex(R"(\\-)"), "-"); }
+std::string Plain(const std::string& roff) { return std::regex_replace(roff, std::regex(R"(\\-)"), "-"); }
 
 TEST(ConfigurationManual, NamesEveryKeywordOfTheReaderAndNoOther) {
   std::set<std::string> known;

@@ -62,10 +62,12 @@ PtyHarness::PtyHarness(const std::string& program, const PtyRun& run) {
   std::vector<std::string> arguments = {program};
   arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (auto& a : arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment = ChildEnvironment(run.environment);
   std::vector<char*> envp;
+  envp.reserve(environment.size() + 1);
   for (auto& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
   int stdinFd = run.stdinFromNull ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;

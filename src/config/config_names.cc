@@ -47,9 +47,14 @@ std::string ExpandNameVariables(std::string_view name, const EnvironmentLookup& 
   return out;
 }
 
+bool IsReservedName(std::string_view name) {
+  const std::string upper = UpperCase(name);
+  return upper == kQuitName || upper == kQuitQuoteName;
+}
+
 std::string ConfigFileName(std::string_view written, std::string_view configDirectory,
                            const EnvironmentLookup& environment) {
-  if (written.empty() || UpperCase(written) == kQuitName || files::IsNullDevice(written)) return std::string(written);
+  if (written.empty() || IsReservedName(written) || files::IsNullDevice(written)) return std::string(written);
   std::string name = ExpandNameVariables(written, environment);
   if (!IsAnchored(name)) name = std::string(configDirectory) + name;
   return files::ResolvePath(name);

@@ -7,8 +7,12 @@
 
 namespace wrf {
 
-// The taglines file name that loads nothing: the selector returns at once.
+// The file names that stand for no file, kept as written in any case: "@QUIT@"
+// as the taglines file loads nothing (the selector returns at once) and as the
+// signature file writes none; "@QUITQ" as the quote file inserts no header.
 inline constexpr std::string_view kQuitName = "@QUIT@";
+inline constexpr std::string_view kQuitQuoteName = "@QUITQ";
+bool IsReservedName(std::string_view name);
 
 // An environment variable's value; empty when it is not set.
 using EnvironmentLookup = std::function<std::string(std::string_view name)>;
@@ -21,7 +25,7 @@ std::string ExpandNameVariables(std::string_view name, const EnvironmentLookup& 
 // A file name of the configuration as the run uses it: expanded as above;
 // a relative name joined to `configDirectory` (which ends with its "/", or is
 // empty for the current directory); then spelt as the file system spells the
-// parts that exist. An empty name, the null device and "@QUIT@" stay as they are.
+// parts that exist. An empty name, the null device and the reserved names stay as they are.
 std::string ConfigFileName(std::string_view written, std::string_view configDirectory,
                            const EnvironmentLookup& environment);
 

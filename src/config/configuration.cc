@@ -312,7 +312,7 @@ std::string FileThere(const ConfigLine& l, const Reading& r) {
   const std::string& written = l.*word;
   if (written.empty()) return "file name missing";
   const std::string name = r.Name(written);
-  if (name == kQuitName || files::IsNullDevice(name) || files::Exists(name)) return {};
+  if (IsReservedName(name) || files::IsNullDevice(name) || files::Exists(name)) return {};
   return std::string(kFileNotFound);
 }
 

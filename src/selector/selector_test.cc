@@ -93,7 +93,7 @@ struct SelectorRig : testing::ProgramRig {
   // The row (5 to 20) of the scroll bar's thumb.
   int ThumbRow(std::size_t shot) const {
     for (int row = 5; row <= 20; ++row)
-      if (Shot(shot)[static_cast<std::size_t>((row - 1) * 80 + 76)].character == 0xB2) return row;
+      if (Shot(shot)[static_cast<std::size_t>(row - 1) * 80 + 76].character == 0xB2) return row;
     return 0;
   }
 

@@ -58,11 +58,11 @@ TEST(PlayVoiceFile, PlaysTheSamplesAtTheirRate) {
 
 TEST(PlayVoiceFile, ALongFilePlaysWhole) {
   VoiceRig rig;
-  WriteFile("long.voc", VoiceFile(131, Ramp(200 * 1024 - kVoiceSamplesAt)));
+  WriteFile("long.voc", VoiceFile(131, Ramp(std::size_t{200} * 1024 - kVoiceSamplesAt)));
   rig.voice.PlayVoiceFile("LONG.VOC");
   ASSERT_EQ(rig.audio.sounds().size(), 1u);
   EXPECT_EQ(rig.audio.sounds()[0].rate, 8000u);
-  EXPECT_EQ(rig.audio.sounds()[0].samples.size(), 200u * 1024 - kVoiceSamplesAt);
+  EXPECT_EQ(rig.audio.sounds()[0].samples.size(), std::size_t{200} * 1024 - kVoiceSamplesAt);
 }
 
 TEST(PlayVoiceFile, SilentCases) {

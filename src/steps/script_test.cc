@@ -76,7 +76,7 @@ TEST_F(ScriptTest, Statements) {
     std::vector<std::string> lines;
     std::string files;
     std::string customLine;
-    std::string console = "";
+    std::string console{};  // a case may leave it out
   };
   const Case cases[] = {
       {"nothing but comments and other words",

@@ -36,7 +36,9 @@ constexpr std::array<QuoteField, 5> kQuoteFields = {{
 constexpr std::size_t kSignatureNameWidth = 70;
 constexpr std::size_t kSignatureFieldWidth = 74;
 
-bool IsNone(std::string_view name, std::string_view noneName) { return name.empty() || name == noneName; }
+bool IsNone(std::string_view name, std::string_view noneName) {
+  return name.empty() || UpperCase(name) == noneName;
+}
 
 bool IsQuoteMarker(std::string_view line) { return StartsWithUpper(line, kQuoteMarker); }
 

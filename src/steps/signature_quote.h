@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/config_names.h"
 #include "records/settings.h"
 #include "records/message_info.h"
 #include "records/run_state.h"
@@ -14,8 +15,8 @@
 namespace wrf {
 
 // File names that mean "no signature" and "no quote header", as an empty one does.
-inline constexpr std::string_view kNoSignatureFile = "@QUIT@";
-inline constexpr std::string_view kNoQuoteFile = "@QUITQ";
+inline constexpr std::string_view kNoSignatureFile = kQuitName;
+inline constexpr std::string_view kNoQuoteFile = kQuitQuoteName;
 
 // A line of a signature or quote header that begins with this, in any case,
 // names a file whose lines stand in its place unchanged.

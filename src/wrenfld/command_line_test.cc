@@ -24,7 +24,7 @@ struct Parsed {
   int exitCode = -1;
 };
 
-Parsed Parse(std::vector<std::string> parameters, bool bySpec = false) {
+Parsed Parse(const std::vector<std::string>& parameters, bool bySpec = false) {
   Parsed p;
   p.settings.taglinesFileBySpec = bySpec;
   p.settings.checkTaglines = false;

@@ -138,7 +138,7 @@ TEST(WrenfldCharsets, CountersKeepOneRecordPerTaglineOfEitherSet) {
   std::string counters = scene.Get(WrenfldScene::kCountersFile);
   ASSERT_EQ(counters.size(), 2u * 258u);
   auto record = [&](int n) {
-    std::string_view r(counters.data() + n * 258, 258);
+    std::string_view r(counters.data() + static_cast<std::ptrdiff_t>(n) * 258, 258);
     return std::pair{std::string(r.substr(1, static_cast<unsigned char>(r[0]))),
                      static_cast<unsigned char>(r[256]) + 256 * static_cast<unsigned char>(r[257])};
   };

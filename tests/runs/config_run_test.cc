@@ -335,5 +335,32 @@ TEST(WrenfldConfiguredRun, TaglineAlreadyInTheMessage) {
   }
 }
 
+// "@QUITQ" as the quote file, from any setting that names one and in any
+// case, inserts no header: the run writes its tagline as without a quote file.
+TEST(WrenfldConfiguredRun, TheReservedQuoteNameInsertsNoHeader) {
+  const std::string marked = "Hello\r\n";
+  struct Case {
+    const char* name;
+    std::string configuration;  // besides DEFAULTTAGFILE
+    TextLines arguments;
+    Files more;
+  };
+  const Case cases[] = {
+      {"QUOTEFILE", "QUOTEFILE @QUITQ\r\n", {"REPLY.MSG", "/Q"}, {}},
+      {"in lower case", "QUOTEFILE @quitq\r\n", {"REPLY.MSG", "/Q"}, {}},
+      {"ECHOIDQUOTE", "ECHOIDQUOTE LOCAL @QUITQ\r\n", {"REPLY.MSG", "/ELOCAL+", "/Q"}, {}},
+      {"FILESPECQUOTE", "FILESPECQUOTE *.MSG @QuitQ\r\n", {"REPLY.MSG", "/Q"}, {}},
+      {"a script's QUOTEFILE", "", {"REPLY.MSG", "/UQ.SCR", "/Q"}, {{"Q.SCR", "QUOTEFILE @QUITQ\r\n"}}},
+  };
+  for (const Case& c : cases) {
+    ExpectRun(c.name,
+              Plus({{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n" + c.configuration}, {"T.TAG", "Only one\r\n"},
+                    {"REPLY.MSG", marked}},
+                   c.more),
+              c.arguments, "REPLY.MSG", marked + Appended("Only one"),
+              c.more.empty() ? kQuietWritten : Concat({{"Running script."}, kQuietWritten}));
+  }
+}
+
 }  // namespace
 }  // namespace wrf

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>

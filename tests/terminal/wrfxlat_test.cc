@@ -119,6 +119,25 @@ TEST(WrfxlatTerminal, EveryCodeShowsItsCodePage437Glyph) {
   ExpectEnded(*terminal);
 }
 
+// The title stands down column 79 of rows 1-24, white on blue, and column 80
+// beside it is blue too, on the rows below the title as on its own.
+TEST(WrfxlatTerminal, TheTitleColumnsAreBlueDownToRow24) {
+  auto terminal = StartWrfxlat();
+  const std::string title = "WRFXlat ver 1.58";
+  for (int row = 1; row <= 24; ++row) {
+    for (int column : {79, 80}) {
+      const testing::TerminalCell cell = terminal->Cell(column, row);
+      EXPECT_EQ(cell.background, kAnsiBlue) << "column " << column << ", row " << row;
+      const std::string expected = column == 79 && row <= static_cast<int>(title.size())
+                                       ? std::string(1, title[static_cast<std::size_t>(row - 1)])
+                                       : " ";
+      EXPECT_EQ(cell.text == "" ? " " : cell.text, expected) << "column " << column << ", row " << row;
+    }
+  }
+  terminal->SendKey(VTERM_KEY_ESCAPE);
+  ExpectEnded(*terminal);
+}
+
 TEST(WrfxlatTerminal, CtrlOOneShowsTheAsciiTableAndTooBigAValueRings) {
   testing::TempDir dir;
   auto terminal = StartWrfxlat();

@@ -61,7 +61,7 @@ TEST(ProgramSwitches, HelpVersionAndUnknownSwitchesOfEveryProgram) {
     WriteFile(dir / "WRENFLD.CFG", "DEFAULTTAGFILE keep.txt\n");
     testing::ProgramRun run{std::string(c.program->name), c.arguments,
                             {"WRFCFG=" + (dir / "WRENFLD.CFG"), "HOME=" + dir.path(), "EDITOR=false", "VISUAL="},
-                            "y\n", dir.path()};
+                            "", dir.path()};
     run.separateErrors = true;
     const testing::ProgramResult result = testing::Run(run);
     const std::string what = std::string(c.program->name) + " " + c.arguments[0];
