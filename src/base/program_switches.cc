@@ -13,7 +13,9 @@ constexpr std::size_t kOptionDosWidth = 4;
 
 bool HasOptionalArgument(const Switch& s) { return s.argument.starts_with('['); }
 
-bool IsHelpOrVersion(const Switch& s) { return s.longName == kHelpSwitch.longName || s.longName == kVersionSwitch.longName; }
+bool IsHelpOrVersion(const Switch& s) {
+  return s.longName == kHelpSwitch.longName || s.longName == kVersionSwitch.longName;
+}
 
 const Switch* FindLong(const ProgramSwitches& program, std::string_view name) {
   auto it = std::find_if(program.switches.begin(), program.switches.end(),
@@ -74,7 +76,8 @@ class Scanner {
 
   void Long(const std::string& p) {
     const std::size_t equals = p.find('=');
-    const std::string_view name = std::string_view(p).substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    const std::string_view name =
+        std::string_view(p).substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     const Switch* s = FindLong(program_, name);
     if (s == nullptr || (s->argument.empty() && equals != std::string::npos)) {
       out_.refusal = UnknownSwitchLine(program_, p);
@@ -152,8 +155,7 @@ std::vector<std::string> OptionLines(const ProgramSwitches& program) {
 
 std::vector<std::string> HelpLines(const ProgramSwitches& program) {
   std::vector<std::string> lines;
-  for (std::size_t i = 0; i < program.synopsis.size(); ++i)
-  {
+  for (std::size_t i = 0; i < program.synopsis.size(); ++i) {
     std::string line = (i == 0 ? "Usage: " : "  or:  ") + std::string(program.name);
     if (!program.synopsis[i].empty()) line += " " + std::string(program.synopsis[i]);
     lines.push_back(std::move(line));
@@ -182,10 +184,14 @@ CompanionCommandLine ReadCompanionCommandLine(const ProgramSwitches& program,
   }
   std::vector<std::string> translated;
   for (SwitchUse& use : scan.uses) {
-    if (use.row == nullptr) out.parameters.push_back(std::move(use.text));
-    else if (use.row->longName == kHelpSwitch.longName) out.action = CompanionAction::kHelp;
-    else if (use.row->longName == kVersionSwitch.longName) out.action = CompanionAction::kVersion;
-    else translated.push_back(std::string(use.row->dos) + use.text);
+    if (use.row == nullptr)
+      out.parameters.push_back(std::move(use.text));
+    else if (use.row->longName == kHelpSwitch.longName)
+      out.action = CompanionAction::kHelp;
+    else if (use.row->longName == kVersionSwitch.longName)
+      out.action = CompanionAction::kVersion;
+    else
+      translated.push_back(std::string(use.row->dos) + use.text);
   }
   out.parameters.insert(out.parameters.end(), translated.begin(), translated.end());
   return out;

@@ -32,9 +32,9 @@ inline constexpr Switch kHelpSwitch{'h', "help", "", "", "print this text and en
 inline constexpr Switch kVersionSwitch{'V', "version", "", "", "print the version and end"};
 
 struct ProgramSwitches {
-  std::string_view name;                      // as it is run: "wrfenc"
+  std::string_view name;                       // as it is run: "wrfenc"
   std::span<const std::string_view> synopsis;  // each after the name: "[OPTION]... FILE"
-  std::string_view summary;                   // one sentence for the help
+  std::string_view summary;                    // one sentence for the help
   std::span<const Switch> switches;
   Completes operands = Completes::kFile;
   int manSection = 1;

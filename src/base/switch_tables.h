@@ -37,8 +37,8 @@ inline constexpr std::string_view kWrenfldSynopsis[] = {
     "--maintenance [OPTION]...",
 };
 inline constexpr ProgramSwitches kWrenfldSwitches{
-    "wrenfld", kWrenfldSynopsis,
-    "Puts a tagline under the reply in MESSAGE-FILE, chosen by you or at random.", kWrenfldSwitchRows};
+    "wrenfld", kWrenfldSynopsis, "Puts a tagline under the reply in MESSAGE-FILE, chosen by you or at random.",
+    kWrenfldSwitchRows};
 
 inline constexpr Switch kCookconvSwitchRows[] = {
     {'f', "fortune", "-f", "", "read the inputs as fortune files"}, kHelpSwitch, kVersionSwitch};
@@ -60,8 +60,7 @@ inline constexpr Switch kHelpAndVersionRows[] = {kHelpSwitch, kVersionSwitch};
 
 inline constexpr std::string_view kOneFileSynopsis[] = {"FILE"};
 inline constexpr ProgramSwitches kWrfencSwitches{
-    "wrfenc", kOneFileSynopsis,
-    "Encodes FILE as text to carry in a message, into NAME.WFD in this directory.",
+    "wrfenc", kOneFileSynopsis, "Encodes FILE as text to carry in a message, into NAME.WFD in this directory.",
     kHelpAndVersionRows};
 inline constexpr ProgramSwitches kWrfdecSwitches{
     "wrfdec", kOneFileSynopsis, "Restores the file whose encoded block FILE holds (a message or a .WFD file).",
@@ -69,14 +68,12 @@ inline constexpr ProgramSwitches kWrfdecSwitches{
 
 inline constexpr std::string_view kNoOperandSynopsis[] = {""};
 inline constexpr ProgramSwitches kWrfupdSwitches{
-    "wrfupd", kNoOperandSynopsis,
-    "Adds the 1.58 options to an older WRENFLD.CFG, found as wrenfld finds it.", kHelpAndVersionRows,
-    Completes::kNothing};
+    "wrfupd", kNoOperandSynopsis, "Adds the 1.58 options to an older WRENFLD.CFG, found as wrenfld finds it.",
+    kHelpAndVersionRows, Completes::kNothing};
 
 inline constexpr std::string_view kOptionalFileSynopsis[] = {"[FILE]"};
 inline constexpr ProgramSwitches kWrfxlatSwitches{
-    "wrfxlat", kOptionalFileSynopsis,
-    "Edits the character translation table, kept as XLATCHAR lines for WRENFLD.CFG.",
+    "wrfxlat", kOptionalFileSynopsis, "Edits the character translation table, kept as XLATCHAR lines for WRENFLD.CFG.",
     kHelpAndVersionRows};
 
 // wrfedit is a shell script; its help text is this table's, and a test holds the two together.

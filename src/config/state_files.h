@@ -1,4 +1,5 @@
-// Where the files the runs keep (the usage counters, the last picks) live: beside the configuration, or the XDG state place.
+// Where the files the runs keep (the usage counters, the last picks) live: beside the configuration, or the XDG state
+// place.
 #pragma once
 
 #include <string>

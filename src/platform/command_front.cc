@@ -18,7 +18,8 @@ std::vector<std::string> CompanionParameters(const ProgramSwitches& program, con
     case CompanionAction::kRefused:
       console.Diagnostic(line.refusal);
       EndProgram(kExitRefused);
-    case CompanionAction::kRun: break;
+    case CompanionAction::kRun:
+      break;
   }
   return std::move(line.parameters);
 }

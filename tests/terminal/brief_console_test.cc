@@ -9,8 +9,8 @@ class BriefConsoleTerminal : public WrenfldTerminal {};
 // The setting off, the start-up lines and "Done." stay on the normal screen; on, nothing does.
 TEST_F(BriefConsoleTerminal, NothingLeftOnTheNormalScreen) {
   for (const bool brief : {false, true}) {
-    scene.Put("WRENFLD.CFG", std::string("DEFAULTTAGFILE TAGS.TAG\r\nDISABLECOUNTERS\r\n") +
-                                 (brief ? "CONSOLE BRIEF\r\n" : ""));
+    scene.Put("WRENFLD.CFG",
+              std::string("DEFAULTTAGFILE TAGS.TAG\r\nDISABLECOUNTERS\r\n") + (brief ? "CONSOLE BRIEF\r\n" : ""));
     scene.Put("TAGS.TAG", "The one quip here.\r\n");
     scene.Put("REPLY.MSG", kReply);
     auto terminal = StartSelector(1);

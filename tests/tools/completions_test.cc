@@ -1,4 +1,5 @@
-// The shells' completions made from the switch tables: they agree with the tables, and each shell loads them and answers.
+// The shells' completions made from the switch tables: they agree with the tables, and each shell loads them and
+// answers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,8 +31,10 @@ Names Split(const std::string& words) {
   Names names;
   std::string word;
   for (char c : words + " ") {
-    if (c != ' ') word += c;
-    else if (!word.empty()) names.insert(std::exchange(word, {}));
+    if (c != ' ')
+      word += c;
+    else if (!word.empty())
+      names.insert(std::exchange(word, {}));
   }
   return names;
 }
@@ -73,7 +76,8 @@ TEST(Completions, AgreeWithTheSwitchTables) {
   }
 }
 
-testing::ProgramResult Shell(const std::string& shell, std::vector<std::string> arguments, const std::string& directory) {
+testing::ProgramResult Shell(const std::string& shell, std::vector<std::string> arguments,
+                             const std::string& directory) {
   return testing::Run({shell, std::move(arguments), {}, "", directory});
 }
 
@@ -101,8 +105,9 @@ TEST(Completions, BashLoadsThemAndCompletes) {
   };
   for (const Case& c : cases) {
     auto asked = Shell("/bin/bash",
-                       {"-c", load + "COMP_WORDS=(" + c.words + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _wrenfld; "
-                                     "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort -f"},
+                       {"-c", load + "COMP_WORDS=(" + c.words +
+                                  "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _wrenfld; "
+                                  "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort -f"},
                        dir.path());
     EXPECT_EQ(asked.output, c.expected) << c.words;
   }

@@ -1,4 +1,5 @@
-// Every program's --help, --version and unknown switches through the built executables: status, both streams, no file touched.
+// Every program's --help, --version and unknown switches through the built executables: status, both streams, no file
+// touched.
 #include <gtest/gtest.h>
 
 #include "base/switch_tables.h"
@@ -41,16 +42,26 @@ std::vector<Case> Cases() {
     cases.push_back({p, {"--version"}, 0, version, ""});
     cases.push_back({p, {"-V"}, 0, version, ""});
     cases.push_back({p, {"--help", "--bogus", "keep.txt"}, 0, help, ""});
-    cases.push_back({p, {"keep.txt", "-x"}, 2, before, name + ": Unknown switch -x (" + name + " --help lists the switches).\n"});
-    cases.push_back({p, {"--bogus"}, 2, before, name + ": Unknown switch --bogus (" + name + " --help lists the switches).\n"});
+    cases.push_back(
+        {p, {"keep.txt", "-x"}, 2, before, name + ": Unknown switch -x (" + name + " --help lists the switches).\n"});
+    cases.push_back(
+        {p, {"--bogus"}, 2, before, name + ": Unknown switch --bogus (" + name + " --help lists the switches).\n"});
   }
   const std::string more = " (wrenfld --help lists the switches).\n";
-  cases.push_back({&kWrenfldSwitches, {"-v"}, 2, kWrenfldBanner, "wrenfld: Unknown switch -v: did you mean -V, --version?" + more});
-  cases.push_back({&kWrenfldSwitches, {"/Z", "keep.txt"}, 2, kWrenfldBanner,
+  cases.push_back(
+      {&kWrenfldSwitches, {"-v"}, 2, kWrenfldBanner, "wrenfld: Unknown switch -v: did you mean -V, --version?" + more});
+  cases.push_back({&kWrenfldSwitches,
+                   {"/Z", "keep.txt"},
+                   2,
+                   kWrenfldBanner,
                    "wrenfld: Invalid switch(es)\nwrenfld: Unknown switch /Z: the message file comes first" + more});
-  cases.push_back({&kWrenfldSwitches, {"keep.txt", "/Z"}, 2, kWrenfldBanner,
+  cases.push_back({&kWrenfldSwitches,
+                   {"keep.txt", "/Z"},
+                   2,
+                   kWrenfldBanner,
                    "wrenfld: Invalid switch(es)\nwrenfld: Unknown switch /Z" + more});
-  cases.push_back({&kWrfdecSwitches, {"-f", "keep.txt"}, 2, "", "wrfdec: Unknown switch -f (wrfdec --help lists the switches).\n"});
+  cases.push_back(
+      {&kWrfdecSwitches, {"-f", "keep.txt"}, 2, "", "wrfdec: Unknown switch -f (wrfdec --help lists the switches).\n"});
   return cases;
 }
 
@@ -59,9 +70,11 @@ TEST(ProgramSwitches, HelpVersionAndUnknownSwitchesOfEveryProgram) {
     TempDir dir;
     WriteFile(dir / "keep.txt", "... a reply\n");
     WriteFile(dir / "WRENFLD.CFG", "DEFAULTTAGFILE keep.txt\n");
-    testing::ProgramRun run{std::string(c.program->name), c.arguments,
+    testing::ProgramRun run{std::string(c.program->name),
+                            c.arguments,
                             {"WRFCFG=" + (dir / "WRENFLD.CFG"), "HOME=" + dir.path(), "EDITOR=false", "VISUAL="},
-                            "", dir.path()};
+                            "",
+                            dir.path()};
     run.separateErrors = true;
     const testing::ProgramResult result = testing::Run(run);
     const std::string what = std::string(c.program->name) + " " + c.arguments[0];

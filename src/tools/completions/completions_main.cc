@@ -34,11 +34,12 @@ std::string Bash(const ProgramSwitches& p) {
     if (!s.longName.empty()) gnu += (gnu.empty() ? "" : " ") + std::string("--") + std::string(s.longName);
     if (!s.dos.empty() && s.dos[0] == '/') dos += (dos.empty() ? "" : " ") + std::string(s.dos);
     if (!s.argument.empty() && !forms.empty())
-      arguments += "    " + forms + ") " + (s.completes == Completes::kNothing ? "COMPREPLY=()" : BashFiles(s.completes)) +
-                   "; return ;;\n";
+      arguments += "    " + forms + ") " +
+                   (s.completes == Completes::kNothing ? "COMPREPLY=()" : BashFiles(s.completes)) + "; return ;;\n";
   }
   const std::string f = FunctionName(p);
-  std::string text = "# bash completion for " + std::string(p.name) + "; made from its switch table by wrf-completions.\n";
+  std::string text =
+      "# bash completion for " + std::string(p.name) + "; made from its switch table by wrf-completions.\n";
   text += f + "() {\n";
   text += "  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n";
   text += "  # \"--taglines=FILE\" reaches us as \"--taglines\" \"=\" \"FILE\".\n";
@@ -103,15 +104,19 @@ std::string Zsh(const ProgramSwitches& p) {
 
 std::string Fish(const ProgramSwitches& p) {
   const std::string c = "complete -c " + std::string(p.name);
-  std::string text = "# fish completion for " + std::string(p.name) + "; made from its switch table by wrf-completions.\n";
+  std::string text =
+      "# fish completion for " + std::string(p.name) + "; made from its switch table by wrf-completions.\n";
   for (const Switch& s : p.switches) {
     if (!s.shortName && s.longName.empty()) continue;
     std::string line = c;
     if (s.shortName) line += std::string(" -s ") + s.shortName;
     if (!s.longName.empty()) line += " -l " + std::string(s.longName);
-    if (s.completes == Completes::kTaglinesFile) line += " -r -a '(__fish_complete_suffix .tag)'";
-    else if (s.completes == Completes::kFile) line += " -r -F";
-    else if (!s.argument.empty()) line += " -r -f";
+    if (s.completes == Completes::kTaglinesFile)
+      line += " -r -a '(__fish_complete_suffix .tag)'";
+    else if (s.completes == Completes::kFile)
+      line += " -r -F";
+    else if (!s.argument.empty())
+      line += " -r -f";
     text += line + " -d " + Quoted(s.what) + "\n";
   }
   for (const Switch& s : p.switches)
