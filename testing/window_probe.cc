@@ -103,7 +103,7 @@ void Run(const Options& options) {
   NcursesDisplay display(video, run.state.standIns);
   TerminalMouse mouse(display);
   TerminalKeyboard keyboard(display, run.state.standIns, &mouse);
-  StdoutConsole terminal;
+  StdoutConsole terminal("window_probe");
   SystemClock clock;
   Random random = Random::FromClock();
   SystemMemory memory;

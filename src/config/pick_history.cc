@@ -1,6 +1,8 @@
 // The last random picks, kept across runs beside the counters file, so that a fair pick does not repeat them.
 #include "config/pick_history.h"
 
+#include "config/state_files.h"
+
 #include <algorithm>
 
 #include "base/fair_pick.h"
@@ -9,7 +11,9 @@
 namespace wrf {
 namespace {
 
-std::string HistoryPath(const Settings& settings) { return settings.configDirectory + kPickHistoryFileName; }
+std::string HistoryPath(const Settings& settings, StateUse use) {
+  return StateFilePath(kPickHistoryFileName, settings, use);
+}
 
 bool IsKind(char c) {
   return c == static_cast<char>(PickKind::kTagline) || c == static_cast<char>(PickKind::kAltList) ||
@@ -21,7 +25,7 @@ bool IsKind(char c) {
 PickHistory PickHistory::Read(const Settings& settings) {
   PickHistory history;
   files::TextReader reader;
-  if (reader.Open(HistoryPath(settings)) != files::kOk) return history;
+  if (reader.Open(HistoryPath(settings, StateUse::kRead)) != files::kOk) return history;
   std::string line;
   // Keys of any length: a kind letter and a 255-character tagline are 256 bytes.
   while (reader.ReadLine(line, std::string::npos))
@@ -52,7 +56,7 @@ void PickHistory::Add(PickKind kind, std::string_view key, std::size_t keep) {
 void PickHistory::Write(const Settings& settings) const {
   if (settings.dryRun) return;
   files::Replacement replacement;
-  if (replacement.Begin(HistoryPath(settings)) != files::kOk) return;
+  if (replacement.Begin(HistoryPath(settings, StateUse::kWrite)) != files::kOk) return;
   for (const Pick& pick : picks_) {
     replacement.out().Write(std::string(1, static_cast<char>(pick.kind)));
     replacement.out().WriteLine(pick.key);
@@ -62,7 +66,7 @@ void PickHistory::Write(const Settings& settings) const {
 
 LockedPickHistory::LockedPickHistory(const Settings& settings) : settings_(settings) {
   if (!settings.dryRun) {
-    const std::string path = HistoryPath(settings);
+    const std::string path = HistoryPath(settings, StateUse::kWrite);
     // The lock needs a file: an empty history is what a missing one reads as.
     files::ByteFile file;
     if (file.Open(path, files::ByteFile::Mode::kOpenOrCreate) == files::kOk) lock_.Acquire(path, nullptr, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/short_string.h"
+#include "config/state_files.h"
 #include "text/charset.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
@@ -79,7 +80,9 @@ std::string RecordText(std::string_view text, const StandIns& standIns) {
 
 }  // namespace
 
-std::string CountersFilePath(const Settings& settings) { return settings.configDirectory + kCountersFileName; }
+std::string CountersFilePath(const Settings& settings) {
+  return StateFilePath(kCountersFileName, settings, StateUse::kRead);
+}
 
 std::uint16_t UsageCount(std::string_view text, const Settings& settings, const StandIns& standIns) {
   if (!settings.countersEnabled) return 0;
@@ -113,7 +116,7 @@ std::uint16_t CountOf(const UsageCounts& counts, std::string_view text) {
 void CountUsage(std::string_view text, const Settings& settings, const StandIns& standIns) {
   if (!settings.countersEnabled || settings.dryRun) return;
   const std::string key = RecordText(text, standIns);
-  const std::string path = CountersFilePath(settings);
+  const std::string path = StateFilePath(kCountersFileName, settings, StateUse::kWrite);
   files::ByteFile file;
   // A file that exists but cannot be opened keeps its counts.
   if (file.Open(path, files::ByteFile::Mode::kOpenOrCreate) != files::kOk) return;

@@ -68,7 +68,9 @@ ProgramCommandServices InteractiveProgram::ProgramCommands() {
           }};
 }
 
-void InteractiveProgram::StartupScreen(const RunRecords& run) { wrf::StartupScreen(toolkit_.dialogs, run.options); }
+void InteractiveProgram::StartupScreen(const RunRecords& run) {
+  wrf::StartupScreen(toolkit_.dialogs, run.options, run.settings.consoleBrief);
+}
 
 void InteractiveProgram::PasswordPrompt(const std::string& password) { wrf::PasswordPrompt(toolkit_.dialogs, password); }
 
