@@ -83,7 +83,7 @@ std::vector<CrashScene> Scenes() {
   tearline.tearlineBlock = kTearline;
   scenes.push_back(tearline);
   CrashScene encoding = WrenfldScene("encoding step", "", "Hello\r\nWRF-BIN DATA.BIN\r\n");
-  encoding.files["DATA.BIN"] = std::string("\x00\x01\x02 some bytes \xFF\xFE", 18);
+  encoding.files["DATA.BIN"] = std::string("\x00\x01\x02 some bytes \xFF\xFE\x00", 18);
   scenes.push_back(encoding);
   CrashScene picks = WrenfldScene("counters and picks", "RANDOMMODE FAIR\r\nRANDOMRECENT 2\r\n", "Hello\r\n");
   picks.files["WRFPICKS.DAT"] = "TThe first quip\r\n";
@@ -127,7 +127,7 @@ std::vector<CrashScene> Scenes() {
 
   CrashScene encode;
   encode.name = "wrfenc";
-  encode.files = {{"DATA.BIN", std::string("\x00\x01\x02 some bytes \xFF\xFE", 18)}};
+  encode.files = {{"DATA.BIN", std::string("\x00\x01\x02 some bytes \xFF\xFE\x00", 18)}};
   encode.watched = {"DATA.WFD"};
   encode.run = [] {
     CapturedConsole console;

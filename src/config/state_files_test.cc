@@ -14,7 +14,7 @@ namespace {
 using testing::TempDir;
 
 EnvironmentLookup Lookup(std::map<std::string, std::string> variables) {
-  return [variables](std::string_view name) {
+  return [variables = std::move(variables)](std::string_view name) {
     auto it = variables.find(std::string(name));
     return it == variables.end() ? std::string() : it->second;
   };

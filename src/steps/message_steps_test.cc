@@ -743,7 +743,7 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
   const std::string block = "--- R 1\n * Origin: x\n";
   const std::string tagged = head + Lines({"", "... Q", "___ Wrenfold v1.58"}, "\n");
   auto message = [](std::string bytes) {
-    return [bytes](const TempDir& dir, RunState&) { WriteFile(dir / "m", bytes); };
+    return [bytes = std::move(bytes)](const TempDir& dir, RunState&) { WriteFile(dir / "m", bytes); };
   };
   auto writeTagline = [](RunState& state, Ui& ui, bool importMode) {
     TaglineList list = ListOf({{"Q", TaglineKind::kNormal}});

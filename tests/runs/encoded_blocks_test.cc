@@ -74,7 +74,7 @@ TEST(EncodedBlocksInReplies, MarkersInsideABlockAreData) {
     std::string carried;        // the carried file
     std::string dataLine;       // a line of its block
     std::string before;         // reply text before the block
-    std::string end = "";       // what the run writes after the tagline's lines
+    std::string end{};          // what the run writes after the tagline's lines
   };
   const std::string filler(26, 'x');
   const Case cases[] = {

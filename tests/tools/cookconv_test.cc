@@ -71,7 +71,7 @@ TEST(CookconvProgram, UsageAndMissingInput) {
 // lines, each line cut to 255 bytes.
 std::vector<Lines> CookiesOf(const std::string& text) {
   std::vector<Lines> cookies(1);
-  for (std::string line : SplitLines(text, "\n")) {
+  for (const std::string& line : SplitLines(text, "\n")) {
     if (line.empty()) {
       if (!cookies.back().empty()) cookies.emplace_back();
       continue;
