@@ -109,7 +109,7 @@ void Run(const Options& options) {
   SystemMemory memory;
   NullAudio audio;
   // The window stack and the line editor as wrenfld has them.
-  InteractiveProgram program({video, display, keyboard, mouse, terminal, clock, random, memory, audio}, run);
+  InteractiveProgram program({{video, display, keyboard, mouse, terminal, clock, random, memory}, audio}, run);
   Crt& crt = program.crt();
   WindowStack& windows = program.windows();
   LineEditor& editor = program.editor();
