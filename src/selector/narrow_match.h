@@ -29,7 +29,12 @@ class WordFinder {
   bool In(std::string_view text) const;
 
  private:
-  bool At(std::string_view text, std::size_t at) const;
+  bool At(std::string_view text, std::size_t at, std::size_t from) const;
+  bool InNarrow(std::string_view text) const;
+#if defined(__SSE2__)
+  static constexpr std::size_t kWideStarts = 16;
+  bool InWide(std::string_view text) const;
+#endif
 
   std::string word_;
   // The word's first byte and its capital, and the same of its second byte, in all eight bytes.

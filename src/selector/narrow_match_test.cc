@@ -49,18 +49,37 @@ TEST(NarrowMatch, TextsHoldingEveryWord) {
   for (const Case& c : cases) EXPECT_EQ(HoldsAll(c.text, c.filter), c.holds) << c.name;
 }
 
-// Eight bytes at a time: a match at every place of a text longer than two
-// steps, and a near miss, found or not found alike.
+// Many bytes at a time, then the last starts again in a chunk of their own:
+// a match at every place of texts around and past a chunk's length, and a
+// near miss, found or not found alike. Words of one, two and three bytes, and
+// one of the code page's letters, whose stand-in pairs are looked at too.
 TEST(NarrowMatch, EveryPlaceOfALongText) {
-  for (std::size_t length = 2; length <= 40; ++length) {
-    for (std::size_t at = 0; at + 2 <= length; ++at) {
-      std::string text(length, 'x');
-      text[at] = 'Q';
-      text[at + 1] = 'z';
-      EXPECT_TRUE(WordFinder("qz").In(text)) << length << " at " << at;
-      EXPECT_FALSE(WordFinder("qy").In(text)) << length << " at " << at;
-      text[at + 1] = 'x';
-      EXPECT_FALSE(WordFinder("qz").In(text)) << length << " at " << at;
+  struct Case {
+    const char* name;
+    std::string word;    // folded, as the filter makes it
+    std::string stored;  // the word as the text holds it
+    std::string nearMiss;
+  } cases[] = {
+      {"one byte", "q", "Q", "y"},
+      {"two bytes", "qz", "Qz", "qy"},
+      {"three bytes", "qzv", "QZv", "qzw"},
+      {"a letter of the code page", "\x84q", "\x8EQ", "\x84y"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length = c.word.size(); length <= 70; ++length) {
+      for (std::size_t at = 0; at + c.word.size() <= length; ++at) {
+        std::string text(length, 'x');
+        text.replace(at, c.stored.size(), c.stored);
+        EXPECT_TRUE(WordFinder(c.word).In(text)) << c.name << ": " << length << " at " << at;
+        EXPECT_FALSE(WordFinder(c.nearMiss).In(text)) << c.name << ": " << length << " at " << at;
+        if (at > 0 && c.word[0] != 'q') {
+          // The same bytes behind a control byte are a stand-in pair: no match starts there.
+          text[at - 1] = '\x01';
+          EXPECT_FALSE(WordFinder(c.word).In(text)) << c.name << ", after a lead: " << length << " at " << at;
+        }
+        text.resize(at + c.word.size() - 1);
+        EXPECT_FALSE(WordFinder(c.word).In(text)) << c.name << ", cut short: " << length << " at " << at;
+      }
     }
   }
 }
