@@ -164,6 +164,26 @@ bool WordFinder::InWide(std::string_view text) const {
   const __m128i otherFirst = _mm_set1_epi64x(static_cast<long long>(otherFirst_));
   const __m128i second = _mm_set1_epi64x(static_cast<long long>(second_));
   const __m128i otherSecond = _mm_set1_epi64x(static_cast<long long>(otherSecond_));
+  auto flags = [&](std::size_t at) {
+    const char* bytes = text.data() + at;
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, otherFirst));
+    if (twoBytes) {
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+      hits = _mm_and_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(next, second), _mm_cmpeq_epi8(next, otherSecond)));
+    }
+    return hits;
+  };
+  if (flagsSuffice) {
+    // Four chunks, the later ones drawn back to end with the starts: a
+    // tagline of up to 64 starts is looked at whole without a branch.
+    const std::size_t lastChunk = starts - kWideStarts;
+    __m128i any = _mm_or_si128(
+        _mm_or_si128(flags(0), flags(std::min<std::size_t>(16, lastChunk))),
+        _mm_or_si128(flags(std::min<std::size_t>(32, lastChunk)), flags(std::min<std::size_t>(48, lastChunk))));
+    for (std::size_t at = 64; at < starts; at += kWideStarts) any = _mm_or_si128(any, flags(std::min(at, lastChunk)));
+    return _mm_movemask_epi8(any) != 0;
+  }
   for (std::size_t at = 0;;) {
     const char* bytes = text.data() + at;
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));

@@ -39,9 +39,8 @@ class WordFinder {
   std::string word_;
   // The word's first byte and its capital, and the same of its second byte, in all eight bytes.
   std::uint64_t first_, otherFirst_, second_, otherSecond_;
-  bool ascii_;                        // no byte of 80h and above: no stand-in pair can meet it
+  bool ascii_;  // no byte of 80h and above: no stand-in pair can meet it
 };
-
 
 // The bytes of `text` that belong to an occurrence of one of `foldedWords`:
 // what the list draws in the colour of a match. Bytes past 255 are never marked.

@@ -31,10 +31,23 @@ TEST(NarrowMatch, TextsHoldingEveryWord) {
       {"blanks between and around", "  wren    dawn ", "wren at dawn", true},
       {"a longer word than the text", "wrenfold", "wren", false},
       {"E acute: the capital typed, the small letter stored", "caf\x90", "Le caf\x82 noir", true},
-      {"A umlaut: small and capital are one letter", "\x84", "\x8E" "rger", true},
-      {"C cedilla: a word the text lacks", "\x80" "a", "gar\x87" "on", false},
+      {"A umlaut: small and capital are one letter", "\x84",
+       "\x8E"
+       "rger",
+       true},
+      {"C cedilla: a word the text lacks",
+       "\x80"
+       "a",
+       "gar\x87"
+       "on",
+       false},
       {"C cedilla: small typed, capital stored", "\x87on", "GAR\x80ON", true},
-      {"N tilde", "ma\xA4" "ana", "MA\xA5" "ANA", true},
+      {"N tilde",
+       "ma\xA4"
+       "ana",
+       "MA\xA5"
+       "ANA",
+       true},
       {"Greek capital sigma and small sigma", "\xE4", "\xE5", true},
       {"an accent is not its base letter", "a", "\x85 \x83", false},
       {"words may stand side by side", "x y", "xy", true},
@@ -66,7 +79,7 @@ TEST(NarrowMatch, EveryPlaceOfALongText) {
       {"a letter of the code page", "\x84q", "\x8EQ", "\x84y"},
   };
   for (const Case& c : cases) {
-    for (std::size_t length = c.word.size(); length <= 70; ++length) {
+    for (std::size_t length = c.word.size(); length <= 90; ++length) {
       for (std::size_t at = 0; at + c.word.size() <= length; ++at) {
         std::string text(length, 'x');
         text.replace(at, c.stored.size(), c.stored);
@@ -88,9 +101,9 @@ TEST(NarrowMatch, FoldedBytes) {
   struct Case {
     unsigned char byte, folded;
   } cases[] = {
-      {'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'@', '@'}, {'[', '['},  {0x80, 0x87}, {0x9A, 0x81}, {0x90, 0x82},
-      {0x8E, 0x84}, {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}, {0xE4, 0xE5}, {0xE8, 0xED}, {0x83, 0x83},
-      {0xE1, 0xE1}, {0xCD, 0xCD}, {0x01, 0x01},
+      {'A', 'a'},   {'Z', 'z'},   {'a', 'a'},   {'@', '@'},   {'[', '['},   {0x80, 0x87}, {0x9A, 0x81},
+      {0x90, 0x82}, {0x8E, 0x84}, {0x8F, 0x86}, {0x92, 0x91}, {0x99, 0x94}, {0xA5, 0xA4}, {0xE4, 0xE5},
+      {0xE8, 0xED}, {0x83, 0x83}, {0xE1, 0xE1}, {0xCD, 0xCD}, {0x01, 0x01},
   };
   for (const Case& c : cases) EXPECT_EQ(FoldedByte(c.byte), c.folded) << static_cast<int>(c.byte);
 }
@@ -100,11 +113,7 @@ TEST(NarrowMatch, FilterWords) {
     const char* filter;
     std::vector<std::string> words;
   } cases[] = {
-      {"", {}},
-      {"   ", {}},
-      {"Wren", {"wren"}},
-      {" wren  FOLD ", {"wren", "fold"}},
-      {"wren wren", {"wren", "wren"}},
+      {"", {}}, {"   ", {}}, {"Wren", {"wren"}}, {" wren  FOLD ", {"wren", "fold"}}, {"wren wren", {"wren", "wren"}},
   };
   for (const Case& c : cases) EXPECT_EQ(FilterWords(c.filter), c.words) << '"' << c.filter << '"';
 }

@@ -10,9 +10,7 @@
 namespace wrf {
 namespace {
 
-bool IsMerge(const TaglineList& list, std::size_t entry) {
-  return list.entries[entry - 1].kind == TaglineKind::kMerge;
-}
+bool IsMerge(const TaglineList& list, std::size_t entry) { return list.entries[entry - 1].kind == TaglineKind::kMerge; }
 
 // The entries of from[begin, end) (whole groups, in order) whose group holds
 // `words`, written from `kept` on; answers how many.
