@@ -34,6 +34,12 @@ std::size_t GroupsHoldingIn(const TaglineList& list, const Entries& from, std::s
 constexpr std::size_t kEntriesPerThread = 50000;
 constexpr unsigned kThreadsMax = 8;
 
+// Asked once: the count is read from the system's files each time.
+unsigned ProcessorCount() {
+  static const unsigned count = std::max(std::thread::hardware_concurrency(), 1u);
+  return count;
+}
+
 // The entries of `from` whose group holds `words`, in order; `scratch` is
 // room for them all, kept from key to key. A long list is cut into parts at
 // group starts, each looked at by a thread of its own.
@@ -43,7 +49,7 @@ std::vector<std::uint32_t> GroupsHolding(const TaglineList& list, const Entries&
   const std::size_t size = from.size();
   if (scratch.size() < size) scratch.resize(size);
   const std::size_t parts = std::min<std::size_t>(
-      {size / kEntriesPerThread + 1, std::max(std::thread::hardware_concurrency(), 1u), kThreadsMax});
+      {size / kEntriesPerThread + 1, ProcessorCount(), kThreadsMax});
   std::vector<std::size_t> cuts = {0};
   for (std::size_t part = 1; part < parts; ++part) {
     std::size_t cut = std::max(size * part / parts, cuts.back());
