@@ -31,7 +31,7 @@ std::size_t GroupsHoldingIn(const TaglineList& list, const Entries& from, std::s
 }
 
 // Below this many entries one thread is quicker than starting others.
-constexpr std::size_t kEntriesPerThread = 50000;
+constexpr std::size_t kEntriesPerThread = 20000;
 constexpr unsigned kThreadsMax = 8;
 
 // Asked once: the count is read from the system's files each time.
