@@ -185,16 +185,7 @@ bool WordFinder::InWide(std::string_view text) const {
     return _mm_movemask_epi8(any) != 0;
   }
   for (std::size_t at = 0;;) {
-    const char* bytes = text.data() + at;
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, otherFirst));
-    if (twoBytes) {
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
-      hits = _mm_and_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(next, second), _mm_cmpeq_epi8(next, otherSecond)));
-    }
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (mask != 0 && flagsSuffice) return true;
-    for (; mask != 0; mask &= mask - 1)
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(flags(at))); mask != 0; mask &= mask - 1)
       if (At(text, at + static_cast<std::size_t>(__builtin_ctz(mask)), checkedFrom)) return true;
     if (at + kWideStarts == starts) return false;
     at = std::min(at + kWideStarts, starts - kWideStarts);
