@@ -22,7 +22,7 @@
 
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
-#include "bench/made_up_lines.h"
+#include "made_up_lines.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/made_up_lines.h"
+#include "made_up_lines.h"
 #include "selector/narrowed_list.h"
 
 namespace wrf {

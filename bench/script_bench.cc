@@ -64,8 +64,9 @@ void BM_RunScript(benchmark::State& state) {
   testing::FakeUi ui;
   FakeClock clock;
   CapturedConsole console;
+  StandIns standIns;
   for (auto _ : state) {
-    ScriptContext context{settings, options, info, ui, clock, console};
+    ScriptContext context{settings, options, info, ui, clock, console, standIns};
     RunScript(script.path(), context);
     benchmark::DoNotOptimize(settings.taglinesFile);
     ui.events.clear();

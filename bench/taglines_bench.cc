@@ -25,6 +25,7 @@ class SilentUi : public Ui {
   void OpenNotice(const NoticeSpec&) override {}
   void CloseNotice() override {}
   void ErrorBox(std::string_view) override {}
+  void NoticeBox(std::string_view) override {}
   [[noreturn]] void FatalExit() override { std::abort(); }
   char Ask(const QuestionSpec&) override { return 'N'; }
   PromptAnswer Prompt(const PromptSpec&) override { return {}; }

@@ -9,16 +9,16 @@ set(CPACK_PACKAGE_CONTACT "${WRF_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "taglines for the replies you write in a mail reader")
 set(CPACK_PACKAGE_DESCRIPTION "Wrenfold puts a tagline under each reply you write in a mail
 client or an offline mail reader: pick one in a full-screen selector, or let
-it choose one at random. The wrfedit hook runs it from NeoMutt, Mutt, slrn
-or MultiMail. Companion programs convert fortune files, collect taglines and
+it choose one at random. The wrfedit hook runs it from NeoMutt, Mutt, aerc,
+alot, slrn, tin or MultiMail, and wrenfld --print gives a signature command
+its tagline. Companion programs convert fortune files, collect taglines and
 carry files in messages as text.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION mail)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Sound: wrenfld loads ALSA's library when it first plays one, and is silent without it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2")
+# Sound: the helper in libexec/wrenfold links ALSA's library, which shlibdeps makes a dependency.
 set(CPACK_STRIP_FILES ON)
 
 # The Debian changelog of the package itself (the project's own changes are NEWS.md, installed as

@@ -91,10 +91,11 @@ function(wrf_tests name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS "${ARG_LABELS}")
 endfunction()
 
-# The include root of the test helpers and the program tests: it holds only testing/ and tests/.
+# The include root of the test helpers, the program tests and the benchmarks: it holds only
+# testing/, tests/ and bench/.
 set(WRF_TESTING_ROOT ${PROJECT_BINARY_DIR}/layers/_testing)
 file(MAKE_DIRECTORY ${WRF_TESTING_ROOT})
-foreach(folder testing tests)
+foreach(folder testing tests bench)
   if(NOT EXISTS ${WRF_TESTING_ROOT}/${folder})
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${WRF_TESTING_ROOT}/${folder} SYMBOLIC)
   endif()

@@ -10,22 +10,14 @@ namespace wrf::testing {
 // InteractiveProgram assembles from them. The start-up screen is left out,
 // so a test begins on a blank screen: the rig takes the full screen and finds
 // the mouse as the start-up would.
-struct ProgramRig {
+struct ProgramRig : HeadlessDevices {
   ProgramRig();
 
-  Video video;
-  CapturedConsole terminal;
-  FakeMemory memory{1 << 30};
-  RecordingDisplay display{video};
-  FakeClock clock;
-  ScriptedKeyboard keyboard{&display, &clock};
-  FakeMouse mouseDevice;
-  Random random{7};
   CaptureAudio audio;
   RunRecords run;
   Settings& settings = run.settings;
   RunOptions& options = run.options;
-  InteractiveProgram program{{video, display, keyboard, mouseDevice, terminal, clock, random, memory, audio}, run};
+  InteractiveProgram program{{Devices(), audio}, run};
   Crt& crt = program.crt();
   WindowStack& windows = program.windows();
   MouseServices& mouse = program.mouse();

@@ -77,10 +77,14 @@ ProgramResult Run(const ProgramRun& run) {
   };
   for (char** e = environ; *e; ++e) {
     // The child must not find a configuration by accident; an extra entry replaces the inherited one.
-    if (std::strncmp(*e, "WRFCFG=", 7) == 0 || overridden(*e)) continue;
+    if (std::strncmp(*e, "WRFCFG=", 7) == 0 || std::strncmp(*e, "XDG_STATE_HOME=", 15) == 0 || overridden(*e))
+      continue;
     env.emplace_back(*e);
   }
   for (const auto& extra : run.environment) env.push_back(extra);
+  // Kept files go beside the configuration unless a test names a state place:
+  // no directory can be made under /dev/null, so the user's own stays untouched.
+  if (!overridden("XDG_STATE_HOME=")) env.push_back("XDG_STATE_HOME=/dev/null/state");
   // Made before the fork: a child of a process with other threads may not
   // allocate, as another thread may have held the allocator's lock.
   std::vector<char*> argv{path.data()};
@@ -90,15 +94,16 @@ ProgramResult Run(const ProgramRun& run) {
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
-  int in[2], out[2];
+  int in[2], out[2], err[2] = {-1, -1};
   if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (run.separateErrors && ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid == 0) {
     ::setsid();  // no controlling terminal: /dev/tty cannot be opened
     ::dup2(in[0], 0);
     ::dup2(out[1], 1);
-    ::dup2(out[1], 2);
+    ::dup2(run.separateErrors ? err[1] : out[1], 2);
     if (user && ::geteuid() == 0 &&
         (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
       ::_exit(125);
@@ -108,6 +113,7 @@ ProgramResult Run(const ProgramRun& run) {
   }
   ::close(in[0]);
   ::close(out[1]);
+  if (err[1] >= 0) ::close(err[1]);
   ProgramResult result;
   std::size_t inputSent = 0;
   if (run.input.empty()) {
@@ -115,18 +121,24 @@ ProgramResult Run(const ProgramRun& run) {
     in[1] = -1;
   }
   ::fcntl(out[0], F_SETFL, O_NONBLOCK);
+  if (err[0] >= 0) ::fcntl(err[0], F_SETFL, O_NONBLOCK);
   if (in[1] >= 0) ::fcntl(in[1], F_SETFL, O_NONBLOCK);
-  for (;;) {
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-    int n = ::poll(fds, in[1] >= 0 ? 2 : 1, 30000);
+  // Reads what is there; false once the pipe is closed.
+  auto drain = [](int& fd, std::string& into) {
+    char buffer[4096];
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) into.append(buffer, static_cast<std::size_t>(got));
+    if (got > 0 || (got < 0 && errno == EAGAIN)) return;
+    ::close(fd);
+    fd = -1;
+  };
+  while (out[0] >= 0 || err[0] >= 0) {
+    pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+    int n = ::poll(fds, 3, 30000);
     if (n <= 0) break;
-    if (fds[0].revents) {
-      char buffer[4096];
-      ssize_t got = ::read(out[0], buffer, sizeof buffer);
-      if (got > 0) result.output.append(buffer, static_cast<std::size_t>(got));
-      else if (got == 0 || errno != EAGAIN) break;
-    }
-    if (in[1] >= 0 && fds[1].revents) {
+    if (fds[0].revents) drain(out[0], result.output);
+    if (fds[1].revents) drain(err[0], result.errors);
+    if (in[1] >= 0 && fds[2].revents) {
       ssize_t sent = ::write(in[1], run.input.data() + inputSent, run.input.size() - inputSent);
       if (sent > 0) inputSent += static_cast<std::size_t>(sent);
       if (sent < 0 || inputSent == run.input.size()) {
@@ -135,8 +147,8 @@ ProgramResult Run(const ProgramRun& run) {
       }
     }
   }
-  if (in[1] >= 0) ::close(in[1]);
-  ::close(out[0]);
+  for (int fd : {in[1], out[0], err[0]})
+    if (fd >= 0) ::close(fd);
   int status = 0;
   ::waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -11,7 +11,8 @@ namespace wrf::testing {
 
 struct ProgramResult {
   int exitCode = -1;   // -1 when the program was ended by a signal
-  std::string output;  // standard output and standard error, interleaved
+  std::string output;  // standard output, and standard error interleaved unless separated
+  std::string errors;  // standard error when the run separated it
   // The output split at line ends (CR LF or LF), without them.
   std::vector<std::string> Lines() const;
   // True when some line begins with `text`.
@@ -26,6 +27,8 @@ struct ProgramRun {
   std::string directory;                 // working directory; empty for the current one
   // As UnprivilegedUser() rather than as root: permissions bind it.
   bool unprivileged = false;
+  // Standard error into ProgramResult::errors instead of the output.
+  bool separateErrors = false;
 };
 
 struct UserIds {

@@ -31,7 +31,9 @@ int MillisecondsLeft(Clock::time_point deadline) {
 // sanitizers and the shell's basics need; nothing else leaks in. An extra
 // entry replaces one of these with the same name.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& extra) {
-  std::vector<std::string> environment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "ESCDELAY=25"};
+  // XDG_STATE_HOME: the kept files go beside the configuration, never into the user's own state place.
+  std::vector<std::string> environment = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "ESCDELAY=25",
+                                          "XDG_STATE_HOME=/dev/null/state"};
   for (const char* name : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
     if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
   for (const std::string& entry : extra) {

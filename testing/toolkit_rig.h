@@ -22,10 +22,10 @@ struct ScreenRig {
   ScreenServices screen{video, crt, display};
 };
 
-// The devices, then the records the toolkit reads, then the toolkit. The rig
-// takes the full screen and finds the mouse as a program's start-up would.
-struct ToolkitRig {
-  ToolkitRig();
+// The machine without a terminal that the rigs build on: scripted keys and
+// mouse, a recording display, a clock that moves when told, plenty of memory.
+struct HeadlessDevices {
+  ToolkitDevices Devices() { return {video, display, keyboard, mouseDevice, terminal, clock, random, memory}; }
 
   Video video;
   CapturedConsole terminal;
@@ -35,10 +35,17 @@ struct ToolkitRig {
   ScriptedKeyboard keyboard{&display, &clock};
   FakeMouse mouseDevice;
   Random random{7};
+};
+
+// The devices, then the records the toolkit reads, then the toolkit. The rig
+// takes the full screen and finds the mouse as a program's start-up would.
+struct ToolkitRig : HeadlessDevices {
+  ToolkitRig();
+
   Settings settings;
   RunOptions options;
   StandIns standIns;
-  Toolkit toolkit{{video, display, keyboard, mouseDevice, terminal, clock, random, memory}, settings, options, standIns};
+  Toolkit toolkit{Devices(), settings, options, standIns};
   Crt& crt = toolkit.crt;
   WindowStack& windows = toolkit.windows;
   MouseServices& mouse = toolkit.mouse;

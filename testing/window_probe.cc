@@ -103,13 +103,13 @@ void Run(const Options& options) {
   NcursesDisplay display(video, run.state.standIns);
   TerminalMouse mouse(display);
   TerminalKeyboard keyboard(display, run.state.standIns, &mouse);
-  StdoutConsole terminal;
+  StdoutConsole terminal("window_probe");
   SystemClock clock;
   Random random = Random::FromClock();
   SystemMemory memory;
   NullAudio audio;
   // The window stack and the line editor as wrenfld has them.
-  InteractiveProgram program({video, display, keyboard, mouse, terminal, clock, random, memory, audio}, run);
+  InteractiveProgram program({{video, display, keyboard, mouse, terminal, clock, random, memory}, audio}, run);
   Crt& crt = program.crt();
   WindowStack& windows = program.windows();
   LineEditor& editor = program.editor();

@@ -15,7 +15,7 @@ using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 
 EnvironmentLookup Environment(std::map<std::string, std::string> values) {
-  return [values](std::string_view name) {
+  return [values = std::move(values)](std::string_view name) {
     auto it = values.find(std::string(name));
     return it == values.end() ? std::string() : it->second;
   };

@@ -2,6 +2,7 @@
 #include "config/configuration.h"
 
 #include <algorithm>
+#include <cctype>
 #include <vector>
 
 #include "base/short_string.h"
@@ -10,6 +11,7 @@
 #include "config/xlat_char_line.h"
 #include "base/path_ops.h"
 #include "config/pick_history.h"
+#include "config/state_files.h"
 #include "platform/crash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -295,6 +297,7 @@ constexpr Keyword kKeywords[] = {
     {"CHARSET", SetCharset<&Settings::charset>},
     {"REPLYCHARSET", SetCharset<&Settings::replyCharset>},
     {"TYPETONARROW", TypeToNarrow},
+    {"CONSOLE", [](const ConfigLine& l, Reading& r) { r.settings.consoleBrief = UpperCase(l.word2) == "BRIEF"; }},
 };
 
 // ---- What --check-config and the trace say about a line: a check for each
@@ -308,6 +311,7 @@ struct Check {
 };
 
 constexpr char kOutOfRange[] = "value out of range";
+constexpr std::string_view kFileNotFound = "file not found";
 
 // The file the line names, as the run will open it, must be there.
 template <std::string ConfigLine::*word>
@@ -316,12 +320,51 @@ std::string FileThere(const ConfigLine& l, const Reading& r) {
   if (written.empty()) return "file name missing";
   const std::string name = r.Name(written);
   if (IsReservedName(name) || files::IsNullDevice(name) || files::Exists(name)) return {};
-  return "file not found";
+  return std::string(kFileNotFound);
+}
+
+// Decimal digits with an optional sign, or "$" and hexadecimal digits: what
+// ReadNumber reads as written rather than as 0.
+bool IsNumberText(std::string_view word) {
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) word.remove_prefix(1);
+  const bool hex = word.starts_with('$');
+  if (hex) word.remove_prefix(1);
+  return !word.empty() && std::all_of(word.begin(), word.end(), [hex](char c) {
+    return hex ? std::isxdigit(static_cast<unsigned char>(c)) != 0 : std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
 }
 
 template <std::int32_t lowest, std::int32_t highest>
 std::string NumberIn(const ConfigLine& l, const Reading&) {
+  if (l.word2.empty()) return "value missing";
+  if (!IsNumberText(l.word2)) return "not a number: " + l.word2;
   return l.number2 < lowest || l.number2 > highest ? kOutOfRange : std::string();
+}
+
+// The value must be one of `T::kValues` (upper case compared).
+template <typename T>
+std::string OneOf(const ConfigLine& l, const Reading&) {
+  const std::string value = UpperCase(l.word2);
+  if (std::find(std::begin(T::kValues), std::end(T::kValues), value) != std::end(T::kValues)) return {};
+  std::string list;
+  for (std::string_view v : T::kValues) list += (list.empty() ? "" : ", ") + std::string(v);
+  return (l.word2.empty() ? std::string("value missing") : "unknown value " + l.word2) + " (one of " + list + ")";
+}
+struct RandomModes {
+  static constexpr std::string_view kValues[] = {"FAIR"};
+};
+struct ConsoleModes {
+  static constexpr std::string_view kValues[] = {"BRIEF", "FULL"};
+};
+struct CharsetNames {
+  static constexpr std::string_view kValues[] = {"AUTO", "CP437", "UTF-8", "UTF8"};
+};
+struct OnOff {
+  static constexpr std::string_view kValues[] = {"OFF", "ON"};
+};
+
+std::string PasswordCheck(const ConfigLine& l, const Reading&) {
+  return l.rest.find_first_not_of(' ') == std::string::npos ? "password missing: the line sets none" : std::string();
 }
 
 std::string AltListCheck(const ConfigLine& l, const Reading& r) {
@@ -334,11 +377,6 @@ std::string XlatCharCheck(const ConfigLine& l, const Reading&) {
   if (l.word2.empty() || l.word3.empty()) return "value missing";
   auto isCode = [](std::int32_t n) { return n >= 0 && n <= 255; };
   return isCode(l.number2) && isCode(l.number3) ? std::string() : kOutOfRange;
-}
-
-std::string OnOrOff(const ConfigLine& l, const Reading&) {
-  const std::string word = UpperCase(l.word2);
-  return word == "ON" || word == "OFF" ? std::string() : "value must be ON or OFF";
 }
 
 constexpr Check kChecks[] = {
@@ -363,7 +401,12 @@ constexpr Check kChecks[] = {
     {"RANDOMQUOTEFILE", FileThere<&ConfigLine::word2>},
     {"RANDOMSIGNFILE", FileThere<&ConfigLine::word2>},
     {"RANDOMRECENT", NumberIn<0, kRandomRecentMax>},
-    {"TYPETONARROW", OnOrOff},
+    {"TYPETONARROW", OneOf<OnOff>},
+    {"RANDOMMODE", OneOf<RandomModes>},
+    {"CONSOLE", OneOf<ConsoleModes>},
+    {"CHARSET", OneOf<CharsetNames>},
+    {"REPLYCHARSET", OneOf<CharsetNames>},
+    {"PASSWORD", PasswordCheck},
 };
 
 const Keyword* FindKeyword(std::string_view key) {
@@ -372,8 +415,18 @@ const Keyword* FindKeyword(std::string_view key) {
   return keyword == std::end(kKeywords) ? nullptr : &*keyword;
 }
 
+// Blanks the reader takes otherwise than a reader of the file would think.
+// CUSTOMLINE is the one keyword whose second blank is its documented separator.
+std::string BlanksProblem(std::string_view line, std::string_view key) {
+  if (key != "CUSTOMLINE" && line.size() > key.size() + 1 && line.substr(key.size(), 2) == "  " &&
+      line.find_first_not_of(' ', key.size()) != std::string_view::npos)
+    return "two blanks after the keyword: the value would begin with a blank";
+  return {};
+}
+
 // What is wrong with a line whose keyword is known, after its effect.
-std::string CheckLine(std::string_view key, const ConfigLine& parts, const Reading& reading) {
+std::string CheckLine(std::string_view line, std::string_view key, const ConfigLine& parts, const Reading& reading) {
+  if (std::string blanks = BlanksProblem(line, key); !blanks.empty()) return blanks;
   for (const Check& check : kChecks)
     if (check.keyword == key) return check.check(parts, reading);
   return {};
@@ -387,14 +440,18 @@ void ApplyLine(std::string_view line, Reading& reading, std::string* problem) {
   const Keyword* keyword = FindKeyword(key);
   if (keyword == nullptr) {
     if (problem == nullptr || line.find_first_not_of(' ') == std::string_view::npos) return;
-    *problem = key.empty() ? "line begins with a blank" : "unknown keyword " + key;
+    const std::size_t tab = key.find('\t');
+    if (tab != std::string::npos && FindKeyword(std::string_view(key).substr(0, tab)) != nullptr)
+      *problem = "a tab after the keyword: only a blank separates it from its value";
+    else
+      *problem = key.empty() ? "line begins with a blank" : "unknown keyword " + key;
     return;
   }
   ConfigLine parts{SecondWord(line), ThirdWord(line), RestOfLine(line), 0, 0, WholeRestOfLine(line)};
   parts.number2 = ReadNumber(parts.word2);
   parts.number3 = ReadNumber(parts.word3);
   keyword->effect(parts, reading);
-  if (problem != nullptr) *problem = CheckLine(key, parts, reading);
+  if (problem != nullptr) *problem = CheckLine(line, key, parts, reading);
 }
 
 void PickAtRandom(const std::vector<std::string>& candidates, PickKind kind, const Settings& settings,
@@ -485,12 +542,13 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
   files::TextReader reader;
   if (reader.Open(path) != files::kOk) {
     // On the console the next line says where the file was looked for and how to start.
-    if (services.ui.quiet()) services.ui.QuietLine("Cannot open " + path + "!");
+    if (services.ui.quiet()) services.ui.QuietWarning("Cannot open " + path + "!");
     else services.ui.ErrorBox("Cannot open " + path + "!");
-    services.ui.QuietLine(MissingConfigurationHint(fileName, services.places));
+    services.ui.QuietWarning(MissingConfigurationHint(fileName, services.places));
     services.ui.FatalExit();
   }
   settings.configDirectory = DirectoryWithSeparator(files::ResolvePath(path));
+  settings.stateDirectory = UserStateDirectory(services.places.environment);
 
   Reading reading{settings, options, services.memory, services.places.environment, {}, {}, false, false};
   std::vector<std::string> problems;
@@ -515,6 +573,12 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
   if (options.randomQuote && !reading.quoteChosen)
     PickAtRandom(reading.randomQuotes, PickKind::kQuote, settings, settings.quoteFile, services.random);
   return problems;
+}
+
+std::size_t SilentProblems(const std::vector<std::string>& problems) {
+  return static_cast<std::size_t>(std::count_if(problems.begin(), problems.end(), [](const std::string& problem) {
+    return !std::string_view(problem).ends_with(std::string(": ") + std::string(kFileNotFound));
+  }));
 }
 
 bool IsConfigurationKeyword(std::string_view key) { return FindKeyword(key) != nullptr; }

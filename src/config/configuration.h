@@ -73,6 +73,10 @@ struct ConfigurationServices {
 std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunOptions& options, Settings& settings,
                                            const ConfigurationServices& services, bool listProblems = false);
 
+// The problems a run does not report by itself when it meets them: all but a
+// file that is not there, which the run names when it opens it.
+std::size_t SilentProblems(const std::vector<std::string>& problems);
+
 // True for a keyword the reader knows, given in upper case.
 bool IsConfigurationKeyword(std::string_view key);
 // Every keyword the reader knows, in upper case (for the manual's test).

@@ -1,6 +1,8 @@
 // The last random picks, kept across runs beside the counters file, so that a fair pick does not repeat them.
 #include "config/pick_history.h"
 
+#include "config/state_files.h"
+
 #include <algorithm>
 
 #include "base/fair_pick.h"
@@ -9,7 +11,9 @@
 namespace wrf {
 namespace {
 
-std::string HistoryPath(const Settings& settings) { return settings.configDirectory + kPickHistoryFileName; }
+std::string HistoryPath(const Settings& settings, StateUse use) {
+  return StateFilePath(kPickHistoryFileName, settings, use);
+}
 
 bool IsKind(char c) {
   return c == static_cast<char>(PickKind::kTagline) || c == static_cast<char>(PickKind::kAltList) ||
@@ -21,9 +25,10 @@ bool IsKind(char c) {
 PickHistory PickHistory::Read(const Settings& settings) {
   PickHistory history;
   files::TextReader reader;
-  if (reader.Open(HistoryPath(settings)) != files::kOk) return history;
+  if (reader.Open(HistoryPath(settings, StateUse::kRead)) != files::kOk) return history;
   std::string line;
-  while (reader.ReadLine(line))
+  // Keys of any length: a kind letter and a 255-character tagline are 256 bytes.
+  while (reader.ReadLine(line, std::string::npos))
     if (!line.empty() && IsKind(line[0])) history.picks_.push_back({static_cast<PickKind>(line[0]), line.substr(1)});
   return history;
 }
@@ -51,12 +56,22 @@ void PickHistory::Add(PickKind kind, std::string_view key, std::size_t keep) {
 void PickHistory::Write(const Settings& settings) const {
   if (settings.dryRun) return;
   files::Replacement replacement;
-  if (replacement.Begin(HistoryPath(settings)) != files::kOk) return;
+  if (replacement.Begin(HistoryPath(settings, StateUse::kWrite)) != files::kOk) return;
   for (const Pick& pick : picks_) {
     replacement.out().Write(std::string(1, static_cast<char>(pick.kind)));
     replacement.out().WriteLine(pick.key);
   }
   replacement.Commit();
+}
+
+LockedPickHistory::LockedPickHistory(const Settings& settings) : settings_(settings) {
+  if (!settings.dryRun) {
+    const std::string path = HistoryPath(settings, StateUse::kWrite);
+    // The lock needs a file: an empty history is what a missing one reads as.
+    files::ByteFile file;
+    if (file.Open(path, files::ByteFile::Mode::kOpenOrCreate) == files::kOk) lock_.Acquire(path, nullptr, 0);
+  }
+  history_ = PickHistory::Read(settings);
 }
 
 std::size_t RecentWindow(std::size_t recentPicks, std::size_t candidates, std::size_t past) {
@@ -65,7 +80,8 @@ std::size_t RecentWindow(std::size_t recentPicks, std::size_t candidates, std::s
 
 std::size_t PickName(const std::vector<std::string>& names, PickKind kind, const Settings& settings, Random& random) {
   if (!settings.randomFair) return random.Below(static_cast<std::uint32_t>(names.size()));
-  PickHistory history = PickHistory::Read(settings);
+  LockedPickHistory locked(settings);
+  PickHistory& history = locked.history();
   const std::vector<std::string> past = history.Of(kind);
   const std::size_t window = RecentWindow(settings.randomRecent, names.size(), past.size());
   std::vector<FairCandidate> candidates(names.size());
@@ -75,7 +91,7 @@ std::size_t PickName(const std::vector<std::string>& names, PickKind kind, const
   }
   std::size_t picked = FairPick(candidates, [&](std::uint32_t n) { return random.Below(n); });
   history.Add(kind, names[picked], settings.randomRecent);
-  history.Write(settings);
+  locked.Write();
   return picked;
 }
 

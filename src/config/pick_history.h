@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/random.h"
 #include "records/settings.h"
 
@@ -37,6 +38,21 @@ class PickHistory {
     std::string key;
   };
   std::vector<Pick> picks_;
+};
+
+// The history read under the lock of its file, which is held until the object
+// goes: a run's read, pick and write-back are one change, so that runs at the
+// same time keep every pick. A dry run, which writes nothing, takes no lock.
+class LockedPickHistory {
+ public:
+  explicit LockedPickHistory(const Settings& settings);
+  PickHistory& history() { return history_; }
+  void Write() const { history_.Write(settings_); }
+
+ private:
+  const Settings& settings_;
+  files::FileLock lock_;
+  PickHistory history_;
 };
 
 // Which of `names` to take at random: uniformly, as always, unless RANDOMMODE

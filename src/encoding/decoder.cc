@@ -157,7 +157,7 @@ DecodeResult DecodeFile(std::string_view name, Existing existing, Console& conso
   std::string line;
   std::uint64_t lineNumber = 0;
   if (!FindHeader(in, line, lineNumber)) {
-    console.WriteLine(kNotEncoded);
+    SayError(errors, kNotEncoded);
     return DecodeResult::kNotEncoded;
   }
   const std::string_view headerName = std::string_view(line).substr(kBlockMark.size());

@@ -86,7 +86,7 @@ TEST_F(DecodeDir, InputsAndWhatTheyLeave) {
     std::string files;     // in the current directory, in.txt included
     std::string produced;  // the content of the first produced file, if any
   };
-  const std::string notEncoded = "Not a Wrenfold encoded file.\n";
+  const std::string notEncoded = "wrfdec: Not a Wrenfold encoded file.\n";
   auto damaged = [](const std::string& output, const std::string& why) {
     return "wrfdec: " + why + "\nwrfdec: " + output + " was not written.\n";
   };
@@ -143,16 +143,16 @@ TEST_F(DecodeDir, InputsAndWhatTheyLeave) {
        refused("a\x1b]0;x\x07.txt", "it holds a control character"), "in.txt", ""},
       {"CR inside the name", "WRENFLDBIN a\rb.txt\r\nG\r\nWRENFLDBIN 1\r\n", "",
        refused("a\rb.txt", "it holds a control character"), "in.txt", ""},
-      {"no header", "Hello\r\nWRENFLDBI x\r\n wrenfldbin y\r\n", notEncoded, "", "in.txt", ""},
-      {"empty input", "", notEncoded, "", "in.txt", ""},
-      {"binary junk", "\x00\xff\x1b[31m\r\x80WRENFLDBI\n\x1a WRENFLDBIN z\n"s, notEncoded, "", "in.txt", ""},
+      {"no header", "Hello\r\nWRENFLDBI x\r\n wrenfldbin y\r\n", "", notEncoded, "in.txt", ""},
+      {"empty input", "", "", notEncoded, "in.txt", ""},
+      {"binary junk", "\x00\xff\x1b[31m\r\x80WRENFLDBI\n\x1a WRENFLDBIN z\n"s, "", notEncoded, "in.txt", ""},
   };
   for (const Case& c : cases) {
     for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "work")) fs::remove(entry.path());
     const Decoded decoded = Decode(c.input);
     EXPECT_EQ(decoded.console, c.console) << c.name;
     EXPECT_EQ(decoded.errors, c.errors) << c.name;
-    EXPECT_EQ(decoded.result == DecodeResult::kWritten, c.errors.empty() && c.console != notEncoded) << c.name;
+    EXPECT_EQ(decoded.result == DecodeResult::kWritten, c.errors.empty()) << c.name;
     EXPECT_EQ(inside(), c.files) << c.name;
     EXPECT_EQ(outside(), "work") << c.name;
     std::string first = c.files.substr(0, c.files.find(' '));

@@ -20,21 +20,21 @@ bool EncodeFile(std::string_view name, Console& console) {
   // and a run that stops half-way leaves the old file, not half a block.
   files::Replacement out;
   if (out.Begin(outputName, files::LineEnd::kCrLf, files::Replacement::Links::kReplace) != files::kOk) {
-    console.WriteLine("Error opening file for output.");
+    console.Diagnostic("Error opening file for output.");
     return false;
   }
   console.WriteLine("Output: " + outputName);
   files::ByteFile in;
   if (in.Open(name, files::ByteFile::Mode::kRead) != files::kOk) {
-    console.WriteLine("Error opening file for input.");
+    console.Diagnostic("Error opening file for input.");
     return false;
   }
   switch (WriteEncodedBlock(in, PathNameExt(name), kReadChunk, out.out())) {
     case BlockResult::kReadError:
-      console.WriteLine("Error reading input file.");
+      console.Diagnostic("Error reading input file.");
       return false;
     case BlockResult::kWriteError:
-      console.WriteLine("Error writing output file.");
+      console.Diagnostic("Error writing output file.");
       return false;
     case BlockResult::kOk:
       break;

@@ -37,6 +37,9 @@ class Crt : public Console {
   // region's right edge and scrolling the region at its bottom. Bell (7),
   // backspace (8), line feed (10) and carriage return (13) act as controls.
   void Write(std::string_view text) override;
+  // An error goes to the user's terminal as the terminal reports errors, for
+  // when the full screen could not be taken.
+  void Diagnostic(std::string_view text) override { terminal_.Diagnostic(text); }
   // Write, then carriage return and line feed.
   void WriteLine(std::string_view text = {}) override;
   // Draws into video memory whether or not the full screen is taken, wrapping

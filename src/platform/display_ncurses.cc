@@ -168,9 +168,8 @@ bool NcursesDisplay::Start() {
 }
 
 void NcursesDisplay::SetUpColours() {
-  // NO_COLOR (any value but empty) asks for the look without colours.
-  const char* noColour = std::getenv("NO_COLOR");
-  bool colours = (noColour == nullptr || *noColour == '\0') && has_colors() && start_color() == OK;
+  // NO_COLOR, whatever its value (an empty one too), asks for the look without colours.
+  bool colours = std::getenv("NO_COLOR") == nullptr && has_colors() && start_color() == OK;
   int colourCount = colours ? COLORS : 0;
   bool sixteen = colourCount >= 16;
   int combinations = sixteen ? 128 : 64;

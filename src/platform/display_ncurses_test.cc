@@ -22,7 +22,7 @@ using testing::PtyRun;
 constexpr char kPainted[] = "Keys show their DOS codes";
 constexpr char kAltX[] = "\x1bx";
 
-std::unique_ptr<PtyHarness> StartProbe(PtyRun run = {}) {
+std::unique_ptr<PtyHarness> StartProbe(const PtyRun& run = {}) {
   auto terminal = std::make_unique<PtyHarness>(testing::BuiltProgram("wrf_terminal_probe"), run);
   EXPECT_TRUE(terminal->WaitForText(kPainted)) << terminal->Screen();
   terminal->Settle(50);

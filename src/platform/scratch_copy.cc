@@ -1,7 +1,14 @@
 // A copy of one file in a private directory of its own, removed with everything in it when the copy goes.
 #include "platform/scratch_copy.h"
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
 
 #include <filesystem>
 #include <fstream>
@@ -14,9 +21,42 @@
 
 namespace wrf::files {
 
+namespace {
+
+constexpr std::string_view kPrefix = "wrenfold-";
+
+// "wrenfold-PID-XXXXXX" of a process that has ended.
+bool OfDeadRun(std::string_view name) {
+  if (!name.starts_with(kPrefix)) return false;
+  name.remove_prefix(kPrefix.size());
+  long long pid = 0;
+  auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (ec != std::errc() || end == name.data() + name.size() || *end != '-' || pid <= 0 || pid > INT_MAX) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// The scratch directories that killed dry runs left in `base`: only this
+// user's own directories are removed, never what a link points at.
+void RemoveDeadRunsScratch(const std::string& base) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(base, error)) {
+    struct stat st;
+    const std::string path = entry.path().string();
+    if (!OfDeadRun(entry.path().filename().string()) || ::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::geteuid())
+      continue;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+}
+
+}  // namespace
+
 std::optional<ScratchCopy> ScratchCopy::Of(std::string_view file) {
   std::string base = EnvironmentVariable("TMPDIR");
-  std::string pattern = (base.empty() ? std::string("/tmp") : base) + "/wrenfold-XXXXXX";
+  if (base.empty()) base = "/tmp";
+  RemoveDeadRunsScratch(base);
+  std::string pattern = base + "/" + std::string(kPrefix) + std::to_string(::getpid()) + "-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (::mkdtemp(name.data()) == nullptr) return std::nullopt;

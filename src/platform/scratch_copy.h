@@ -9,9 +9,10 @@ namespace wrf::files {
 
 class ScratchCopy {
  public:
-  // A new directory under TMPDIR (or /tmp) holding a copy of `file` under
-  // its own name; only the directory when `file` does not exist. Nothing when
-  // the directory cannot be made or the file cannot be copied.
+  // A new directory under TMPDIR (or /tmp), named for this process, holding
+  // a copy of `file` under its own name; only the directory when `file` does
+  // not exist. Nothing when the directory cannot be made or the file cannot
+  // be copied. The directories that dead processes left there go first.
   static std::optional<ScratchCopy> Of(std::string_view file);
 
   ScratchCopy(ScratchCopy&& other) noexcept;

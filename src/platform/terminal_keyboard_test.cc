@@ -61,7 +61,7 @@ void ExpectCodes(PtyHarness& terminal, const std::vector<Typed>& cases) {
 }
 
 std::function<void(PtyHarness&)> Bytes(std::string bytes) {
-  return [bytes](PtyHarness& terminal) { terminal.Send(bytes); };
+  return [bytes = std::move(bytes)](PtyHarness& terminal) { terminal.Send(bytes); };
 }
 
 TEST(TerminalKeyboard, XtermSequencesArriveAsDosCodes) {

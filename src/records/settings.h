@@ -79,6 +79,8 @@ struct Settings {
   std::size_t randomRecent = 20;
   // /P: the run works on a copy of the reply, shows it, and changes no file.
   bool dryRun = false;
+  bool consoleBrief = false;  // CONSOLE BRIEF: only errors and warnings on the console
+  std::string stateDirectory;  // where new counters and last picks go; empty: beside the configuration
   std::string configDirectory;                  // with its closing separator; empty for the current one
   CharsetSetting charset = CharsetSetting::kAuto;       // of the taglines, signature, quote and this file
   CharsetSetting replyCharset = CharsetSetting::kAuto;  // of the message

@@ -42,6 +42,7 @@ TEST(TaglineList, TextsSurviveCopiesAndMoves) {
   {
     TaglineList moved = std::move(copy);
     EXPECT_EQ(Texts(moved), kFilled);
+    // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from list must still take entries
     copy.Add("after the move", TaglineKind::kNormal);  // into storage of its own, not the moved list's
     EXPECT_EQ(Texts(moved), kFilled);
   }

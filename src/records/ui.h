@@ -91,13 +91,16 @@ class Ui {
   virtual bool quiet() const = 0;
   // A console line; shown only in quiet mode, where no window stands in for it.
   virtual void QuietLine(std::string_view text) = 0;
+  // A warning or an error the run goes on after, in quiet mode: where the user
+  // sees errors, and kept on a brief console.
+  virtual void QuietWarning(std::string_view text) { QuietLine(text); }
 
   virtual void OpenNotice(const NoticeSpec& notice) = 0;
   virtual void CloseNotice() = 0;
   // Shows the message and waits; in quiet mode it ends the run.
   virtual void ErrorBox(std::string_view message) = 0;
-  // A message the run goes on after, which is no error: a console line in
-  // quiet mode, else a notice window until a key.
+  // A message the run goes on after, which is no error: a warning in quiet
+  // mode, else a notice window until a key.
   virtual void NoticeBox(std::string_view message) = 0;
   // Restores the screen and ends the run with "Aborted." ("Maintenance ended.").
   [[noreturn]] virtual void FatalExit() = 0;
@@ -112,7 +115,7 @@ class Ui {
 // (whose error boxes end it), the error window otherwise.
 inline void ShowNotice(Ui& ui, std::string_view text) {
   if (ui.quiet()) {
-    ui.QuietLine(text);
+    ui.QuietWarning(text);
   } else {
     ui.ErrorBox(text);
   }

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "text/cp437.h"
 
 namespace wrf {
@@ -105,19 +109,26 @@ WordFinder::WordFinder(std::string foldedWord) : word_(std::move(foldedWord)) {
 }
 
 // A byte of 80h and above never folds to ASCII, so an ASCII word needs no
-// look at stand-in pairs.
-bool WordFinder::At(std::string_view text, std::size_t at) const {
+// look at stand-in pairs; its bytes before `from` are known to match.
+bool WordFinder::At(std::string_view text, std::size_t at, std::size_t from) const {
   if (!ascii_) return WordAt(text, at, word_);
-  for (std::size_t k = 0; k < word_.size(); ++k)
+  for (std::size_t k = from; k < word_.size(); ++k)
     if (FoldedByte(static_cast<unsigned char>(text[at + k])) != static_cast<unsigned char>(word_[k])) return false;
   return true;
 }
 
-// Eight bytes at a time find where the word's first byte, in either case,
-// stands; only there are the other bytes compared.
 bool WordFinder::In(std::string_view text) const {
   if (word_.empty()) return true;
   if (word_.size() > text.size()) return false;
+#if defined(__SSE2__)
+  if (text.size() - word_.size() + 1 >= kWideStarts) return InWide(text);
+#endif
+  return InNarrow(text);
+}
+
+// Eight bytes at a time find where the word's first byte, in either case,
+// stands; only there are the other bytes compared.
+bool WordFinder::InNarrow(std::string_view text) const {
   const std::size_t lastStart = text.size() - word_.size();
   std::size_t at = 0;
   for (; at + 8 <= lastStart + 1; at += 8) {
@@ -131,12 +142,56 @@ bool WordFinder::In(std::string_view text) const {
       hits &= HasZeroByte(next ^ second_) | HasZeroByte(next ^ otherSecond_);
     }
     for (; hits != 0; hits &= hits - 1)
-      if (At(text, at + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8)) return true;
+      if (At(text, at + static_cast<std::size_t>(__builtin_ctzll(hits)) / 8, 0)) return true;
   }
   for (; at <= lastStart; ++at)
-    if (At(text, at)) return true;
+    if (At(text, at, 0)) return true;
   return false;
 }
+
+#if defined(__SSE2__)
+// Sixteen starts at a time, flagged exactly where the first two bytes match
+// in either case; the last sixteen once more, in a chunk that ends where the
+// starts end, so no load reads past the text. The caller sees to it that the
+// text has sixteen starts.
+bool WordFinder::InWide(std::string_view text) const {
+  const std::size_t starts = text.size() - word_.size() + 1;
+  const bool twoBytes = word_.size() > 1;
+  // An ASCII word's first two bytes are compared exactly by the flags.
+  const std::size_t checkedFrom = ascii_ ? std::min<std::size_t>(word_.size(), 2) : 0;
+  const bool flagsSuffice = checkedFrom == word_.size();
+  const __m128i first = _mm_set1_epi64x(static_cast<long long>(first_));
+  const __m128i otherFirst = _mm_set1_epi64x(static_cast<long long>(otherFirst_));
+  const __m128i second = _mm_set1_epi64x(static_cast<long long>(second_));
+  const __m128i otherSecond = _mm_set1_epi64x(static_cast<long long>(otherSecond_));
+  auto flags = [&](std::size_t at) {
+    const char* bytes = text.data() + at;
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(chunk, first), _mm_cmpeq_epi8(chunk, otherFirst));
+    if (twoBytes) {
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+      hits = _mm_and_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(next, second), _mm_cmpeq_epi8(next, otherSecond)));
+    }
+    return hits;
+  };
+  if (flagsSuffice) {
+    // Four chunks, the later ones drawn back to end with the starts: a
+    // tagline of up to 64 starts is looked at whole without a branch.
+    const std::size_t lastChunk = starts - kWideStarts;
+    __m128i any = _mm_or_si128(
+        _mm_or_si128(flags(0), flags(std::min<std::size_t>(16, lastChunk))),
+        _mm_or_si128(flags(std::min<std::size_t>(32, lastChunk)), flags(std::min<std::size_t>(48, lastChunk))));
+    for (std::size_t at = 64; at < starts; at += kWideStarts) any = _mm_or_si128(any, flags(std::min(at, lastChunk)));
+    return _mm_movemask_epi8(any) != 0;
+  }
+  for (std::size_t at = 0;;) {
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(flags(at))); mask != 0; mask &= mask - 1)
+      if (At(text, at + static_cast<std::size_t>(__builtin_ctz(mask)), checkedFrom)) return true;
+    if (at + kWideStarts == starts) return false;
+    at = std::min(at + kWideStarts, starts - kWideStarts);
+  }
+}
+#endif
 
 MatchedBytes MatchedBytesOf(std::string_view text, const std::vector<std::string>& foldedWords) {
   MatchedBytes matched;

@@ -29,14 +29,18 @@ class WordFinder {
   bool In(std::string_view text) const;
 
  private:
-  bool At(std::string_view text, std::size_t at) const;
+  bool At(std::string_view text, std::size_t at, std::size_t from) const;
+  bool InNarrow(std::string_view text) const;
+#if defined(__SSE2__)
+  static constexpr std::size_t kWideStarts = 16;
+  bool InWide(std::string_view text) const;
+#endif
 
   std::string word_;
   // The word's first byte and its capital, and the same of its second byte, in all eight bytes.
   std::uint64_t first_, otherFirst_, second_, otherSecond_;
-  bool ascii_;                        // no byte of 80h and above: no stand-in pair can meet it
+  bool ascii_;  // no byte of 80h and above: no stand-in pair can meet it
 };
-
 
 // The bytes of `text` that belong to an occurrence of one of `foldedWords`:
 // what the list draws in the colour of a match. Bytes past 255 are never marked.

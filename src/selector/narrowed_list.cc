@@ -10,37 +10,46 @@
 namespace wrf {
 namespace {
 
-bool IsMerge(const TaglineList& list, std::size_t entry) {
-  return list.entries[entry - 1].kind == TaglineKind::kMerge;
-}
+bool IsMerge(const TaglineList& list, std::size_t entry) { return list.entries[entry - 1].kind == TaglineKind::kMerge; }
 
-// The entries of from[begin, end) (whole groups, in order) whose group holds `words`.
+// The entries of from[begin, end) (whole groups, in order) whose group holds
+// `words`, written from `kept` on; answers how many.
 template <typename Entries>
-void GroupsHoldingIn(const TaglineList& list, const Entries& from, std::size_t begin, std::size_t end,
-                     const std::vector<WordFinder>& words, std::vector<std::uint32_t>& kept) {
+std::size_t GroupsHoldingIn(const TaglineList& list, const Entries& from, std::size_t begin, std::size_t end,
+                            const std::vector<WordFinder>& words, std::uint32_t* kept) {
+  std::uint32_t* next = kept;
   for (std::size_t i = begin; i < end;) {
     const std::size_t first = from[i];
     const std::size_t last = GroupEnd(list, first);
-    std::size_t next = i + 1;
-    while (next < end && from[next] <= last) ++next;
+    std::size_t after = i + 1;
+    while (after < end && from[after] <= last) ++after;
     if (GroupHoldsWords(list, first, last, words))
-      for (std::size_t k = i; k < next; ++k) kept.push_back(static_cast<std::uint32_t>(from[k]));
-    i = next;
+      for (std::size_t k = i; k < after; ++k) *next++ = static_cast<std::uint32_t>(from[k]);
+    i = after;
   }
+  return static_cast<std::size_t>(next - kept);
 }
 
 // Below this many entries one thread is quicker than starting others.
-constexpr std::size_t kEntriesPerThread = 50000;
+constexpr std::size_t kEntriesPerThread = 20000;
 constexpr unsigned kThreadsMax = 8;
 
-// The entries of `from` whose group holds `words`, in order. A long list is
-// cut into parts at group starts, each looked at by a thread of its own.
+// Asked once: the count is read from the system's files each time.
+unsigned ProcessorCount() {
+  static const unsigned count = std::max(std::thread::hardware_concurrency(), 1u);
+  return count;
+}
+
+// The entries of `from` whose group holds `words`, in order; `scratch` is
+// room for them all, kept from key to key. A long list is cut into parts at
+// group starts, each looked at by a thread of its own.
 template <typename Entries>
 std::vector<std::uint32_t> GroupsHolding(const TaglineList& list, const Entries& from,
-                                         const std::vector<WordFinder>& words) {
+                                         const std::vector<WordFinder>& words, std::vector<std::uint32_t>& scratch) {
   const std::size_t size = from.size();
+  if (scratch.size() < size) scratch.resize(size);
   const std::size_t parts = std::min<std::size_t>(
-      {size / kEntriesPerThread + 1, std::max(std::thread::hardware_concurrency(), 1u), kThreadsMax});
+      {size / kEntriesPerThread + 1, ProcessorCount(), kThreadsMax});
   std::vector<std::size_t> cuts = {0};
   for (std::size_t part = 1; part < parts; ++part) {
     std::size_t cut = std::max(size * part / parts, cuts.back());
@@ -49,14 +58,22 @@ std::vector<std::uint32_t> GroupsHolding(const TaglineList& list, const Entries&
     cuts.push_back(cut);
   }
   cuts.push_back(size);
-  std::vector<std::vector<std::uint32_t>> kept(parts);
+  std::vector<std::size_t> keptCounts(parts);
+  auto lookAt = [&](std::size_t part) {
+    keptCounts[part] = GroupsHoldingIn(list, from, cuts[part], cuts[part + 1], words, scratch.data() + cuts[part]);
+  };
   std::vector<std::thread> helpers;
-  for (std::size_t part = 1; part < parts; ++part)
-    helpers.emplace_back([&, part] { GroupsHoldingIn(list, from, cuts[part], cuts[part + 1], words, kept[part]); });
-  GroupsHoldingIn(list, from, cuts[0], cuts[1], words, kept[0]);
+  for (std::size_t part = 1; part < parts; ++part) helpers.emplace_back(lookAt, part);
+  lookAt(0);
   for (std::thread& helper : helpers) helper.join();
-  for (std::size_t part = 1; part < parts; ++part) kept[0].insert(kept[0].end(), kept[part].begin(), kept[part].end());
-  return std::move(kept[0]);
+  std::size_t total = 0;
+  for (std::size_t count : keptCounts) total += count;
+  std::vector<std::uint32_t> kept;
+  kept.reserve(total);
+  for (std::size_t part = 0; part < parts; ++part)
+    kept.insert(kept.end(), scratch.begin() + static_cast<std::ptrdiff_t>(cuts[part]),
+                scratch.begin() + static_cast<std::ptrdiff_t>(cuts[part] + keptCounts[part]));
+  return kept;
 }
 
 // Every index of the list, 1 to count, without holding them.
@@ -119,7 +136,7 @@ bool NarrowedList::Add(std::string_view character) {
     return true;
   }
   // The last word grew or is new; every entry shown holds the others already.
-  std::vector<std::uint32_t> narrower = GroupsHolding(list_, shown(), {WordFinder(words_.back())});
+  std::vector<std::uint32_t> narrower = GroupsHolding(list_, shown(), {WordFinder(words_.back())}, scratch_);
   levels_.push_back({filter_.size(), std::move(narrower), false});
   return true;
 }
@@ -162,7 +179,7 @@ void NarrowedList::ListChanged() {
 void NarrowedList::FindAll() {
   levels_.clear();
   std::vector<WordFinder> finders(words_.begin(), words_.end());
-  levels_.push_back({filter_.size(), GroupsHolding(list_, AllEntries{list_.count()}, finders), false});
+  levels_.push_back({filter_.size(), GroupsHolding(list_, AllEntries{list_.count()}, finders, scratch_), false});
 }
 
 }  // namespace wrf

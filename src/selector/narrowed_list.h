@@ -66,6 +66,8 @@ class NarrowedList {
   std::vector<std::string> words_;
   // Narrower and narrower, so a Backspace only drops the last one.
   std::vector<Level> levels_;
+  // Room for the entries a key keeps, kept from key to key.
+  std::vector<std::uint32_t> scratch_;
 };
 
 // The end (1-based, inclusive) of the group that begins at entry `first`.

@@ -1,11 +1,12 @@
-// The list as typing narrows it: the entries shown for each filter, whole groups, and the shown entries found again after a change.
+// The list as typing narrows it: the entries shown for each filter, whole groups, and the shown entries found again
+// after a change.
 #include "selector/narrowed_list.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/random.h"
@@ -28,11 +29,11 @@ void Type(NarrowedList& shown, std::string_view typed) {
 TaglineList Sayings() {
   TaglineList list;
   list.entries = {
-      {"Owls hoot at night", TaglineKind::kNormal},       // 1
-      {"The wren sings", TaglineKind::kNormal},           // 2
-      {"and folds its wings", TaglineKind::kMerge},       // 3
-      {"WREN.TAG", TaglineKind::kAltList},                // 4
-      {"-- birds of the hedge --", TaglineKind::kComment},  // 5
+      {"Owls hoot at night", TaglineKind::kNormal},          // 1
+      {"The wren sings", TaglineKind::kNormal},              // 2
+      {"and folds its wings", TaglineKind::kMerge},          // 3
+      {"WREN.TAG", TaglineKind::kAltList},                   // 4
+      {"-- birds of the hedge --", TaglineKind::kComment},   // 5
       {"A fold of wrens is no word", TaglineKind::kNormal},  // 6
   };
   return list;
@@ -148,22 +149,55 @@ TEST(NarrowedList, ChangesToTheListAreSeen) {
   EXPECT_EQ(shown.count(), 4);
 }
 
+// The entries a plain look at every group shows: the filter split at blanks,
+// both sides in small letters, each word looked for in each group.
+Entries PlainLook(const TaglineList& list, const std::string& filter) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char f : filter + " ") {
+    if (f != ' ')
+      word += static_cast<char>(std::tolower(f));
+    else if (!word.empty())
+      words.push_back(std::exchange(word, ""));
+  }
+  Entries expected;
+  for (std::size_t first = 1; first <= list.count();) {
+    std::size_t last = first;
+    while (last < list.count() && list.entries[last].kind == TaglineKind::kMerge) ++last;
+    bool all = true;
+    for (const std::string& w : words) {
+      bool held = false;
+      for (std::size_t e = first; e <= last; ++e) {
+        std::string lower(list.entries[e - 1].text);
+        for (char& l : lower) l = static_cast<char>(std::tolower(l));
+        held = held || lower.find(w) != std::string::npos;
+      }
+      all = all && held;
+    }
+    for (std::size_t e = first; e <= last && (all || filter.empty()); ++e) expected.push_back(static_cast<int>(e));
+    first = last + 1;
+  }
+  return expected;
+}
+
+// Random texts of up to `longest` bytes, one entry in three a Merge entry.
+TaglineList RandomList(Random& random, std::size_t count, std::uint32_t longest, const std::string& letters) {
+  TaglineList list;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string text;
+    for (std::uint32_t n = random.Below(longest + 1); n > 0; --n) text += letters[random.Below(letters.size())];
+    list.Add(text, random.Below(3) == 0 ? TaglineKind::kMerge : TaglineKind::kNormal);
+  }
+  return list;
+}
+
 // What is shown after every key equals a plain look at every group, for
 // random lists and random typing: the narrowing from step to step loses nothing.
 TEST(NarrowedList, StepByStepEqualsALookAtEveryGroup) {
   Random random(7);
   const std::string letters = "abAB  ";
   for (int round = 0; round < 40; ++round) {
-    TaglineList list;
-    std::vector<std::string> texts;
-    for (int i = 0; i < 60; ++i) {
-      std::string text;
-      for (std::uint32_t n = random.Below(12); n > 0; --n) text += letters[random.Below(letters.size())];
-      texts.push_back(text);
-    }
-    for (int i = 0; i < 60; ++i)
-      list.entries.push_back({std::string_view(texts[static_cast<std::size_t>(i)]), random.Below(3) == 0 ? TaglineKind::kMerge
-                                                                                       : TaglineKind::kNormal});
+    const TaglineList list = RandomList(random, 60, 11, letters);
     NarrowedList shown(list);
     std::string filter;
     for (int key = 0; key < 12; ++key) {
@@ -174,32 +208,28 @@ TEST(NarrowedList, StepByStepEqualsALookAtEveryGroup) {
         char c = letters[random.Below(letters.size())];
         if (shown.Add(std::string_view(&c, 1))) filter += c;
       }
-      // The plain look: split the filter, lower-case both sides, look in each group.
-      std::vector<std::string> words;
-      std::string word;
-      for (char f : filter + " ") {
-        if (f != ' ') word += static_cast<char>(std::tolower(f));
-        else if (!word.empty()) words.push_back(std::exchange(word, ""));
-      }
-      Entries expected;
-      for (std::size_t first = 1; first <= list.count();) {
-        std::size_t last = first;
-        while (last < list.count() && list.entries[last].kind == TaglineKind::kMerge) ++last;
-        bool all = true;
-        for (const std::string& w : words) {
-          bool held = false;
-          for (std::size_t e = first; e <= last; ++e) {
-            std::string lower(list.entries[e - 1].text);
-            for (char& l : lower) l = static_cast<char>(std::tolower(l));
-            held = held || lower.find(w) != std::string::npos;
-          }
-          all = all && held;
-        }
-        for (std::size_t e = first; e <= last && (all || filter.empty()); ++e) expected.push_back(static_cast<int>(e));
-        first = last + 1;
-      }
-      ASSERT_EQ(ShownEntries(shown), expected) << "round " << round << " filter \"" << filter << '"';
+      ASSERT_EQ(ShownEntries(shown), PlainLook(list, filter)) << "round " << round << " filter \"" << filter << '"';
     }
+  }
+}
+
+// A list long enough to be looked at in parts, by several threads, with
+// Merge entries wherever a part may be cut and texts longer than a chunk of
+// the scan: the parts together show what one look at every group shows.
+TEST(NarrowedList, ALongListLookedAtInPartsEqualsALookAtEveryGroup) {
+  Random random(11);
+  const TaglineList list = RandomList(random, 90000, 90, "abcdAB ");
+  NarrowedList shown(list);
+  std::string filter;
+  for (std::string_view key : {"a", "b", "c", "\x7f", "\x7f", " ", "d", "a", "\x7f"}) {
+    if (key == "\x7f") {
+      shown.RemoveLast();
+      filter.pop_back();
+    } else {
+      ASSERT_TRUE(shown.Add(key));
+      filter += key;
+    }
+    ASSERT_EQ(ShownEntries(shown), PlainLook(list, filter)) << "filter \"" << filter << '"';
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <vector>
 #include <utility>
 
@@ -96,7 +97,9 @@ class WorkFile {
   WorkFile& operator=(const WorkFile&) = delete;
   ~WorkFile() {
     writer.Close();
-    if (!name.empty()) files::Remove(name);
+    if (name.empty()) return;
+    files::UntieWorkFile(name);
+    files::Remove(name);
   }
   std::string Keep() { return std::exchange(name, {}); }
 
@@ -128,17 +131,17 @@ void AppendEntryLines(std::vector<std::string>& lines, std::string_view stored, 
   lines.push_back(ForReply(rest, state));
 }
 
-// True when `size` bytes of `a` from `atA` equal those of `b` from `atB`.
-bool RangesEqual(files::ByteFile& a, std::uint64_t atA, files::ByteFile& b, std::uint64_t atB, std::uint64_t size) {
-  if (a.Seek(atA) != files::kOk || b.Seek(atB) != files::kOk) return false;
-  std::vector<char> left(kCompareChunk), right(kCompareChunk);
-  while (size > 0) {
-    std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, kCompareChunk));
-    std::size_t gotA = 0, gotB = 0;
-    if (a.Read(left.data(), want, &gotA) != files::kOk || b.Read(right.data(), want, &gotB) != files::kOk ||
-        gotA != want || gotB != want || std::memcmp(left.data(), right.data(), want) != 0)
+// True when the bytes of `file` from `at` begin with `text`.
+bool HoldsAt(files::ByteFile& file, std::uint64_t at, std::string_view text) {
+  if (file.Seek(at) != files::kOk) return false;
+  std::vector<char> chunk(kCompareChunk);
+  while (!text.empty()) {
+    std::size_t want = std::min(text.size(), kCompareChunk);
+    std::size_t got = 0;
+    if (file.Read(chunk.data(), want, &got) != files::kOk || got != want ||
+        std::memcmp(chunk.data(), text.data(), want) != 0)
       return false;
-    size -= want;
+    text.remove_prefix(want);
   }
   return true;
 }
@@ -154,27 +157,54 @@ enum class BlockPlace { kInMessage, kMissing, kMessageChanged };
 // still in the message (the cut was never made, or the block was already put
 // back), missing from it (the message holds its head and perhaps the lines
 // that run added), or the message is shorter than the head: it was changed since.
-BlockPlace PlaceOfBlock(std::string_view messageFile, const std::string& blockFile, std::uint64_t cutAt) {
-  files::ByteFile message, block;
-  std::uint64_t messageSize = 0, blockSize = 0;
-  if (message.Open(messageFile, files::ByteFile::Mode::kRead) != files::kOk || message.Size(&messageSize) != files::kOk ||
-      block.Open(blockFile, files::ByteFile::Mode::kRead) != files::kOk || block.Size(&blockSize) != files::kOk)
+BlockPlace PlaceOfBlock(std::string_view messageFile, std::string_view block, std::uint64_t cutAt) {
+  files::ByteFile message;
+  std::uint64_t messageSize = 0;
+  if (message.Open(messageFile, files::ByteFile::Mode::kRead) != files::kOk || message.Size(&messageSize) != files::kOk)
     return BlockPlace::kMessageChanged;
-  if (messageSize >= cutAt + blockSize && RangesEqual(message, cutAt, block, 0, blockSize)) return BlockPlace::kInMessage;
-  if (messageSize >= blockSize && RangesEqual(message, messageSize - blockSize, block, 0, blockSize))
-    return BlockPlace::kInMessage;
+  if (messageSize >= cutAt + block.size() && HoldsAt(message, cutAt, block)) return BlockPlace::kInMessage;
+  if (messageSize >= block.size() && HoldsAt(message, messageSize - block.size(), block)) return BlockPlace::kInMessage;
   return messageSize >= cutAt ? BlockPlace::kMissing : BlockPlace::kMessageChanged;
+}
+
+// What a tearline block's work file keeps after its first line: the cut point
+// on a line of its own, then the block.
+struct KeptBlock {
+  std::uint64_t cutAt = 0;
+  std::string bytes;
+};
+
+std::optional<KeptBlock> ParseKeptBlock(std::string_view kept) {
+  KeptBlock block;
+  const std::size_t end = kept.find('\n');
+  if (end == std::string_view::npos ||
+      std::from_chars(kept.data(), kept.data() + end, block.cutAt).ptr != kept.data() + end)
+    return std::nullopt;
+  block.bytes = kept.substr(end + 1);
+  return block;
+}
+
+// The identity of the message the run works on; none when it is not there.
+std::optional<files::FileNode> MessageNode(std::string_view messageFile) {
+  return files::NodeOf(files::ResolvePath(messageFile));
 }
 
 // Appends the block of state.tearlineFile to the message and removes its
 // work file. On failure the block stays, and the answer is what went wrong.
 std::string AppendTearlineBlock(std::string_view messageFile, RunState& state) {
+  const std::optional<files::FileNode> message = MessageNode(messageFile);
+  if (!message) return "Cannot open " + std::string(messageFile) + " !";
+  std::string kept;
+  std::optional<KeptBlock> block;
+  if (files::ReadTiedWorkFile(state.tearlineFile, *message, &kept) != files::KeptWorkFile::kOurs ||
+      !(block = ParseKeptBlock(kept)))
+    return "Cannot read " + state.tearlineFile + " !";
   files::Replacement replacement;
   if (BeginAppending(messageFile, replacement, state.messageLineEnd) != files::kOk)
-    return "Cannot open " + std::string(messageFile) + " !";
-  if (CopyBytesFrom(state.tearlineFile, 0, replacement.out()) != files::kOk)
-    return "Cannot read " + state.tearlineFile + " !";
-  if (replacement.Commit() != files::kOk) return "Cannot open " + std::string(messageFile) + " !";
+    return "Cannot write " + std::string(messageFile) + " !";
+  replacement.out().Write(block->bytes);
+  if (replacement.Commit() != files::kOk) return "Cannot write " + std::string(messageFile) + " !";
+  files::UntieWorkFile(state.tearlineFile);
   files::Remove(state.tearlineFile);
   state.tearlineFile.clear();
   return {};
@@ -220,14 +250,14 @@ void CutTearline(std::string_view messageFile, const Settings& settings, RunStat
   if (!search.found) return;
 
   // The block goes to disk first, so that it survives whatever happens to the message.
-  // The cut point is in the name, so that a later run can tell whether a
+  // The cut point is kept with it, so that a later run can tell whether a
   // block left by a killed run still belongs at the end of the message.
   WorkFile block;
-  const std::string tag = std::string(kTearlineTag) + std::to_string(search.offset);
-  if (files::CreateWorkFile(messageFile, tag, block.writer, &block.name) != files::kOk) {
+  if (files::CreateTiedWorkFile(messageFile, kTearlineTag, block.writer, &block.name) != files::kOk) {
     ui.ErrorBox(kWorkFileError);
     return;
   }
+  block.writer.Write(std::to_string(search.offset) + "\n");
   if (CopyBytesFrom(messageFile, search.offset, block.writer) != files::kOk) {
     ui.ErrorBox("Cannot read " + name + " !");
     return;
@@ -238,7 +268,11 @@ void CutTearline(std::string_view messageFile, const Settings& settings, RunStat
     ui.ErrorBox(kWorkFileError);
     return;
   }
-  if (CutMessageAt(messageFile, search.offset) != files::kOk) {
+  files::ErrorCode cut = CutMessageAt(messageFile, search.offset);
+  // A reply with other hard links is never replaced (that would split it from
+  // them); its block is safe on disk now, so it is cut off in place.
+  if (cut == files::kAccessDenied && files::HasOtherLinks(messageFile)) cut = files::CutInPlace(messageFile, search.offset);
+  if (cut != files::kOk) {
     ui.ErrorBox("Cannot truncate " + name);
     return;
   }
@@ -250,37 +284,79 @@ void RestoreTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   if (state.tearlineFile.empty()) return;
   NoticeScope notice(ui, kAddingNotice);
   // Each attempt leaves the message old or new, so one that failed on a
-  // passing fault may simply be made again.
+  // passing fault may simply be made again; said once, for the last attempt.
   std::string failure = AppendTearlineBlock(messageFile, state);
   if (!failure.empty()) failure = AppendTearlineBlock(messageFile, state);
   if (failure.empty()) return;
   if (files::Exists(state.tearlineFile)) ReportKeptBlock(state.tearlineFile, ui);
+  // Said once: the block stays in its work file for the next run to put back,
+  // and the end of this run does not try and tell it again.
+  state.tearlineFile.clear();
   ui.ErrorBox(failure);
 }
 
+namespace {
+
+enum class Recovered { kNothing, kDone, kStays };
+
+// Puts back, removes or reports the block in `blockFile` that a killed run left.
+Recovered RecoverBlock(std::string_view messageFile, const std::string& blockFile,
+                       const files::FileNode& message, RunState& state, Ui& ui) {
+  if (!files::EntryExists(blockFile)) return Recovered::kNothing;
+  std::string kept;
+  std::optional<KeptBlock> block;
+  switch (files::ReadTiedWorkFile(blockFile, message, &kept)) {
+    case files::KeptWorkFile::kNotOurs:
+      files::SayLeftAlone(blockFile);
+      return Recovered::kStays;
+    case files::KeptWorkFile::kOtherFile:
+      ReportKeptBlock(blockFile, ui);
+      return Recovered::kStays;
+    case files::KeptWorkFile::kTorn:
+      break;
+    case files::KeptWorkFile::kOurs:
+      block = ParseKeptBlock(kept);
+      break;
+  }
+  if (!block) {
+    // Torn while it was begun: the reply is cut only once the block is whole on disk, so it still holds it.
+    files::Remove(blockFile);
+    return Recovered::kDone;
+  }
+  switch (PlaceOfBlock(messageFile, block->bytes, block->cutAt)) {
+    case BlockPlace::kInMessage:
+      files::Remove(blockFile);
+      return Recovered::kDone;
+    case BlockPlace::kMissing:
+      state.tearlineFile = blockFile;
+      RestoreTearline(messageFile, state, ui);
+      return files::EntryExists(blockFile) ? Recovered::kStays : Recovered::kDone;
+    case BlockPlace::kMessageChanged:
+      ReportKeptBlock(blockFile, ui);
+      return Recovered::kStays;
+  }
+  return Recovered::kStays;
+}
+
+// Absolute, as CutTearline names its blocks, so that the name told is found from anywhere.
+std::string AbsoluteName(const std::string& path) {
+  return std::filesystem::path(files::CurrentDirectory()).append(path).lexically_normal();
+}
+
+}  // namespace
+
 void RecoverTearline(std::string_view messageFile, RunState& state, Ui& ui) {
   const std::string path = files::ResolvePath(messageFile);
-  files::RemoveStaleTemporaries(path);
-  for (const files::StaleWorkFile& stale : files::FindStaleWorkFiles(path, kTearlineTag)) {
-    std::uint64_t cutAt = 0;
-    std::string_view digits = std::string_view(stale.tag).substr(kTearlineTag.size());
-    if (std::from_chars(digits.data(), digits.data() + digits.size(), cutAt).ec != std::errc()) continue;
-    // Absolute, as CutTearline names its blocks, so that the name told is found from anywhere.
-    const std::string blockFile =
-        std::filesystem::path(files::CurrentDirectory()).append(stale.path).lexically_normal();
-    switch (PlaceOfBlock(messageFile, blockFile, cutAt)) {
-      case BlockPlace::kInMessage:
-        files::Remove(blockFile);
-        break;
-      case BlockPlace::kMissing:
-        state.tearlineFile = blockFile;
-        RestoreTearline(messageFile, state, ui);
-        break;
-      case BlockPlace::kMessageChanged:
-        ReportKeptBlock(blockFile, ui);
-        break;
-    }
-  }
+  // This run holds the reply's lock: no other run on it can be using these.
+  files::RemoveLeftTemporary(path);
+  const std::optional<files::FileNode> message = files::NodeOf(path);
+  if (!message) return;
+  const std::string fixed = AbsoluteName(files::FixedWorkFileName(path, kTearlineTag));
+  // A block gets another name only while the fixed one is taken: the
+  // directory, which may be large, is read only then.
+  if (RecoverBlock(messageFile, fixed, *message, state, ui) != Recovered::kStays) return;
+  for (const files::StaleWorkFile& stale : files::FindStaleWorkFiles(path, kTearlineTag))
+    if (stale.tag == kTearlineTag) RecoverBlock(messageFile, AbsoluteName(stale.path), *message, state, ui);
 }
 
 TaglineBlock ChosenTaglineBlock(const TaglineList& list, const Settings& settings, RunState& state,

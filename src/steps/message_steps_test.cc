@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "platform/files.h"
 #include "testing/fake_ui.h"
 #include "testing/file_faults.h"
+#include "testing/dead_runs.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -26,6 +28,15 @@ using testing::ListNames;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
+
+// What a tearline block's work file keeps: all after its first line, which
+// names the message, and its second, the cut point.
+std::string KeptText(const std::string& workFile) {
+  const std::string bytes = ReadFile(workFile);
+  return bytes.substr(bytes.find('\n', bytes.find('\n') + 1) + 1);
+}
+
+
 
 // CHECKTEARLINE on, as the run has it when it cuts a tearline block.
 Settings TearlineSettings() {
@@ -261,7 +272,7 @@ TEST(CutTearline, MovesTheBlockBesideTheMessageAndRestoreBringsItBack) {
     } else {
       ASSERT_EQ(OtherFiles(dir, "REPLY.MSG").size(), 1u) << c.name;
       EXPECT_EQ(std::filesystem::path(state.tearlineFile).parent_path(), dir.path()) << c.name;
-      EXPECT_EQ(ReadFile(state.tearlineFile), c.block) << c.name;
+      EXPECT_EQ(KeptText(state.tearlineFile), c.block) << c.name;
     }
     RestoreTearline("reply.msg", state, ui);
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), original) << c.name;
@@ -340,27 +351,47 @@ TEST(RestoreTearline, NothingWhenNothingWasCut) {
   EXPECT_EQ(ReadFile(dir / "m"), "a\r\n");
 }
 
-TEST(RestoreTearline, AMissingMessageLeavesTheBlockInItsWorkFile) {
-  TempDir dir;
-  WriteFile(dir / "m", "a\r\n--- t\r\n");
-  RunState state;
-  FakeUi ui;
-  CutTearline("m", TearlineSettings(), state, ui);
-  std::filesystem::remove(dir / "m");
-  RestoreTearline("m", state, ui);
-  EXPECT_EQ(ui.errors, (std::vector<std::string>{"The tearline block is kept in " + state.tearlineFile, "Cannot open m !"}))
-      << "the user learns where the block is";
-  EXPECT_EQ(ReadFile(state.tearlineFile), "--- t\r\n");
+// A put-back that fails says what failed, once, and where the block is; the
+// end of the run, which puts the reply back again, says nothing more.
+TEST(RestoreTearline, AFailedPutBackSaysWhatFailedOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir&)> spoil;  // after the cut
+    std::string failure;
+  };
+  const Case cases[] = {
+      {"the message is gone", [](const TempDir& dir) { std::filesystem::remove(dir / "m"); }, "Cannot open m !"},
+      {"the message cannot be replaced",
+       [](const TempDir&) {
+         files::SetPathFaultHook([](const files::FileCall& call) { return call.op == files::Operation::kRename ? EIO : 0; });
+       },
+       "Cannot write m !"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "m", "a\r\n--- t\r\n");
+    RunState state;
+    FakeUi ui;
+    CutTearline("m", TearlineSettings(), state, ui);
+    const std::string block = state.tearlineFile;
+    c.spoil(dir);
+    RestoreTearline("m", state, ui);
+    RestoreTearline("m", state, ui);
+    files::SetPathFaultHook(nullptr);
+    EXPECT_EQ(ui.errors, (std::vector<std::string>{"The tearline block is kept in " + block, c.failure})) << c.name;
+    EXPECT_EQ(KeptText(block), "--- t\r\n") << c.name;
+  }
 }
 
 TEST(RestoreTearline, AMissingWorkFileIsReported) {
   TempDir dir;
   WriteFile(dir / "m", "a\r\n");
   RunState state;
-  state.tearlineFile = dir / ".m.tear-gone";
+  const std::string gone = dir / ".m.tear-gone";
+  state.tearlineFile = gone;
   FakeUi ui;
   RestoreTearline("m", state, ui);
-  EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot read " + state.tearlineFile + " !"});
+  EXPECT_EQ(ui.errors, std::vector<std::string>{"Cannot read " + gone + " !"});
   EXPECT_EQ(ReadFile(dir / "m"), "a\r\n");
   EXPECT_EQ(ListNames(dir.path()), "m");
 }
@@ -512,12 +543,7 @@ TEST(MessageSteps, CutWriteRestoreEndsWithTheTearlineBlock) {
 
 // The work file a run killed after cutting at `cutAt` leaves beside "m".
 std::string LeftBlock(const TempDir& dir, std::uint64_t cutAt, const std::string& block) {
-  pid_t pid = ::fork();
-  if (pid == 0) ::_exit(0);
-  ::waitpid(pid, nullptr, 0);
-  const std::string name = dir / (".m.tear" + std::to_string(cutAt) + "-" + std::to_string(pid) + "-00000000deadbeef");
-  WriteFile(name, block);
-  return name;
+  return testing::KeptBlockOfDeadRun(dir / "m", cutAt, block);
 }
 
 TEST(RecoverTearline, ABlockOfAKilledRunGoesBackOrIsReported) {
@@ -555,6 +581,74 @@ TEST(RecoverTearline, ABlockOfAKilledRunGoesBackOrIsReported) {
   }
 }
 
+// What looks like a block of a killed run and is not this user's, or not this
+// message's, never reaches the message and is left where it is.
+TEST(RecoverTearline, TakesUpOnlyItsOwnBlocks) {
+  const std::string head = "Dear Al,\r\n";
+  struct Case {
+    const char* name;
+    std::function<std::string(const TempDir&)> plant;  // the planted entry's path
+    bool reported;  // "The tearline block is kept in" said for it
+  };
+  const Case cases[] = {
+      {"a link to a private file",
+       [](const TempDir& dir) {
+         WriteFile(dir / "secret", "--- root's own\r\n");
+         const std::string name = testing::DeadRunBlockName(dir / "m");
+         std::filesystem::create_symlink(dir / "secret", name);
+         return name;
+       }, false},
+      {"a plain file without the first line",
+       [](const TempDir& dir) {
+         const std::string name = testing::DeadRunBlockName(dir / "m");
+         WriteFile(name, " * Origin: planted (1:2/3)\r\n");
+         return name;
+       }, false},
+      {"a block of ours with mode 0644",
+       [](const TempDir& dir) {
+         const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
+         ::chmod(name.c_str(), 0644);
+         return name;
+       }, false},
+      {"a block of another user",
+       [](const TempDir& dir) {
+         const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
+         EXPECT_EQ(::chown(name.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) == 0, ::geteuid() == 0);
+         return name;
+       }, false},
+      {"a block with a second link",
+       [](const TempDir& dir) {
+         const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
+         std::filesystem::create_hard_link(name, dir / "other");
+         return name;
+       }, false},
+      {"a block of ours for the message the name had before",
+       [](const TempDir& dir) {
+         const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
+         WriteFile(dir / "new", "Dear Al,\r\n");
+         std::filesystem::rename(dir / "new", dir / "m");
+         return name;
+       }, true},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "m", head);
+    const std::string planted = c.plant(dir);
+    if (std::string_view(c.name) == "a block of another user" && ::geteuid() != 0) continue;
+    const std::string before = ReadFile(planted);
+    RunState state;
+    FakeUi ui(true);
+    RecoverTearline("m", state, ui);
+    EXPECT_EQ(ReadFile(dir / "m"), head) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(planted))) << c.name << ": left alone";
+    EXPECT_EQ(ReadFile(planted), before) << c.name;
+    EXPECT_EQ(state.tearlineFile, "") << c.name;
+    const auto told = std::find(ui.consoleLines.begin(), ui.consoleLines.end(), "The tearline block is kept in " + planted);
+    EXPECT_EQ(told != ui.consoleLines.end(), c.reported) << c.name;
+    EXPECT_EQ(ui.errors, std::vector<std::string>{}) << c.name;
+  }
+}
+
 // ---- Failing file operations
 
 struct Outcome {
@@ -562,12 +656,22 @@ struct Outcome {
   std::string workFileContent;  // "" when no work file is left
 };
 
-Outcome Observe(const TempDir& dir, const RunState& state) {
+// The work file a step left for later: the one it still holds, or the one it told the user of.
+std::string NamedWorkFile(const RunState& state, const FakeUi& ui) {
+  if (!state.tearlineFile.empty()) return state.tearlineFile;
+  const std::string told = "The tearline block is kept in ";
+  for (const auto* lines : {&ui.errors, &ui.consoleLines})
+    for (const std::string& line : *lines)
+      if (line.starts_with(told)) return line.substr(told.size());
+  return {};
+}
+
+Outcome Observe(const TempDir& dir, const RunState& state, const FakeUi& ui) {
   std::vector<std::string> others = OtherFiles(dir, "m");
   Outcome outcome{ReadFile(dir / "m"), ""};
-  if (!others.empty()) outcome.workFileContent = ReadFile(dir / others[0]);
+  if (!others.empty()) outcome.workFileContent = KeptText(dir / others[0]);
   EXPECT_LE(others.size(), 1u) << "at most the tearline block's work file is left";
-  EXPECT_EQ(others.empty() ? "" : dir / others[0], state.tearlineFile) << "a work file left is the one named";
+  EXPECT_EQ(others.empty() ? "" : dir / others[0], NamedWorkFile(state, ui)) << "a work file left is the one named";
   return outcome;
 }
 
@@ -611,7 +715,7 @@ void RunUnderEveryFault(const FaultCase& c) {
       operations = static_cast<int>(calls.size());
       expectSeam(calls, dir, "without faults");
       EXPECT_EQ(testing::RenamedOnto(calls, dir / "m"), !c.onlyReads) << c.name << ": the reply replaced";
-      Outcome seen = Observe(dir, state);
+      Outcome seen = Observe(dir, state, ui);
       EXPECT_EQ(seen.message, c.allowed[0].message) << c.name << ": without faults";
       EXPECT_EQ(seen.workFileContent, c.allowed[0].workFileContent) << c.name << ": without faults";
       EXPECT_GT(operations, 0) << c.name;
@@ -626,7 +730,7 @@ void RunUnderEveryFault(const FaultCase& c) {
         runCatching(state, ui);
         expectSeam(fault->calls(), dir, pattern.name);
       }
-      Outcome seen = Observe(dir, state);
+      Outcome seen = Observe(dir, state, ui);
       EXPECT_TRUE(matches(seen)) << c.name << (quiet ? ", quiet" : "") << ": " << pattern.name << "; message '"
                                  << seen.message << "', work file '" << seen.workFileContent << "'";
     }
@@ -639,7 +743,7 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
   const std::string block = "--- R 1\n * Origin: x\n";
   const std::string tagged = head + Lines({"", "... Q", "___ Wrenfold v1.58"}, "\n");
   auto message = [](std::string bytes) {
-    return [bytes](const TempDir& dir, RunState&) { WriteFile(dir / "m", bytes); };
+    return [bytes = std::move(bytes)](const TempDir& dir, RunState&) { WriteFile(dir / "m", bytes); };
   };
   auto writeTagline = [](RunState& state, Ui& ui, bool importMode) {
     TaglineList list = ListOf({{"Q", TaglineKind::kNormal}});
@@ -661,8 +765,12 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
       {"RestoreTearline", false,
        [&](const TempDir& dir, RunState& state) {
          WriteFile(dir / "m", tagged);
-         state.tearlineFile = dir / ".m.tear-test";
-         WriteFile(state.tearlineFile, block);
+         files::TextWriter writer;
+         std::string name;
+         ASSERT_EQ(files::CreateTiedWorkFile("m", "tear", writer, &name), files::kOk);
+         writer.Write(std::to_string(tagged.size()) + "\n" + block);
+         ASSERT_EQ(writer.Close(), files::kOk);
+         state.tearlineFile = std::filesystem::absolute(name).lexically_normal();
        },
        [](RunState& state, Ui& ui) { RestoreTearline("m", state, ui); }, {{tagged + block, ""}, {tagged, block}}},
       {"WriteTagline appending", false, message(head), [&](RunState& state, Ui& ui) { writeTagline(state, ui, false); },

@@ -23,11 +23,12 @@ std::uint32_t UniformNormalIndex(const TaglineList& list, Random& random) {
 
 // Least used first by the counters file, never one of the last picks while another is left.
 std::uint32_t FairNormalIndex(const TaglineList& list, const Settings& settings, Random& random) {
-  PickHistory history = PickHistory::Read(settings);
+  LockedPickHistory locked(settings);
+  PickHistory& history = locked.history();
   const std::uint32_t picked = FairTaglinePick(list, ReadUsageCounts(settings), history.Of(PickKind::kTagline),
                                                settings.randomRecent, random);
   history.Add(PickKind::kTagline, list.entries[picked - 1].text, settings.randomRecent);
-  history.Write(settings);
+  locked.Write();
   return picked;
 }
 

@@ -408,6 +408,8 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Sta
   }
   if (load.loadError == kLoadOutOfMemory)
     load.errorText = "No memory to load all taglines. Some might be lost.";
+  else if (fileName.empty())  // said plainly: "Error loading " would name nothing
+    load.errorText = "no taglines file is set: DEFAULTTAGFILE";
   else if (load.loadError != 0)
     load.errorText = "Error loading " + std::string(fileName);
   return load;

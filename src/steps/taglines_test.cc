@@ -388,7 +388,7 @@ TEST(ReadTaglines, AnEmptyNameReadsNothing) {
   FakeMemory memory(kPlentyOfHeap);
   TaglinesLoad load = ReadTaglines("", ui, memory, standIns);
   EXPECT_EQ(load.loadError, kLoadNoFileName);
-  EXPECT_EQ(load.errorText, "Error loading ");
+  EXPECT_EQ(load.errorText, "no taglines file is set: DEFAULTTAGFILE") << "never \"Error loading \" with no name";
   EXPECT_TRUE(ui.events.empty()) << "no window for an empty name";
 }
 

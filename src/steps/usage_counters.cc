@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/short_string.h"
+#include "config/state_files.h"
 #include "text/charset.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
@@ -79,7 +80,9 @@ std::string RecordText(std::string_view text, const StandIns& standIns) {
 
 }  // namespace
 
-std::string CountersFilePath(const Settings& settings) { return settings.configDirectory + kCountersFileName; }
+std::string CountersFilePath(const Settings& settings) {
+  return StateFilePath(kCountersFileName, settings, StateUse::kRead);
+}
 
 std::uint16_t UsageCount(std::string_view text, const Settings& settings, const StandIns& standIns) {
   if (!settings.countersEnabled) return 0;
@@ -113,23 +116,19 @@ std::uint16_t CountOf(const UsageCounts& counts, std::string_view text) {
 void CountUsage(std::string_view text, const Settings& settings, const StandIns& standIns) {
   if (!settings.countersEnabled || settings.dryRun) return;
   const std::string key = RecordText(text, standIns);
-  const std::string path = CountersFilePath(settings);
+  const std::string path = StateFilePath(kCountersFileName, settings, StateUse::kWrite);
   files::ByteFile file;
-  std::uint64_t end = 0;
-  files::ErrorCode opened = file.Open(path, files::ByteFile::Mode::kReadWrite);
-  if (opened == files::kOk) {
-    Scan scan = FindRecord(file, key);
-    if (scan.readFailed) return;
-    if (scan.found) {
-      // Only the two count bytes change, so no other record can be hurt.
-      auto bytes = CountBytes(static_cast<std::uint16_t>(scan.count + 1));
-      if (file.Seek(scan.offset + kCountOffset) == files::kOk) file.Write(bytes.data(), bytes.size());
-      return;
-    }
-    end = scan.end;
-  } else if (opened != files::kFileNotFound ||
-             file.Open(path, files::ByteFile::Mode::kCreate) != files::kOk) {
-    // A file that exists but cannot be opened keeps its counts.
+  // A file that exists but cannot be opened keeps its counts.
+  if (file.Open(path, files::ByteFile::Mode::kOpenOrCreate) != files::kOk) return;
+  // Read, counted and written under the file's lock, so that parallel runs each count.
+  files::FileLock lock;
+  if (lock.Acquire(path, nullptr, 0) != files::kOk) return;
+  Scan scan = FindRecord(file, key);
+  if (scan.readFailed) return;
+  if (scan.found) {
+    // Only the two count bytes change, so no other record can be hurt.
+    auto bytes = CountBytes(static_cast<std::uint16_t>(scan.count + 1));
+    if (file.Seek(scan.offset + kCountOffset) == files::kOk) file.Write(bytes.data(), bytes.size());
     return;
   }
   std::array<unsigned char, kCounterRecordSize> record{};
@@ -137,7 +136,7 @@ void CountUsage(std::string_view text, const Settings& settings, const StandIns&
   std::memcpy(record.data() + 1, key.data(), key.size());
   auto one = CountBytes(1);
   std::memcpy(record.data() + kCountOffset, one.data(), one.size());
-  if (file.Seek(end) == files::kOk) file.Write(record.data(), record.size());
+  if (file.Seek(scan.end) == files::kOk) file.Write(record.data(), record.size());
 }
 
 }  // namespace wrf

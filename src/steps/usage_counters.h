@@ -19,7 +19,7 @@ inline constexpr char kCountersFileName[] = "WRFCOUNT.DAT";
 inline constexpr std::size_t kCounterTextWidth = 255;
 inline constexpr std::size_t kCounterRecordSize = 1 + kCounterTextWidth + 2;
 
-// The counters file beside the configuration file.
+// The counters file to read: beside the configuration file, or in the state place (see StateFilePath).
 std::string CountersFilePath(const Settings& settings);
 
 // The count of the first record holding exactly `text`; 0 when there is none,

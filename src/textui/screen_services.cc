@@ -12,7 +12,7 @@ std::uint8_t CellAttribute(int foreground, int background) {
 void ScreenServices::WriteAt(int column, int row, std::string_view text, int foreground, int background) {
   Video::Page& page = video_.page(0);
   const std::uint8_t attribute = CellAttribute(foreground, background);
-  std::size_t cell = static_cast<std::size_t>((row - 1) * Video::kColumns + (column - 1));
+  std::size_t cell = static_cast<std::size_t>(row - 1) * Video::kColumns + static_cast<std::size_t>(column - 1);
   for (char c : text) {
     if (cell >= page.size()) break;
     page[cell++] = Cell{static_cast<std::uint8_t>(c), attribute};

@@ -63,21 +63,21 @@ constexpr FlagSwitch kFlagSwitches[] = {
 // A refusal's lines after the banner, then the end with the refusal's status.
 [[noreturn]] void Refuse(Console& console, std::string_view message, std::string_view detail = {}) {
   WriteBannerBlock(console);
-  console.WriteLine(message);
-  if (!detail.empty()) console.WriteLine(detail);
+  console.Diagnostic(message);
+  if (!detail.empty()) console.Diagnostic(detail);
   SwitchOffCrashReport();
   EndProgram(kExitRefused);
 }
 
-[[noreturn]] void EndAfterText(Console& console, const std::vector<std::string_view>& lines) {
-  for (std::string_view line : lines) console.WriteLine(line);
+[[noreturn]] void EndAfterText(Console& console, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) console.WriteLine(line);
   SwitchOffCrashReport();
   EndProgram(kExitDone);
 }
 
 [[noreturn]] void Usage(Console& console) {
   WriteBannerBlock(console);
-  std::vector<std::string_view> lines(std::begin(kUsageLines), std::end(kUsageLines));
+  std::vector<std::string> lines(std::begin(kUsageLines), std::end(kUsageLines));
   const std::vector<std::string> gnu = GnuUsageLines();
   lines.insert(lines.end(), gnu.begin(), gnu.end());
   EndAfterText(console, lines);
@@ -105,10 +105,19 @@ bool IsValid(const std::vector<std::string>& parameters) {
   return parameters.size() == 1 || std::any_of(parameters.begin() + 1, parameters.end(), IsSwitchText);
 }
 
-// Names the first parameter after the message file that is no switch.
+bool LooksLikeSwitch(std::string_view parameter) {
+  return parameter.size() >= 2 && (parameter[0] == '/' || parameter[0] == '-');
+}
+
+// What made the line invalid. An unknown switch is named; a file never is
+// ("/Z r1.txt" takes /Z for the message file, but /Z is what is wrong).
 std::string FirstUnknown(const std::vector<std::string>& parameters) {
-  auto unknown = std::find_if_not(parameters.begin() + 1, parameters.end(), IsSwitchText);
-  return unknown == parameters.end() ? std::string() : UnknownSwitchLine(*unknown);
+  const std::string help = " (" + std::string(kWrenfldSwitches.name) + " --help lists the switches).";
+  for (auto p = parameters.begin() + 1; p != parameters.end(); ++p)
+    if (LooksLikeSwitch(*p) && !IsSwitchText(*p)) return UnknownSwitchLine(kWrenfldSwitches, *p);
+  if (parameters[0].starts_with('/') && !files::Exists(parameters[0]))
+    return "Unknown switch " + parameters[0] + ": the message file comes first" + help;
+  return parameters[1] + " is no switch: switches start with \"/\" or \"-\"" + help;
 }
 
 }  // namespace
@@ -135,8 +144,8 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
   if (given.empty()) Usage(console);
   const TranslatedCommandLine translated = TranslateGnuSwitches(given);
   switch (translated.action) {
-    case CommandAction::kHelp: Usage(console);
-    case CommandAction::kVersion: EndAfterText(console, {kVersionLine});
+    case CommandAction::kHelp: EndAfterText(console, HelpLines(kWrenfldSwitches));
+    case CommandAction::kVersion: EndAfterText(console, {VersionLine(kWrenfldSwitches)});
     case CommandAction::kRefused: Refuse(console, translated.refusal);
     case CommandAction::kSetup:  // the caller sets up or checks before any run
     case CommandAction::kCheckConfig:
@@ -160,8 +169,11 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
 
   std::string argument;
   if (LastArgument(parameters, "/T", argument) && !settings.taglinesFileBySpec) {
-    // Named as the disk spells it, so the messages show the file's own name.
-    std::string name = CutTo(UpperCase(argument));
+    // Named as the disk spells it, so the messages show the file's own name;
+    // tried as given first, since an upper-cased path is found again only by
+    // reading every directory on the way.
+    const std::string given = CutTo(argument);
+    std::string name = !files::IsNullDevice(given) && files::Exists(given) ? given : CutTo(UpperCase(argument));
     settings.taglinesFile = files::IsNullDevice(name) ? name : files::ResolvePath(name);
   }
   if (LastArgument(parameters, "/U", argument)) options.scriptFile = CutTo(UpperCase(argument), 80);

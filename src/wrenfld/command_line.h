@@ -13,7 +13,6 @@
 namespace wrf {
 
 inline constexpr char kBanner[] = "Wrenfold version 1.58. Taglines for the replies you write.";
-inline constexpr char kVersionLine[] = "wrenfld (Wrenfold) 1.58";
 
 // Fills RunOptions (and checkTaglines, taglinesFile of Settings) from the
 // parameters, which exclude the program name, in DOS or GNU form. Ends the

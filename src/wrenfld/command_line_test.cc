@@ -14,6 +14,8 @@
 namespace wrf {
 namespace {
 
+using Params = std::vector<std::string>;
+
 struct Parsed {
   RunOptions options;
   Settings settings;
@@ -46,11 +48,16 @@ TEST(CommandLine, Refusals) {
     std::vector<std::string> parameters;
     std::string message;
   };
-  const std::string hint = ": switches start with \"/\" or \"-\" (wrenfld --help lists them).";
+  const std::string hint = " (wrenfld --help lists the switches).";
   const Case cases[] = {
       {{"msg.txt", "/x"}, "Invalid switch(es)\nUnknown switch /x" + hint},
       {{"msg.txt", "/-", "q"}, "Invalid switch(es)\nUnknown switch /-" + hint},
+      {{"msg.txt", "q", "/-"}, "Invalid switch(es)\nUnknown switch /-" + hint},
+      // The file is never called a switch: the switch that stands first is what is wrong.
+      {{"/Z", "r1.txt"}, "Invalid switch(es)\nUnknown switch /Z: the message file comes first" + hint},
+      {{"msg.txt", "extra"}, "Invalid switch(es)\nextra is no switch: switches start with \"/\" or \"-\"" + hint},
       {{"msg.txt", "-x"}, "Unknown switch -x" + hint},
+      {{"-v"}, "Unknown switch -v: did you mean -V, --version?" + hint},
       {{"msg.txt", "--quiet", "/Eabc"}, "/EEchoID must end with + or - !"},
       {{"-i", "msg.txt", "-s"}, "/I and /S cannot used both by the same time!"},
       {{"msg.txt", "/Eabc"}, "/EEchoID must end with + or - !"},
@@ -70,18 +77,30 @@ TEST(CommandLine, Refusals) {
   }
 }
 
-TEST(CommandLine, NoParametersAndHelpPrintTheUsageTextWithTheGnuForms) {
-  for (const std::vector<std::string>& parameters :
-       std::vector<std::vector<std::string>>{{}, {"--help"}, {"-h"}, {"msg.txt", "-q", "--help"}}) {
+TEST(CommandLine, NoParametersPrintTheUsageTextWithTheGnuForms) {
+  Parsed p = Parse({});
+  EXPECT_TRUE(p.ended);
+  EXPECT_EQ(p.exitCode, kExitDone);
+  EXPECT_TRUE(p.console.starts_with(std::string("\n") + kBanner + "\n\nUsage:\nWRENFLD filename.ext [/R]"));
+  EXPECT_NE(p.console.find("\n/R             - Choose automaticlly randomaly a tagline.\n"), std::string::npos);
+  EXPECT_NE(p.console.find("/Ufilename.ext - Run filename.ext script.\n\n"), std::string::npos);
+  EXPECT_NE(p.console.find("\n  -q, --quiet               /Q  choose at random"), std::string::npos) << p.console;
+}
+
+// --help is the GNU text made from the switch table, wherever it stands; it
+// reads nothing and writes nothing else.
+TEST(CommandLine, HelpPrintsTheGnuText) {
+  std::string expected;
+  for (const std::string& line : HelpLines(kWrenfldSwitches)) expected += line + "\n";
+  for (const Params& parameters : {Params{"--help"}, Params{"-h"}, Params{"msg.txt", "-q", "--help"}}) {
     Parsed p = Parse(parameters);
-    const std::string what = parameters.empty() ? "none" : parameters.back();
-    EXPECT_TRUE(p.ended) << what;
-    EXPECT_EQ(p.exitCode, kExitDone) << what;
-    EXPECT_TRUE(p.console.starts_with(std::string("\n") + kBanner + "\n\nUsage:\nWRENFLD filename.ext [/R]")) << what;
-    EXPECT_NE(p.console.find("\n/R             - Choose automaticlly randomaly a tagline.\n"), std::string::npos);
-    EXPECT_NE(p.console.find("/Ufilename.ext - Run filename.ext script.\n\n"), std::string::npos) << what;
-    EXPECT_NE(p.console.find("\n  -q, --quiet               /Q  choose at random"), std::string::npos) << p.console;
+    EXPECT_TRUE(p.ended) << parameters.back();
+    EXPECT_EQ(p.exitCode, kExitDone) << parameters.back();
+    EXPECT_EQ(p.console, expected) << parameters.back();
   }
+  EXPECT_TRUE(expected.starts_with("Usage: wrenfld MESSAGE-FILE [/SWITCH]...\n")) << expected;
+  EXPECT_NE(expected.find("\n  -t, --taglines=FILE       /T  use FILE as the taglines file\n"), std::string::npos);
+  EXPECT_TRUE(expected.ends_with("\nFull documentation: man 1 wrenfld\n")) << expected;
 }
 
 std::set<std::string> AllMatches(const std::string& text, const std::regex& pattern, int group = 1) {
@@ -101,7 +120,7 @@ TEST(CommandLineTexts, UsageTextShowsExactlyTheSwitchesTaken) {
   const std::set<std::string> shown = AllMatches(usage, std::regex(R"((?:^|[\[ ])(/[A-Z]))", std::regex::multiline));
   EXPECT_EQ(shown, Taken());
   std::set<std::string> gnu;
-  for (const GnuSwitch& s : kGnuSwitches)
+  for (const Switch& s : kWrenfldSwitches.switches)
     if (!s.dos.empty()) gnu.insert(std::string(s.dos));
   EXPECT_EQ(gnu, Taken());
 }
@@ -117,7 +136,7 @@ TEST(CommandLineTexts, ManualDescribesOnlySwitchesTaken) {
   ASSERT_FALSE(dos.empty());
   for (const std::string& form : dos) EXPECT_TRUE(Taken().count(form)) << form;
   std::set<std::string> longNames;
-  for (const GnuSwitch& s : kGnuSwitches) longNames.insert(std::string(s.longName));
+  for (const Switch& s : kWrenfldSwitches.switches) longNames.insert(std::string(s.longName));
   for (const std::string& tag : tags) {
     // roff writes a dash as "\-".
     std::string plain = std::regex_replace(tag, std::regex(R"(\\-)"), "-");

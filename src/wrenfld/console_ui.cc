@@ -5,7 +5,7 @@
 namespace wrf {
 
 void ConsoleUi::ErrorBox(std::string_view message) {
-  console_.WriteLine(VisibleText(message));
+  console_.Diagnostic(VisibleText(message));
   FatalExit();
 }
 

@@ -8,13 +8,21 @@
 namespace wrf {
 namespace {
 
-TEST(ConsoleUi, NoticeIsItsConsoleLine) {
-  CapturedConsole console;
-  bool maintenance = false;
-  ConsoleUi ui(console, maintenance);
-  ui.OpenNotice({DialogId::kTaglinesReading, "          Reading...", "Reading.."});
-  ui.CloseNotice();
-  EXPECT_EQ(console.text(), "Reading..\n");
+// A brief console keeps the errors and warnings and drops the rest.
+TEST(ConsoleUi, NoticesAndLinesOnlyWhenTheConsoleIsNotBrief) {
+  for (const bool brief : {false, true}) {
+    CapturedConsole console;
+    const bool maintenance = false;
+    ConsoleUi ui(console, maintenance, brief);
+    ui.OpenNotice({DialogId::kTaglinesReading, "          Reading...", "Reading.."});
+    ui.CloseNotice();
+    ui.QuietLine("Free mem: 10 bytes.");
+    ui.QuietWarning("No Alternate lists were declared!");
+    EXPECT_EQ(console.text(), std::string(brief ? "" : "Reading..\nFree mem: 10 bytes.\n") +
+                                  "No Alternate lists were declared!\n")
+        << brief;
+    EXPECT_EQ(console.diagnostics(), std::vector<std::string>{"No Alternate lists were declared!"}) << brief;
+  }
 }
 
 TEST(ConsoleUi, ErrorBoxEndsTheRunWithItsText) {
@@ -25,7 +33,8 @@ TEST(ConsoleUi, ErrorBoxEndsTheRunWithItsText) {
   for (const Case& c : {Case{false, "No taglines were found!\nAborted.\n"},
                         Case{true, "No taglines were found!\nMaintenance ended.\n"}}) {
     CapturedConsole console;
-    ConsoleUi ui(console, c.maintenance);
+    const bool brief = true;  // errors are shown all the same
+    ConsoleUi ui(console, c.maintenance, brief);
     int code = -1;
     try {
       ui.ErrorBox("No taglines were found!");
@@ -34,6 +43,7 @@ TEST(ConsoleUi, ErrorBoxEndsTheRunWithItsText) {
     }
     EXPECT_EQ(code, kExitAborted);
     EXPECT_EQ(console.text(), c.expected);
+    EXPECT_EQ(console.diagnostics(), std::vector<std::string>{"No taglines were found!"});
   }
 }
 

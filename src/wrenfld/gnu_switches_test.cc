@@ -48,7 +48,7 @@ TEST(TranslateGnuSwitches, ActionsAndRefusals) {
     CommandAction action;
     std::string refusal;
   };
-  const std::string unknown = "\": switches start with \"/\" or \"-\" (wrenfld --help lists them).";
+  const std::string unknown = " (wrenfld --help lists the switches).";
   const Case cases[] = {
       {{"--help"}, CommandAction::kHelp, ""},
       {{"msg.txt", "-h"}, CommandAction::kHelp, ""},
@@ -57,15 +57,17 @@ TEST(TranslateGnuSwitches, ActionsAndRefusals) {
       {{"-V"}, CommandAction::kVersion, ""},
       {{"--setup"}, CommandAction::kSetup, ""},
       {{"--help", "--bogus"}, CommandAction::kHelp, ""},
-      {{"msg.txt", "-x"}, CommandAction::kRefused, "Unknown switch -x" + unknown.substr(1)},
-      {{"msg.txt", "-qx"}, CommandAction::kRefused, "Unknown switch -x" + unknown.substr(1)},
-      {{"msg.txt", "--bogus"}, CommandAction::kRefused, "Unknown switch --bogus" + unknown.substr(1)},
-      {{"msg.txt", "--quiet=yes"}, CommandAction::kRefused, "Unknown switch --quiet=yes" + unknown.substr(1)},
+      {{"msg.txt", "-x"}, CommandAction::kRefused, "Unknown switch -x" + unknown},
+      {{"msg.txt", "-qx"}, CommandAction::kRefused, "Unknown switch -x" + unknown},
+      {{"msg.txt", "--bogus"}, CommandAction::kRefused, "Unknown switch --bogus" + unknown},
+      {{"msg.txt", "--quiet=yes"}, CommandAction::kRefused, "Unknown switch --quiet=yes" + unknown},
       {{"msg.txt", "-t"}, CommandAction::kRefused,
        "The switch -t needs an argument (wrenfld --help lists the switches)."},
       {{"msg.txt", "--taglines"}, CommandAction::kRefused,
        "The switch --taglines needs an argument (wrenfld --help lists the switches)."},
       {{"-q"}, CommandAction::kRefused, "No message file was named (wrenfld --help shows how)."},
+      {{"-v"}, CommandAction::kRefused, "Unknown switch -v: did you mean -V, --version?" + unknown},
+      {{"msg.txt", "-Q"}, CommandAction::kRefused, "Unknown switch -Q: did you mean -q, --quiet?" + unknown},
       {{"--print=all"}, CommandAction::kRefused,
        "The switch --print takes =text or nothing (wrenfld --help lists the switches)."},
       {{"--print", "msg.txt"}, CommandAction::kRefused,
@@ -109,7 +111,7 @@ TEST(TranslateGnuSwitches, PrintAndReplyCharset) {
 TEST(GnuUsageLines, NameEveryFormWithItsDosSwitch) {
   const std::vector<std::string> lines = GnuUsageLines();
   for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
-  for (const GnuSwitch& s : kGnuSwitches) {
+  for (const Switch& s : kWrenfldSwitches.switches) {
     std::string form = "--" + std::string(s.longName);
     bool listed = false;
     for (const std::string& line : lines) {
@@ -128,7 +130,7 @@ TEST(GnuSwitches, EveryFormIsInTheManual) {
   std::stringstream page;
   page << in.rdbuf();
   std::string dashed;
-  for (const GnuSwitch& s : kGnuSwitches) {
+  for (const Switch& s : kWrenfldSwitches.switches) {
     dashed.clear();
     for (char c : std::string(s.longName)) dashed += c == '-' ? std::string("\\-") : std::string(1, c);
     EXPECT_NE(page.str().find("\\-\\-" + dashed), std::string::npos) << s.longName;

@@ -26,11 +26,9 @@ void SetUpWrenfldEditor(LineEditor& editor, const Settings& settings) {
 }  // namespace
 
 InteractiveProgram::InteractiveProgram(const ProgramDevices& devices, RunRecords& run)
-    : toolkit_({devices.video, devices.display, devices.keyboard, devices.mouse, devices.console, devices.clock,
-                devices.random, devices.memory},
-               run.settings, run.options, run.state.standIns),
-      sound_{devices.audio, devices.clock, devices.keyboard},
-      voice_(devices.audio, devices.memory, run.settings) {
+    : toolkit_(devices.screen, run.settings, run.options, run.state.standIns),
+      sound_{devices.audio, devices.screen.clock, devices.screen.keyboard},
+      voice_(devices.audio, devices.screen.memory, run.settings) {
   // The card that SOUNDBLASTER names is set up once the settings are read.
   if (run.settings.soundBlasterPort != 0) voice_.ResetSoundBlaster(run.settings.soundBlasterPort);
   // The event's window or notice is on the screen while its sound plays.
@@ -68,7 +66,9 @@ ProgramCommandServices InteractiveProgram::ProgramCommands() {
           }};
 }
 
-void InteractiveProgram::StartupScreen(const RunRecords& run) { wrf::StartupScreen(toolkit_.dialogs, run.options); }
+void InteractiveProgram::StartupScreen(const RunRecords& run) {
+  wrf::StartupScreen(toolkit_.dialogs, run.options, run.settings.consoleBrief);
+}
 
 void InteractiveProgram::PasswordPrompt(const std::string& password) { wrf::PasswordPrompt(toolkit_.dialogs, password); }
 

@@ -32,15 +32,8 @@ namespace wrf {
 // What the program is built from: the terminal's devices in a real run,
 // headless or pseudo-terminal ones in tests.
 struct ProgramDevices {
-  Video& video;
-  Display& display;
-  Keyboard& keyboard;
-  MouseDevice& mouse;
-  Console& console;  // where console lines go while the screen is not taken
-  Clock& clock;
-  Random& random;
-  Memory& memory;
-  AudioSink& audio;  // the speaker and the sound card
+  ToolkitDevices screen;  // what the window toolkit draws and reads through
+  AudioSink& audio;       // the speaker and the sound card
 };
 
 // The interactive program over one run's records: the console unit with the

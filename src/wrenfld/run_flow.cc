@@ -49,8 +49,8 @@ class WrenfoldRun {
   WrenfoldRun(const std::vector<std::string>& parameters, RunServices& services)
       : parameters_(parameters),
         services_(services),
-        consoleUi_(services.console, run_.options.maintenanceMode),
-        printUi_(errors_, run_.options.maintenanceMode),
+        consoleUi_(services.console, run_.options.maintenanceMode, run_.settings.consoleBrief),
+        printUi_(errors_, run_.options.maintenanceMode, run_.settings.consoleBrief),
         macros_{run_.settings, run_.options, run_.info, run_.state, services.clock} {}
 
   [[noreturn]] void Run();
@@ -87,7 +87,7 @@ class WrenfoldRun {
   RunServices& services_;
   RunRecords run_;
   ConsoleUi consoleUi_;
-  StderrConsole errors_;
+  StderrConsole errors_{"wrenfld"};
   PrintUi printUi_;  // standard output carries the tagline alone
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
@@ -144,7 +144,13 @@ void WrenfoldRun::PutReplyBackWhole() {
 void WrenfoldRun::ReadSettings() {
   TraceStep("configuration");
   ConfigurationServices config{ui(), services_.random, services_.memory, services_.places, run_.state.standIns};
-  ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config);
+  const std::vector<std::string> problems =
+      ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
+  // Said once, not line by line: the run goes on as the lines let it.
+  if (const std::size_t silent = SilentProblems(problems); silent > 0)
+    services_.console.Diagnostic(std::to_string(silent) + " problems in " +
+                                 LocateConfiguration(kConfigurationFileName, services_.places) +
+                                 ": wrenfld --check-config lists them");
   run_.settings.moreMessageColumn = 73 - static_cast<int>(run_.settings.moreMessage.size());
   ParseCommandLine(parameters_, run_.options, run_.settings, services_.console);
 }
@@ -187,13 +193,13 @@ void WrenfoldRun::ShowStartup() {
   TraceStep(screen_ ? "start-up screen" : "start-up lines");
   if (printing()) return;
   if (!screen_) {
-    WriteBannerBlock(services_.console);
+    if (!run_.settings.consoleBrief) WriteBannerBlock(services_.console);
     return;
   }
   screen_->StartupScreen(run_);
   if (!screen_->shown()) {
     // The terminal would not take the full screen: go on as a run without one.
-    services_.console.WriteLine("the terminal cannot show the screen; picking at random");
+    services_.console.Diagnostic("the terminal cannot show the screen; picking at random");
     screen_.reset();
     return;
   }
@@ -392,7 +398,7 @@ void WrenfoldRun::PrintChosenTagline() {
   for (const std::string& line : block.taglineLines) text += (whole ? std::string(kTaglinePrefix) : "") + line + "\n";
   if (whole) text += block.customLine + "\n";
   services_.console.Write(text);
-  if (state.unwritable > 0) errors_.WriteLine(UnwritableNotice(state.unwritable, state.replyCharset));
+  if (state.unwritable > 0) errors_.Diagnostic(UnwritableNotice(state.unwritable, state.replyCharset));
   state.unwritable = 0;
 }
 
@@ -427,7 +433,8 @@ void WrenfoldRun::End() {
   NextStep();
   TraceStep("end");
   if (screen_) screen_->RestoreScreen();
-  if (!printing()) services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
+  if (!printing() && !run_.settings.consoleBrief)
+    services_.console.WriteLine(run_.options.maintenanceMode ? "Maintenance ended." : "Done.");
   if (dryRunCopy_) services_.console.Write(dryRunCopy_->Bytes());
   SwitchOffCrashReport();
   EndProgram(kExitDone);

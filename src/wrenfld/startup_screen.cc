@@ -12,16 +12,21 @@ namespace {
 
 constexpr Cell kBackground{0xB0, 0x71};  // light shade, blue on light grey
 
-void ConsoleLines(const DialogDevices& devices, const RunOptions& options) {
+// The mouse is looked for on a brief console too; only the lines are left out.
+void ConsoleLines(const DialogDevices& devices, const RunOptions& options, bool brief) {
   Crt& crt = devices.crt;
-  if (PlentyOfMemory(devices.memory)) crt.WriteLine("Protected mode detected...");
+  auto line = [&](std::string_view text) {
+    if (!brief) crt.WriteLine(text);
+  };
+  if (!brief) WriteBannerBlock(crt);
+  if (PlentyOfMemory(devices.memory)) line("Protected mode detected...");
   if (options.autoRandom) {
     devices.mouse.SetMousePresent(false);
   } else {
-    crt.Write("Searching for mouse...");
-    crt.WriteLine(devices.mouse.DetectMouse() ? "Found." : "Not found.");
+    if (!brief) crt.Write("Searching for mouse...");
+    line(devices.mouse.DetectMouse() ? "Found." : "Not found.");
   }
-  crt.WriteLine("Memory available: " + std::to_string(devices.memory.FreeHeap()) + " bytes.");
+  line("Memory available: " + std::to_string(devices.memory.FreeHeap()) + " bytes.");
 }
 
 void DrawBackground(Dialogs& dialogs, const RunOptions& options) {
@@ -51,10 +56,9 @@ void DrawBackground(Dialogs& dialogs, const RunOptions& options) {
 
 }  // namespace
 
-void StartupScreen(Dialogs& dialogs, const RunOptions& options) {
+void StartupScreen(Dialogs& dialogs, const RunOptions& options, bool briefConsole) {
   const DialogDevices& devices = dialogs.devices();
-  WriteBannerBlock(devices.crt);
-  ConsoleLines(devices, options);
+  ConsoleLines(devices, options, briefConsole);
 
   devices.crt.SetFullScreen(true);
   devices.display.Resume();

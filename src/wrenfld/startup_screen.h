@@ -11,7 +11,8 @@ inline constexpr char kStartupTitle[] = "                         Wrenfold versi
 // Writes the banner block and the memory and mouse lines on
 // the user's terminal; then takes the full screen and draws the background,
 // the title row with the clock and the bottom row. The mouse is looked for
-// only when the run does not choose at random by itself.
-void StartupScreen(Dialogs& dialogs, const RunOptions& options);
+// only when the run does not choose at random by itself. A brief console
+// gets none of these lines.
+void StartupScreen(Dialogs& dialogs, const RunOptions& options, bool briefConsole = false);
 
 }  // namespace wrf

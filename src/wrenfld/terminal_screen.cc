@@ -34,7 +34,7 @@ class TerminalScreen : public RunScreen {
  public:
   TerminalScreen(RunRecords& run, Console& console, Clock& clock, Random& random, Memory& memory)
       : devices_(run.state.standIns),
-        program_({devices_.video, devices_.display, devices_.keyboard, devices_.mouse, console, clock, random, memory,
+        program_({{devices_.video, devices_.display, devices_.keyboard, devices_.mouse, console, clock, random, memory},
                   *devices_.audio},
                  run) {}
 

@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   // These outlive the run, so the crash report can still use them.
-  wrf::StdoutConsole console;
+  wrf::StdoutConsole console("wrenfld");
   wrf::SystemClock clock;
   wrf::SystemMemory memory;
   wrf::Random random = wrf::Random::FromSeedOrClock(wrf::EnvironmentVariable("WRFSEED"));

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   wrf::fuzz::PutInput("WRENFLD.CFG", data, size);
   wrf::CapturedConsole console;
   const bool maintenance = false;
-  wrf::ConsoleUi ui(console, maintenance);
+  const bool brief = false;
+  wrf::ConsoleUi ui(console, maintenance, brief);
   wrf::Random random(1);
   wrf::FakeMemory memory(1 << 24);
   wrf::ConfigurationPlaces places{[](std::string_view) { return std::string(); }, ""};

@@ -34,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   wrf::fuzz::PutInput("REPLY.MSG", data, size);
   wrf::CapturedConsole console;
   const bool maintenance = false;
-  wrf::ConsoleUi ui(console, maintenance);
+  const bool brief = false;
+  wrf::ConsoleUi ui(console, maintenance, brief);
   wrf::TaglineList list;
   list.entries.push_back({"A quip<>in two lines", wrf::TaglineKind::kNormal});
   wrf::Settings settings;

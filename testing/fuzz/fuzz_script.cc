@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   wrf::fuzz::PutInput("REPLY.MSG", kReply, sizeof kReply - 1);
   wrf::CapturedConsole console;
   const bool maintenance = false;
-  wrf::ConsoleUi ui(console, maintenance);
+  const bool brief = false;
+  wrf::ConsoleUi ui(console, maintenance, brief);
   wrf::FakeClock clock;
   wrf::Settings settings;
   settings.userName = "Robin Tester";

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   wrf::fuzz::PutInput("T.TAG", data, size);
   wrf::CapturedConsole console;
   const bool maintenance = false;
-  wrf::ConsoleUi ui(console, maintenance);
+  const bool brief = false;
+  wrf::ConsoleUi ui(console, maintenance, brief);
   wrf::FakeMemory memory(1 << 24);
   wrf::RunState state;
   try {

@@ -143,6 +143,7 @@ TEST(PrintRecipes, EmacsVimAndALoginShell) {
       {"Emacs message mode", "/usr/bin/emacs",
        {"--batch", "-Q", "-l", "message", "--eval",
         "(setq message-signature (lambda () (shell-command-to-string \"wrenfld --print\")))", "--eval",
+        // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one Lisp form over two lines
         "(progn (message-mail \"alex@example.org\" \"Home\") (message-goto-body) (insert \"Back at six.\\n\")"
         " (write-region (point-min) (point-max) \"%F\"))"},
        "-", std::string("Back at six.\n\n-- \n") + kBlock},

@@ -51,8 +51,8 @@ TEST(RacingRuns, TwoRunsOnOneReplyWriteOneTagline) {
     results[0] = RunWithConfigurationIn(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});
     other.join();
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "Hello\r\n" + kTaglineBlock) << "pair " << pair;
-    const int skipped = results[0].HasLineStartingWith("Tagline was already detected. Skipping.") +
-                        results[1].HasLineStartingWith("Tagline was already detected. Skipping.");
+    const int skipped = results[0].HasLineStartingWith("wrenfld: Tagline was already detected. Skipping.") +
+                        results[1].HasLineStartingWith("wrenfld: Tagline was already detected. Skipping.");
     EXPECT_EQ(skipped, 1) << "pair " << pair << "\n" << results[0].output << "\n" << results[1].output;
     EXPECT_EQ(HiddenNames(dir.path()), Lines{});
   }
@@ -154,7 +154,7 @@ TEST(KilledRuns, OneMoreRunAfterAHundredKillsGivesTheUndisturbedResult) {
   }
   ProgramResult last = RunWithConfigurationIn(dir.path(), "wrenfld", {"REPLY.MSG", "/Q"});
   // It writes the tagline, or finds that a killed run wrote it already (and ends there).
-  EXPECT_TRUE(last.exitCode == 0 || last.HasLineStartingWith("Tagline was already detected. Skipping."))
+  EXPECT_TRUE(last.exitCode == 0 || last.HasLineStartingWith("wrenfld: Tagline was already detected. Skipping."))
       << last.output;
   const std::string after = ReadFile(dir / "REPLY.MSG");
   EXPECT_EQ(after.size(), undisturbed.size());

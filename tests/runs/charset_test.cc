@@ -82,8 +82,9 @@ TEST(WrenfldCharsets, TaglineReachesTheReplyInTheReplysSet) {
     EXPECT_EQ(result.exitCode, 0) << c.name;
     EXPECT_EQ(scene.Get("REPLY.MSG"), c.replyAfter) << c.name;
     TextLines console = ConsoleLines(result);
-    std::string notice = c.unwritable == 1 ? kNotice
-                                           : std::to_string(c.unwritable) + " characters could not be written in CP437";
+    std::string notice = "wrenfld: " + (c.unwritable == 1 ? std::string(kNotice)
+                                                          : std::to_string(c.unwritable) +
+                                                                " characters could not be written in CP437");
     EXPECT_EQ(std::count(console.begin(), console.end(), notice), c.unwritable > 0 ? 1 : 0) << c.name;
     EXPECT_EQ(scene.Get("T.TAG"), c.taglines + "\r\n") << c.name << ": a quiet run leaves the file alone";
   }

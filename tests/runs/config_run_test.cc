@@ -47,16 +47,21 @@ void PutAll(WrenfldScene& scene, const Files& files) {
 }
 
 // Runs with `files` put in a fresh directory and checks the console, the
-// message `onDisk` byte for byte, and that nothing else changed.
+// message `onDisk` byte for byte, and that nothing else changed. A
+// configuration with `configProblems` lines a run cannot use says so first.
 void ExpectRun(const char* name, const Files& files, const TextLines& arguments, const std::string& onDisk,
-               const std::string& messageAfter, const TextLines& console) {
+               const std::string& messageAfter, const TextLines& console, int configProblems = 0) {
   WrenfldScene scene;
   PutAll(scene, files);
   std::string before = scene.Get(onDisk);
   auto result = scene.Run(arguments);
   // A run that ends "Aborted." reports the failure in its status.
   EXPECT_EQ(result.exitCode, !console.empty() && console.back() == "Aborted." ? 1 : 0) << name;
-  EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << name;
+  TextLines expected = WithBanner(console);
+  if (configProblems > 0)
+    expected.insert(expected.begin(), "wrenfld: " + std::to_string(configProblems) + " problems in " +
+                                          scene.Path("WRENFLD.CFG") + ": wrenfld --check-config lists them");
+  EXPECT_EQ(ConsoleLines(result), expected) << name;
   EXPECT_EQ(scene.Get(onDisk), messageAfter) << name;
   EXPECT_EQ(scene.Changes(), messageAfter == before ? TextLines{} : TextLines{"~" + onDisk}) << name;
 }
@@ -184,28 +189,30 @@ TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
 
 TEST(WrenfldConfiguredRun, AlternateLists) {
   const Files taglinesFiles = {{"DEF.TAG", "from DEF\r\n"}, {"ALT.TAG", "from ALT\r\n"}, {"TEN.TAG", "from TEN\r\n"}};
-  const TextLines noLists = {"No Alternate lists were declared!", "Aborted."};
+  const TextLines noLists = {"wrenfld: No Alternate lists were declared!", "Aborted."};
   struct Case {
     const char* name;
     std::string altLists;  // configuration lines
     TextLines switches;
     std::string messageAfter;
     TextLines console;
+    int configProblems = 0;
   };
   const Case cases[] = {
       {"slot 3 alone", "ALTLIST 3 alt.tag\r\n", {"/G"}, kHello + Appended("from ALT"), kQuietWritten},
       {"0 fills a slot too", "ALTLIST 0 ten.tag\r\n", {"/g"}, kHello + Appended("from TEN"), kQuietWritten},
       {"without /G the lists are not used", "ALTLIST 3 alt.tag\r\n", {}, kHello + Appended("from DEF"), kQuietWritten},
       {"no list", "", {"/G"}, kHello, noLists},
-      {"slot 10 written as 10 is no slot", "ALTLIST 10 ten.tag\r\n", {"/G"}, kHello, noLists},
-      {"a slot without a file", "ALTLIST 3\r\n", {"/G"}, kHello, noLists},
+      {"slot 10 written as 10 is no slot", "ALTLIST 10 ten.tag\r\n", {"/G"}, kHello, noLists, 1},
+      {"a slot without a file", "ALTLIST 3\r\n", {"/G"}, kHello, noLists, 1},
   };
   for (const Case& c : cases) {
     // The draw is random: a single filled slot must win every time.
     for (int run = 0; run < 8; ++run) {
       Files files =
           Plus(taglinesFiles, {{"WRENFLD.CFG", "DEFAULTTAGFILE DEF.TAG\r\n" + c.altLists}, {"REPLY.MSG", kHello}});
-      ExpectRun(c.name, files, Concat({{"REPLY.MSG", "/Q"}, c.switches}), "REPLY.MSG", c.messageAfter, c.console);
+      ExpectRun(c.name, files, Concat({{"REPLY.MSG", "/Q"}, c.switches}), "REPLY.MSG", c.messageAfter, c.console,
+                c.configProblems);
     }
   }
 }
@@ -241,8 +248,8 @@ TEST(WrenfldConfiguredRun, ConfigurationThatCannotBeOpened) {
     EXPECT_EQ(result.exitCode, 1) << c.name;
     // Read before the banner is written; the path as WRFCFG has it.
     EXPECT_EQ(ConsoleLines(result),
-              (TextLines{"Cannot open " + scene.Path(c.configuration) + "!",
-                         "WRFCFG names that file: set it to your WRENFLD.CFG, or unset it.", "Aborted."}))
+              (TextLines{"wrenfld: Cannot open " + scene.Path(c.configuration) + "!",
+                         "wrenfld: WRFCFG names that file: set it to your WRENFLD.CFG, or unset it.", "Aborted."}))
         << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
@@ -257,20 +264,21 @@ TEST(WrenfldConfiguredRun, KeywordSpelling) {
     std::string configuration;
     std::string messageAfter;
     TextLines console;
+    int configProblems = 0;  // the ignored lines, which the run counts first
   };
   const Case cases[] = {
       {"upper case", "DEFAULTTAGFILE T.TAG\r\nCHECKTEARLINE\r\n", cut, kQuietWrittenAboveTearline},
       {"lower case", "defaulttagfile t.tag\r\nchecktearline\r\n", cut, kQuietWrittenAboveTearline},
       {"mixed case", "DefaultTagFile T.Tag\r\nCheckTearLine\r\n", cut, kQuietWrittenAboveTearline},
       {"LF line ends", "DEFAULTTAGFILE T.TAG\nCHECKTEARLINE\n", cut, kQuietWrittenAboveTearline},
-      {"a blank before the keyword", "DEFAULTTAGFILE T.TAG\r\n CHECKTEARLINE\r\n", appended, kQuietWritten},
-      {"a tab after the keyword", "DEFAULTTAGFILE T.TAG\r\nCHECKTEARLINE\t\r\n", appended, kQuietWritten},
+      {"a blank before the keyword", "DEFAULTTAGFILE T.TAG\r\n CHECKTEARLINE\r\n", appended, kQuietWritten, 1},
+      {"a tab after the keyword", "DEFAULTTAGFILE T.TAG\r\nCHECKTEARLINE\t\r\n", appended, kQuietWritten, 1},
       {"a comment", "DEFAULTTAGFILE T.TAG\r\n;CHECKTEARLINE\r\n", appended, kQuietWritten},
-      {"misspelt", "DEFAULTTAGFILE T.TAG\r\nCHECKTEARLIN\r\n", appended, kQuietWritten},
+      {"misspelt", "DEFAULTTAGFILE T.TAG\r\nCHECKTEARLIN\r\n", appended, kQuietWritten, 1},
   };
   for (const Case& c : cases) {
     ExpectRun(c.name, {{"WRENFLD.CFG", c.configuration}, {"T.TAG", "The quip\r\n"}, {"REPLY.MSG", message}},
-              {"REPLY.MSG", "/Q"}, "REPLY.MSG", c.messageAfter, c.console);
+              {"REPLY.MSG", "/Q"}, "REPLY.MSG", c.messageAfter, c.console, c.configProblems);
   }
 }
 
@@ -307,7 +315,7 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
 TEST(WrenfldConfiguredRun, TaglineAlreadyInTheMessage) {
   const std::string message = "text\r\n... an old quip\r\n___ Wrenfold v1.58\r\n";
   const TextLines skipped =
-      Concat({kQuietPrepare, kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
+      Concat({kQuietPrepare, kQuietLoad, {"wrenfld: Tagline was already detected. Skipping.", "Aborted."}});
   struct Case {
     const char* name;
     std::string configuration;

@@ -45,7 +45,7 @@ TEST(ConsoleNames, NamesFromOutsideNeverReachTheTerminalAsControls) {
     for (unsigned char byte : result.output)
       if (byte >= 0x20 ? byte == 0x7F || (byte >= 0x80 && byte < 0xA0) : byte != '\n' && byte != '\r') control = byte;
     EXPECT_EQ(control, -1) << c.name << ": a control byte reached the terminal";
-    std::string expected = c.line;
+    std::string expected = "wrenfld: " + c.line;  // each is a diagnostic
     const std::string directory = scene.Path("x").substr(0, scene.Path("x").size() - 1);
     if (std::size_t at = expected.find("DIR/"); at != std::string::npos) expected.replace(at, 4, directory);
     bool found = false;

@@ -60,7 +60,7 @@ TEST(EncodedBlocksInReplies, TextMacrosLeaveAPastedBlockWhole) {
   ASSERT_EQ(first.exitCode, 0) << first.output;
   // A second run finds the tagline, yet replaces the macros once more.
   ProgramResult second = scene.Run({"REPLY.MSG", "/Q"});
-  EXPECT_TRUE(second.HasLineStartingWith("Tagline was already detected")) << second.output;
+  EXPECT_TRUE(second.HasLineStartingWith("wrenfld: Tagline was already detected")) << second.output;
   EXPECT_EQ(scene.Get("REPLY.MSG"), "Hello Nobody\r\n" + block + kTaglineBlock);
   EXPECT_EQ(Decoded(scene.Get("REPLY.MSG"), "data.bin"), data);
 }
@@ -74,7 +74,7 @@ TEST(EncodedBlocksInReplies, MarkersInsideABlockAreData) {
     std::string carried;        // the carried file
     std::string dataLine;       // a line of its block
     std::string before;         // reply text before the block
-    std::string end = "";       // what the run writes after the tagline's lines
+    std::string end{};          // what the run writes after the tagline's lines
   };
   const std::string filler(26, 'x');
   const Case cases[] = {

@@ -41,8 +41,8 @@ TEST(WrenfldFirstRun, WithoutAConfigurationItSaysWhereItLookedAndHowToStart) {
   EXPECT_EQ(result.exitCode, 1);
   const std::string bin = testing::BuiltProgram("");
   EXPECT_EQ(result.Lines(), (std::vector<std::string>{
-                                "Cannot open " + user.config() + "WRENFLD.CFG!",
-                                "Looked beside the program (" + bin + ") and in " + user.config() +
+                                "wrenfld: Cannot open " + user.config() + "WRENFLD.CFG!",
+                                "wrenfld: Looked beside the program (" + bin + ") and in " + user.config() +
                                     ": run \"wrenfld --setup\" to start from the installed samples.",
                                 "Aborted."}));
   EXPECT_EQ(ReadFile(user.work("reply.txt")), "Hi\n");
@@ -64,9 +64,9 @@ TEST(WrenfldFirstRun, SetupCopiesTheSamplesAndTheirNamesWorkFromAnyDirectory) {
   WriteFile(user.work("reply.txt"), "Hi\n");
   auto run = user.Wrenfld({"-q", "reply.txt"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(run.Lines().back(), "Done.");
+  EXPECT_EQ(run.output, "") << "the sample asks for a brief console";
   EXPECT_NE(ReadFile(user.work("reply.txt")).find("\n... "), std::string::npos);
-  EXPECT_TRUE(FileExists(user.config() + "WRFCOUNT.DAT")) << "the counters live beside the configuration";
+  EXPECT_TRUE(FileExists(user.config() + "WRFCOUNT.DAT")) << "with no state place to make, the counters stay beside it";
 
   // A second setup changes nothing.
   WriteFile(user.config() + "WRENFLD.CFG", "; mine now\n");
@@ -106,7 +106,7 @@ TEST(WrenfldFirstRun, HomeAndVariablesInTheConfigurationsNames) {
   WriteFile(user.work("reply.txt"), "Hi\n");
   auto result = user.Wrenfld({"reply.txt", "-q"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.Lines()[result.Lines().size() - 2], "Error loading " + user.home() + "/MISSING.TAG");
+  EXPECT_EQ(result.Lines()[result.Lines().size() - 2], "wrenfld: Error loading " + user.home() + "/MISSING.TAG");
 }
 
 TEST(WrenfldFirstRun, SkipTaggedLeavesATaggedReplyAloneSilently) {

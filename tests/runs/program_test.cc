@@ -55,16 +55,16 @@ TEST(WrenfldProgram, UsageEndsWithZeroAndRefusalsWithTwoAndNoReport) {
     int exitCode;
     std::string lastLine;
   };
-  const std::string hint = ": switches start with \"/\" or \"-\" (wrenfld --help lists them).";
+  const std::string hint = " (wrenfld --help lists the switches).";
   const Case cases[] = {
       {{}, 0, ""},
-      {{"--help"}, 0, ""},
+      {{"--help"}, 0, "Full documentation: man 1 wrenfld"},
       {{"--version"}, 0, "wrenfld (Wrenfold) 1.58"},
-      {{"msg.txt", "/x"}, 2, "Unknown switch /x" + hint},
-      {{"msg.txt", "-x"}, 2, "Unknown switch -x" + hint},
-      {{"msg.txt", "--quite"}, 2, "Unknown switch --quite" + hint},
-      {{"msg.txt", "/Eabc"}, 2, "/EEchoID must end with + or - !"},
-      {{"msg.txt", "/I", "/S"}, 2, "/I and /S cannot used both by the same time!"},
+      {{"msg.txt", "/x"}, 2, "wrenfld: Unknown switch /x" + hint},
+      {{"msg.txt", "-x"}, 2, "wrenfld: Unknown switch -x" + hint},
+      {{"msg.txt", "--quite"}, 2, "wrenfld: Unknown switch --quite" + hint},
+      {{"msg.txt", "/Eabc"}, 2, "wrenfld: /EEchoID must end with + or - !"},
+      {{"msg.txt", "/I", "/S"}, 2, "wrenfld: /I and /S cannot used both by the same time!"},
   };
   for (const Case& c : cases) {
     auto result = scene.Wrenfld(c.arguments);
@@ -126,7 +126,8 @@ TEST(WrenfldProgram, TraceChangesNothingTheRunDoes) {
 }
 
 // --check-config reads the file as a run does and names each line a run
-// passes over in silence; a run on the same file still says nothing of them.
+// passes over in silence; a run on the same file says once how many there are
+// (a missing file it names itself when it opens it).
 TEST(WrenfldProgram, CheckConfigNamesEachBadLineAndARunStaysSilent) {
   Scene scene;
   scene.Put("WRENFLD.CFG",
@@ -142,7 +143,12 @@ TEST(WrenfldProgram, CheckConfigNamesEachBadLineAndARunStaysSilent) {
 
   auto run = scene.Wrenfld({"REPLY.MSG", "/Q"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const std::string& line : run.Lines()) EXPECT_EQ(line.find("WRENFLD.CFG:"), std::string::npos) << line;
+  const std::vector<std::string> runLines = run.Lines();
+  for (const std::string& line : runLines) EXPECT_EQ(line.find("WRENFLD.CFG:3"), std::string::npos) << line;
+  EXPECT_EQ(runLines.front(), "wrenfld: 2 problems in " + config + ": wrenfld --check-config lists them");
+  EXPECT_EQ(std::count_if(runLines.begin(), runLines.end(),
+                          [](const std::string& line) { return line.find(" problems in ") != std::string::npos; }),
+            1);
 
   scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\r\n");
   auto clean = scene.Wrenfld({"--check-config"});
@@ -163,20 +169,20 @@ TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
   };
   const std::string message = "Hello\r\n";
   const Case cases[] = {
-      {"missing message", "x\r\n", "", {"NOSUCH.MSG", "/Q"}, {"Cannot open message file, NOSUCH.MSG", "Aborted."}, ""},
+      {"missing message", "x\r\n", "", {"NOSUCH.MSG", "/Q"}, {"wrenfld: Cannot open message file, NOSUCH.MSG", "Aborted."}, ""},
       {"abort marker", "x\r\n", "keep\r\nwrf-abort please\r\ngone\r\n", {"REPLY.MSG", "/Q"}, {"Aborted."},
        "keep\r\n"},
       {"tagline already there", "x\r\n", "text\r\n... an old one\r\n___ Wrenfold v1.58\r\n", {"REPLY.MSG", "/Q"},
-       {kEncoding, "Reading..", "Tagline was already detected. Skipping.", "Aborted."},
+       {kEncoding, "Reading..", "wrenfld: Tagline was already detected. Skipping.", "Aborted."},
        "text\r\n... an old one\r\n___ Wrenfold v1.58\r\n"},
       {"no taglines", "; only a comment\r\n", message, {"REPLY.MSG", "/Q"},
-       {kEncoding, "Reading..", "No taglines were found!", "Aborted."}, message},
+       {kEncoding, "Reading..", "wrenfld: No taglines were found!", "Aborted."}, message},
       {"quit file", "x\r\n", message, {"REPLY.MSG", "/Q", "/T@QUIT@"}, {kEncoding, "Done."}, message, 0},
       {"maintenance", "x\r\n", message, {"/M", "/Q"}, {"Reading..", "Maintenance ended."}, message, 0},
       {"maintenance cut short", "; nothing\r\n", message, {"-m", "-q"},
-       {"Reading..", "No taglines were found!", "Maintenance ended."}, message},
+       {"Reading..", "wrenfld: No taglines were found!", "Maintenance ended."}, message},
       {"missing taglines file", "", message, {"REPLY.MSG", "/Q", "/TNONE.TAG"},
-       {kEncoding, "Reading..", "Error loading NONE.TAG", "Aborted."}, message},
+       {kEncoding, "Reading..", "wrenfld: Error loading NONE.TAG", "Aborted."}, message},
   };
   for (const Case& c : cases) {
     Scene scene;

@@ -25,7 +25,7 @@ using testing::WrenfldScene;
 
 const std::string kConfiguration = "DEFAULTTAGFILE T.TAG\r\n";
 const std::string kHello = "Hello\r\n";
-const TextLines kAbortedEmpty = Concat({kQuietPrepare, kQuietLoad, {"No taglines were found!", "Aborted."}});
+const TextLines kAbortedEmpty = Concat({kQuietPrepare, kQuietLoad, {"wrenfld: No taglines were found!", "Aborted."}});
 
 std::string Repeated(const std::string& line, int times) {
   std::string all;
@@ -149,7 +149,7 @@ TEST(WrenfldQuietRun, TaglinesFileThatCannotBeRead) {
     if (c.directory) scene.MakeDirectory("T.TAG");
     auto result = scene.Run({"REPLY.MSG", "/Q"});
     EXPECT_EQ(result.exitCode, 1) << c.name;
-    TextLines console = Concat({kQuietPrepare, kQuietLoad, {"Error loading " + scene.Path(c.shown), "Aborted."}});
+    TextLines console = Concat({kQuietPrepare, kQuietLoad, {"wrenfld: Error loading " + scene.Path(c.shown), "Aborted."}});
     EXPECT_EQ(ConsoleLines(result), WithBanner(console)) << c.name;
     EXPECT_EQ(scene.Changes(), TextLines{}) << c.name;
   }
@@ -241,9 +241,9 @@ TEST(WrenfldQuietRun, EmailReplies) {
   const std::string oldBlock = "... Old quip\n___ Wrenfold v1.58\n";
   const std::string cut = kConfiguration + "CHECKTEARLINE\r\n";
   const std::string dashes = kConfiguration + "SIGDASHES\r\n";
-  const TextLines prose = {"A line beginning with \"... \" is your own text: nothing deleted."};
+  const TextLines prose = {"wrenfld: A line beginning with \"... \" is your own text: nothing deleted."};
   const TextLines deleting = {"Deleting existing taglines.."};
-  const TextLines skipped = Concat({kQuietPrepare, kQuietLoad, {"Tagline was already detected. Skipping.", "Aborted."}});
+  const TextLines skipped = Concat({kQuietPrepare, kQuietLoad, {"wrenfld: Tagline was already detected. Skipping.", "Aborted."}});
   const MessageCase cases[] = {
       {"LF", kConfiguration, "Hi.\n", {}, "Hi.\n" + tag, kQuietWritten},
       {"CR LF", kConfiguration, "Hi.\r\n", {}, "Hi.\r\n" + tagCrLf, kQuietWritten},
@@ -341,7 +341,7 @@ TEST(WrenfldQuietRun, MaintenanceWritesNothing) {
       {"/M /Q", {"/M", "/Q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}}), 0},
       {"/m /q", {"/m", "/q"}, "The quip\r\n", Concat({kQuietLoad, {"Maintenance ended."}}), 0},
       {"no taglines", {"/M", "/Q"}, "; none\r\n",
-       Concat({kQuietLoad, {"No taglines were found!", "Maintenance ended."}}), 1},
+       Concat({kQuietLoad, {"wrenfld: No taglines were found!", "Maintenance ended."}}), 1},
   };
   for (const Case& c : cases) {
     WrenfldScene scene;

@@ -115,23 +115,23 @@ TEST(WrenfldScriptRun, ErrorsEndTheRunAndLeaveTheMessage) {
     std::string message;
   };
   const Case cases[] = {
-      {"", "/UNOSUCH.SCR", "Cannot read script file."},
-      {"; first\r\nIF USERNAME=Robin\r\nENDIF\r\n", "/Uevening.scr", "Script Error in line 2: Invalid IF/ELSE token!"},
-      {"IF CURTIME=\"12:00\"\r\nENDIF\r\n", "/Uevening.scr", "Script Error in line 1: Operand mismatches."},
+      {"", "/UNOSUCH.SCR", "wrenfld: Cannot read script file."},
+      {"; first\r\nIF USERNAME=Robin\r\nENDIF\r\n", "/Uevening.scr", "wrenfld: Script Error in line 2: Invalid IF/ELSE token!"},
+      {"IF CURTIME=\"12:00\"\r\nENDIF\r\n", "/Uevening.scr", "wrenfld: Script Error in line 1: Operand mismatches."},
       {"IF KEYWORD>\"boat\"\r\nENDIF\r\n", "/Uevening.scr",
-       "Script Error in line 1: KEYWORD cannot be used with > or <"},
+       "wrenfld: Script Error in line 1: KEYWORD cannot be used with > or <"},
       {"IF (CURTIME>12:00)(CURTIME<13:00)\r\nENDIF\r\n", "/Uevening.scr",
-       "Script Error in line 1: Error in IF sentence!"},
+       "wrenfld: Script Error in line 1: Error in IF sentence!"},
       {"TAGFILE script.tag\r\nIF ECHOID=\"\"\r\nTAGFILE a.tag\r\n", "/Uevening.scr",
-       "Script Error in line 3: IF Senetence must be ended with ENDIF!"},
+       "wrenfld: Script Error in line 3: IF Senetence must be ended with ENDIF!"},
       {"IF ECHOID!\"\"\r\nENDIF ELSE\r\n\r\n", "/Uevening.scr",
-       "Script Error in line 3: ELSE Senetence must be ended with ENDELSE!"},
+       "wrenfld: Script Error in line 3: ELSE Senetence must be ended with ENDELSE!"},
   };
   // Every script error ends the run as any other abort does, with its exit status.
   WrenfldScene reference;
   reference.Put("WRENFLD.CFG", kConfiguration);
   auto abort = reference.Run({"NOSUCH.MSG", "/Q"});
-  ASSERT_EQ(ConsoleLines(abort), WithBanner({"Cannot open message file, NOSUCH.MSG", "Aborted."}));
+  ASSERT_EQ(ConsoleLines(abort), WithBanner({"wrenfld: Cannot open message file, NOSUCH.MSG", "Aborted."}));
   for (const Case& c : cases) {
     ExpectScriptRun({c.message.c_str(),
                      c.script,
@@ -175,12 +175,14 @@ TEST(WrenfldScriptRun, KeywordsAreFalseInImportMode) {
 
 // The sample script runs on the sample files: its keyword block holds for the
 // sample reply; which taglines file its time block picks depends on the clock.
+// The sample configuration asks for a brief console: a run that goes well says nothing.
 TEST(WrenfldScriptRun, TheSampleScriptRuns) {
   WrenfldScene scene;
   for (const auto& entry : std::filesystem::directory_iterator(WRF_EXAMPLES_DIR))
     scene.Put(entry.path().filename().string(), testing::ReadFile(entry.path().string()));
   auto result = scene.Run({"REPLY.MSG", "/Q", "/UEVENING.SCR"});
-  EXPECT_EQ(ConsoleLines(result), WithBanner(Concat({{"Running script."}, kQuietWritten})));
+  EXPECT_EQ(ConsoleLines(result), TextLines{});
+  EXPECT_EQ(result.exitCode, 0);
   const std::string reply = scene.Get("REPLY.MSG");
   EXPECT_TRUE(reply.ends_with("\n" + kCustom + " + written offline, on purpose\n")) << reply;
 }

@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>

@@ -223,7 +223,7 @@ TEST_F(WrenfldTerminal, WithoutColoursTheHighlightStandsOutAndDoneStandsAlone) {
   for (int n = 2; n <= 4; ++n) taglines += Saying(n) + "\r\n";
   scene.Put("TAGS.TAG", taglines);
   // A terminal without colours, and NO_COLOR on one that has them.
-  for (const std::string asked : {"TERM=vt100", "NO_COLOR=1"}) {
+  for (const std::string asked : {"TERM=vt100", "NO_COLOR=1", "NO_COLOR="}) {
     scene.Put("REPLY.MSG", kReply);
     PtyRun run;
     run.arguments = {"REPLY.MSG"};

@@ -131,7 +131,7 @@ TEST(WrfxlatTerminal, TheTitleColumnsAreBlueDownToRow24) {
       const std::string expected = column == 79 && row <= static_cast<int>(title.size())
                                        ? std::string(1, title[static_cast<std::size_t>(row - 1)])
                                        : " ";
-      EXPECT_EQ(cell.text == "" ? " " : cell.text, expected) << "column " << column << ", row " << row;
+      EXPECT_EQ(cell.text.empty() ? " " : cell.text, expected) << "column " << column << ", row " << row;
     }
   }
   terminal->SendKey(VTERM_KEY_ESCAPE);

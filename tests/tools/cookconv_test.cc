@@ -55,7 +55,7 @@ TEST(CookconvProgram, UsageAndMissingInput) {
             With(kBanner, {"Usage: COOKCONV input[.cke] output[.tag]",
                            "       COOKCONV [-f] fortune-file-or-directory... [output.tag]", ""}));
   auto missing = RunIn(dir.path(), "cookconv", {"none", "out"});
-  EXPECT_EQ(missing.Lines(), With(kBanner, {" Error: Cannot open NONE.CKE", ""}));
+  EXPECT_EQ(missing.Lines(), With(kBanner, {"cookconv:  Error: Cannot open NONE.CKE", ""}));
   EXPECT_EQ(missing.exitCode, 1) << "a failure is not reported as success";
   WriteFile(dir / "a.cke", "A.\n");
   WriteFile(dir / "B.TAG", "");
@@ -71,7 +71,7 @@ TEST(CookconvProgram, UsageAndMissingInput) {
 // lines, each line cut to 255 bytes.
 std::vector<Lines> CookiesOf(const std::string& text) {
   std::vector<Lines> cookies(1);
-  for (std::string line : SplitLines(text, "\n")) {
+  for (const std::string& line : SplitLines(text, "\n")) {
     if (line.empty()) {
       if (!cookies.back().empty()) cookies.emplace_back();
       continue;

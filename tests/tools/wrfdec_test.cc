@@ -89,7 +89,7 @@ TEST(WrfdecProgram, NotEncodedAndRuntimeErrors) {
     int exitCode;
   };
   const Case cases[] = {
-      {"plain.txt", "Not a Wrenfold encoded file.", 1},
+      {"plain.txt", "wrfdec: Not a Wrenfold encoded file.", 1},
       {"missing.txt", "Runtime error 2 at ", 2},
       {".", "Runtime error 5 at ", 5},
   };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "testing/program_runner.h"
 #include "testing/temp_dir.h"
@@ -38,6 +39,7 @@ class HookScene {
     return testing::Run({"wrfedit", {dir_ / "reply.txt"}, editorVariables, "", dir_.path()});
   }
   std::string editor() const { return dir_ / "editor"; }
+  std::string dir() const { return dir_.path(); }
   std::string Reply() const { return ReadFile(dir_ / "reply.txt"); }
 
  private:
@@ -83,6 +85,58 @@ TEST(WrfeditProgram, VisualWinsOverEditorAndMayCarryArguments) {
   auto result = scene.Edit(kReply, {"VISUAL=" + scene.editor() + " --mark", "EDITOR=false"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(scene.Reply(), std::string(kReply) + "marked\n\n... The only quip.\n___ Wrenfold v1.58\n");
+}
+
+// The editor variable is split as the shell splits words, quotes kept
+// together, and no shell sees it: a ";" is only a word.
+TEST(WrfeditProgram, AnEditorOfSeveralWordsIsSplitWithoutAShell) {
+  struct Case {
+    const char* name;
+    std::string words;  // after the editor's path
+    std::string arguments;  // what the editor was given, one a line
+  };
+  const Case cases[] = {
+      {"two words", " -nw", "-nw\n"},
+      {"a quoted word", " -c 'set tw=72'", "-c\nset tw=72\n"},
+      {"double quotes and a blank run", "  \"+x y\"   --wait", "+x y\n--wait\n"},
+      {"no shell", " ; touch pwned", ";\ntouch\npwned\n"},
+  };
+  for (const Case& c : cases) {
+    HookScene scene;
+    scene.Editor("for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$0.args\"; done\nprintf 'x\\n' >> \"$1\"; exit 0");
+    auto result = scene.Edit(kReply, {"VISUAL=" + scene.editor() + c.words, "EDITOR="});
+    EXPECT_EQ(result.exitCode, 0) << c.name << "\n" << result.output;
+    const std::string args = ReadFile(scene.editor() + ".args");
+    EXPECT_EQ(args, c.arguments + scene.dir() + "/reply.txt\n") << c.name;
+    EXPECT_FALSE(testing::FileExists(scene.dir() + "/pwned")) << c.name;
+  }
+}
+
+// wrfedit as its own editor, by name, by path or by a link of another name,
+// would start itself without end: it says so and leaves the reply alone.
+TEST(WrfeditProgram, NeverStartsItself) {
+  HookScene scene;
+  const std::string self = testing::BuiltProgram("wrfedit");
+  ASSERT_EQ(::symlink(self.c_str(), (scene.dir() + "/my-editor").c_str()), 0);
+  const std::string bin = self.substr(0, self.rfind('/'));
+  struct Case {
+    std::vector<std::string> variables;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{"EDITOR=wrfedit", "VISUAL=", "PATH=" + bin + ":/usr/bin:/bin"}, "$EDITOR"},
+      {{"VISUAL=" + self + " -x", "EDITOR=vi"}, "$VISUAL"},
+      {{"EDITOR=" + scene.dir() + "/my-editor", "VISUAL="}, "$EDITOR"},
+      {{"EDITOR=my-editor", "VISUAL=", "PATH=" + scene.dir() + ":/usr/bin:/bin"}, "$EDITOR"},
+  };
+  for (const Case& c : cases) {
+    auto result = scene.Edit(kReply, c.variables);
+    EXPECT_EQ(result.exitCode, 1) << c.variables[0];
+    EXPECT_EQ(result.output, "wrfedit: " + c.named +
+                                 " names wrfedit itself; set it to your editor (for example vi, nano or \"emacs -nw\")\n")
+        << c.variables[0];
+    EXPECT_EQ(scene.Reply(), kReply) << c.variables[0];
+  }
 }
 
 TEST(WrfeditProgram, AWrenfldThatCannotRunIsAFailureButNotAMissingEditor) {

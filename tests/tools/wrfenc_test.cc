@@ -55,9 +55,9 @@ TEST(WrfencProgram, ErrorTexts) {
     int exitCode;
   };
   const Case cases[] = {
-      {"missing.bin", {"Output: missing.WFD", "Error opening file for input."}, 1},
-      {"folder", {"Output: folder.WFD", "Error opening file for input."}, 1},
-      {"taken.bin", {"Error opening file for output."}, 1},
+      {"missing.bin", {"Output: missing.WFD", "wrfenc: Error opening file for input."}, 1},
+      {"folder", {"Output: folder.WFD", "wrfenc: Error opening file for input."}, 1},
+      {"taken.bin", {"wrfenc: Error opening file for output."}, 1},
       {"linked.bin", {"Output: linked.WFD"}, 0},
   };
   for (const Case& c : cases) {

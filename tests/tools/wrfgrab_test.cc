@@ -44,8 +44,8 @@ TEST(WrfgrabProgram, ErrorsEndWithStatusOne) {
   };
   const Case cases[] = {
       {{"IN.MSG"}, "", 0},
-      {{"IN.MSG", "OUT.TAG", "/X"}, " Error: Invalid parameters.", 1},
-      {{"MISSING.MSG", "OUT.TAG"}, " Error: Cannot open MISSING.MSG for input.", 1},
+      {{"IN.MSG", "OUT.TAG", "/X"}, "wrfgrab:  Error: Invalid parameters.", 1},
+      {{"MISSING.MSG", "OUT.TAG"}, "wrfgrab:  Error: Cannot open MISSING.MSG for input.", 1},
   };
   for (const Case& c : cases) {
     auto result = RunIn(dir.path(), "wrfgrab", c.arguments);

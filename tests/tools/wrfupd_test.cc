@@ -78,7 +78,7 @@ TEST(WrfupdProgram, AnswersAndMissingFile) {
   const Case cases[] = {
       {"no", true, "N", {"Continue [Y/N] ? No", "Then why did you run it? :)"}, 0},
       {"missing", false, "Y",
-       {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... ERROR", "Cannot found WRENFLD.CFG!"}, 1},
+       {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... ERROR", "wrfupd: Cannot found WRENFLD.CFG!"}, 1},
       {"no answer", true, "", {"Continue [Y/N] ? "}, 1},
   };
   for (const Case& c : cases) {

@@ -17,7 +17,8 @@ ByteFile::~ByteFile() { Close(); }
 
 ErrorCode ByteFile::Open(std::string_view name, Mode mode) {
   Close();
-  int flags = mode == Mode::kRead ? O_RDONLY : mode == Mode::kReadWrite ? O_RDWR : O_RDWR | O_CREAT | O_TRUNC;
+  constexpr int kFlags[] = {O_RDONLY, O_RDWR, O_RDWR | O_CREAT | O_TRUNC, O_RDWR | O_CREAT};
+  const int flags = kFlags[static_cast<int>(mode)];
   fd_ = sys::Open(ResolvePath(name), flags, 0666, AcceptedFor(name));
   return fd_ < 0 ? ErrorFromErrno(errno) : kOk;
 }

@@ -11,7 +11,8 @@ namespace wrf::files {
 
 class ByteFile {
  public:
-  enum class Mode { kRead, kReadWrite, kCreate };
+  // kOpenOrCreate keeps what the file holds, so that a file two runs create at once loses nothing.
+  enum class Mode { kRead, kReadWrite, kCreate, kOpenOrCreate };
   ByteFile() = default;
   ByteFile(const ByteFile&) = delete;
   ByteFile& operator=(const ByteFile&) = delete;

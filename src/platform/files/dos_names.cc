@@ -84,6 +84,8 @@ bool Exists(std::string_view name) {
   return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0;
 }
 
+bool EntryExists(const std::string& path) { return PathExists(path); }
+
 bool IsDirectory(std::string_view name) {
   struct stat st;
   return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

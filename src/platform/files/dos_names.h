@@ -24,6 +24,8 @@ Accept AcceptedFor(std::string_view dosName);
 
 // True for any entry: files, directories and hidden files alike.
 bool Exists(std::string_view name);
+// True for any entry at `path` (a path on this system), a link that leads nowhere too.
+bool EntryExists(const std::string& path);
 bool IsDirectory(std::string_view name);
 // A regular file, or a link to one: something that can be read and written as a file.
 bool IsRegularFile(std::string_view name);

@@ -91,6 +91,14 @@ void FileLock::Release() {
   locks.erase(std::remove(locks.begin(), locks.end(), this), locks.end());
 }
 
+bool HoldsLockOn(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  for (const FileLock* held : HeldLocks())
+    if (held->device_ == st.st_dev && held->inode_ == st.st_ino && held->held()) return true;
+  return false;
+}
+
 LockHandOver::LockHandOver(const struct stat& oldTarget, int newFd) {
   for (FileLock* lock : HeldLocks()) {
     if (lock->device_ != oldTarget.st_dev || lock->inode_ != oldTarget.st_ino) continue;

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "platform/files/errors.h"
@@ -33,10 +34,14 @@ class FileLock {
 
  private:
   friend class LockHandOver;
+  friend bool HoldsLockOn(const std::string& path);
   int fd_ = -1;
   dev_t device_ = 0;
   ino_t inode_ = 0;
 };
+
+// True when a FileLock of this process holds the file at `path` (a path on this system).
+bool HoldsLockOn(const std::string& path);
 
 // For Replacement::Commit: when this process locks the file `oldTarget`, the
 // new file (open as `newFd`) is locked too before the rename, and after it

@@ -20,7 +20,6 @@
 namespace wrf::files {
 namespace {
 
-constexpr std::string_view kTemporaryTag = "new";
 constexpr std::size_t kCopyChunk = 65536;
 
 // The trace's line for a step of a replacement: "replace commit REPLY.MSG".
@@ -54,7 +53,20 @@ bool DirectoryRefusesNewFiles(int err) { return err == EACCES || err == EPERM ||
 
 }  // namespace
 
-void RemoveStaleTemporaries(const std::string& path) { RemoveStaleWorkFiles(path, kTemporaryTag); }
+bool HasOtherLinks(std::string_view target) {
+  struct stat st;
+  return ::stat(ResolvePath(target).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+}
+
+ErrorCode CutInPlace(std::string_view target, std::uint64_t keep) {
+  const std::string path = ResolvePath(target);
+  int fd = sys::Open(path, O_WRONLY);
+  if (fd < 0) return ErrorFromErrno(errno);
+  ErrorCode error = sys::Truncate(fd, keep) && sys::Fsync(fd) ? kOk : ErrorFromErrno(errno);
+  TraceReplace(error == kOk ? "cut" : "abandon", path, error == kOk ? " in place" : ErrorDetail(error));
+  sys::Close(fd);
+  return error;
+}
 
 Replacement::~Replacement() { Abandon(); }
 
@@ -99,13 +111,12 @@ ErrorCode Replacement::Begin(std::string_view target, LineEnd end, Links links) 
 }
 
 bool Replacement::OpenTemporary(LineEnd end) {
-  RemoveStaleTemporaries(target_);
-  int fd = CreateUniqueBeside(target_, kTemporaryTag, &temporary_);
+  int fd = CreateUnnamedBeside(target_, &temporary_, &unnamed_);
   if (fd < 0) {
     temporary_.clear();  // errno stays the creation's
     return false;
   }
-  TraceReplace("begin", target_, " through " + temporary_);
+  TraceReplace("begin", target_, (unnamed_ ? " through unnamed " : " through ") + temporary_);
   writer_.Attach(fd, end);
   kind_ = Kind::kTemporary;
   return true;
@@ -224,6 +235,18 @@ ErrorCode Replacement::CommitTemporary(bool replace) {
   if (error == kOk && ::fchmod(writer_.fd(), regular ? (st.st_mode & 07777) : NewFileMode()) != 0)
     error = ErrorFromErrno(errno);
   LockHandOver lock(st, writer_.fd());
+  // A work file kept for the target must name the new file before it stands at the name.
+  if (error == kOk && regular && !RetieWorkFiles(FileNode{static_cast<std::uint64_t>(st.st_dev),
+                                                               static_cast<std::uint64_t>(st.st_ino)},
+                                                  writer_.fd()))
+    error = kDiskWriteError;
+  // Named only now, just before the rename, so that a kill leaves nothing behind.
+  if (error == kOk && unnamed_) {
+    if (NameUnnamed(writer_.fd(), target_, &temporary_))
+      unnamed_ = false;
+    else
+      error = ErrorFromErrno(errno);
+  }
   ErrorCode closed = writer_.Close();
   if (error == kOk) error = closed;
   if (error == kOk && replace && !sys::Rename(temporary_, target_)) error = ErrorFromErrno(errno);
@@ -252,8 +275,10 @@ void Replacement::Abandon() {
 void Replacement::Drop() {
   if (kind_ == Kind::kInPlace && writer_.IsOpen()) CutBack();
   if (writer_.IsOpen()) writer_.Close();
-  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  // An unnamed file goes with its descriptor; only a name of ours is removed.
+  if (!temporary_.empty() && !unnamed_) ::unlink(temporary_.c_str());
   temporary_.clear();
+  unnamed_ = false;
   kind_ = Kind::kNone;
 }
 

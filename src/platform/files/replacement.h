@@ -12,7 +12,8 @@ namespace wrf::files {
 
 // The new content goes to a temporary file beside the target, which is
 // flushed, synced, given the target's owner, group and mode, and renamed over
-// it. Until Commit succeeds the target is untouched; a Replacement that is
+// it. The temporary file has no name (O_TMPFILE) until just before the
+// rename, where the file system allows it, so that a killed run leaves nothing. Until Commit succeeds the target is untouched; a Replacement that is
 // not committed removes its temporary file. A lock this process holds on the
 // target moves to the new file.
 //
@@ -25,6 +26,12 @@ namespace wrf::files {
 // made beside the target (a read-only directory) or the target has other hard
 // links, the new text goes into the target itself after its old bytes, and
 // when the append fails or is abandoned the target is cut back to what it was.
+// True for a regular file that has more than one name (hard links).
+bool HasOtherLinks(std::string_view target);
+// Cuts `target` to its first `keep` bytes in place and syncs it: only for
+// bytes that are safe elsewhere already, where no replacement may be made.
+ErrorCode CutInPlace(std::string_view target, std::uint64_t keep);
+
 class Replacement {
  public:
   enum class Links {
@@ -73,15 +80,12 @@ class Replacement {
   Kind kind_ = Kind::kNone;
   TextWriter writer_;
   std::string target_;
-  std::string temporary_;
+  std::string temporary_;  // its name, or the one it will get while `unnamed_`
+  bool unnamed_ = false;
   // In place: the target's old length and its bytes from the append point on.
   std::uint64_t oldSize_ = 0;
   std::uint64_t appendAt_ = 0;
   std::string overwritten_;
 };
-
-// Removes the temporary files that replacements of killed runs left beside
-// `path` (a path on this system). Begin does so too, for its own target.
-void RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace wrf::files

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
+#include "testing/dead_runs.h"
 #include "testing/file_faults.h"
 #include "testing/program_runner.h"
 #include "testing/temp_dir.h"
@@ -293,6 +295,107 @@ TEST(Replacement, ALockOnTheTargetStaysWithTheNewFile) {
   EXPECT_TRUE(lockedByOthers());
   lock.Release();
   EXPECT_FALSE(lockedByOthers());
+}
+
+}  // namespace
+}  // namespace wrf::files
+
+namespace wrf::files {
+namespace {
+
+// The names in the directory while a replacement is written: none but the
+// target where the file system gives unnamed files; where it refuses them, a
+// named work file, after the named work files of dead runs there are gone,
+// and the directory is read for them once only.
+TEST(Replacement, WritesWithoutANameUntilTheRenameWhereTheSystemAllows) {
+  struct Case {
+    const char* name;
+    bool refuseUnnamed;
+  };
+  for (const Case& c : {Case{"unnamed", false}, Case{"unnamed refused", true}}) {
+    TempDir dir;
+    WriteFile(dir / "msg", "old\r\n");
+    const std::string deadRun = ".msg.new-" + std::to_string(wrf::testing::EndedProcess()) + "-0123456789abcdef";
+    WriteFile(dir / deadRun, "a killed run's");
+    ::chmod((dir / deadRun).c_str(), 0600);
+    int unnamedOpens = 0;
+    SetPathFaultHook([&](const FileCall& call) {
+      if (!call.unnamed) return 0;
+      ++unnamedOpens;
+      return c.refuseUnnamed ? EOPNOTSUPP : 0;
+    });
+    Replacement replacement;
+    ASSERT_EQ(replacement.Begin("msg"), kOk) << c.name;
+    replacement.out().WriteLine("new");
+    const std::vector<std::string> during = wrf::testing::HiddenNames(dir.path());
+    ASSERT_EQ(replacement.Commit(), kOk) << c.name;
+    // A second dead run's file after the first read: not looked for again in this run.
+    const std::string laterDeadRun = ".msg.new-" + std::to_string(wrf::testing::EndedProcess()) + "-fedcba9876543210";
+    WriteFile(dir / laterDeadRun, "another killed run's");
+    ::chmod((dir / laterDeadRun).c_str(), 0600);
+    Replacement again;
+    ASSERT_EQ(again.Begin("msg"), kOk) << c.name;
+    again.out().WriteLine("newer");
+    ASSERT_EQ(again.Commit(), kOk) << c.name;
+    SetPathFaultHook(nullptr);
+
+    EXPECT_EQ(unnamedOpens, 2) << c.name;
+    EXPECT_EQ(ReadFile(dir / "msg"), "newer\r\n") << c.name;
+    if (c.refuseUnnamed) {
+      ASSERT_EQ(during.size(), 1u) << c.name;
+      EXPECT_TRUE(during[0].starts_with(".msg.new-" + std::to_string(::getpid()) + "-")) << during[0];
+      EXPECT_EQ(wrf::testing::HiddenNames(dir.path()), std::vector<std::string>{laterDeadRun}) << c.name;
+    } else {
+      EXPECT_EQ(during, std::vector<std::string>{deadRun}) << c.name << ": nothing of this run has a name";
+      std::vector<std::string> left = wrf::testing::HiddenNames(dir.path());
+      std::sort(left.begin(), left.end());
+      std::vector<std::string> expected = {deadRun, laterDeadRun};
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(left, expected) << c.name;
+    }
+  }
+}
+
+// A write the system takes in parts is continued, an interrupted call made
+// again; a failing one leaves the old file whole.
+TEST(Replacement, ShortWritesAndInterruptedCallsGoOn) {
+  struct Case {
+    const char* name;
+    Operation op;
+    int answer;
+    bool commits;
+  };
+  const Case cases[] = {
+      {"every write short", Operation::kWrite, kShortWrite, true},
+      {"every write interrupted once", Operation::kWrite, EINTR, true},
+      {"open interrupted", Operation::kOpen, EINTR, true},
+      {"fsync interrupted", Operation::kFsync, EINTR, true},
+      {"rename interrupted", Operation::kRename, EINTR, true},
+      {"link interrupted", Operation::kLink, EINTR, true},
+      {"close interrupted", Operation::kClose, EINTR, true},
+      {"write would block", Operation::kWrite, EAGAIN, false},
+      {"write fails", Operation::kWrite, EIO, false},
+  };
+  const std::string text(100000, 'x');
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "f", "old\n");
+    bool again = false;  // an interrupted call is let through the second time
+    SetPathFaultHook([&](const FileCall& call) {
+      if (call.op != c.op) return 0;
+      if (c.answer != EINTR) return c.answer;
+      again = !again;
+      return again ? EINTR : 0;
+    });
+    Replacement replacement;
+    ErrorCode error = replacement.Begin("f");
+    replacement.out().WriteLine(text);
+    if (error == kOk) error = replacement.Commit();
+    SetPathFaultHook(nullptr);
+    EXPECT_EQ(error == kOk, c.commits) << c.name << ": error " << error;
+    EXPECT_EQ(ReadFile(dir / "f"), c.commits ? text + "\n" : "old\n") << c.name;
+    EXPECT_EQ(wrf::testing::ListNames(dir.path()), "f") << c.name;
+  }
 }
 
 }  // namespace

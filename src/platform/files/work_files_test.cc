@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,10 +72,10 @@ TEST(WorkFiles, OnlyThoseOfEndedProcessesAreStale) {
   ASSERT_EQ(stale.size(), 1u);
   EXPECT_EQ(stale[0].tag, "tear42");
   EXPECT_EQ(ReadFile(stale[0].path), "killed run's block");
-  RemoveStaleWorkFiles(dir / "m.msg", "new");
+  // The temporaries of every file in the directory, in the one reading of it.
+  RemoveDeadRunTemporaries(dir / "m.msg");
   EXPECT_EQ(wrf::testing::ListNames(dir.path()),
-            ".m.msg.new-0123456789abcdef .m.msg.new-" + live + random + " .m.msg.tear42-" + ended + random +
-                " .other.new-" + ended + random + " m.msg");
+            ".m.msg.new-0123456789abcdef .m.msg.new-" + live + random + " .m.msg.tear42-" + ended + random + " m.msg");
 }
 
 }  // namespace

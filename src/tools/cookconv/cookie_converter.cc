@@ -19,7 +19,7 @@ namespace {
 
 // " Error: " and the message; the run failed.
 int WriteError(Console& console, std::string_view message) {
-  console.WriteLine(" Error: " + std::string(message));
+  console.Diagnostic(" Error: " + std::string(message));
   console.WriteLine();
   return kExitAborted;
 }

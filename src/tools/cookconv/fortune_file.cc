@@ -22,12 +22,17 @@ constexpr std::string_view kSeparator = "%";
 
 bool IsFortuneFile(std::string_view name) {
   files::TextReader in;
-  if (in.Open(name) != files::kOk) return false;
+  // A file that is there but cannot be read must not be taken for the other kind.
+  if (files::ErrorCode error = in.Open(name); error != files::kOk) {
+    if (error == files::kFileNotFound || error == files::kPathNotFound) return false;
+    RaiseRuntimeError(error);
+  }
   std::string line;
   while (in.ReadLine(line, kWholeLine)) {
     CheckEndSignal();
     if (line == kSeparator) return true;
   }
+  if (in.error() != files::kOk) RaiseRuntimeError(in.error());
   return false;
 }
 

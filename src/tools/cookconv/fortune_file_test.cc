@@ -74,7 +74,7 @@ TEST(FortuneFilesOf, ADirectoryGivesEachFortuneFileOnceInNameOrder) {
   std::filesystem::create_directory(dir / "fortunes");
   WriteFile(dir / "fortunes/zen", "Z.\n%\n");
   WriteFile(dir / "fortunes/art", "A.\n%\n");
-  WriteFile(dir / "fortunes/art.dat", std::string("\x00\x00\x00\x02%\x00\x00\x00", 9));
+  WriteFile(dir / "fortunes/art.dat", std::string("\x00\x00\x00\x02%\x00\x00\x00\x00", 9));
   WriteFile(dir / "fortunes/README", "Not a fortune file.\n");
   std::filesystem::create_symlink("art", dir / "fortunes/art.u8");
   EXPECT_EQ(FortuneFilesOf(dir.path() + "/fortunes"),

@@ -75,7 +75,7 @@ std::uint64_t GrabTaglines(files::TextReader& message, files::TextWriter& out, D
 
 // " Error: " and the message; the run failed.
 int Fail(Console& console, std::string_view message) {
-  console.WriteLine(" Error: " + std::string(message));
+  console.Diagnostic(" Error: " + std::string(message));
   return kExitAborted;
 }
 

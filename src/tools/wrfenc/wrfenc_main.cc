@@ -1,12 +1,14 @@
 // wrfenc: encodes a file as text that can travel inside a message.
 #include "encoding/encoder.h"
+#include "base/switch_tables.h"
+#include "platform/command_front.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 
 int main(int argc, char** argv) {
   return wrf::RunProgramMain([&] {
-    wrf::StdoutConsole terminal;
+    wrf::StdoutConsole terminal("wrfenc");
     wrf::VisibleConsole console(terminal);
-    wrf::EndProgram(wrf::RunEncoder(std::vector<std::string>(argv + 1, argv + argc), console));
+    wrf::EndProgram(wrf::RunEncoder(wrf::CompanionParameters(wrf::kWrfencSwitches, {argv + 1, argv + argc}, console), console));
   });
 }

@@ -93,7 +93,7 @@ int RunSetupUpdater(Console& console, ConsoleInput& input, const std::string& co
   console.Write("Searching for WRENFLD.CFG... ");
   if (!files::Exists(configPath)) {
     console.WriteLine("ERROR");
-    console.WriteLine("Cannot found " + configPath + "!");
+    console.Diagnostic("Cannot found " + configPath + "!");
     return kExitAborted;
   }
   console.WriteLine("OK");
@@ -101,7 +101,7 @@ int RunSetupUpdater(Console& console, ConsoleInput& input, const std::string& co
   files::SafeOutput config;
   if (config.Append(configPath) != files::kOk) {
     console.WriteLine("ERROR");
-    console.WriteLine("Cannot append WRENFLD.CFG!");
+    console.Diagnostic("Cannot append WRENFLD.CFG!");
     return kExitAborted;
   }
   // The block's lines end as the file's own lines do.

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "base/switch_tables.h"
+#include "platform/command_front.h"
 #include "platform/console.h"
 #include "platform/crash.h"
 #include "platform/crt.h"
@@ -13,9 +15,10 @@
 #include "tools/wrfxlat/xlat_editor.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> parameters(argv + 1, argv + argc);
-  wrf::StdoutConsole console;
+  wrf::StdoutConsole console("wrfxlat");
   return wrf::RunProgramMain([&] {
+    const std::vector<std::string> parameters =
+        wrf::CompanionParameters(wrf::kWrfxlatSwitches, {argv + 1, argv + argc}, console);
     wrf::Video video;
     wrf::StandIns standIns;
     wrf::NcursesDisplay display(video, standIns);

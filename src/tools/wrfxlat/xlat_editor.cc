@@ -194,7 +194,7 @@ void XlatEditor::AsciiTable() {
 int RunWrfxlat(const std::vector<std::string>& parameters, const XlatDevices& devices) {
   XlatEditor editor(devices, parameters.empty() ? std::string_view() : parameters[0], !parameters.empty());
   if (editor.Run()) return 0;
-  devices.crt.WriteLine("wrfxlat: no terminal to show the translation table on.");
+  devices.crt.Diagnostic("no terminal to show the translation table on.");
   return 1;
 }
 

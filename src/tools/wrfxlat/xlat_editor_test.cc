@@ -406,7 +406,7 @@ class NoTerminal : public HeadlessDisplay {
 TEST(XlatEditor, WithoutATerminalItSaysSoAndFails) {
   BasicXlatRig<NoTerminal> rig;
   EXPECT_EQ(rig.Run({"TABLE.XLT"}), 1);
-  EXPECT_EQ(rig.terminal.text(), "wrfxlat: no terminal to show the translation table on.\n");
+  EXPECT_EQ(rig.terminal.diagnostics(), std::vector<std::string>{"no terminal to show the translation table on."});
 }
 
 }  // namespace
