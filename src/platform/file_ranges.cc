@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 
 #include "platform/environment.h"
@@ -40,6 +42,65 @@ bool MakeDirectories(const std::string& path) {
   }
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool WriteAll(int fd, std::span<const std::string_view> parts) {
+  for (std::string_view bytes : parts) {
+    while (!bytes.empty()) {
+      const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+  }
+  return true;
+}
+
+// The old file goes first: a rename over an existing file makes ext4 start
+// writing the new one's data at once, which is what a cache need not wait for.
+void RemoveOld(const std::string& path) { ::unlink(path.c_str()); }
+
+enum class UnnamedWrite { kWritten, kFailed, kUnavailable };
+
+// An unnamed file in `directory`, named `path` once it is whole, so a run
+// killed while it writes leaves nothing; kUnavailable where the system makes
+// no unnamed files or cannot link one (no /proc).
+UnnamedWrite WriteThroughUnnamedFile(const std::string& directory, const std::string& path, std::span<const std::string_view> parts) {
+  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? UnnamedWrite::kUnavailable
+                                                                                : UnnamedWrite::kFailed;
+  UnnamedWrite result = UnnamedWrite::kFailed;
+  if (WriteAll(fd, parts)) {
+    char self[40];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    RemoveOld(path);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      result = UnnamedWrite::kWritten;
+    else if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
+      result = UnnamedWrite::kUnavailable;
+    // EEXIST: another writer's whole file took the name in between.
+  }
+  ::close(fd);
+  return result;
+}
+
+// A named work file beside `path`, renamed over it once it is whole.
+bool WriteThroughNamedFile(const std::string& path, std::span<const std::string_view> parts) {
+  static std::atomic<unsigned> serial{0};
+  char suffix[48];
+  std::snprintf(suffix, sizeof suffix, ".%d.%u.new", static_cast<int>(::getpid()), serial++);
+  const std::size_t slash = path.rfind('/') + 1;  // 0 when there is none
+  const std::string work = path.substr(0, slash) + "." + path.substr(slash) + suffix;
+  const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, parts);
+  const bool closed = ::close(fd) == 0;
+  if (written && closed) {
+    RemoveOld(path);
+    if (::rename(work.c_str(), path.c_str()) == 0) return true;
+  }
+  ::unlink(work.c_str());
+  return false;
 }
 
 }  // namespace
@@ -89,6 +150,14 @@ std::int64_t TimestampGranularity(const std::string& path) {
   for (unsigned long type : kFineFileSystems)
     if (static_cast<unsigned long>(info.f_type) == type) return kFineGranularity;
   return kUnknownGranularity;
+}
+
+bool WriteCacheFile(const std::string& path, std::span<const std::string_view> parts) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const UnnamedWrite unnamed = WriteThroughUnnamedFile(directory, path, parts);
+  if (unnamed != UnnamedWrite::kUnavailable) return unnamed == UnnamedWrite::kWritten;
+  return WriteThroughNamedFile(path, parts);
 }
 
 std::int64_t WallClockNow() {

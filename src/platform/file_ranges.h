@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,13 @@ bool IdentityOf(std::string_view name, FileIdentity& identity);
 // be and still get the same time stamps, in nanoseconds: a few clock ticks on
 // file systems that keep nanoseconds, two seconds where it is not known.
 std::int64_t TimestampGranularity(const std::string& path);
+
+// Puts the bytes of `parts`, one after the other, at `path` as a file only the user may read, all at once: a
+// reader sees the old file, no file, or the whole new one, never a part. Not
+// synced: after a system crash the file may be short or hold zeros, so it is
+// only for files whose reader checks them (a cache). An old file or link at
+// `path` goes. False, with nothing left behind, when it cannot be written.
+bool WriteCacheFile(const std::string& path, std::span<const std::string_view> parts);
 
 // The wall clock now, in nanoseconds since the epoch, as file times count.
 std::int64_t WallClockNow();

@@ -12,7 +12,7 @@
 namespace wrf {
 namespace {
 
-constexpr std::string_view kMagic = "WRFPICK1";
+constexpr std::string_view kMagic = "WRFPICK2";
 // The longest range a record can give; a longer entry keeps its file out of the index.
 constexpr std::uint64_t kLongestRange = 0xFFFFFFFFu;
 
@@ -38,14 +38,15 @@ std::uint32_t Fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261u) {
 }
 
 // A record's own check: of its range, its place and the header's check, so a
-// record moved, cut or changed by anything but this writer is refused.
+// record moved, cut or changed by anything but this writer is refused. A few
+// multiplies, not a byte loop: it is made for every entry of a whole load.
 std::uint32_t EntryCheck(std::uint64_t begin, std::uint32_t length, std::uint64_t slot, std::uint32_t headerCheck) {
-  char fields[24];
-  std::memcpy(fields, &begin, 8);
-  std::memcpy(fields + 8, &length, 4);
-  std::memcpy(fields + 12, &headerCheck, 4);
-  std::memcpy(fields + 16, &slot, 8);
-  return Fnv1a(std::string_view(fields, sizeof fields));
+  std::uint64_t x = begin * 0x9E3779B97F4A7C15u ^ ((std::uint64_t{length} << 32) | headerCheck);
+  x ^= (slot + 1) * 0xC2B2AE3D27D4EB4Fu;
+  x ^= x >> 31;
+  x *= 0xBF58476D1CE4E5B9u;
+  x ^= x >> 29;
+  return static_cast<std::uint32_t>(x ^ (x >> 32));
 }
 
 std::string EncodeHeader(const PickIndexHeader& header) {
@@ -75,18 +76,26 @@ std::string PickIndexPath(std::string_view cacheDirectory, const files::FileIden
   return std::string(cacheDirectory) + name;
 }
 
-std::string EncodePickIndex(const PickIndexHeader& header, std::span<const FileRange> ranges) {
-  std::string bytes = EncodeHeader(header);
-  const std::uint32_t headerCheck = Get<std::uint32_t>(bytes, kHeaderCheckAt);
-  bytes.resize(kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize);
-  std::size_t at = kPickIndexHeaderSize;
-  for (std::uint64_t slot = 0; slot < ranges.size(); ++slot, at += kPickIndexEntrySize) {
-    const auto length = static_cast<std::uint32_t>(ranges[slot].end - ranges[slot].begin);
-    Put(bytes, at, ranges[slot].begin);
-    Put(bytes, at + 8, length);
-    Put(bytes, at + 12, EntryCheck(ranges[slot].begin, length, slot, headerCheck));
+static_assert(sizeof(FileRange) == kPickIndexEntrySize, "a record is written over its range");
+
+std::string_view EncodeRecordsInPlace(const PickIndexHeader& header, std::span<FileRange> ranges) {
+  const std::uint32_t headerCheck = Get<std::uint32_t>(EncodeHeader(header), kHeaderCheckAt);
+  char* records = reinterpret_cast<char*>(ranges.data());
+  for (std::uint64_t slot = 0; slot < ranges.size(); ++slot) {
+    const FileRange range = ranges[slot];
+    const auto length = static_cast<std::uint32_t>(range.end - range.begin);
+    const std::uint32_t check = EntryCheck(range.begin, length, slot, headerCheck);
+    char* record = records + slot * kPickIndexEntrySize;
+    std::memcpy(record, &range.begin, 8);
+    std::memcpy(record + 8, &length, 4);
+    std::memcpy(record + 12, &check, 4);
   }
-  return bytes;
+  return {records, ranges.size() * kPickIndexEntrySize};
+}
+
+std::string EncodePickIndex(const PickIndexHeader& header, std::span<const FileRange> ranges) {
+  std::vector<FileRange> records(ranges.begin(), ranges.end());
+  return EncodeHeader(header) + std::string(EncodeRecordsInPlace(header, records));
 }
 
 std::optional<PickIndexHeader> DecodePickIndexHeader(std::string_view bytes) {
@@ -133,7 +142,7 @@ bool PickIndexTrusted(const PickIndexHeader& header, std::uint64_t indexSize, co
   return true;
 }
 
-void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges,
+void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<FileRange> ranges,
                     std::int64_t granularity) {
   if (cacheDirectory.empty() || ranges.empty() || !ReadLateEnough(header, header.file, granularity)) return;
   for (const FileRange& range : ranges)
@@ -146,10 +155,11 @@ void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& head
         DecodePickIndexHeader(bytes) == header && existing.size() == kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize)
       return;
   }
-  files::Replacement replacement;
-  if (replacement.Begin(path, files::LineEnd::kLf, files::Replacement::Links::kReplace) != files::kOk) return;
-  replacement.out().Write(EncodePickIndex(header, ranges));
-  replacement.Commit();
+  // A cache, not the user's data: no sync. A crash may leave it short or
+  // zero-filled, which its size and checks refuse.
+  const std::string headerBytes = EncodeHeader(header);
+  const std::string_view parts[] = {headerBytes, EncodeRecordsInPlace(header, ranges)};
+  files::WriteCacheFile(path, parts);
 }
 
 std::optional<IndexedRange> ReadRangeThroughIndex(std::string_view fileName, std::string_view cacheDirectory,

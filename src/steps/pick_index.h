@@ -40,6 +40,10 @@ std::string PickIndexPath(std::string_view cacheDirectory, const files::FileIden
 
 // The whole index: the header, then one record for each range.
 std::string EncodePickIndex(const PickIndexHeader& header, std::span<const FileRange> ranges);
+// The records of `ranges` written over their own memory (a record is as long
+// as a range), so a whole load's ranges need no second copy; the bytes of the
+// records, which the ranges no longer hold.
+std::string_view EncodeRecordsInPlace(const PickIndexHeader& header, std::span<FileRange> ranges);
 // The header of an index's first kPickIndexHeaderSize bytes; none when they are no header.
 std::optional<PickIndexHeader> DecodePickIndexHeader(std::string_view bytes);
 // Range `slot` of the index with `header`, from its record; none when the
@@ -59,10 +63,11 @@ bool PickIndexTrusted(const PickIndexHeader& header, std::uint64_t indexSize, co
 bool ReadLateEnough(const PickIndexHeader& header, const files::FileIdentity& now, std::int64_t granularity);
 
 // Writes the index of a file read as `header` says into `cacheDirectory`
-// through a safe replacement, unless an index of that version is already
+// at once but unsynced (see files::WriteCacheFile), unless an index of that version is already
 // there or the file was read too soon after its last change for the index
 // ever to be trusted (`granularity`). Nothing is said when it cannot be written.
-void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges,
+// The ranges are used up: their memory holds the records afterwards.
+void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<FileRange> ranges,
                     std::int64_t granularity);
 
 // One of the index's ranges drawn uniformly, read from the file `fileName`

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -131,6 +132,19 @@ const StaleCase kStaleCases[] = {
     {"the index cut short", [](Fixture& f) { std::filesystem::resize_file(f.IndexPath(), kPickIndexHeaderSize + 20); },
      false},
     {"the index emptied", [](Fixture& f) { WriteFile(f.IndexPath(), ""); }, false},
+    // What a system crash may leave of an index that was never synced.
+    {"the index zero-filled at its full size",
+     [](Fixture& f) { WriteFile(f.IndexPath(), std::string(ReadFile(f.IndexPath()).size(), '\0')); }, false},
+    {"the index's records zero-filled",
+     [](Fixture& f) {
+       std::string index = ReadFile(f.IndexPath());
+       std::fill(index.begin() + kPickIndexHeaderSize, index.end(), '\0');
+       WriteFile(f.IndexPath(), index);
+     },
+     false},
+    {"the index cut after its first record",
+     [](Fixture& f) { std::filesystem::resize_file(f.IndexPath(), kPickIndexHeaderSize + kPickIndexEntrySize); },
+     false},
 };
 
 TEST(PickIndex, APickAlwaysComesFromTheFileAsItIs) {
@@ -370,6 +384,36 @@ TEST(PickIndex, IndexPicksAreDistributedAsWholeLoadPicks) {
       twoSample += (a - b) * (a - b) / (a + b);
     }
     EXPECT_LT(twoSample, 26.12) << utf8;
+  }
+}
+
+// A UTF-8 file whose text moved in the decoding: its ranges come from where
+// its raw lines start, whatever ends them.
+TEST(PickIndex, IndexPicksOfAMovedTextHoldWithEveryLineEnd) {
+  struct LineEndCase {
+    const char* name;
+    const char* end;  // replaces each CR LF of the crafted file
+  };
+  const LineEndCase cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"a lone CR", "\r"}, {"LF CR, a line end and an empty line", "\n\r"}};
+  for (const LineEndCase& c : cases) {
+    Fixture f;
+    std::string text = CraftedFile(true);
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + std::strlen(c.end)))
+      text.replace(at, 2, c.end);
+    WriteFile(f.taglines, text);
+    LetTheStampsAge();
+    f.LoadWhole(f.cache);
+    const std::vector<Group> groups = GroupsOfWholeLoad(f.taglines);
+    std::map<Group, int> picked;
+    Random random(99);
+    for (int draw = 0; draw < 400; ++draw) {
+      std::optional<TaglinesLoad> pick = f.Pick(random);
+      ASSERT_TRUE(pick.has_value()) << c.name;
+      ++picked[GroupAt(pick->list, 1)];
+    }
+    for (const auto& [group, count] : picked)
+      EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end()) << c.name << ": " << group;
+    EXPECT_EQ(picked.size(), groups.size()) << c.name;
   }
 }
 

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <optional>
 
 #include "base/path_ops.h"
@@ -76,7 +79,7 @@ ClassifiedLine Classify(std::string_view line) {
 class TaglinesSplit {
  public:
   TaglinesSplit(TaglinesLoad& load, Memory& memory, Charset charset, const StandIns& standIns,
-                std::vector<EntryLines>* groups)
+                const EntryGroups* groups)
       : load_(load), memory_(memory), charset_(charset), standIns_(standIns), groups_(groups) {}
   void Run(files::FileBytes bytes);
 
@@ -95,7 +98,7 @@ class TaglinesSplit {
   Charset charset_;  // of the file the inside text came from
   const StandIns& standIns_;
   NormalTexts normalTexts_;
-  std::vector<EntryLines>* groups_;
+  const EntryGroups* groups_;
   bool inGroup_ = false;     // Merge entries now belong to the last group
   bool groupLine_ = false;   // the line before was one of the last group's
 };
@@ -148,8 +151,7 @@ bool TaglinesSplit::AddEntry(const ClassifiedLine& line) {
 
 void TaglinesSplit::EndGroupBefore(std::size_t lineNumber, std::size_t start) {
   if (!groupLine_) return;
-  groups_->back().endLine = lineNumber;
-  groups_->back().end = start;
+  groups_->ranges.back().end = groups_->unit == GroupUnit::kLines ? lineNumber : start;
   groupLine_ = false;
 }
 
@@ -157,7 +159,8 @@ void TaglinesSplit::NoteGroupLine(std::size_t lineNumber, std::size_t start, con
   if (line.sort != ClassifiedLine::Sort::kEntry || !added) return;  // a comment or a dropped duplicate: no change
   const TaglineKind kind = line.entry.kind;
   if (kind == TaglineKind::kNormal) {
-    groups_->push_back({lineNumber, lineNumber + 1, start, start});
+    const std::size_t at = groups_->unit == GroupUnit::kLines ? lineNumber : start;
+    groups_->ranges.push_back({at, at});
     inGroup_ = groupLine_ = true;
   } else if (kind == TaglineKind::kMerge) {
     groupLine_ = inGroup_;
@@ -177,6 +180,7 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
   if (MayTake(expected * sizeof(Tagline) + NormalTexts::ReserveBytes(expected))) {
     list.entries.reserve(expected);
     normalTexts_.Reserve(expected);
+    if (groups_ && MayTake(expected * sizeof(FileRange))) groups_->ranges.reserve(expected);
   }
   std::size_t lineNumber = 0;
   for (std::string_view line; lines.Next(line); ++lineNumber) {
@@ -247,7 +251,7 @@ class CommentPlacer {
 }  // namespace
 
 TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns,
-                           std::vector<EntryLines>* groups) {
+                           const EntryGroups* groups) {
   TaglinesLoad load;
   try {
     TaglinesSplit(load, memory, charset, standIns, groups).Run(std::move(bytes));
@@ -276,37 +280,51 @@ std::uint16_t ReadFileBytes(std::string_view fileName, files::FileBytes& bytes) 
 
 // Where each line of raw file bytes starts, for ranges of a file whose
 // inside text does not lie where its bytes do. Line ends are ASCII, which
-// decoding keeps, so line n of the inside text is line n of the bytes.
+// decoding keeps, so line n of the inside text is line n of the bytes. The
+// line ends of 16 bytes are found at once: this runs over every byte of a
+// load that writes the index.
 std::vector<std::uint64_t> LineStarts(std::string_view bytes) {
   std::vector<std::uint64_t> starts;
-  TextLines lines(bytes);
-  for (std::string_view line; lines.Next(line, bytes.size());)
-    starts.push_back(static_cast<std::uint64_t>(line.data() - bytes.data()));
+  if (bytes.empty()) return starts;
+  starts.reserve(ExpectedLines(bytes));
+  starts.push_back(0);
+  const std::size_t size = bytes.size();
+  // After CR LF, LF or a lone CR; nothing starts at the end.
+  auto lineEndAt = [&](std::size_t at) {
+    if (bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n') return;
+    if (at + 1 < size) starts.push_back(at + 1);
+  };
+  std::size_t at = 0;
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; at + 16 <= size; at += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+    auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+    for (; ends != 0; ends &= ends - 1) lineEndAt(at + static_cast<std::size_t>(__builtin_ctz(ends)));
+  }
+#endif
+  for (; at < size; ++at)
+    if (bytes[at] == '\r' || bytes[at] == '\n') lineEndAt(at);
   return starts;
 }
 
 // What a load that writes the pick index needs besides the list.
 struct IndexRecording {
   PickIndexHeader header;
-  std::vector<EntryLines> groups;
+  std::vector<FileRange> groups;  // bytes, or line numbers while the text has moved
   std::vector<std::uint64_t> rawLineStarts;  // for a decoded file whose text moved; else empty
   std::uint64_t rawSize = 0;                 // up to the first Ctrl-Z, mark included
   std::uint64_t markSize = 0;
   bool usable = true;
 };
 
-// The groups' ranges in the file's own bytes.
-std::vector<FileRange> FileRanges(const IndexRecording& recording, bool moved) {
-  std::vector<FileRange> ranges;
-  ranges.reserve(recording.groups.size());
+// Line numbers of the groups made the ranges of their lines in the file's own bytes.
+void LinesToFileBytes(IndexRecording& recording) {
   const std::vector<std::uint64_t>& starts = recording.rawLineStarts;
-  auto lineStart = [&](std::size_t line) {
+  auto lineStart = [&](std::uint64_t line) {
     return line < starts.size() ? recording.markSize + starts[line] : recording.rawSize;
   };
-  for (const EntryLines& group : recording.groups)
-    ranges.push_back(moved ? FileRange{lineStart(group.firstLine), lineStart(group.endLine)}
-                           : FileRange{group.begin, group.end});
-  return ranges;
+  for (FileRange& group : recording.groups) group = {lineStart(group.begin), lineStart(group.end)};
 }
 
 // A UTF-8 file is decoded where it was read and split as its inside text; a
@@ -338,29 +356,30 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
     bytes.Truncate(decode.size);
   else if ((load.loadError = ReadFileBytes(fileName, bytes)) != 0)  // its own bytes once more
     return load;
-  load = SplitTaglines(std::move(bytes), memory, decode.charset, standIns, recording ? &recording->groups : nullptr);
+  // Text of the same length as its bytes lies where they do: no character changed its width.
+  const bool moved =
+      recording && decode.charset != Charset::kCp437 && (decode.size != recording->rawSize || decode.byteOrderMark);
+  std::optional<EntryGroups> groups;
+  if (recording) groups.emplace(EntryGroups{recording->groups, moved ? GroupUnit::kLines : GroupUnit::kBytes});
+  load = SplitTaglines(std::move(bytes), memory, decode.charset, standIns, groups ? &*groups : nullptr);
   load.list.charset = decode.charset;
   load.list.byteOrderMark = decode.byteOrderMark;
   if (recording) {
     recording->header.charset = decode.charset;
     recording->header.byteOrderMark = decode.byteOrderMark;
-    // Text of the same length as its bytes lies where they do: no character changed its width.
-    if (decode.charset == Charset::kCp437 || (decode.size == recording->rawSize && !decode.byteOrderMark))
-      recording->rawLineStarts.clear();
-    else if (recording->rawLineStarts.empty())
-      recording->usable = false;
+    if (moved && recording->rawLineStarts.empty()) recording->usable = false;
+    if (moved && recording->usable) LinesToFileBytes(*recording);
   }
   return load;
 }
 
+// The recording's ranges are used up by the writing.
 void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, const TaglinesLoad& load,
-                    const IndexRecording& recording) {
+                    IndexRecording& recording) {
   if (load.loadError != 0 || !recording.usable) return;
   PickIndexHeader header = recording.header;
   header.count = recording.groups.size();
-  const bool moved = !recording.rawLineStarts.empty();
-  WritePickIndex(cacheDirectory, header, FileRanges(recording, moved),
-                 files::TimestampGranularity(files::ResolvePath(fileName)));
+  WritePickIndex(cacheDirectory, header, recording.groups, files::TimestampGranularity(files::ResolvePath(fileName)));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "platform/whole_file.h"
+#include "steps/pick_index.h"
 
 namespace wrf {
 
@@ -52,22 +53,23 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Sta
 std::optional<TaglinesLoad> ReadIndexedPick(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
                                             CharsetSetting charset, std::string_view cacheDirectory, Random& random);
 
-// Where a kept Normal entry, with the lines up to its last Merge line, lies in
-// the text a split was given: lines [firstLine, endLine) (0-based) and bytes
-// [begin, end), line ends included.
-struct EntryLines {
-  std::size_t firstLine = 0, endLine = 0;
-  std::size_t begin = 0, end = 0;
+// Where a split notes each kept Normal entry, with the lines up to its last
+// Merge line, in the text it was given: as bytes [begin, end), line ends
+// included, or as 0-based line numbers [begin, end).
+enum class GroupUnit { kBytes, kLines };
+struct EntryGroups {
+  std::vector<FileRange>& ranges;
+  GroupUnit unit = GroupUnit::kBytes;
 };
 
 // The entries and comment lines of a taglines file's bytes, each a view into
 // them; the list holds the bytes. `groups`, when given, receives where each
-// kept Normal entry lies. Lines are cut to 255 bytes (never inside a
+// kept Normal entry lies (their room is reserved with the list's). Lines are cut to 255 bytes (never inside a
 // stand-in pair, when the inside text comes from UTF-8); CR LF, LF and CR end
 // a line and a Ctrl-Z ends the file. A repeated untagged tagline is dropped.
 // Memory is asked for only as the list grows.
 TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns,
-                           std::vector<EntryLines>* groups = nullptr);
+                           const EntryGroups* groups = nullptr);
 
 // Writes `list` to the file (an existing file is replaced whole, keeping its
 // line ends) in the list's character set; comment lines stay at their line numbers. Sets loadError;
