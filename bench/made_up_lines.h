@@ -9,12 +9,12 @@
 namespace wrf::bench {
 
 inline constexpr const char* kWords[] = {
-    "wren",   "fold",   "lamp",   "garden", "kettle", "moss",   "ribbon", "ladder", "pebble", "harbour", "window",
-    "thistle", "copper", "marble", "orchard", "candle", "willow", "teapot", "lantern", "meadow", "saddle", "biscuit",
-    "puddle", "cobble", "parcel", "button", "clover", "hedge",  "acorn",  "barrel", "timber", "pocket", "anchor",
-    "fiddle", "mitten", "nettle", "otter",  "quill",  "raven",  "spindle", "tinker", "umber", "velvet", "walnut",
-    "yarrow", "zephyr", "a",      "the",    "of",     "never",  "always", "under",  "beside", "after", "before",
-    "sings",  "hides",  "bends",  "keeps",  "drops",  "finds",  "loses",  "mends",  "waits",  "rusts", "glows"};
+    "wren",    "fold",   "lamp",   "garden",  "kettle", "moss",   "ribbon",  "ladder",  "pebble", "harbour", "window",
+    "thistle", "copper", "marble", "orchard", "candle", "willow", "teapot",  "lantern", "meadow", "saddle",  "biscuit",
+    "puddle",  "cobble", "parcel", "button",  "clover", "hedge",  "acorn",   "barrel",  "timber", "pocket",  "anchor",
+    "fiddle",  "mitten", "nettle", "otter",   "quill",  "raven",  "spindle", "tinker",  "umber",  "velvet",  "walnut",
+    "yarrow",  "zephyr", "a",      "the",     "of",     "never",  "always",  "under",   "beside", "after",   "before",
+    "sings",   "hides",  "bends",  "keeps",   "drops",  "finds",  "loses",   "mends",   "waits",  "rusts",   "glows"};
 inline constexpr std::size_t kWordCount = sizeof(kWords) / sizeof(kWords[0]);
 
 // Each line once: wrenfld would ask about duplicates before the selector.

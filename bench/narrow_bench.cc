@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "made_up_lines.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
-#include "made_up_lines.h"
 
 namespace {
 
@@ -115,8 +115,8 @@ bool Measure(const Program& program, const std::vector<std::string>& lines, int 
 void Print(const char* name, std::size_t count, const Figures& f) {
   std::size_t total = 0;
   for (std::size_t b : f.bytes) total += b;
-  std::printf("%-28s %8zu lines, %3zu keys: p50 %6.2f ms, p95 %6.2f ms, max %6.2f ms; bytes mean %zu, max %zu\n",
-              name, count, f.ms.size(), Percentile(f.ms, 0.5), Percentile(f.ms, 0.95),
+  std::printf("%-28s %8zu lines, %3zu keys: p50 %6.2f ms, p95 %6.2f ms, max %6.2f ms; bytes mean %zu, max %zu\n", name,
+              count, f.ms.size(), Percentile(f.ms, 0.5), Percentile(f.ms, 0.95),
               *std::max_element(f.ms.begin(), f.ms.end()), total / f.bytes.size(),
               *std::max_element(f.bytes.begin(), f.bytes.end()));
 }
@@ -152,17 +152,16 @@ int main(int argc, char** argv) {
         return " " + query + "_  " + std::to_string(shown) + " of " + std::to_string(all) + " ";
       },
       [](const PtyHarness& t, const std::string& text) { return t.Row(22).find(text) != std::string::npos; }};
-  const Program fzf{
-      "fzf --exact --no-sort",
-      [&] {
-        PtyRun run;
-        run.arguments = {"-c", "exec fzf --exact --no-sort < '" + directory + "lines.txt'"};
-        return std::make_unique<PtyHarness>("/bin/sh", run);
-      },
-      [](std::size_t shown, std::size_t all, const std::string&) {
-        return " " + std::to_string(shown) + "/" + std::to_string(all);
-      },
-      [](const PtyHarness& t, const std::string& text) { return t.Shows(text + " "); }};
+  const Program fzf{"fzf --exact --no-sort",
+                    [&] {
+                      PtyRun run;
+                      run.arguments = {"-c", "exec fzf --exact --no-sort < '" + directory + "lines.txt'"};
+                      return std::make_unique<PtyHarness>("/bin/sh", run);
+                    },
+                    [](std::size_t shown, std::size_t all, const std::string&) {
+                      return " " + std::to_string(shown) + "/" + std::to_string(all);
+                    },
+                    [](const PtyHarness& t, const std::string& text) { return t.Shows(text + " "); }};
   for (const Program* program : {&wrenfld, &fzf}) {
     Figures figures;
     if (!Measure(*program, lines, rounds, figures)) return 1;

@@ -1,4 +1,5 @@
-// The filter alone, without a terminal: the first key over every entry, a key that narrows what is shown, and a Backspace.
+// The filter alone, without a terminal: the first key over every entry, a key that narrows what is shown, and a
+// Backspace.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "steps/script.h"
 #include "platform/files.h"
+#include "steps/script.h"
 #include "testing/fake_ui.h"
 
 namespace wrf {

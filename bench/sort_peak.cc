@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
   wrf::SortGroups(load.list);
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const long peak = StatusKb("VmHWM");
-  std::printf("entries %zu\nRSS before the load %ld KB\nRSS of the loaded list %ld KB\npeak during the sort %ld KB"
-              "\npeak / loaded list %.3f\nsort %.1f ms\n",
-              load.list.count(), before, loaded - before, peak - before,
-              double(peak - before) / double(loaded - before), ms);
+  std::printf(
+      "entries %zu\nRSS before the load %ld KB\nRSS of the loaded list %ld KB\npeak during the sort %ld KB"
+      "\npeak / loaded list %.3f\nsort %.1f ms\n",
+      load.list.count(), before, loaded - before, peak - before, double(peak - before) / double(loaded - before), ms);
   return load.loadError == 0 ? 0 : 1;
 }

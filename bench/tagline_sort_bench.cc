@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "testing/sort_passes.h"
 #include "selector/tagline_sort.h"
+#include "testing/sort_passes.h"
 
 namespace wrf {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/files.h"
 #include "steps/taglines.h"
+#include "testing/line_by_line_loader.h"
 #include "text/charset.h"
 #include "text/inside_decoder.h"
-#include "platform/files.h"
-#include "testing/line_by_line_loader.h"
 
 namespace wrf {
 namespace {
@@ -117,7 +117,10 @@ BENCHMARK(BM_LineByLineReference)->Arg(4000)->Arg(100000)->Unit(benchmark::kMicr
 std::string CharsetSampleLine(int i, std::int64_t range) {
   const Charset charset = range == 0 ? Charset::kCp437 : Charset::kUtf8;
   const std::string outside = range == 2 ? " \xE2\x80\x94 \xE6\x97\xA5\xE6\x9C\xAC" : "";
-  return FromInside("Tagline " + std::to_string(i) + ": caf\x82 for two, Gr\x81\xE1" "e, na\x8Bve ma\x84tre.", charset, StandIns{}) +
+  return FromInside("Tagline " + std::to_string(i) +
+                        ": caf\x82 for two, Gr\x81\xE1"
+                        "e, na\x8Bve ma\x84tre.",
+                    charset, StandIns{}) +
          outside;
 }
 

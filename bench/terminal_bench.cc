@@ -71,7 +71,8 @@ bool MeasurePaintAndBar() {
     terminal.ResetByteCount();
     terminal.Send("\x1b[B");
     int row = 4 + line;
-    if (!terminal.WaitFor([&] { return terminal.Cell(40, row).background == 2 && terminal.Cell(40, row - 1).background == 6; }))
+    if (!terminal.WaitFor(
+            [&] { return terminal.Cell(40, row).background == 2 && terminal.Cell(40, row - 1).background == 6; }))
       return Fail("the bar did not move", terminal);
     terminal.Settle(30);
     moves.push_back(terminal.bytesReceived());
@@ -117,9 +118,8 @@ bool MeasureWrenfldSelector(int count) {
     terminal.ResetByteCount();
     double before = CpuSeconds(terminal.pid());
     terminal.Send("\x1b[B");
-    if (!terminal.WaitFor([&] {
-          return terminal.Cell(3, row).background == 2 && terminal.Row(row).find(text) != std::string::npos;
-        }))
+    if (!terminal.WaitFor(
+            [&] { return terminal.Cell(3, row).background == 2 && terminal.Row(row).find(text) != std::string::npos; }))
       return false;
     terminal.Settle(30);
     cpu.push_back(CpuSeconds(terminal.pid()) - before);
@@ -136,10 +136,11 @@ bool MeasureWrenfldSelector(int count) {
   }
   PrintMoves("wrenfld selector, Down within the window", inWindow);
   PrintMoves("wrenfld selector, Down that scrolls the list one line", scrolling);
-  std::printf("wrenfld selector, CPU time per Down (with 30 ms of waiting after it): min %.3f, mean %.3f, max %.3f ms\n",
-              1e3 * *std::min_element(cpu.begin(), cpu.end()),
-              1e3 * std::accumulate(cpu.begin(), cpu.end(), 0.0) / static_cast<double>(cpu.size()),
-              1e3 * *std::max_element(cpu.begin(), cpu.end()));
+  std::printf(
+      "wrenfld selector, CPU time per Down (with 30 ms of waiting after it): min %.3f, mean %.3f, max %.3f ms\n",
+      1e3 * *std::min_element(cpu.begin(), cpu.end()),
+      1e3 * std::accumulate(cpu.begin(), cpu.end(), 0.0) / static_cast<double>(cpu.size()),
+      1e3 * *std::max_element(cpu.begin(), cpu.end()));
   return true;
 }
 
@@ -188,7 +189,7 @@ bool MeasureSelectorIdle(int seconds, int blanker) {
 int main(int argc, char** argv) {
   int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
   bool ok = MeasurePaintAndBar() && MeasureWrenfldSelector(40) && MeasureWrenfldSelector(100000) &&
-            MeasureGlyphPaint() && MeasureProbePolling(10) &&
-            MeasureSelectorIdle(seconds, 0) && MeasureSelectorIdle(seconds, 3600);
+            MeasureGlyphPaint() && MeasureProbePolling(10) && MeasureSelectorIdle(seconds, 0) &&
+            MeasureSelectorIdle(seconds, 3600);
   return ok ? 0 : 1;
 }

@@ -9,14 +9,14 @@
 #include <string>
 
 #include "config/configuration.h"
-#include "text/key_decoder.h"
-#include "text/stand_ins.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "steps/script_expression.h"
 #include "testing/fake_ui.h"
 #include "testing/manual_pages.h"
 #include "testing/temp_dir.h"
+#include "text/key_decoder.h"
+#include "text/stand_ins.h"
 
 namespace wrf {
 namespace {
@@ -61,7 +61,8 @@ TEST(ConfigurationManual, NamesEveryKeywordOfTheReaderAndNoOther) {
   for (std::string_view keyword : ConfigurationKeywords()) known.insert(std::string(keyword));
   ASSERT_GT(known.size(), 40u);
   const std::set<std::string> documented = TaggedKeywords(Page("wrenfld.cfg.5"));
-  for (const std::string& keyword : known) EXPECT_TRUE(documented.count(keyword)) << keyword << " is not in wrenfld.cfg(5)";
+  for (const std::string& keyword : known)
+    EXPECT_TRUE(documented.count(keyword)) << keyword << " is not in wrenfld.cfg(5)";
   for (const std::string& keyword : documented) EXPECT_TRUE(known.count(keyword)) << keyword << " is no keyword";
 }
 
@@ -97,7 +98,8 @@ TEST(ConfigurationManual, DefaultsAreTheSettingsBeforeAnyLine) {
     const std::size_t from = paragraph.find("Default: ");
     ASSERT_NE(from, std::string::npos) << c.keyword << " has no default\n" << paragraph;
     const std::string sentence = paragraph.substr(from, paragraph.find("\nExample", from) - from);
-    EXPECT_NE(sentence.find(c.stated), std::string::npos) << c.keyword << ": " << sentence << " should say " << c.stated;
+    EXPECT_NE(sentence.find(c.stated), std::string::npos)
+        << c.keyword << ": " << sentence << " should say " << c.stated;
   }
 }
 
@@ -121,7 +123,7 @@ class ConfigurationLimits : public ::testing::Test {
 TEST_F(ConfigurationLimits, AreTheLengthsAndRangesTheReaderKeeps) {
   struct Case {
     const char* keyword;
-    const char* statement;  // the words of the page that give the figure, the figure as (\d+)
+    const char* statement;                      // the words of the page that give the figure, the figure as (\d+)
     std::function<long(const Settings&)> kept;  // what a line far beyond the figure leaves
     std::string line;
   };
@@ -135,8 +137,8 @@ TEST_F(ConfigurationLimits, AreTheLengthsAndRangesTheReaderKeeps) {
        "CUSTOMLINE " + longText},
       {"USERNAME", R"(\((\d+) characters\))", [](const Settings& s) { return long(s.userName.size()); },
        "USERNAME " + longText},
-      {"EXTRNEDITOR", R"(\((\d+) characters, no blank\))", [](const Settings& s) { return long(s.externalEditor.size()); },
-       "EXTRNEDITOR " + longText},
+      {"EXTRNEDITOR", R"(\((\d+) characters, no blank\))",
+       [](const Settings& s) { return long(s.externalEditor.size()); }, "EXTRNEDITOR " + longText},
       // A relative name is kept as written, then taken from the configuration's directory.
       {"VOC_ERROR", R"(\((\d+) characters\))",
        [](const Settings& s) {

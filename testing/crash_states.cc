@@ -35,9 +35,9 @@ std::string ReadAll(int fd) {
 
 // What a child does with the calls the seam shows it.
 struct ChildPlan {
-  int stopAt = 0;            // ends the child before this call (0: never)
+  int stopAt = 0;             // ends the child before this call (0: never)
   bool dropUnsynced = false;  // and loses what was written since each file's last fsync
-  int faultAt = 0;           // this call answers `fault`
+  int faultAt = 0;            // this call answers `fault`
   int fault = 0;
   bool recordContents = false;  // sends the watched files' contents before each call
 };
@@ -143,7 +143,8 @@ ChildResult RunChild(const CrashScene& scene, const ChildPlan& plan) {
       at += size;
     }
   }
-  if (bytes.size() >= sizeof(int)) bytes.copy(reinterpret_cast<char*>(&result.calls), sizeof(int), bytes.size() - sizeof(int));
+  if (bytes.size() >= sizeof(int))
+    bytes.copy(reinterpret_cast<char*>(&result.calls), sizeof(int), bytes.size() - sizeof(int));
   return result;
 }
 
@@ -230,8 +231,8 @@ ExplorerFigures ExploreCrashStates(const CrashScene& scene) {
       plan.stopAt = stopAt;
       plan.dropUnsynced = drop;
       RunChild(scene, plan);
-      const std::string state = scene.name + ", crash before call " + std::to_string(stopAt) +
-                                (drop ? ", unsynced data lost" : "");
+      const std::string state =
+          scene.name + ", crash before call " + std::to_string(stopAt) + (drop ? ", unsynced data lost" : "");
       std::string broken = Broken(scene, reference, dir);
       if (broken.empty()) broken = BrokenAfterRerun(scene, reference, dir);
       Count(figures, state, broken);
@@ -249,8 +250,10 @@ ExplorerFigures ExploreFaults(const CrashScene& scene) {
     int answer;
     bool changesNothing;
   };
-  const Fault faults[] = {
-      {"EINTR", EINTR, true}, {"a short write", files::kShortWrite, true}, {"EAGAIN", EAGAIN, false}, {"EIO", EIO, false}};
+  const Fault faults[] = {{"EINTR", EINTR, true},
+                          {"a short write", files::kShortWrite, true},
+                          {"EAGAIN", EAGAIN, false},
+                          {"EIO", EIO, false}};
   for (int at = 1; at <= reference.calls; ++at) {
     for (const Fault& fault : faults) {
       TempDir dir;
@@ -264,7 +267,8 @@ ExplorerFigures ExploreFaults(const CrashScene& scene) {
       if (fault.changesNothing) {
         for (std::size_t i = 0; i < scene.watched.size() && broken.empty(); ++i)
           if (scene.normal(Contents(dir / scene.watched[i])) != reference.final[i])
-            broken = scene.watched[i] + " differs from an undisturbed run's: '" + Contents(dir / scene.watched[i]) + "'";
+            broken =
+                scene.watched[i] + " differs from an undisturbed run's: '" + Contents(dir / scene.watched[i]) + "'";
       } else {
         broken = Broken(scene, reference, dir);
       }

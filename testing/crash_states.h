@@ -25,7 +25,7 @@ struct CrashScene {
   // The files that must be old or new, whole; the first is the one a run made
   // again must mend (counters may count a crashed run's pick once more).
   std::vector<std::string> watched;
-  std::function<void()> run;                 // made in the directory, in a child process
+  std::function<void()> run;  // made in the directory, in a child process
   // A reply whose tearline block may stand in a work file beside it meanwhile.
   std::optional<std::string> tearlineReply;
   std::string tearlineBlock;
@@ -37,9 +37,9 @@ struct CrashScene {
 };
 
 struct ExplorerFigures {
-  int calls = 0;          // file calls of one undisturbed run
-  int states = 0;         // crash states and faulted runs looked at
-  int broken = 0;         // those that break an invariant
+  int calls = 0;                      // file calls of one undisturbed run
+  int states = 0;                     // crash states and faulted runs looked at
+  int broken = 0;                     // those that break an invariant
   std::vector<std::string> failures;  // the first few, said
 };
 

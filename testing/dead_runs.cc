@@ -33,7 +33,8 @@ std::string KeptBlockOfDeadRun(const std::string& file, std::uint64_t cutAt, con
   ::close(pipeFds[1]);
   std::string name;
   char chunk[512];
-  for (ssize_t got; (got = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;) name.append(chunk, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;)
+    name.append(chunk, static_cast<std::size_t>(got));
   ::close(pipeFds[0]);
   ::waitpid(pid, nullptr, 0);
   return name.empty() ? name : std::filesystem::absolute(name).lexically_normal().string();

@@ -23,7 +23,10 @@ class FakeMouse : public MouseDevice {
   int Buttons() override;
   void SetPosition(int x, int y) override;
   void Show() override { visible_ = true; }
-  void Hide() override { visible_ = false; ++hides_; }
+  void Hide() override {
+    visible_ = false;
+    ++hides_;
+  }
 
   bool visible() const { return visible_; }
   int hides() const { return hides_; }

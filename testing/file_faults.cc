@@ -94,7 +94,8 @@ bool Refused(const files::FileCall& call, const std::filesystem::path& denied, D
     case Denial::kUnreadable:
       return call.op == files::Operation::kOpen && path == denied;
     case Denial::kReadOnly:
-      return path == denied && (call.op == files::Operation::kAccess || (call.op == files::Operation::kOpen && call.writing));
+      return path == denied &&
+             (call.op == files::Operation::kAccess || (call.op == files::Operation::kOpen && call.writing));
     case Denial::kReadOnlyDirectory:
       return path.parent_path() == denied &&
              (call.op == files::Operation::kRename ||

@@ -101,8 +101,8 @@ TEST(LayerCut, TestsRigsAndBenchmarksIncludeWhatTheirTreeMay) {
     for (const auto& entry : fs::recursive_directory_iterator(kSource / tree)) {
       if (!IsSourceFile(entry.path())) continue;
       for (const std::string& included : IncludedFolders(entry.path())) {
-        EXPECT_TRUE(MayIncludeFrom(tree, included)) << fs::relative(entry.path(), kSource) << " includes " << included
-                                                    << "/";
+        EXPECT_TRUE(MayIncludeFrom(tree, included))
+            << fs::relative(entry.path(), kSource) << " includes " << included << "/";
         ++checked;
       }
     }
@@ -174,20 +174,19 @@ TEST(LayerCut, RulesTable) {
     bool allowed;
   };
   const Case cases[] = {
-      {"steps", "records", false, true},      {"records", "steps", false, false},
-      {"base", "platform", false, false},     {"config", "steps", false, false},
-      {"textui", "selector", false, false},   {"selector", "wrenfld", false, false},
-      {"steps", "testing", false, false},     {"steps", "testing", true, true},
-      {"tools/grab", "encoding", false, true}, {"tools/grab", "steps", false, false},
-      {"tools/grab", "tools/grab", false, true}, {"tools/grab", "tools/wrfdec", false, false},
-      {"wrenfld", "selector", false, true},   {"nowhere", "base", false, false},
-      {"tools/wrfxlat", "textui", false, true}, {"tools/wrfxlat", "config", false, true},
+      {"steps", "records", false, true},           {"records", "steps", false, false},
+      {"base", "platform", false, false},          {"config", "steps", false, false},
+      {"textui", "selector", false, false},        {"selector", "wrenfld", false, false},
+      {"steps", "testing", false, false},          {"steps", "testing", true, true},
+      {"tools/grab", "encoding", false, true},     {"tools/grab", "steps", false, false},
+      {"tools/grab", "tools/grab", false, true},   {"tools/grab", "tools/wrfdec", false, false},
+      {"wrenfld", "selector", false, true},        {"nowhere", "base", false, false},
+      {"tools/wrfxlat", "textui", false, true},    {"tools/wrfxlat", "config", false, true},
       {"tools/wrfxlat", "selector", false, false}, {"tools/wrfxlat", "steps", false, false},
-      {"tools/grab", "textui", false, false},
-      {"sound", "textui", false, false},      {"textui", "sound", false, false},
-      {"sound", "selector", false, false},    {"selector", "sound", false, true},
-      {"text", "platform", false, false},     {"platform", "text", false, true},
-      {"text", "base", false, true},
+      {"tools/grab", "textui", false, false},      {"sound", "textui", false, false},
+      {"textui", "sound", false, false},           {"sound", "selector", false, false},
+      {"selector", "sound", false, true},          {"text", "platform", false, false},
+      {"platform", "text", false, true},           {"text", "base", false, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MayInclude(c.folder, c.included, c.isTest), c.allowed) << c.folder << " -> " << c.included;

@@ -1,4 +1,5 @@
-// The interactive program on headless devices, built by the one assembly: scripted keys and mouse, a clock that moves when told.
+// The interactive program on headless devices, built by the one assembly: scripted keys and mouse, a clock that moves
+// when told.
 #include "testing/program_rig.h"
 
 namespace wrf::testing {

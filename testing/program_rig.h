@@ -1,4 +1,5 @@
-// The interactive program on headless devices, built by the one assembly: scripted keys and mouse, a clock that moves when told.
+// The interactive program on headless devices, built by the one assembly: scripted keys and mouse, a clock that moves
+// when told.
 #pragma once
 
 #include "testing/toolkit_rig.h"

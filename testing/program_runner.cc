@@ -3,8 +3,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,8 +77,7 @@ ProgramResult Run(const ProgramRun& run) {
   };
   for (char** e = environ; *e; ++e) {
     // The child must not find a configuration by accident; an extra entry replaces the inherited one.
-    if (std::strncmp(*e, "WRFCFG=", 7) == 0 || std::strncmp(*e, "XDG_STATE_HOME=", 15) == 0 || overridden(*e))
-      continue;
+    if (std::strncmp(*e, "WRFCFG=", 7) == 0 || std::strncmp(*e, "XDG_STATE_HOME=", 15) == 0 || overridden(*e)) continue;
     env.emplace_back(*e);
   }
   for (const auto& extra : run.environment) env.push_back(extra);
@@ -155,8 +154,8 @@ ProgramResult Run(const ProgramRun& run) {
   return result;
 }
 
-ProgramResult RunIn(const std::string& directory, const std::string& program,
-                    const std::vector<std::string>& arguments, const std::string& input) {
+ProgramResult RunIn(const std::string& directory, const std::string& program, const std::vector<std::string>& arguments,
+                    const std::string& input) {
   ProgramRun run;
   run.program = program;
   run.arguments = arguments;

@@ -71,8 +71,8 @@ PtyHarness::PtyHarness(const std::string& program, const PtyRun& run) {
   for (auto& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
   int stdinFd = run.stdinFromNull ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
-  int stdoutFd = run.stdoutFile.empty() ? -1
-                                        : ::open(run.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int stdoutFd =
+      run.stdoutFile.empty() ? -1 : ::open(run.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(run.rows);
@@ -117,12 +117,23 @@ void PtyHarness::OnOutput(const char* bytes, std::size_t length, void* user) {
 int PtyHarness::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
   auto* self = static_cast<PtyHarness*>(user);
   switch (prop) {
-    case VTERM_PROP_ALTSCREEN: self->altScreen_ = value->boolean; break;
-    case VTERM_PROP_MOUSE: self->mouseMode_ = value->number; break;
-    case VTERM_PROP_CURSORVISIBLE: self->cursorVisible_ = value->boolean; break;
-    case VTERM_PROP_CURSORSHAPE: self->cursorShape_ = value->number; break;
-    case VTERM_PROP_TITLE: self->title_ = value->string ? value->string : ""; break;
-    default: break;
+    case VTERM_PROP_ALTSCREEN:
+      self->altScreen_ = value->boolean;
+      break;
+    case VTERM_PROP_MOUSE:
+      self->mouseMode_ = value->number;
+      break;
+    case VTERM_PROP_CURSORVISIBLE:
+      self->cursorVisible_ = value->boolean;
+      break;
+    case VTERM_PROP_CURSORSHAPE:
+      self->cursorShape_ = value->number;
+      break;
+    case VTERM_PROP_TITLE:
+      self->title_ = value->string ? value->string : "";
+      break;
+    default:
+      break;
   }
   return 1;
 }
@@ -214,8 +225,10 @@ bool PtyHarness::WaitForExit(int timeoutMs) {
   while (!exited_) {
     int left = MillisecondsLeft(deadline);
     if (left == 0) return false;
-    if (!outputEnded_) Pump(std::min(left, 50));
-    else ::poll(nullptr, 0, std::min(left, 10));
+    if (!outputEnded_)
+      Pump(std::min(left, 50));
+    else
+      ::poll(nullptr, 0, std::min(left, 10));
     Reap(false);
   }
   Settle(0);

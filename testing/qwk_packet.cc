@@ -17,9 +17,9 @@ struct Field {
   std::size_t offset;
   std::size_t length;
 };
-constexpr Field kStatus{0, 1}, kNumber{1, 7}, kDate{8, 8}, kTime{16, 5}, kTo{21, 25}, kFrom{46, 25},
-    kSubject{71, 25}, kPassword{96, 12}, kReference{108, 8}, kBlocks{116, 6}, kActive{122, 1},
-    kConference{123, 2}, kLogicalNumber{125, 2}, kNetTag{127, 1};
+constexpr Field kStatus{0, 1}, kNumber{1, 7}, kDate{8, 8}, kTime{16, 5}, kTo{21, 25}, kFrom{46, 25}, kSubject{71, 25},
+    kPassword{96, 12}, kReference{108, 8}, kBlocks{116, 6}, kActive{122, 1}, kConference{123, 2},
+    kLogicalNumber{125, 2}, kNetTag{127, 1};
 
 void Put(std::string& header, Field field, std::string_view text) {
   std::string padded(text.substr(0, field.length));
@@ -48,8 +48,15 @@ std::string PaddedBlocks(std::string bytes) {
 
 // CONTROL.DAT: the board, the reader, then each conference as its number and name.
 std::string ControlFile(const QwkPacket& packet) {
-  std::vector<std::string> lines = {packet.bbsName, "Nowhere in particular", "000-000-0000", packet.sysop,
-                                    "00000," + packet.bbsId, "12-20-2026,09:30:00", packet.user, "", "0",
+  std::vector<std::string> lines = {packet.bbsName,
+                                    "Nowhere in particular",
+                                    "000-000-0000",
+                                    packet.sysop,
+                                    "00000," + packet.bbsId,
+                                    "12-20-2026,09:30:00",
+                                    packet.user,
+                                    "",
+                                    "0",
                                     std::to_string(packet.messages.size()),
                                     std::to_string(static_cast<int>(packet.conferences.size()) - 1)};
   for (const QwkConference& conference : packet.conferences) {

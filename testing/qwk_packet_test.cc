@@ -37,13 +37,12 @@ TEST_P(QwkBlocks, AMessageReadsBackFromItsBlocks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, QwkBlocks,
-    ::testing::Values(BlockCase{"Empty", "", 1}, BlockCase{"OneLine", "High water at six.\n", 2},
-                      BlockCase{"ExactlyOneBlock", std::string(127, 'w') + "\n", 2},
-                      BlockCase{"OneByteMore", std::string(128, 'w') + "\n", 3},
-                      BlockCase{"HighBytes", "Caf\x82 jalape\xA4o\n", 2}),
-    [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, QwkBlocks,
+                         ::testing::Values(BlockCase{"Empty", "", 1}, BlockCase{"OneLine", "High water at six.\n", 2},
+                                           BlockCase{"ExactlyOneBlock", std::string(127, 'w') + "\n", 2},
+                                           BlockCase{"OneByteMore", std::string(128, 'w') + "\n", 3},
+                                           BlockCase{"HighBytes", "Caf\x82 jalape\xA4o\n", 2}),
+                         [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
 
 TEST(QwkHeader, LongNamesAreCutToTheirFields) {
   const QwkMessage message{1, 12, std::string(30, 'f'), "TO", std::string(40, 's'), "x\n"};
@@ -57,8 +56,8 @@ TEST(QwkHeader, LongNamesAreCutToTheirFields) {
 
 TEST(QwkPacketFiles, ControlFileListsTheBoardAndItsConferences) {
   TempDir dir;
-  const QwkPacket packet{"GULL", "Gull Rock", "Sam Sysop", "ROBIN TESTER", {{0, "Main"}, {7, "Boats"}},
-                         {{7, 1, "A", "B", "S", "t\n"}}};
+  const QwkPacket packet{
+      "GULL", "Gull Rock", "Sam Sysop", "ROBIN TESTER", {{0, "Main"}, {7, "Boats"}}, {{7, 1, "A", "B", "S", "t\n"}}};
   WriteQwkPacketFiles(packet, dir.path());
   EXPECT_EQ(ReadFile(dir / "CONTROL.DAT"),
             Lines({"Gull Rock", "Nowhere in particular", "000-000-0000", "Sam Sysop", "00000,GULL",

@@ -1,4 +1,5 @@
-// Dumps of a video page for tests: the bytes of a rectangle with a parallel attribute dump, or whole rows as glyphs and attribute runs.
+// Dumps of a video page for tests: the bytes of a rectangle with a parallel attribute dump, or whole rows as glyphs and
+// attribute runs.
 #include "testing/screen_dump.h"
 
 #include <cstdio>

@@ -1,4 +1,5 @@
-// Dumps of a video page for tests: the bytes of a rectangle with a parallel attribute dump, or whole rows as glyphs and attribute runs.
+// Dumps of a video page for tests: the bytes of a rectangle with a parallel attribute dump, or whole rows as glyphs and
+// attribute runs.
 #pragma once
 
 #include <cstdint>
@@ -27,14 +28,12 @@ using AttributeLegend = std::map<std::uint8_t, char>;
 
 // One string a row: each cell's attribute as its legend character, '?' for
 // an attribute the legend does not name.
-std::vector<std::string> ScreenAttributes(const Video::Page& page, const AttributeLegend& legend,
-                                          ScreenRect rect = {});
+std::vector<std::string> ScreenAttributes(const Video::Page& page, const AttributeLegend& legend, ScreenRect rect = {});
 std::vector<std::string> ScreenAttributes(const Video& video, const AttributeLegend& legend, ScreenRect rect = {});
 
 // Rows `firstRow` to `lastRow` (1-based), each as
 //   "RR|<80 glyphs in UTF-8>| AA:n AA:n ..."
 // where AA:n is an attribute in hex and the number of cells in a row that have it.
 std::string DumpScreen(const Video::Page& page, int firstRow = 1, int lastRow = Video::kScreenRows);
-
 
 }  // namespace wrf::testing

@@ -57,8 +57,7 @@ void ReadOneKeyTooMany() {
 
 void PollForever() {
   ScriptedKeyboard keyboard;
-  EXPECT_THROW(
-      while (!keyboard.KeyPressed()) {}, KeyScriptEnded);
+  EXPECT_THROW(while (!keyboard.KeyPressed()){}, KeyScriptEnded);
 }
 
 TEST(ScriptedKeyboard, WaitingForAKeyThatNeverComesFailsTheTest) {

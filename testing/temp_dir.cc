@@ -30,10 +30,9 @@ TempDir::~TempDir() {
   std::filesystem::current_path(previous_, ignored);
   // Give back write permission that a test took away, so the tree can go.
   for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored))
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                               ignored);
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
   std::filesystem::remove_all(path_, ignored);
 }
 
@@ -82,8 +81,7 @@ std::vector<std::string> HiddenNames(const std::string& directory) {
 
 std::string ListNames(const std::string& directory) {
   std::vector<std::string> names;
-  for (auto& entry : std::filesystem::directory_iterator(directory))
-    names.push_back(entry.path().filename().string());
+  for (auto& entry : std::filesystem::directory_iterator(directory)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   std::string joined;
   for (auto& name : names) joined += (joined.empty() ? "" : " ") + name;

@@ -41,11 +41,16 @@ Options ReadOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--bar") options.bar = true;
-    else if (arg.starts_with("--cursor=")) options.cursorStyle = std::atoi(argv[i] + 9);
-    else if (arg.starts_with("--quit=")) options.quitKey = HexKey(arg.substr(7));
-    else if (arg.starts_with("--fail=")) options.failKey = HexKey(arg.substr(7));
-    else if (arg.starts_with("--suspend=")) options.suspendKey = HexKey(arg.substr(10));
+    if (arg == "--bar")
+      options.bar = true;
+    else if (arg.starts_with("--cursor="))
+      options.cursorStyle = std::atoi(argv[i] + 9);
+    else if (arg.starts_with("--quit="))
+      options.quitKey = HexKey(arg.substr(7));
+    else if (arg.starts_with("--fail="))
+      options.failKey = HexKey(arg.substr(7));
+    else if (arg.starts_with("--suspend="))
+      options.suspendKey = HexKey(arg.substr(10));
   }
   return options;
 }
@@ -87,7 +92,7 @@ void PaintProbe(Video& video) {
     Write(video, 3, 12 + background, label, 0x07);
     for (int foreground = 0; foreground < 16; ++foreground)
       video.At(9 + 2 * foreground, 12 + background) = {static_cast<std::uint8_t>('A' + foreground),
-                                                      static_cast<std::uint8_t>(background * 16 + foreground)};
+                                                       static_cast<std::uint8_t>(background * 16 + foreground)};
   }
   Write(video, 45, 12, "Blink", 0x8E);
   // Control bytes held in cells must show as glyphs and do nothing.
@@ -130,8 +135,10 @@ void Run(const Options& options) {
   TerminalKeyboard keyboard(display, standIns, &mouse);
   video.SetCursorStyle(options.bar ? 0 : options.cursorStyle);
   video.SetCursorPosition(40, 22);
-  if (options.bar) PaintBarScreen(video);
-  else PaintProbe(video);
+  if (options.bar)
+    PaintBarScreen(video);
+  else
+    PaintProbe(video);
   if (!display.Resume()) {
     std::fprintf(stderr, "No terminal.\n");
     return;

@@ -35,8 +35,10 @@ Options ReadOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
-    if (arg == "--flat") options.flat = true;
-    else if (arg.starts_with("--text=")) options.text = arg.substr(7);
+    if (arg == "--flat")
+      options.flat = true;
+    else if (arg.starts_with("--text="))
+      options.text = arg.substr(7);
   }
   return options;
 }

@@ -1,4 +1,5 @@
-// The window stack and the line editor on a real terminal: the window probe in a pseudo-terminal, read back through libvterm.
+// The window stack and the line editor on a real terminal: the window probe in a pseudo-terminal, read back through
+// libvterm.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -123,16 +124,25 @@ struct ShownWindow {
   std::string_view text;       // its first interior line
 };
 
-const ShownWindow kDoubleWindow = {"double", 3, 3, 44, 11, kDoubleLines, "Double", 19, 15, 4,
-                                   "Double lines, white on blue."};
-const ShownWindow kSingleWindow = {"single", 30, 7, 72, 15, kSingleLines, "Single", 47, 0, 6,
-                                   "Single lines, black on cyan."};
+const ShownWindow kDoubleWindow = {
+    "double", 3, 3, 44, 11, kDoubleLines, "Double", 19, 15, 4, "Double lines, white on blue."};
+const ShownWindow kSingleWindow = {
+    "single", 30, 7, 72, 15, kSingleLines, "Single", 47, 0, 6, "Single lines, black on cyan."};
 // Yellow on red.
-const ShownWindow kFieldWindow = {"field", 8, 13, 60, 21, kSingleAcrossDoubleDown, "Field", 31, 11, 1,
+const ShownWindow kFieldWindow = {"field",
+                                  8,
+                                  13,
+                                  60,
+                                  21,
+                                  kSingleAcrossDoubleDown,
+                                  "Field",
+                                  31,
+                                  11,
+                                  1,
                                   "Grown from its centre. Enter keeps, Esc undoes."};
 // Asked for at 1,1-50,7 and centred on the screen; white on green.
-const ShownWindow kResultWindow = {"result", 16, 10, 65, 16, kDoubleAcrossSingleDown, "Result", 36, 15, 2,
-                                   "A key closes each window."};
+const ShownWindow kResultWindow = {
+    "result", 16, 10, 65, 16, kDoubleAcrossSingleDown, "Result", 36, 15, 2, "A key closes each window."};
 const ShownWindow* const kNestedWindows[] = {&kDoubleWindow, &kSingleWindow, &kFieldWindow};
 
 bool InRect(int column, int row, int x1, int y1, int x2, int y2) {
@@ -168,8 +178,8 @@ void ExpectWindow(const Snapshot& now, const Snapshot& before, const ShownWindow
       const TerminalCell& cell = now.at(column, row);
       const TerminalCell& under = before.at(column, row);
       const std::string where = std::string(w.name) + " at " + std::to_string(column) + "," + std::to_string(row);
-      const bool frame = InRect(column, row, w.x1, w.y1, w.x2, w.y2) &&
-                         !InRect(column, row, w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
+      const bool frame =
+          InRect(column, row, w.x1, w.y1, w.x2, w.y2) && !InRect(column, row, w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
       if (frame) {
         EXPECT_EQ(cell.text, FrameGlyph(w, column, row)) << where;
         EXPECT_EQ(cell.foreground, w.foreground) << where;
@@ -360,8 +370,9 @@ TEST(WindowProbe, TerminalKeysEditTheField) {
     auto terminal = StartAtTheField(c.arguments);
     terminal->Send(c.keys);
     const int cursorColumn = kFieldColumn + c.position - 1;
-    terminal->WaitFor([&] { return FieldText(*terminal) == FieldShowing(c.field) && terminal->cursorColumn() == cursorColumn; },
-                      3000);
+    terminal->WaitFor(
+        [&] { return FieldText(*terminal) == FieldShowing(c.field) && terminal->cursorColumn() == cursorColumn; },
+        3000);
     terminal->Settle(50);
     EXPECT_EQ(FieldText(*terminal), FieldShowing(c.field)) << c.name;
     EXPECT_EQ(terminal->cursorColumn(), cursorColumn) << c.name;

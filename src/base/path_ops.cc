@@ -59,8 +59,7 @@ bool SameLetter(unsigned char a, unsigned char b) { return UpperChar(a) == Upper
 
 // A star at text[pos] on the `star` side: it takes the rest of `other` when it
 // ends its text, otherwise the first split of `other` that lets the rests match.
-bool StarMatches(std::string_view star, std::size_t pos, std::string_view other, std::size_t from,
-                 bool starIsA) {
+bool StarMatches(std::string_view star, std::size_t pos, std::string_view other, std::size_t from, bool starIsA) {
   std::string_view afterStar = star.substr(pos + 1);
   if (afterStar.empty()) return true;
   for (std::size_t k = from; k < other.size(); ++k) {

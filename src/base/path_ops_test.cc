@@ -8,7 +8,6 @@
 namespace wrf {
 namespace {
 
-
 TEST(PathOps, SplitsIntoDirectoryNameAndExtension) {
   struct Case {
     const char* path;
@@ -99,10 +98,13 @@ TEST(PathOps, WildcardMatchTable) {
       {"AB", "ABC", false},
       {"A*B*C", "AXBYC", true},
       {"A*B*C", "AXBY", false},
-      {"\x81" "X", "\x9a" "X", false},  // only a-z fold
+      {"\x81"
+       "X",
+       "\x9a"
+       "X",
+       false},  // only a-z fold
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(WildcardMatch(c.a, c.b), c.match) << "[" << c.a << "] [" << c.b << "]";
+  for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.a, c.b), c.match) << "[" << c.a << "] [" << c.b << "]";
 }
 
 TEST(PathOps, FileSpecMatchComparesNamesExtensionsAndDirectories) {
@@ -124,7 +126,8 @@ TEST(PathOps, FileSpecMatchComparesNamesExtensionsAndDirectories) {
       {"A.B.X", "A.B.Y", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FileSpecMatch(c.pattern, c.target, "/home/ann/Mail"), c.match) << "[" << c.pattern << "] [" << c.target << "]";
+    EXPECT_EQ(FileSpecMatch(c.pattern, c.target, "/home/ann/Mail"), c.match)
+        << "[" << c.pattern << "] [" << c.target << "]";
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 
 namespace wrf {
 
-std::string CutTo(std::string_view text, std::size_t width) {
-  return std::string(text.substr(0, width));
-}
+std::string CutTo(std::string_view text, std::size_t width) { return std::string(text.substr(0, width)); }
 
 namespace {
 
@@ -52,8 +50,7 @@ std::string LowerCase(std::string_view text) { return EachByte(text, LowerChar);
 bool StartsWithUpper(std::string_view text, std::string_view upperPrefix) {
   if (text.size() < upperPrefix.size()) return false;
   for (std::size_t i = 0; i < upperPrefix.size(); ++i) {
-    if (UpperChar(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upperPrefix[i]))
-      return false;
+    if (UpperChar(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upperPrefix[i])) return false;
   }
   return true;
 }

@@ -32,7 +32,8 @@ TEST(ShortString, Utf8CutKeepsSequencesWholeAndAlwaysMovesOn) {
       {"four-byte split after three", "a" + emoji, 4, 1},
       {"four-byte whole", "a" + emoji + "b", 5, 5},
       {"stray continuation bytes", std::string(300, '\x9F'), 255, 255},
-      {"lead then a long run of continuation bytes", "\x80\xB8" + std::string(10, 'a') + std::string(250, '\x9F'), 255, 255},
+      {"lead then a long run of continuation bytes", "\x80\xB8" + std::string(10, 'a') + std::string(250, '\x9F'), 255,
+       255},
       {"lead byte just before a run", std::string(253, 'a') + "\xE2" + std::string(10, '\x9F'), 255, 253},
       {"lead byte whose sequence ends at the cut", std::string(252, 'a') + "\xE2" + std::string(10, '\x9F'), 255, 255},
       {"width 0", "abc", 0, 0},
@@ -41,25 +42,22 @@ TEST(ShortString, Utf8CutKeepsSequencesWholeAndAlwaysMovesOn) {
   for (const Case& c : cases) EXPECT_EQ(Utf8CutWidth(c.text, c.width), c.kept) << c.name;
 }
 
-TEST(ShortString, UpperCaseTouchesOnlyAsciiLetters) {
-  EXPECT_EQ(UpperCase("abz{`@AZ\x81\xe1"), "ABZ{`@AZ\x81\xe1");
-}
+TEST(ShortString, UpperCaseTouchesOnlyAsciiLetters) { EXPECT_EQ(UpperCase("abz{`@AZ\x81\xe1"), "ABZ{`@AZ\x81\xe1"); }
 
-TEST(ShortString, LowerCaseTouchesOnlyAsciiLetters) {
-  EXPECT_EQ(LowerCase("ABZ[@az\x8e\x90"), "abz[@az\x8e\x90");
-}
+TEST(ShortString, LowerCaseTouchesOnlyAsciiLetters) { EXPECT_EQ(LowerCase("ABZ[@az\x8e\x90"), "abz[@az\x8e\x90"); }
 
 TEST(ShortString, StartsWithUpper) {
-  struct Case { const char* text; const char* prefix; bool expected; };
+  struct Case {
+    const char* text;
+    const char* prefix;
+    bool expected;
+  };
   const Case cases[] = {
-      {"wrf-abort now", "WRF-ABORT", true},
-      {"WRF-ABOR", "WRF-ABORT", false},
-      {"<cookie>x", "<COOKIE>", true},
-      {"", "", true},
+      {"wrf-abort now", "WRF-ABORT", true}, {"WRF-ABOR", "WRF-ABORT", false},
+      {"<cookie>x", "<COOKIE>", true},      {"", "", true},
       {"xWRF-ABORT", "WRF-ABORT", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(StartsWithUpper(c.text, c.prefix), c.expected) << c.text << " / " << c.prefix;
+  for (const Case& c : cases) EXPECT_EQ(StartsWithUpper(c.text, c.prefix), c.expected) << c.text << " / " << c.prefix;
 }
 
 }  // namespace

@@ -32,9 +32,15 @@ TEST(TextLines, EndsCutsAndCtrlZ) {
       {"cr cr lf", "a\r\r\nb", {"a", "", "b"}},
       {"mixed, no final end", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
       {"empty lines kept", "\n\n;x\n", {"", "", ";x"}},
-      {"ctrl-z ends the text", "a\r\nb\x1A" "c\r\nd\r\n", {"a", "b"}},
+      {"ctrl-z ends the text",
+       "a\r\nb\x1A"
+       "c\r\nd\r\n",
+       {"a", "b"}},
       {"ctrl-z after a line end", "a\r\n\x1A", {"a"}},
-      {"ctrl-z first", "\x1A" "a\r\n", {}},
+      {"ctrl-z first",
+       "\x1A"
+       "a\r\n",
+       {}},
       {"nul is an ordinary byte", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
       {"cr at the very end", "a\r", {"a"}},
   };

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/short_string.h"
 #include "base/date_time.h"
+#include "base/short_string.h"
 
 namespace wrf {
 
@@ -38,7 +38,6 @@ std::string PadRight(std::string_view text, std::size_t width);
 std::string PadLeft(std::string_view text, std::size_t width);
 // A shorter text gets (width - length) / 2 blanks in front; then PadRight.
 std::string CenterIn(std::string_view text, std::size_t width);
-
 
 // "ON " (with its trailing blank) or "OFF".
 std::string OnOffText(bool on);

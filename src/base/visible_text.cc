@@ -43,13 +43,17 @@ std::string VisibleText(std::string_view text) {
     }
     if (std::size_t length = Utf8Length(text, i); length > 0) {
       const auto second = static_cast<unsigned char>(text[i + 1]);
-      if (c == 0xC2 && second < 0xA0) AppendStandIn(out, second);
-      else out.append(text.substr(i, length));
+      if (c == 0xC2 && second < 0xA0)
+        AppendStandIn(out, second);
+      else
+        out.append(text.substr(i, length));
       i += length;
       continue;
     }
-    if (c < 0xA0) AppendStandIn(out, c);
-    else out += static_cast<char>(c);
+    if (c < 0xA0)
+      AppendStandIn(out, c);
+    else
+      out += static_cast<char>(c);
     ++i;
   }
   return out;

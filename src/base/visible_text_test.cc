@@ -17,8 +17,14 @@ TEST(VisibleText, ControlsBecomeStandIns) {
       {"escape sequence", "a\x1b[2Jb", "a^[[2Jb"},
       {"nul, tab, cr, lf", std::string("\0\t\r\n", 4), "^@^I^M^J"},
       {"del", "x\x7fy", "x^?y"},
-      {"8-bit csi and st", "\x9b" "31m\x9c", "M-^[31mM-^\\"},
-      {"utf-8 c1 control", "\xc2\x9b" "2J", "M-^[2J"},
+      {"8-bit csi and st",
+       "\x9b"
+       "31m\x9c",
+       "M-^[31mM-^\\"},
+      {"utf-8 c1 control",
+       "\xc2\x9b"
+       "2J",
+       "M-^[2J"},
       {"utf-8 letters stay", "na\xc3\xafve \xe2\x82\xac \xc4\x80", "na\xc3\xafve \xe2\x82\xac \xc4\x80"},
       {"no-break space stays", "\xc2\xa0", "\xc2\xa0"},
       {"lone high byte stays", "caf\xe9", "caf\xe9"},

@@ -5,13 +5,13 @@
 #include <cctype>
 #include <vector>
 
+#include "base/path_ops.h"
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "config/password_check.h"
-#include "config/xlat_char_line.h"
-#include "base/path_ops.h"
 #include "config/pick_history.h"
 #include "config/state_files.h"
+#include "config/xlat_char_line.h"
 #include "platform/crash.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -217,7 +217,7 @@ void SetCharset(const ConfigLine& l, Reading& r) {
 
 // The texts of the file that are shown or written; names of files stay the file system's bytes.
 constexpr std::string Settings::*kTextFields[] = {
-    &Settings::titleTag,  &Settings::titleExpand, &Settings::titleError, &Settings::titleNotify,
+    &Settings::titleTag,  &Settings::titleExpand, &Settings::titleError,  &Settings::titleNotify,
     &Settings::titleHelp, &Settings::titleSearch, &Settings::moreMessage, &Settings::userName,
     &Settings::password,  &Settings::customLine,
 };
@@ -542,8 +542,10 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
   files::TextReader reader;
   if (reader.Open(path) != files::kOk) {
     // On the console the next line says where the file was looked for and how to start.
-    if (services.ui.quiet()) services.ui.QuietWarning("Cannot open " + path + "!");
-    else services.ui.ErrorBox("Cannot open " + path + "!");
+    if (services.ui.quiet())
+      services.ui.QuietWarning("Cannot open " + path + "!");
+    else
+      services.ui.ErrorBox("Cannot open " + path + "!");
     services.ui.QuietWarning(MissingConfigurationHint(fileName, services.places));
     services.ui.FatalExit();
   }

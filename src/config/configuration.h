@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "config/config_names.h"
-#include "records/settings.h"
-#include "records/run_state.h"
-#include "records/ui.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "records/run_state.h"
+#include "records/settings.h"
+#include "records/ui.h"
 
 namespace wrf {
 

@@ -271,7 +271,8 @@ TEST_F(ConfigurationTest, KeywordEffects) {
        [](Settings& s) { s.customLine = "___ Wrenfold v1.58 * Hi"; }},
       {"custom line cut to 70", "CUSTOMLINE " + x70,
        [](Settings& s) { s.customLine = "___ Wrenfold v1.58" + std::string(52, 'x'); }},
-      {"character sets", "CHARSET utf-8\r\nREPLYCHARSET CP437", [](Settings& s) {
+      {"character sets", "CHARSET utf-8\r\nREPLYCHARSET CP437",
+       [](Settings& s) {
          s.charset = CharsetSetting::kUtf8;
          s.replyCharset = CharsetSetting::kCp437;
        }},
@@ -284,7 +285,8 @@ TEST_F(ConfigurationTest, KeywordEffects) {
          s.signatureFile = "\xC3\xA9.sig";
        }},
       {"texts of a code page file", "TITLE_TAG Caf\x82:", [](Settings& s) { s.titleTag = "Caf\x82:"; }},
-      {"CHARSET CP437 keeps UTF-8 bytes", "CHARSET CP437\r\nTITLE_TAG Caf\xC3\xA9:", [](Settings& s) {
+      {"CHARSET CP437 keeps UTF-8 bytes", "CHARSET CP437\r\nTITLE_TAG Caf\xC3\xA9:",
+       [](Settings& s) {
          s.charset = CharsetSetting::kCp437;
          s.titleTag = "Caf\xC3\xA9:";
        }},
@@ -325,8 +327,8 @@ TEST_F(ConfigurationTest, TaglinesFileBySpec) {
   };
   const Case cases[] = {
       {"base name matches", "FILESPECFILE reply.* Reply.Tag", "REPLY.MSG", "Reply.Tag", true},
-      {"directory and extension of the pattern ignored", "FILESPECFILE C:\\X\\REP*.TXT r.tag", "mail/reply.msg", "r.tag",
-       true},
+      {"directory and extension of the pattern ignored", "FILESPECFILE C:\\X\\REP*.TXT r.tag", "mail/reply.msg",
+       "r.tag", true},
       {"a lone star matches any message", "FILESPECFILE *.ZZZ any.tag", "whatever.msg", "any.tag", true},
       {"no match", "FILESPECFILE news* n.tag", "reply.msg", "", false},
       {"last matching line wins over DEFAULTTAGFILE",
@@ -582,8 +584,9 @@ TEST_F(LocateTest, CannotOpenEndsTheRunNamingThePathTriedLast) {
     FakeMemory memory(1u << 20);
     ConfigurationPlaces where = places();
     Settings settings;
-    EXPECT_THROW(ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where, standIns}),
-                 ProgramExit)
+    EXPECT_THROW(
+        ReadConfiguration(kConfigurationFileName, RunOptions{}, settings, {ui, random, memory, where, standIns}),
+        ProgramExit)
         << c.name;
     EXPECT_EQ(ui.errors, c.errors) << c.name;
     EXPECT_EQ(ui.consoleLines, c.consoleLines) << c.name;
@@ -655,8 +658,8 @@ TEST_F(ConfigurationTest, ProblemsSayWhereAndWhat) {
     WriteFile(dir / "wrenfld.cfg", text);
     Settings checked;
     const auto problems = ReadConfiguration(kConfigurationFileName, {}, checked, services, true);
-    EXPECT_EQ(problems, c.problem.empty() ? std::vector<std::string>{}
-                                          : std::vector<std::string>{"wrenfld.cfg:2: " + c.problem})
+    EXPECT_EQ(problems,
+              c.problem.empty() ? std::vector<std::string>{} : std::vector<std::string>{"wrenfld.cfg:2: " + c.problem})
         << c.line;
     // A run reads the same settings and says nothing.
     Settings run;
@@ -669,8 +672,10 @@ TEST_F(ConfigurationTest, ProblemsSayWhereAndWhat) {
 TEST_F(ConfigurationTest, ProblemsLookForFilesWhereTheRunWill) {
   std::filesystem::create_directory(dir / "mail");
   WriteFile(dir / "mail/TAGS.TAG", "One.\r\n");
-  WriteFile(dir / "mail/wrenfld.cfg", "DEFAULTTAGFILE TAGS.TAG\r\nSIGNFILE ../mail/TAGS.TAG\r\nQUOTEFILE TAGS.TAG\r\n"
-                                      "SHADWIN\r\nALTLIST 1 " + dir / "TAGS.TAG\r\n");
+  WriteFile(dir / "mail/wrenfld.cfg",
+            "DEFAULTTAGFILE TAGS.TAG\r\nSIGNFILE ../mail/TAGS.TAG\r\nQUOTEFILE TAGS.TAG\r\n"
+            "SHADWIN\r\nALTLIST 1 " +
+                dir / "TAGS.TAG\r\n");
   environment["WRFCFG"] = dir / "mail/wrenfld.cfg";
   Settings settings;
   EXPECT_EQ(ReadConfiguration(kConfigurationFileName, {}, settings, services, true),

@@ -68,12 +68,12 @@ TEST(PasswordCheck, MalformedHashesOpenForNothing) {
     std::string typed;
   };
   const Case cases[] = {
-      {"$y$!!!$abc", "TEAPOT"},                         // not a yescrypt setting
-      {"$2b$xx", "TEAPOT"},                             // bcrypt without cost or salt
-      {"$6$rounds=10$salt$hash", "TEAPOT"},             // rounds below the minimum
-      {good.substr(0, good.size() - 3), "TEAPOT"},      // hash cut short
-      {good.substr(0, good.rfind('$')), "TEAPOT"},      // the salt alone
-      {"$y$", "$Y$"},                                   // the prefix itself typed
+      {"$y$!!!$abc", "TEAPOT"},                                // not a yescrypt setting
+      {"$2b$xx", "TEAPOT"},                                    // bcrypt without cost or salt
+      {"$6$rounds=10$salt$hash", "TEAPOT"},                    // rounds below the minimum
+      {good.substr(0, good.size() - 3), "TEAPOT"},             // hash cut short
+      {good.substr(0, good.rfind('$')), "TEAPOT"},             // the salt alone
+      {"$y$", "$Y$"},                                          // the prefix itself typed
       {std::string("$6$") + std::string(400, 'a'), "TEAPOT"},  // longer than any hash
   };
   for (const Case& c : cases) {

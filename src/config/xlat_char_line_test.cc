@@ -21,18 +21,18 @@ TEST(XlatCharLine, ReadsWhatALineSets) {
       {"XLATCHAR 142 65", XlatEntry{142, 65}},
       {"xlatchar 65 66", XlatEntry{65, 66}},
       {"XlatChar 65 66 and a remark", XlatEntry{65, 66}},
-      {"XLATCHAR 65 322", XlatEntry{65, 66}},     // the low 8 bits of the value
-      {"XLATCHAR 321 66", XlatEntry{65, 66}},     // and of the code
+      {"XLATCHAR 65 322", XlatEntry{65, 66}},  // the low 8 bits of the value
+      {"XLATCHAR 321 66", XlatEntry{65, 66}},  // and of the code
       {"XLATCHAR -1 -2", XlatEntry{255, 254}},
       {"XLATCHAR $8e $41", XlatEntry{0x8E, 'A'}},
-      {"XLATCHAR 142 A", XlatEntry{142, 0}},      // a value that is no number
+      {"XLATCHAR 142 A", XlatEntry{142, 0}},                 // a value that is no number
       {"XLATCHAR 99999999999999999999 7", XlatEntry{0, 7}},  // an overflow reads as 0
       {"XLATCHAR 65", std::nullopt},
       {"XLATCHAR 65 ", std::nullopt},
-      {"XLATCHAR  65 66", std::nullopt},          // two blanks: the second word is empty
+      {"XLATCHAR  65 66", std::nullopt},  // two blanks: the second word is empty
       {"XLATCHAR", std::nullopt},
-      {" XLATCHAR 65 66", std::nullopt},          // not at the start of the line
-      {"XLATCHAR\t65 66", std::nullopt},          // a tab separates nothing
+      {" XLATCHAR 65 66", std::nullopt},  // not at the start of the line
+      {"XLATCHAR\t65 66", std::nullopt},  // a tab separates nothing
       {"XLATCHARS 65 66", std::nullopt},
       {";XLATCHAR 65 66", std::nullopt},
       {";========= BEGIN OF WRENFLD XLAT DEFINITION =========", std::nullopt},

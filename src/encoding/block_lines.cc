@@ -25,8 +25,10 @@ files::ErrorCode FindBlockRanges(std::string_view name, std::vector<ByteRange>& 
     if (trailerLast) ranges.back().end = reader.lineStart();
     trailerLast = false;
     if (!IsBlockMarkLine(head)) continue;
-    if (open) trailerLast = true;
-    else ranges.push_back({reader.lineStart(), kToTheEnd});
+    if (open)
+      trailerLast = true;
+    else
+      ranges.push_back({reader.lineStart(), kToTheEnd});
     open = !open;
   }
   return reader.error();

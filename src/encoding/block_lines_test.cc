@@ -13,9 +13,9 @@ using wrf::testing::WriteFile;
 
 TEST(BlockLines, FromTheHeaderToItsTrailer) {
   const std::vector<std::pair<std::string, bool>> lines = {
-      {"Hello", false},           {"WRENFLDBIN a.txt", true}, {"wrf-bin x", true}, {"---", true},
-      {"WRENFLDBIN 12", true},    {"after", false},           {"> WRENFLDBIN b", false},
-      {"WRENFLDBIN c.txt", true}, {"cut short", true},
+      {"Hello", false},        {"WRENFLDBIN a.txt", true}, {"wrf-bin x", true},       {"---", true},
+      {"WRENFLDBIN 12", true}, {"after", false},           {"> WRENFLDBIN b", false}, {"WRENFLDBIN c.txt", true},
+      {"cut short", true},
   };
   BlockLines blocks;
   for (const auto& [line, inside] : lines) EXPECT_EQ(blocks.Inside(line), inside) << line;

@@ -84,7 +84,8 @@ class BlockReader {
     while (ReadBlockLine(in_, line, lineNumber_)) {
       if (IsBlockMarkLine(line)) return Trailer(line, damage);
       // Only the last data line may hold fewer than 35 bytes.
-      if (shortLine_) return Damaged(damage, shortLine_, std::to_string(shortSize_) + " bytes where a data line holds 35");
+      if (shortLine_)
+        return Damaged(damage, shortLine_, std::to_string(shortSize_) + " bytes where a data line holds 35");
       decoded.clear();
       DecodeDataLine(line, decoded);
       if (decoded.empty() || !IsEncodingOf(line, decoded)) return Damaged(damage, lineNumber_, "no encoded data");
@@ -120,7 +121,8 @@ class BlockReader {
     std::optional<std::uint64_t> size = TrailerSize(line);
     if (!size) return Damaged(damage, lineNumber_, "its trailer gives no size");
     if (*size != written_) {
-      damage = "the trailer says " + std::to_string(*size) + " bytes, the block holds " + std::to_string(written_) + ".";
+      damage =
+          "the trailer says " + std::to_string(*size) + " bytes, the block holds " + std::to_string(written_) + ".";
       return std::nullopt;
     }
     return written_;
@@ -163,8 +165,8 @@ DecodeResult DecodeFile(std::string_view name, Existing existing, Console& conso
   const std::string_view headerName = std::string_view(line).substr(kBlockMark.size());
   const std::string outputName = SafeOutputName(headerName);
   if (outputName.empty()) {
-    SayError(errors, "the block's name \"" + std::string(headerName) + "\" is refused: " +
-                         RefusedNameReason(PathNameExt(headerName)) + ".");
+    SayError(errors, "the block's name \"" + std::string(headerName) +
+                         "\" is refused: " + RefusedNameReason(PathNameExt(headerName)) + ".");
     return DecodeResult::kRefused;
   }
   if (std::string kept = KeptBecause(name, outputName, existing); !kept.empty()) {
@@ -204,8 +206,10 @@ int RunDecoder(const std::vector<std::string>& arguments, Console& console, Cons
   Existing existing = Existing::kKeep;
   std::vector<std::string> names;
   for (const std::string& argument : arguments) {
-    if (argument == "-f" || argument == "--force") existing = Existing::kReplace;
-    else names.push_back(argument);
+    if (argument == "-f" || argument == "--force")
+      existing = Existing::kReplace;
+    else
+      names.push_back(argument);
   }
   if (names.empty()) {
     console.WriteLine("Usage: WRFDEC <filename.ext>");

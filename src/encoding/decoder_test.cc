@@ -9,8 +9,8 @@
 
 #include "platform/crash.h"
 #include "platform/files.h"
-#include "testing/temp_dir.h"
 #include "testing/file_faults.h"
+#include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
@@ -103,12 +103,12 @@ TEST_F(DecodeDir, InputsAndWhatTheyLeave) {
        "Output: d.bin\n36 bytes were written.\n", "", "d.bin in.txt", std::string(36, 'G')},
       {"empty carried file", "WRENFLDBIN e.bin\r\nWRENFLDBIN 0\r\n", "Output: e.bin\n0 bytes were written.\n", "",
        "e.bin in.txt", ""},
-      {"header naming ../x", "WRENFLDBIN ../x\nG\nWRENFLDBIN 1\n", "Output: x\n1 bytes were written.\n", "",
-       "in.txt x", "G"},
+      {"header naming ../x", "WRENFLDBIN ../x\nG\nWRENFLDBIN 1\n", "Output: x\n1 bytes were written.\n", "", "in.txt x",
+       "G"},
       {"header naming /etc/x", "WRENFLDBIN /etc/x\nG\nWRENFLDBIN 1\n", "Output: x\n1 bytes were written.\n", "",
        "in.txt x", "G"},
-      {"header naming a/b", "WRENFLDBIN a/b\nG\nWRENFLDBIN 1\n", "Output: b\n1 bytes were written.\n", "",
-       "b in.txt", "G"},
+      {"header naming a/b", "WRENFLDBIN a/b\nG\nWRENFLDBIN 1\n", "Output: b\n1 bytes were written.\n", "", "b in.txt",
+       "G"},
       {"header naming ..\\x", "WRENFLDBIN ..\\x\nG\nWRENFLDBIN 1\n", "Output: x\n1 bytes were written.\n", "",
        "in.txt x", "G"},
       {"300-byte name", "WRENFLDBIN " + std::string(300, 'q') + "\nG\nWRENFLDBIN 1\n",
@@ -137,8 +137,8 @@ TEST_F(DecodeDir, InputsAndWhatTheyLeave) {
       // A valid block whose name is refused says so.
       {"empty name", "WRENFLDBIN \nG\nWRENFLDBIN 1\n", "", refused("", "it names no file"), "in.txt", ""},
       {"name ..", "WRENFLDBIN ..\nG\nWRENFLDBIN 1\n", "", refused("..", "it names no file"), "in.txt", ""},
-      {"hidden name", "WRENFLDBIN .bashrc\nG\nWRENFLDBIN 1\n", "", refused(".bashrc", "it is a hidden name"),
-       "in.txt", ""},
+      {"hidden name", "WRENFLDBIN .bashrc\nG\nWRENFLDBIN 1\n", "", refused(".bashrc", "it is a hidden name"), "in.txt",
+       ""},
       {"name with ESC", "WRENFLDBIN a\x1b]0;x\x07.txt\nG\nWRENFLDBIN 1\n", "",
        refused("a\x1b]0;x\x07.txt", "it holds a control character"), "in.txt", ""},
       {"CR inside the name", "WRENFLDBIN a\rb.txt\r\nG\r\nWRENFLDBIN 1\r\n", "",
@@ -208,7 +208,8 @@ TEST_F(DecodeDir, SymbolicLinkIsReplacedNotFollowed) {
   fs::create_symlink("../target.txt", work("x"));
   EXPECT_EQ(Decode("WRENFLDBIN x\nG\nWRENFLDBIN 1\n").errors, "wrfdec: x already exists; -f (--force) replaces it.\n");
   EXPECT_TRUE(fs::is_symlink(work("x")));
-  EXPECT_EQ(Decode("WRENFLDBIN x\nG\nWRENFLDBIN 1\n", Existing::kReplace).console, "Output: x\n1 bytes were written.\n");
+  EXPECT_EQ(Decode("WRENFLDBIN x\nG\nWRENFLDBIN 1\n", Existing::kReplace).console,
+            "Output: x\n1 bytes were written.\n");
   EXPECT_EQ(ReadFile(dir_ / "target.txt"), "keep me");
   EXPECT_FALSE(fs::is_symlink(work("x")));
   EXPECT_EQ(ReadFile(work("x")), "G");
@@ -234,8 +235,8 @@ TEST_F(DecodeDir, UnusableInputOrOutputIsARuntimeError) {
     const char* input;
     int error;
   };
-  const Case cases[] = {{"missing.txt", files::kFileNotFound}, {"folder", files::kAccessDenied},
-                        {"dirblock.txt", files::kAccessDenied}};
+  const Case cases[] = {
+      {"missing.txt", files::kFileNotFound}, {"folder", files::kAccessDenied}, {"dirblock.txt", files::kAccessDenied}};
   for (const Case& c : cases) {
     CapturedConsole console, errors;
     try {

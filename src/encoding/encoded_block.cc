@@ -24,8 +24,10 @@ struct EncodedForm {
 constexpr std::array<EncodedForm, 256> kEncodedForms = [] {
   std::array<EncodedForm, 256> forms{};
   for (unsigned b = 0; b < 256; ++b) {
-    if (IsLiteral(b)) forms[b] = {{static_cast<char>(b), 0}, 1};
-    else forms[b] = {{kHexDigits[b >> 4], kHexDigits[b & 0xF]}, 2};
+    if (IsLiteral(b))
+      forms[b] = {{static_cast<char>(b), 0}, 1};
+    else
+      forms[b] = {{kHexDigits[b >> 4], kHexDigits[b & 0xF]}, 2};
   }
   return forms;
 }();

@@ -66,7 +66,10 @@ TEST(DecodeDataLine, PairsLiteralsAndMalformedTails) {
 // the block-wise decoder must match.
 std::string DecodeCharByChar(std::string_view line) {
   auto hexValue = [](unsigned char c) {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : -1;
   };
   std::string out;
   for (std::size_t i = 0; i < line.size(); ++i) {
@@ -188,7 +191,8 @@ TEST(WriteEncodedBlock, EveryChunkSizeGivesTheSameBlock) {
   std::string decoded;
   std::size_t lines = 0;
   std::size_t from = whole.find("\r\n") + 2;
-  for (std::size_t end; (end = whole.find("\r\n", from)) != std::string::npos && whole.compare(from, 11, "WRENFLDBIN ") != 0;
+  for (std::size_t end;
+       (end = whole.find("\r\n", from)) != std::string::npos && whole.compare(from, 11, "WRENFLDBIN ") != 0;
        from = end + 2, ++lines) {
     std::size_t before = decoded.size();
     DecodeDataLine(std::string_view(whole).substr(from, end - from), decoded);

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "platform/files.h"
-#include "testing/temp_dir.h"
 #include "testing/file_faults.h"
+#include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {

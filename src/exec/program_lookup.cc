@@ -15,7 +15,9 @@ namespace {
 constexpr std::string_view kSeparators = ";,=+/\"[]|<> \t";
 constexpr std::array<std::string_view, 3> kTriedExtensions = {".COM", ".EXE", ".BAT"};
 
-bool IsBatchName(const std::string& path) { return UpperCase(std::filesystem::path(path).extension().string()) == ".BAT"; }
+bool IsBatchName(const std::string& path) {
+  return UpperCase(std::filesystem::path(path).extension().string()) == ".BAT";
+}
 
 // A script that is not marked executable still runs, through the interpreter.
 bool StartsWithHashBang(const std::string& path) {
@@ -52,7 +54,8 @@ bool FindIn(const std::string& base, ProgramLookup& found) {
 }
 
 std::vector<std::string> PathEntries(std::string_view path) {
-  const char separator = path.find(':') != std::string_view::npos || path.find(';') == std::string_view::npos ? ':' : ';';
+  const char separator =
+      path.find(':') != std::string_view::npos || path.find(';') == std::string_view::npos ? ':' : ';';
   std::vector<std::string> entries;
   std::size_t start = 0;
   while (start <= path.size()) {

@@ -21,7 +21,7 @@ struct ExecEnvironment {
   std::string tmp;
   std::string temp;
   std::string currentDirectory;
-  std::uint64_t freeMemory = 0;  // bytes
+  std::uint64_t freeMemory = 0;         // bytes
   std::string systemShell = "/bin/sh";  // the interpreter when COMSPEC and SHELL name none
 
   // The environment of this process.

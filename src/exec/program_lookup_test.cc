@@ -58,14 +58,14 @@ TEST_F(LookupTest, Table) {
       {"TOOL", path, 0, Kind::kProgram, At("bin1/tool.exe")},
       {"job", path, 0, Kind::kBatch, At("bin1/job.bat")},
       {"plain", path, 0, Kind::kProgram, At("bin1/plain")},
-      {"notes", path, 0, Kind::kProgram, At("bin2/notes")},      // the first that may be run
-      {"script", path, 0, Kind::kBatch, At("bin2/script")},      // "#!" but not executable: through the shell
-      {"local", path, kProgramNotFound, Kind::kProgram, ""},    // the current directory is not searched
-      {"./local", path, 0, Kind::kProgram, At("here/local")},   // a directory: taken as it is
+      {"notes", path, 0, Kind::kProgram, At("bin2/notes")},    // the first that may be run
+      {"script", path, 0, Kind::kBatch, At("bin2/script")},    // "#!" but not executable: through the shell
+      {"local", path, kProgramNotFound, Kind::kProgram, ""},   // the current directory is not searched
+      {"./local", path, 0, Kind::kProgram, At("here/local")},  // a directory: taken as it is
       {"sub\\deep", path, 0, Kind::kProgram, At("here/sub/deep")},
       {"sub/plain", path, kProgramNotFound, Kind::kProgram, ""},  // ... and not searched along PATH
       {"plain", (At("bin2") + ";" + At("bin1")), 0, Kind::kProgram, At("bin1/plain")},  // ";" without ":"
-      {"plain", "::" + At("bin1") + ":", 0, Kind::kProgram, At("bin1/plain")},           // empty entries
+      {"plain", "::" + At("bin1") + ":", 0, Kind::kProgram, At("bin1/plain")},          // empty entries
       {"ed*", path, kInvalidProgramName, Kind::kProgram, ""},
       {"sub/", path, kInvalidProgramName, Kind::kProgram, ""},
       {"missing", path, kProgramNotFound, Kind::kProgram, ""},

@@ -26,8 +26,9 @@ Redirections TakeRedirections(std::string_view parameters) {
   Redirections result{true, std::string(parameters), {}};
   std::string& text = result.parameters;
   for (std::size_t at; (at = text.find_first_of("<>")) != std::string::npos;) {
-    const Operator* op = std::find_if(std::begin(kOperators), std::end(kOperators),
-                                      [&](const Operator& o) { return std::string_view(text).substr(at).starts_with(o.text); });
+    const Operator* op = std::find_if(std::begin(kOperators), std::end(kOperators), [&](const Operator& o) {
+      return std::string_view(text).substr(at).starts_with(o.text);
+    });
     std::size_t name = text.find_first_not_of(" \t", at + op->text.size());
     if (name == std::string::npos) name = text.size();
     std::size_t end = name;

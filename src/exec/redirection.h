@@ -10,8 +10,8 @@
 namespace wrf {
 
 struct Redirections {
-  bool valid = true;        // false for a stream redirected twice or an operator without a name
-  std::string parameters;   // what is left for the program
+  bool valid = true;       // false for a stream redirected twice or an operator without a name
+  std::string parameters;  // what is left for the program
   std::vector<StreamRedirect> streams;
 };
 

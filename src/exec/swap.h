@@ -33,8 +33,8 @@ bool SwapNeeded(std::uint16_t swapThreshold, std::uint64_t freeMemory);
 std::string SwapDirectory(const ExecEnvironment& environment);
 
 struct SwapMedium {
-  std::uint16_t error = 0;        // kNoSwapMedium when none could be prepared
-  std::optional<SwapFile> file;   // the swap file, released when the medium goes
+  std::uint16_t error = 0;       // kNoSwapMedium when none could be prepared
+  std::optional<SwapFile> file;  // the swap file, released when the medium goes
 };
 
 // Prepares the first medium that works, in the configured order: expanded

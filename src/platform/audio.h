@@ -45,7 +45,7 @@ class CaptureAudio : public AudioSink {
   };
   struct Sound {
     std::vector<PlayedTone> tones;  // a row of tones; empty for samples
-    unsigned rate = 0;        // samples only
+    unsigned rate = 0;              // samples only
     std::vector<std::uint8_t> samples;
   };
 

@@ -3,11 +3,10 @@
 
 #include <alsa/asoundlib.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <thread>
 #include <vector>
-
 
 namespace wrf {
 namespace {

@@ -1,4 +1,5 @@
-// ALSA's playback device as the audio sink (the sound helper's): opened for each sound and closed after it, silent when there is none.
+// ALSA's playback device as the audio sink (the sound helper's): opened for each sound and closed after it, silent when
+// there is none.
 #pragma once
 
 #include <memory>

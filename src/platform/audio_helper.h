@@ -1,4 +1,5 @@
-// Sound through the sound helper: a small program that holds the sound library, started with the first sound and fed over a socket.
+// Sound through the sound helper: a small program that holds the sound library, started with the first sound and fed
+// over a socket.
 #pragma once
 
 #include <sys/types.h>

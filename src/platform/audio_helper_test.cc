@@ -1,4 +1,5 @@
-// Sound through the sound helper: the same samples reach the device as when played here, and no helper or device is silence.
+// Sound through the sound helper: the same samples reach the device as when played here, and no helper or device is
+// silence.
 #include "platform/audio_helper.h"
 
 #include <gtest/gtest.h>
@@ -26,13 +27,15 @@ std::string FileBytes(const std::string& path) {
 
 // A scratch directory of the test's own.
 struct Scratch {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("wrf-helper-" + std::to_string(::getpid()) + "-" +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("wrf-helper-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
   Scratch() { std::filesystem::create_directories(dir); }
   ~Scratch() { std::filesystem::remove_all(dir); }
   // ALSA's tee device: what is played goes to the null device and, raw, into the file.
-  std::string Device(const std::string& name) const { return "tee:SLAVE=null,FILE=" + (dir / name).string() + ",FORMAT=raw"; }
+  std::string Device(const std::string& name) const {
+    return "tee:SLAVE=null,FILE=" + (dir / name).string() + ",FORMAT=raw";
+  }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
 };
 

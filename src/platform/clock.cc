@@ -35,9 +35,7 @@ DateTime SystemClock::Now() {
   return t;
 }
 
-void SystemClock::Delay(unsigned milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void SystemClock::Delay(unsigned milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 void FakeClock::Delay(unsigned milliseconds) {
   delayed_ += milliseconds;

@@ -45,4 +45,3 @@ void VisibleConsole::WriteLine(std::string_view text) {
 void VisibleConsole::Diagnostic(std::string_view text) { out_.Diagnostic(VisibleText(text)); }
 
 }  // namespace wrf
-

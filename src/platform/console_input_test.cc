@@ -14,12 +14,8 @@ TEST(ReadAnswer, TakesTheFirstAllowedKeyInEitherCase) {
     int keysLeft;
   };
   const Case cases[] = {
-      {"y", "YN", 'Y', 0},
-      {"n", "YN", 'N', 0},
-      {"x?\r\nN", "YN", 'N', 0},
-      {"aQo", "OAQ", 'A', 2},
-      {"", "YN", '\0', 0},
-      {"zzz", "YN", '\0', 0},
+      {"y", "YN", 'Y', 0},    {"n", "YN", 'N', 0}, {"x?\r\nN", "YN", 'N', 0},
+      {"aQo", "OAQ", 'A', 2}, {"", "YN", '\0', 0}, {"zzz", "YN", '\0', 0},
   };
   for (const Case& c : cases) {
     ScriptedInput input(c.keys);

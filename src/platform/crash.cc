@@ -146,7 +146,8 @@ void EmergencyTerminalReset() {
 std::size_t FormatSignalLine(char* out, std::size_t size, std::string_view program, int signal) {
   const char* name = sigabbrev_np(signal);
   const char* description = sigdescr_np(signal);
-  std::string_view parts[] = {program, ": ended by SIG", name ? name : "?", " (", description ? description : "?", ")\n"};
+  std::string_view parts[] = {program, ": ended by SIG", name ? name : "?", " (", description ? description : "?",
+                              ")\n"};
   std::size_t n = 0;
   for (std::string_view part : parts)
     for (char c : part)
@@ -214,9 +215,7 @@ void InstallSignalHandlers() {
 RuntimeError::RuntimeError(int number, std::uint32_t address)
     : std::runtime_error("runtime error " + std::to_string(number)), number_(number), address_(address) {}
 
-void RaiseRuntimeError(int number) {
-  throw RuntimeError(number, AddressOf(__builtin_return_address(0)));
-}
+void RaiseRuntimeError(int number) { throw RuntimeError(number, AddressOf(__builtin_return_address(0))); }
 
 std::string RuntimeErrorLine(const CrashInfo& info) {
   char text[64];

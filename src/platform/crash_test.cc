@@ -102,8 +102,8 @@ TEST(Crash, AnEndSignalIsOnlyRecordedUntilTheProgramChecksThenEndsWithoutReport)
       }
     });
     EXPECT_EQ(code, 128 + c.signal) << c.name;
-    EXPECT_EQ(steps, (std::vector<std::string>{"went on", "woken", "raised " + std::to_string(c.signal), "ending",
-                                               "reset"}))
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{"went on", "woken", "raised " + std::to_string(c.signal), "ending", "reset"}))
         << c.name;
   }
   SetTerminalResetHook(nullptr);

@@ -77,8 +77,7 @@ void Crt::LineFeed() {
 
 void Crt::ScrollUp() {
   for (int row = MinRow(); row < MaxRow(); ++row)
-    for (int column = MinColumn(); column <= MaxColumn(); ++column)
-      video_.At(column, row) = video_.At(column, row + 1);
+    for (int column = MinColumn(); column <= MaxColumn(); ++column) video_.At(column, row) = video_.At(column, row + 1);
   BlankRow(MaxRow(), MinColumn());
 }
 
@@ -124,8 +123,7 @@ void Crt::TextBackground(int background) {
 }
 
 void Crt::SetRegion(std::uint16_t regionMin, std::uint16_t regionMax) {
-  if (!ValidRegion((regionMin & 0xFF) + 1, (regionMin >> 8) + 1, (regionMax & 0xFF) + 1, (regionMax >> 8) + 1))
-    return;
+  if (!ValidRegion((regionMin & 0xFF) + 1, (regionMin >> 8) + 1, (regionMax & 0xFF) + 1, (regionMax >> 8) + 1)) return;
   regionMin_ = regionMin;
   regionMax_ = regionMax;
 }

@@ -42,7 +42,9 @@ TEST_F(CrtTest, WindowSetsRegionWordsAndHomesTheCursor) {
 }
 
 TEST_F(CrtTest, WindowRefusesRectanglesOffTheScreen) {
-  struct Case { int x1, y1, x2, y2; };
+  struct Case {
+    int x1, y1, x2, y2;
+  };
   const Case cases[] = {{0, 1, 10, 10}, {5, 1, 4, 10}, {1, 1, 81, 10}, {1, 0, 10, 10}, {1, 5, 10, 4}, {1, 1, 10, 26}};
   crt.Window(3, 3, 30, 10);
   crt.GotoXY(4, 2);
@@ -56,13 +58,16 @@ TEST_F(CrtTest, WindowRefusesRectanglesOffTheScreen) {
 
 TEST_F(CrtTest, GotoXYIsRelativeAndIgnoresPlacesOutsideTheRegion) {
   crt.Window(11, 6, 20, 8);
-  struct Case { int column, row; int screenColumn, screenRow; };
+  struct Case {
+    int column, row;
+    int screenColumn, screenRow;
+  };
   const Case cases[] = {
-      {3, 2, 13, 7},    // inside
-      {10, 3, 20, 8},   // the last cell
-      {11, 1, 20, 8},   // one column too far: stays
-      {1, 4, 20, 8},    // one row too far: stays
-      {0, 1, 20, 8},    // column 0: stays
+      {3, 2, 13, 7},   // inside
+      {10, 3, 20, 8},  // the last cell
+      {11, 1, 20, 8},  // one column too far: stays
+      {1, 4, 20, 8},   // one row too far: stays
+      {0, 1, 20, 8},   // column 0: stays
       {1, 1, 11, 6},
   };
   for (const Case& c : cases) {
@@ -80,12 +85,12 @@ TEST_F(CrtTest, WriteWrapsAtTheRightEdgeAndScrollsTheRegion) {
   crt.SetTextAttr(0x1E);
   crt.Write("abcdefghijklmn");
   EXPECT_EQ(ScreenText(video, ScreenRect{1, 1, 8, 5}), (std::vector<std::string>{
-                                                          "........",
-                                                          "..efgh..",
-                                                          "..ijkl..",
-                                                          "..mn  ..",
-                                                          "........",
-                                                      }));
+                                                           "........",
+                                                           "..efgh..",
+                                                           "..ijkl..",
+                                                           "..mn  ..",
+                                                           "........",
+                                                       }));
   EXPECT_EQ(video.At(5, 4).attribute, 0x1E) << "the scrolled-in row is blank in the text attribute";
   EXPECT_EQ(video.At(2, 4).attribute, 0x07);
   EXPECT_EQ(crt.WhereX(), 3);
@@ -105,7 +110,12 @@ TEST_F(CrtTest, ControlCharactersActAsOnTheConsole) {
   int rings = 0;
   crt.SetBell([&rings] { ++rings; });
   crt.Window(11, 6, 30, 8);
-  struct Case { const char* name; const char* text; int column, row; const char* firstRow; };
+  struct Case {
+    const char* name;
+    const char* text;
+    int column, row;
+    const char* firstRow;
+  };
   const Case cases[] = {
       {"carriage return goes to column 1", "abc\rX", 2, 1, "Xbc "},
       {"line feed keeps the column", "ab\ncd", 5, 2, "ab  "},
@@ -155,8 +165,7 @@ TEST_F(CrtTest, ClrScrBlanksOnlyTheRegion) {
   crt.TextBackground(1);
   crt.GotoXY(3, 2);
   crt.ClrScr();
-  EXPECT_EQ(ScreenText(video, ScreenRect{1, 1, 5, 4}),
-            (std::vector<std::string>{".....", ".   .", ".   .", "....."}));
+  EXPECT_EQ(ScreenText(video, ScreenRect{1, 1, 5, 4}), (std::vector<std::string>{".....", ".   .", ".   .", "....."}));
   EXPECT_EQ(video.At(2, 2).attribute, 0x17);
   EXPECT_EQ(video.At(1, 2).attribute, 0x07);
   EXPECT_EQ(crt.WhereX(), 1);
@@ -176,7 +185,13 @@ TEST_F(CrtTest, ClrEolBlanksToTheRegionEdgeAndKeepsTheCursor) {
 }
 
 TEST_F(CrtTest, TextColourAndBackground) {
-  struct Case { const char* name; std::uint8_t before; int foreground; int background; std::uint8_t after; };
+  struct Case {
+    const char* name;
+    std::uint8_t before;
+    int foreground;
+    int background;
+    std::uint8_t after;
+  };
   const Case cases[] = {
       {"plain colours", 0x07, 14, 1, 0x1E},
       {"foreground above 15 blinks", 0x07, 16 + 12, 4, 0xCC},

@@ -17,12 +17,12 @@
 
 #include <term.h>  // last: it defines macros with common names
 
+#include "platform/crash.h"
+#include "platform/trace.h"
 #include "text/charset.h"
 #include "text/cp437.h"
-#include "platform/crash.h"
 #include "text/dos_colours.h"
 #include "text/terminal_types.h"
-#include "platform/trace.h"
 
 namespace wrf {
 namespace {
@@ -145,10 +145,14 @@ bool NcursesDisplay::Start() {
     trace::Line(std::string("terminal type ") + std::getenv("TERM") + " is not described here; using " + type);
   if (in_ && out_ && !type.empty()) screen_ = newterm(type.c_str(), out_, in_);
   if (!screen_) {
-    if (in_) std::fclose(in_);
-    else if (in >= 0) ::close(in);
-    if (out_) std::fclose(out_);
-    else if (out >= 0) ::close(out);
+    if (in_)
+      std::fclose(in_);
+    else if (in >= 0)
+      ::close(in);
+    if (out_)
+      std::fclose(out_);
+    else if (out >= 0)
+      ::close(out);
     in_ = out_ = nullptr;
     return false;
   }
@@ -186,8 +190,8 @@ void NcursesDisplay::SetUpColours() {
     } else {
       int index = tc.background * (sixteen ? 16 : 8) + tc.foreground;
       int pair = pairZeroIsGreyOnBlack ? index ^ 7 : index + 1;
-      if (pair != 0) init_pair(static_cast<short>(pair), static_cast<short>(tc.foreground),
-                               static_cast<short>(tc.background));
+      if (pair != 0)
+        init_pair(static_cast<short>(pair), static_cast<short>(tc.foreground), static_cast<short>(tc.background));
       pairOf_[attribute] = static_cast<short>(pair);
     }
     attributesOf_[attribute] = extra;
@@ -197,7 +201,7 @@ void NcursesDisplay::SetUpColours() {
 bool NcursesDisplay::Resume() {
   if (active_) return true;
   if (inputFd_ < 0) return false;
-  std::fflush(stdout);  // console text first, then the full screen
+  std::fflush(stdout);    // console text first, then the full screen
   CatchStopSignal(true);  // before newterm, which would take SIGTSTP for itself
   if (!screen_ && !Start()) {
     CatchStopSignal(false);
@@ -343,8 +347,8 @@ int NcursesDisplay::TerminalRow(int screenRow) const {
 
 bool NcursesDisplay::UpdateCursor(std::string& shapeChange) {
   int column = video_.cursorColumn(), row = video_.cursorRow(), style = video_.cursorStyle();
-  bool onScreen = column >= 1 && column <= Video::kColumns && row >= 1 && row <= Video::kScreenRows &&
-                  row != leftOutRow_;
+  bool onScreen =
+      column >= 1 && column <= Video::kColumns && row >= 1 && row <= Video::kScreenRows && row != leftOutRow_;
   bool visible = style != 0 && onScreen;
   // Without DECSCUSR, the terminal's "very visible" cursor stands in for the block.
   int level = !visible ? 0 : setCursorShape_ || style == 1 ? 1 : 2;

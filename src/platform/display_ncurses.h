@@ -1,8 +1,8 @@
 // The display on a real terminal through ncursesw: the visible page, the cursor and the mouse pointer.
 #pragma once
 
-#include <array>
 #include <termios.h>
+#include <array>
 
 #include <cstdio>
 #include <string>
@@ -104,7 +104,7 @@ class NcursesDisplay : public Display {
   screen* screen_ = nullptr;
   int escapeDelay_ = 100;
   bool alternateScreen_ = true;  // the terminal has one (terminfo smcup)
-  ::termios userModes_{};  // the terminal's modes before the first Start
+  ::termios userModes_{};        // the terminal's modes before the first Start
   bool haveUserModes_ = false;
 
   bool active_ = false;

@@ -7,11 +7,11 @@
 #include <csignal>
 #include <memory>
 
-#include "text/cp437.h"
-#include "text/utf8.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
+#include "text/cp437.h"
+#include "text/utf8.h"
 
 namespace wrf {
 namespace {
@@ -68,7 +68,8 @@ TEST(NcursesDisplay, DosColoursBecomeAnsiColours) {
     for (int foreground = 0; foreground < 16; ++foreground) {
       testing::TerminalCell cell = terminal->Cell(9 + 2 * foreground, 12 + background);
       EXPECT_EQ(cell.text, std::string(1, static_cast<char>('A' + foreground)));
-      EXPECT_EQ(cell.foreground, ansi[foreground & 7] + (foreground & 8)) << "fg " << foreground << " bg " << background;
+      EXPECT_EQ(cell.foreground, ansi[foreground & 7] + (foreground & 8))
+          << "fg " << foreground << " bg " << background;
       EXPECT_EQ(cell.background, ansi[background]) << "fg " << foreground << " bg " << background;
       EXPECT_FALSE(cell.blink);
     }
@@ -90,11 +91,11 @@ TEST(NcursesDisplay, EightColourTerminalsShowBrightColoursAsBold) {
     bool bold;
   };
   const Case cases[] = {
-      {7, 0, 7, 0, false},   // grey on black: the terminal's first pair
-      {15, 1, 7, 4, true},   // white on blue
-      {12, 3, 1, 6, true},   // light red on cyan
-      {1, 7, 4, 7, false},   // blue on grey
-      {8, 0, 0, 0, true},    // dark grey on black
+      {7, 0, 7, 0, false},  // grey on black: the terminal's first pair
+      {15, 1, 7, 4, true},  // white on blue
+      {12, 3, 1, 6, true},  // light red on cyan
+      {1, 7, 4, 7, false},  // blue on grey
+      {8, 0, 0, 0, true},   // dark grey on black
   };
   for (const Case& c : cases) {
     testing::TerminalCell cell = terminal->Cell(9 + 2 * c.foreground, 12 + c.background);
@@ -196,8 +197,10 @@ TEST(NcursesDisplay, EveryCrashGivesTheUserScreenBack) {
     run.userScreen = "user$ probe\r\n";
     run.arguments = {"--fail=00,3B"};
     auto terminal = StartProbe(run);
-    if (c.signal) terminal->Signal(c.signal);
-    else terminal->Send("\x1bOP");
+    if (c.signal)
+      terminal->Signal(c.signal);
+    else
+      terminal->Send("\x1bOP");
     ASSERT_TRUE(terminal->WaitForExit()) << c.name;
     EXPECT_FALSE(terminal->altScreen()) << c.name;
     EXPECT_EQ(terminal->mouseMode(), VTERM_PROP_MOUSE_NONE) << c.name;

@@ -65,10 +65,12 @@ enum class UnnamedWrite { kWritten, kFailed, kUnavailable };
 // An unnamed file in `directory`, named `path` once it is whole, so a run
 // killed while it writes leaves nothing; kUnavailable where the system makes
 // no unnamed files or cannot link one (no /proc).
-UnnamedWrite WriteThroughUnnamedFile(const std::string& directory, const std::string& path, std::span<const std::string_view> parts) {
+UnnamedWrite WriteThroughUnnamedFile(const std::string& directory, const std::string& path,
+                                     std::span<const std::string_view> parts) {
   const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? UnnamedWrite::kUnavailable
-                                                                                : UnnamedWrite::kFailed;
+  if (fd < 0)
+    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? UnnamedWrite::kUnavailable
+                                                                     : UnnamedWrite::kFailed;
   UnnamedWrite result = UnnamedWrite::kFailed;
   if (WriteAll(fd, parts)) {
     char self[40];
@@ -161,7 +163,7 @@ bool WriteCacheFile(const std::string& path, std::span<const std::string_view> p
 }
 
 std::int64_t WallClockNow() {
-  timespec now {};
+  timespec now{};
   ::clock_gettime(CLOCK_REALTIME, &now);
   return Nanoseconds(now);
 }

@@ -8,7 +8,7 @@ namespace wrf {
 std::uint64_t SystemMemory::FreeHeap() {
   auto now = std::chrono::steady_clock::now();
   if (asked_ && now - askedAt_ < kAnswerKept) return answer_;
-  struct sysinfo info{};
+  struct sysinfo info {};
   answer_ = sysinfo(&info) == 0 ? static_cast<std::uint64_t>(info.freeram + info.bufferram) * info.mem_unit : 0;
   askedAt_ = now;
   asked_ = true;

@@ -14,8 +14,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -76,7 +76,8 @@ pid_t GiveForeground(int tty, pid_t group) {
   if (tty < 0) return -1;
   pid_t before = ::tcgetpgrp(tty);
   if (before < 0) return -1;
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGTTOU, &ignore, &previous);
   ::tcsetpgrp(tty, group);

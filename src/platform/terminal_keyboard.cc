@@ -8,16 +8,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <string_view>
 
-#include "text/charset.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
+#include "platform/trace.h"
+#include "text/charset.h"
 #include "text/key_codes.h"
 #include "text/key_names.h"
-#include "platform/trace.h"
 
 namespace wrf {
 namespace {
@@ -101,8 +101,9 @@ void TerminalKeyboard::Wait(int timeoutMs) {
   ssize_t got = ::read(display_.inputFd(), buffer, sizeof buffer);
   if (got > 0) {
     if (trace::On())
-      trace::Line("input " + (trace::InputHidden() ? std::string("(hidden)")
-                                                   : trace::Hex(std::string_view(buffer, static_cast<std::size_t>(got)))));
+      trace::Line("input " + (trace::InputHidden()
+                                  ? std::string("(hidden)")
+                                  : trace::Hex(std::string_view(buffer, static_cast<std::size_t>(got)))));
     Take(decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), NowMs()));
     if (stopTyped_) StopForTheShell();
   } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {

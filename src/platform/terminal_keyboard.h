@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/display_ncurses.h"
-#include "text/key_decoder.h"
 #include "platform/keyboard.h"
 #include "platform/terminal_mouse.h"
+#include "text/key_decoder.h"
 
 namespace wrf {
 

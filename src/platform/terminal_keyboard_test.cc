@@ -67,68 +67,97 @@ std::function<void(PtyHarness&)> Bytes(std::string bytes) {
 TEST(TerminalKeyboard, XtermSequencesArriveAsDosCodes) {
   auto terminal = StartProbe();
   ExpectCodes(*terminal, {
-      {"letter", Bytes("a"), "61"},
-      {"capital", Bytes("Z"), "5A"},
-      {"digit", Bytes("7"), "37"},
-      {"punctuation", Bytes(","), "2C"},
-      {"Enter", Bytes("\r"), "0D"},
-      {"Tab", Bytes("\t"), "09"},
-      {"Backspace as DEL", Bytes("\x7f"), "08"},
-      {"Backspace as BS", Bytes("\b"), "08"},
-      {"Ctrl-T", Bytes("\x14"), "14"},
-      {"Ctrl-U", Bytes("\x15"), "15"},
-      {"Ctrl-Y", Bytes("\x19"), "19"},
-      {"typed e acute", Bytes("\xC3\xA9"), "82"},
-      {"Up", Bytes("\x1b[A"), "00 48"},
-      {"Down, application mode", Bytes("\x1bOB"), "00 50"},
-      {"Left", Bytes("\x1b[D"), "00 4B"},
-      {"Right", Bytes("\x1b[C"), "00 4D"},
-      {"Home", Bytes("\x1b[H"), "00 47"},
-      {"End", Bytes("\x1b[F"), "00 4F"},
-      {"PgUp", Bytes("\x1b[5~"), "00 49"},
-      {"PgDn", Bytes("\x1b[6~"), "00 51"},
-      {"Ins", Bytes("\x1b[2~"), "00 52"},
-      {"Del", Bytes("\x1b[3~"), "00 53"},
-      {"Ctrl-Left", Bytes("\x1b[1;5D"), "00 73"},
-      {"Ctrl-Right", Bytes("\x1b[1;5C"), "00 74"},
-      {"Ctrl-Home", Bytes("\x1b[1;5H"), "00 77"},
-      {"Ctrl-End", Bytes("\x1b[1;5F"), "00 75"},
-      {"Ctrl-PgUp", Bytes("\x1b[5;5~"), "00 84"},
-      {"Ctrl-PgDn", Bytes("\x1b[6;5~"), "00 76"},
-      {"F1", Bytes("\x1bOP"), "00 3B"},
-      {"F4", Bytes("\x1bOS"), "00 3E"},
-      {"F5", Bytes("\x1b[15~"), "00 3F"},
-      {"F10", Bytes("\x1b[21~"), "00 44"},
-      {"Alt-F1", Bytes("\x1b[1;3P"), "00 68"},
-      {"Alt-F10", Bytes("\x1b[21;3~"), "00 71"},
-      {"Ctrl-F1", Bytes("\x1b[1;5P"), "00 5E"},
-      {"Ctrl-F7", Bytes("\x1b[18;5~"), "00 64"},
-      {"Alt-Q", Bytes("\x1bq"), "00 10"},
-      {"Alt-M", Bytes("\x1bm"), "00 32"},
-      {"Alt-X", Bytes("\x1bx"), "00 2D"},
-      {"Alt-1", Bytes("\x1b" "1"), "00 78"},
-      {"Alt-0", Bytes("\x1b" "0"), "00 81"},
-      {"Alt-=", Bytes("\x1b="), "00 83"},
-      {"Home inside tmux or screen", Bytes("\x1b[1~"), "00 47"},
-      {"End inside tmux or screen", Bytes("\x1b[4~"), "00 4F"},
-      {"F1 on the Linux console", Bytes("\x1b[[A"), "00 3B"},
-      {"F5 on the Linux console", Bytes("\x1b[[E"), "00 3F"},
-      {"Ctrl-O 1 for F1", Bytes("\x0f" "1"), "00 3B"},
-      {"Ctrl-O 0 for F10", Bytes("\x0f" "0"), "00 44"},
-      {"Ctrl-O a 1 for Alt-F1", Bytes("\x0f" "a1"), "00 68"},
-      {"Ctrl-O a 0 for Alt-F10", Bytes("\x0f" "a0"), "00 71"},
-      {"Ctrl-O c 1 for Ctrl-F1", Bytes("\x0f" "c1"), "00 5E"},
-      {"Ctrl-O c 7 for Ctrl-F7", Bytes("\x0f" "c7"), "00 64"},
-      {"Ctrl-O typed key by key", [](PtyHarness& t) { t.Send("\x0f"); t.Settle(60); t.Send("a"); t.Settle(60); t.Send("3"); },
-       "00 6A"},
-  });
+                             {"letter", Bytes("a"), "61"},
+                             {"capital", Bytes("Z"), "5A"},
+                             {"digit", Bytes("7"), "37"},
+                             {"punctuation", Bytes(","), "2C"},
+                             {"Enter", Bytes("\r"), "0D"},
+                             {"Tab", Bytes("\t"), "09"},
+                             {"Backspace as DEL", Bytes("\x7f"), "08"},
+                             {"Backspace as BS", Bytes("\b"), "08"},
+                             {"Ctrl-T", Bytes("\x14"), "14"},
+                             {"Ctrl-U", Bytes("\x15"), "15"},
+                             {"Ctrl-Y", Bytes("\x19"), "19"},
+                             {"typed e acute", Bytes("\xC3\xA9"), "82"},
+                             {"Up", Bytes("\x1b[A"), "00 48"},
+                             {"Down, application mode", Bytes("\x1bOB"), "00 50"},
+                             {"Left", Bytes("\x1b[D"), "00 4B"},
+                             {"Right", Bytes("\x1b[C"), "00 4D"},
+                             {"Home", Bytes("\x1b[H"), "00 47"},
+                             {"End", Bytes("\x1b[F"), "00 4F"},
+                             {"PgUp", Bytes("\x1b[5~"), "00 49"},
+                             {"PgDn", Bytes("\x1b[6~"), "00 51"},
+                             {"Ins", Bytes("\x1b[2~"), "00 52"},
+                             {"Del", Bytes("\x1b[3~"), "00 53"},
+                             {"Ctrl-Left", Bytes("\x1b[1;5D"), "00 73"},
+                             {"Ctrl-Right", Bytes("\x1b[1;5C"), "00 74"},
+                             {"Ctrl-Home", Bytes("\x1b[1;5H"), "00 77"},
+                             {"Ctrl-End", Bytes("\x1b[1;5F"), "00 75"},
+                             {"Ctrl-PgUp", Bytes("\x1b[5;5~"), "00 84"},
+                             {"Ctrl-PgDn", Bytes("\x1b[6;5~"), "00 76"},
+                             {"F1", Bytes("\x1bOP"), "00 3B"},
+                             {"F4", Bytes("\x1bOS"), "00 3E"},
+                             {"F5", Bytes("\x1b[15~"), "00 3F"},
+                             {"F10", Bytes("\x1b[21~"), "00 44"},
+                             {"Alt-F1", Bytes("\x1b[1;3P"), "00 68"},
+                             {"Alt-F10", Bytes("\x1b[21;3~"), "00 71"},
+                             {"Ctrl-F1", Bytes("\x1b[1;5P"), "00 5E"},
+                             {"Ctrl-F7", Bytes("\x1b[18;5~"), "00 64"},
+                             {"Alt-Q", Bytes("\x1bq"), "00 10"},
+                             {"Alt-M", Bytes("\x1bm"), "00 32"},
+                             {"Alt-X", Bytes("\x1bx"), "00 2D"},
+                             {"Alt-1",
+                              Bytes("\x1b"
+                                    "1"),
+                              "00 78"},
+                             {"Alt-0",
+                              Bytes("\x1b"
+                                    "0"),
+                              "00 81"},
+                             {"Alt-=", Bytes("\x1b="), "00 83"},
+                             {"Home inside tmux or screen", Bytes("\x1b[1~"), "00 47"},
+                             {"End inside tmux or screen", Bytes("\x1b[4~"), "00 4F"},
+                             {"F1 on the Linux console", Bytes("\x1b[[A"), "00 3B"},
+                             {"F5 on the Linux console", Bytes("\x1b[[E"), "00 3F"},
+                             {"Ctrl-O 1 for F1",
+                              Bytes("\x0f"
+                                    "1"),
+                              "00 3B"},
+                             {"Ctrl-O 0 for F10",
+                              Bytes("\x0f"
+                                    "0"),
+                              "00 44"},
+                             {"Ctrl-O a 1 for Alt-F1",
+                              Bytes("\x0f"
+                                    "a1"),
+                              "00 68"},
+                             {"Ctrl-O a 0 for Alt-F10",
+                              Bytes("\x0f"
+                                    "a0"),
+                              "00 71"},
+                             {"Ctrl-O c 1 for Ctrl-F1",
+                              Bytes("\x0f"
+                                    "c1"),
+                              "00 5E"},
+                             {"Ctrl-O c 7 for Ctrl-F7",
+                              Bytes("\x0f"
+                                    "c7"),
+                              "00 64"},
+                             {"Ctrl-O typed key by key",
+                              [](PtyHarness& t) {
+                                t.Send("\x0f");
+                                t.Settle(60);
+                                t.Send("a");
+                                t.Settle(60);
+                                t.Send("3");
+                              },
+                              "00 6A"},
+                         });
 }
 
 TEST(TerminalKeyboard, KeysAsTheTerminalEncodesThem) {
   auto terminal = StartProbe();
-  auto key = [](VTermKey k, VTermModifier m = VTERM_MOD_NONE) {
-    return [k, m](PtyHarness& t) { t.SendKey(k, m); };
-  };
+  auto key = [](VTermKey k, VTermModifier m = VTERM_MOD_NONE) { return [k, m](PtyHarness& t) { t.SendKey(k, m); }; };
   auto character = [](char32_t c, VTermModifier m = VTERM_MOD_NONE) {
     return [c, m](PtyHarness& t) { t.SendCharacter(c, m); };
   };
@@ -158,7 +187,8 @@ TEST(TerminalKeyboard, KeysAsTheTerminalEncodesThem) {
   const int first[] = {0x10, 0x1E, 0x2C};
   for (int r = 0; r < 3; ++r)
     for (int i = 0; rows[r][i]; ++i)
-      cases.push_back({"Alt-letter", character(static_cast<char32_t>(rows[r][i]), VTERM_MOD_ALT), Extended(first[r] + i)});
+      cases.push_back(
+          {"Alt-letter", character(static_cast<char32_t>(rows[r][i]), VTERM_MOD_ALT), Extended(first[r] + i)});
   for (int d = 0; d <= 9; ++d)
     cases.push_back({"Alt-digit", character(static_cast<char32_t>('0' + d), VTERM_MOD_ALT),
                      Extended(d == 0 ? 0x81 : 0x78 + d - 1)});
@@ -168,11 +198,11 @@ TEST(TerminalKeyboard, KeysAsTheTerminalEncodesThem) {
 TEST(TerminalKeyboard, EscAloneIsEscAndEscWithALetterIsAlt) {
   auto terminal = StartProbe();
   ExpectCodes(*terminal, {
-      {"Esc alone", Bytes("\x1b"), "1B"},
-      {"a letter after the Esc was shown", Bytes("q"), "71"},
-      {"Esc and the letter at once", Bytes("\x1bq"), "00 10"},
-      {"Esc after a Ctrl-O that did not complete", Bytes("\x0f\x1b"), "1B"},
-  });
+                             {"Esc alone", Bytes("\x1b"), "1B"},
+                             {"a letter after the Esc was shown", Bytes("q"), "71"},
+                             {"Esc and the letter at once", Bytes("\x1bq"), "00 10"},
+                             {"Esc after a Ctrl-O that did not complete", Bytes("\x0f\x1b"), "1B"},
+                         });
 }
 
 TEST(TerminalKeyboard, MouseClicksReachTheMouseWithThePointerDrawnWhereTheyWere) {

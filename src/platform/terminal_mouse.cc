@@ -14,10 +14,14 @@ constexpr int kMaxY = Video::kScreenRows * kUnitsPerCell - 1;
 
 int BitOf(MouseButton button) {
   switch (button) {
-    case MouseButton::kLeft: return TerminalMouse::kLeft;
-    case MouseButton::kRight: return TerminalMouse::kRight;
-    case MouseButton::kMiddle: return TerminalMouse::kMiddle;
-    case MouseButton::kNone: return 0;
+    case MouseButton::kLeft:
+      return TerminalMouse::kLeft;
+    case MouseButton::kRight:
+      return TerminalMouse::kRight;
+    case MouseButton::kMiddle:
+      return TerminalMouse::kMiddle;
+    case MouseButton::kNone:
+      return 0;
   }
   return 0;
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/display.h"
-#include "text/key_decoder.h"
 #include "platform/mouse.h"
+#include "text/key_decoder.h"
 
 namespace wrf {
 

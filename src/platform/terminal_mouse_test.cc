@@ -18,9 +18,7 @@ class TerminalMouseTest : public ::testing::Test {
 };
 
 MouseReport Press(MouseButton button, int column = 5, int row = 5) { return {Action::kPress, button, column, row}; }
-MouseReport Release(MouseButton button, int column = 5, int row = 5) {
-  return {Action::kRelease, button, column, row};
-}
+MouseReport Release(MouseButton button, int column = 5, int row = 5) { return {Action::kRelease, button, column, row}; }
 MouseReport Drag(MouseButton button, int column = 5, int row = 5) { return {Action::kMotion, button, column, row}; }
 
 TEST_F(TerminalMouseTest, PressesReachAPollEvenWhenReleasedBeforeIt) {
@@ -35,11 +33,11 @@ TEST_F(TerminalMouseTest, PressesReachAPollEvenWhenReleasedBeforeIt) {
       {"right click", {Press(MouseButton::kRight), Release(MouseButton::kRight)}, {2, 0}},
       {"middle button", {Press(MouseButton::kMiddle)}, {4, 4}},
       {"both buttons", {Press(MouseButton::kLeft), Press(MouseButton::kRight)}, {3, 3}},
-      {"one of two let go", {Press(MouseButton::kLeft), Press(MouseButton::kRight), Release(MouseButton::kRight)},
+      {"one of two let go",
+       {Press(MouseButton::kLeft), Press(MouseButton::kRight), Release(MouseButton::kRight)},
        {3, 1}},
       {"double click before a poll",
-       {Press(MouseButton::kLeft), Release(MouseButton::kLeft), Press(MouseButton::kLeft),
-        Release(MouseButton::kLeft)},
+       {Press(MouseButton::kLeft), Release(MouseButton::kLeft), Press(MouseButton::kLeft), Release(MouseButton::kLeft)},
        {1, 0}},
       {"drag whose press was lost", {Drag(MouseButton::kLeft)}, {1, 1}},
       {"release without a button lets all go",
@@ -62,11 +60,9 @@ TEST_F(TerminalMouseTest, PositionInDriverUnits) {
     int x, y;
   };
   const Case cases[] = {
-      {1, 1, 0, 0},
-      {80, 25, 632, 192},
-      {10, 5, 72, 32},
-      {0, 0, 0, 0},          // beyond the top left corner of a centred screen
-      {90, 30, 639, 199},    // beyond the bottom right corner
+      {1, 1, 0, 0},       {80, 25, 632, 192},
+      {10, 5, 72, 32},    {0, 0, 0, 0},  // beyond the top left corner of a centred screen
+      {90, 30, 639, 199},                // beyond the bottom right corner
   };
   mouse.Detect();
   for (const Case& c : cases) {

@@ -85,9 +85,8 @@ void Line(std::string_view text) {
   if (!On()) return;
   char time[24];
   char newline = '\n';
-  iovec parts[3] = {{time, FormatTime(time, MillisecondsSinceStart())},
-                    {const_cast<char*>(text.data()), text.size()},
-                    {&newline, 1}};
+  iovec parts[3] = {
+      {time, FormatTime(time, MillisecondsSinceStart())}, {const_cast<char*>(text.data()), text.size()}, {&newline, 1}};
   ssize_t written;
   do {
     written = ::writev(detail::fd, parts, 3);

@@ -1,10 +1,10 @@
 // The diagnostic trace: one line per event appended to the file WRFTRACE names; off when it is unset.
 #include "platform/trace.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <regex>
@@ -76,7 +76,7 @@ TEST(Trace, SecondStartKeepsTheFirstFile) {
   const mode_t mask = ::umask(022);
   trace::Start(dir / "first.log");
   ::umask(mask);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat((dir / "first.log").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "the trace holds what was typed: for its owner only";
   trace::Start(dir / "second.log");

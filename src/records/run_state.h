@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "text/charset.h"
 #include "platform/file_stamp.h"
 #include "platform/files.h"
+#include "text/charset.h"
 
 namespace wrf {
 

@@ -57,9 +57,9 @@ struct Settings {
   bool signatureDashes = false;
   // A reply that has no line end yet gets CR LF instead of this system's LF.
   bool replyCrLf = false;
-  std::string userName;                      // <= 70
-  std::vector<TaglinesRule> keywordRules;    // at most 30
-  std::vector<TaglinesRule> echoIdRules;     // at most 200
+  std::string userName;                    // <= 70
+  std::vector<TaglinesRule> keywordRules;  // at most 30
+  std::vector<TaglinesRule> echoIdRules;   // at most 200
   std::uint16_t swapMethods = 0x207;
   std::uint16_t swapThreshold = 0xFFFF;
   std::string signatureFile;  // <= 70
@@ -71,7 +71,7 @@ struct Settings {
   bool countersEnabled = true;
   bool encodingEnabled = true;
   char inputChar = static_cast<char>(0xB0);
-  std::vector<TextMacro> textMacros;  // at most 30
+  std::vector<TextMacro> textMacros;           // at most 30
   std::string customLine = kBannerCustomLine;  // <= 70
   // RANDOMMODE FAIR: random picks pass over the last `randomRecent` picks and
   // prefer what was used least; the default is the plain uniform pick.
@@ -79,9 +79,9 @@ struct Settings {
   std::size_t randomRecent = 20;
   // /P: the run works on a copy of the reply, shows it, and changes no file.
   bool dryRun = false;
-  bool consoleBrief = false;  // CONSOLE BRIEF: only errors and warnings on the console
-  std::string stateDirectory;  // where new counters and last picks go; empty: beside the configuration
-  std::string configDirectory;                  // with its closing separator; empty for the current one
+  bool consoleBrief = false;    // CONSOLE BRIEF: only errors and warnings on the console
+  std::string stateDirectory;   // where new counters and last picks go; empty: beside the configuration
+  std::string configDirectory;  // with its closing separator; empty for the current one
   CharsetSetting charset = CharsetSetting::kAuto;       // of the taglines, signature, quote and this file
   CharsetSetting replyCharset = CharsetSetting::kAuto;  // of the message
   // Characters typed in the selector narrow its list (TYPETONARROW OFF: they do nothing).

@@ -1,8 +1,8 @@
 // The loaded taglines file: entries with their kinds, the comment lines at their line numbers, and the queries on them.
 #pragma once
 
-#include <cstddef>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "text/charset.h"
 #include "platform/whole_file.h"
+#include "text/charset.h"
 
 namespace wrf {
 
@@ -34,8 +34,8 @@ struct Tagline {
   // A string's view would dangle once the string goes: such a text goes
   // through TaglineList::Add, or is passed as a string_view on purpose.
   template <typename S>
-    requires std::same_as<std::remove_cvref_t<S>, std::string>
-  Tagline(S&&, TaglineKind) = delete;
+  requires std::same_as<std::remove_cvref_t<S>, std::string> Tagline(S&&, TaglineKind)
+  = delete;
 
   std::string_view text;  // <= 255, without its tag
   TaglineKind kind = TaglineKind::kNormal;
@@ -43,7 +43,7 @@ struct Tagline {
 
 // A comment or empty line of the file, kept at its line number.
 struct CommentLine {
-  std::string_view text;      // <= 255, the whole line
+  std::string_view text;     // <= 255, the whole line
   std::size_t position = 0;  // 1-based among the lines the load kept
 };
 

@@ -62,18 +62,17 @@ struct QuestionSpec {
 
 // What a file-name field takes: the DOS name characters, and "/" because
 // that is how paths are written here.
-inline constexpr std::string_view kFileNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$#&@!%()-_{}`'~^:\\.*?/";
+inline constexpr std::string_view kFileNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789$#&@!%()-_{}`'~^:\\.*?/";
 
 // A one-line text entry window.
 struct PromptSpec {
   DialogId dialog;
   std::string text{};  // the field's starting text
   int maxLength = 74;
-  std::string_view allowed{};      // characters the field takes
-  bool upperCase = true;           // forced upper case
+  std::string_view allowed{};              // characters the field takes
+  bool upperCase = true;                   // forced upper case
   bool takesF9 = false, takesF10 = false;  // these keys also end the entry and take the text
-  std::string_view pickerMask{};   // F3 opens the file picker with this default; empty: no F3
+  std::string_view pickerMask{};           // F3 opens the file picker with this default; empty: no F3
 };
 
 // The key that ended an accepted entry.

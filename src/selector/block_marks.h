@@ -1,4 +1,5 @@
-// The marked block of the selector (kept from one selector call to the next) and the transform keys over it or the current tagline.
+// The marked block of the selector (kept from one selector call to the next) and the transform keys over it or the
+// current tagline.
 #pragma once
 
 #include "steps/taglines.h"

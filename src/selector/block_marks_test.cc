@@ -46,10 +46,9 @@ TEST(BlockMarks, MarkingSequences) {
 class TransformKeys : public ::testing::Test {
  protected:
   TransformKeys() {
-    const TaglineKind kinds[] = {TaglineKind::kNormal,  TaglineKind::kNormal, TaglineKind::kComment,
-                                 TaglineKind::kNormal,  TaglineKind::kNormal, TaglineKind::kMerge,
-                                 TaglineKind::kAltList, TaglineKind::kComment, TaglineKind::kNormal,
-                                 TaglineKind::kNormal};
+    const TaglineKind kinds[] = {
+        TaglineKind::kNormal, TaglineKind::kNormal,  TaglineKind::kComment, TaglineKind::kNormal, TaglineKind::kNormal,
+        TaglineKind::kMerge,  TaglineKind::kAltList, TaglineKind::kComment, TaglineKind::kNormal, TaglineKind::kNormal};
     for (int i = 0; i < 10; ++i) list.Add("Line " + std::to_string(i + 1), kinds[i]);
   }
   std::string Text(int index) const { return TaglineText(list, static_cast<std::size_t>(index)); }

@@ -107,8 +107,12 @@ TEST(ExpandWindow, ATallTaglineShowsWhatTheScreenHolds) {
   ShowExpandWindow(rig.dialogs, rig.list, 1, rig.Macros(), {});
   ASSERT_EQ(shown.size(), 1u);
   std::vector<std::string> rows = ScreenText(shown[0], {1, 8, 80, 25});
-  EXPECT_EQ(rows[0].substr(0, 2), "\xB3" "1");
-  EXPECT_EQ(rows[16].substr(0, 3), "\xB3" "17");
+  EXPECT_EQ(rows[0].substr(0, 2),
+            "\xB3"
+            "1");
+  EXPECT_EQ(rows[16].substr(0, 3),
+            "\xB3"
+            "17");
   EXPECT_EQ(rows[17].substr(0, 2), "\xC0\xC4");  // the frame on the last row
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "records/settings.h"
 #include "records/run_state.h"
+#include "records/settings.h"
 #include "records/ui.h"
 
 namespace wrf {

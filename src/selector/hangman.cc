@@ -1,4 +1,5 @@
-// The tagline guessing game of Alt-G: a tagline with its letters hidden, guessed a letter at a time against a gallows of seven stages.
+// The tagline guessing game of Alt-G: a tagline with its letters hidden, guessed a letter at a time against a gallows
+// of seven stages.
 #include "selector/hangman.h"
 
 #include <string>
@@ -28,18 +29,18 @@ struct GallowsPart {
   std::string_view text;  // from column 50 of the window
 };
 constexpr GallowsPart kGallows[] = {
-    {0, 3, " \xDA\xC4\xC4\xC4\xBF"},        // the beam
-    {0, 4, "     \xB3"},                    // the post
+    {0, 3, " \xDA\xC4\xC4\xC4\xBF"},  // the beam
+    {0, 4, "     \xB3"},              // the post
     {0, 5, "     \xB3"},
     {0, 6, "     \xB3"},
-    {0, 7, "    \xC4\xC1\xC4"},             // the foot
-    {1, 4, " \x01   \xB3"},                 // the head
-    {2, 5, " \xB3   \xB3"},                 // the body
-    {3, 5, "\xDA\xC5   \xB3"},              // one arm
-    {4, 5, "\xDA\xC5\xBF  \xB3"},           // both arms
-    {5, 6, " \xC1   \xB3"},                 // hips
-    {6, 6, "\xDA\xC1   \xB3"},              // one leg
-    {7, 6, "\xDA\xC1\xBF  \xB3"},           // both legs
+    {0, 7, "    \xC4\xC1\xC4"},    // the foot
+    {1, 4, " \x01   \xB3"},        // the head
+    {2, 5, " \xB3   \xB3"},        // the body
+    {3, 5, "\xDA\xC5   \xB3"},     // one arm
+    {4, 5, "\xDA\xC5\xBF  \xB3"},  // both arms
+    {5, 6, " \xC1   \xB3"},        // hips
+    {6, 6, "\xDA\xC1   \xB3"},     // one leg
+    {7, 6, "\xDA\xC1\xBF  \xB3"},  // both legs
 };
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -47,7 +48,10 @@ bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 class HangmanGame {
  public:
   HangmanGame(std::string_view secret, Dialogs& dialogs, const SoundDevices& sound)
-      : secret_(CutTo(secret, kSecretMax)), revealMask_(secret_), dialogs_(dialogs), sound_(sound),
+      : secret_(CutTo(secret, kSecretMax)),
+        revealMask_(secret_),
+        dialogs_(dialogs),
+        sound_(sound),
         crt_(dialogs.devices().crt) {}
 
   void Play();

@@ -1,4 +1,5 @@
-// The tagline guessing game of Alt-G: a tagline with its letters hidden, guessed a letter at a time against a gallows of seven stages.
+// The tagline guessing game of Alt-G: a tagline with its letters hidden, guessed a letter at a time against a gallows
+// of seven stages.
 #pragma once
 
 #include <cstddef>

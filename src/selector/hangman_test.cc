@@ -1,4 +1,5 @@
-// The tagline guessing game of Alt-G: a tagline with its letters hidden, guessed a letter at a time against a gallows of seven stages.
+// The tagline guessing game of Alt-G: a tagline with its letters hidden, guessed a letter at a time against a gallows
+// of seven stages.
 #include "selector/hangman.h"
 
 #include <gtest/gtest.h>
@@ -26,9 +27,7 @@ struct GameRig : ProgramRig {
     keyboard.Do([this] { snapshots.push_back(video); });
   }
   // Columns 1-49 of the window's line: the texts, left of the gallows.
-  std::string Line(const Video& shot, int line) const {
-    return ScreenText(shot, {2, 10 + line, 50, 10 + line})[0];
-  }
+  std::string Line(const Video& shot, int line) const { return ScreenText(shot, {2, 10 + line, 50, 10 + line})[0]; }
   // The sounds heard: "click" for the key clicks, the first note's index for a tune.
   std::vector<std::string> Heard() const {
     std::vector<std::string> heard;
@@ -104,8 +103,8 @@ TEST(Hangman, TheSeventhMissLoses) {
   // Six misses: the gallows without the second leg, the wrong letters on line 5, the game still on.
   const Video& six = rig.snapshots[0];
   EXPECT_EQ(ScreenText(six, kGallows),
-            (std::vector<std::string>{" \xDA\xC4\xC4\xC4\xBF ", " \x01   \xB3 ", "\xDA\xC5\xBF  \xB3 ", "\xDA\xC1   \xB3 ",
-                                      "    \xC4\xC1\xC4"}));
+            (std::vector<std::string>{" \xDA\xC4\xC4\xC4\xBF ", " \x01   \xB3 ", "\xDA\xC5\xBF  \xB3 ",
+                                      "\xDA\xC1   \xB3 ", "    \xC4\xC1\xC4"}));
   EXPECT_EQ(rig.Line(six, 5), Padded(" X Y Z W V K"));
   EXPECT_EQ(rig.Line(six, 2), Padded(""));
 
@@ -115,8 +114,8 @@ TEST(Hangman, TheSeventhMissLoses) {
   EXPECT_EQ(rig.Line(end, 1), Padded(" Quiet!"));
   EXPECT_EQ(rig.Line(end, 2), Padded(" You failed!! You are not a tagline master!"));
   EXPECT_EQ(rig.Line(end, 3), Padded(" You deserved to be HANG!"));
-  EXPECT_EQ(end.At(3, 12).attribute, kOnBlue | 10);  // light green
-  EXPECT_EQ(end.At(3, 13).attribute, kOnBlue | 12);  // light red
+  EXPECT_EQ(end.At(3, 12).attribute, kOnBlue | 10);   // light green
+  EXPECT_EQ(end.At(3, 13).attribute, kOnBlue | 12);   // light red
   EXPECT_EQ(end.At(52, 14).attribute, kOnBlue | 15);  // the gallows in white
   std::vector<std::string> expected(7, "click");
   expected.push_back(kLostTune);

@@ -60,6 +60,6 @@ inline constexpr std::array<std::string_view, 13> kHelpPage3 = {
 };
 
 inline constexpr std::array<std::span<const std::string_view>, kHelpPageCount> kHelpPages = {kHelpPage1, kHelpPage2,
-                                                                                      kHelpPage3};
+                                                                                             kHelpPage3};
 
 }  // namespace wrf

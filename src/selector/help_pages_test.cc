@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "text/key_names.h"
 #include "selector/selector.h"
+#include "text/key_names.h"
 
 namespace wrf {
 namespace {

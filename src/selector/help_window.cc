@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "text/key_codes.h"
 #include "selector/help_pages.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {

@@ -55,7 +55,8 @@ bool AddTagline(ListCommandContext& context) {
 bool EditTagline(ListCommandContext& context, int index) {
   if (index < 1 || static_cast<std::size_t>(index) > context.list.count()) return false;
   std::string_view text = context.list.entries[Slot(index)].text;
-  PromptAnswer answer = context.ui.Prompt(TagPrompt(DialogId::kEditTagline, CutInside(text, kTypedTextMax, context.state.standIns)));
+  PromptAnswer answer =
+      context.ui.Prompt(TagPrompt(DialogId::kEditTagline, CutInside(text, kTypedTextMax, context.state.standIns)));
   if (!answer.accepted) return false;
   context.list.SetText(static_cast<std::size_t>(index), answer.text);
   if (answer.key == PromptKey::kF10) SaveTaglinesFile(context);

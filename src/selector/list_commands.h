@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "records/settings.h"
-#include "records/run_state.h"
-#include "steps/taglines.h"
-#include "records/ui.h"
 #include "platform/memory.h"
+#include "records/run_state.h"
+#include "records/settings.h"
+#include "records/ui.h"
 #include "selector/list_position.h"
+#include "steps/taglines.h"
 
 namespace wrf {
 

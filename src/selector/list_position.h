@@ -1,4 +1,5 @@
-// Where the selector stands in the list (highlighted tagline, first shown tagline, highlight line) and how keys and clicks move it.
+// Where the selector stands in the list (highlighted tagline, first shown tagline, highlight line) and how keys and
+// clicks move it.
 #pragma once
 
 namespace wrf {

@@ -72,12 +72,10 @@ TEST(ListPosition, ScrollBarClicks) {
     int count, cell;
     ListPosition to;
   } cases[] = {
-      {10, 0, {1, 1, 1}},       // top cell of a short list
-      {10, 4, {5, 1, 5}},
-      {10, 15, {10, 1, 10}},    // past the end: the last tagline
-      {100, 3, {19, 19, 1}},    // row 8 of the bar: 3 * 6 + 1, on the first line
-      {100, 15, {91, 91, 1}},
-      {17, 15, {16, 16, 1}},
+      {10, 0, {1, 1, 1}},                             // top cell of a short list
+      {10, 4, {5, 1, 5}},     {10, 15, {10, 1, 10}},  // past the end: the last tagline
+      {100, 3, {19, 19, 1}},                          // row 8 of the bar: 3 * 6 + 1, on the first line
+      {100, 15, {91, 91, 1}}, {17, 15, {16, 16, 1}},
   };
   for (const Case& c : cases) {
     ListPosition at{5, 1, 5};
@@ -101,9 +99,8 @@ TEST(ListPosition, ThumbCells) {
   struct Case {
     int count, current, cell;
   } cases[] = {
-      {10, 1, 0}, {10, 7, 6}, {10, 10, 9},
-      {100, 1, 0}, {100, 6, 0}, {100, 7, 1}, {100, 97, 15}, {100, 100, 15},
-      {90, 1, 0}, {90, 6, 1}, {90, 90, 15},  // 90 is a whole number of parts
+      {10, 1, 0},    {10, 7, 6},     {10, 10, 9}, {100, 1, 0}, {100, 6, 0},  {100, 7, 1},
+      {100, 97, 15}, {100, 100, 15}, {90, 1, 0},  {90, 6, 1},  {90, 90, 15},  // 90 is a whole number of parts
   };
   for (const Case& c : cases)
     EXPECT_EQ(ThumbCell(ListPosition{c.current, 1, 1}, c.count), c.cell)

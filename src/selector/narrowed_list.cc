@@ -48,8 +48,7 @@ std::vector<std::uint32_t> GroupsHolding(const TaglineList& list, const Entries&
                                          const std::vector<WordFinder>& words, std::vector<std::uint32_t>& scratch) {
   const std::size_t size = from.size();
   if (scratch.size() < size) scratch.resize(size);
-  const std::size_t parts = std::min<std::size_t>(
-      {size / kEntriesPerThread + 1, ProcessorCount(), kThreadsMax});
+  const std::size_t parts = std::min<std::size_t>({size / kEntriesPerThread + 1, ProcessorCount(), kThreadsMax});
   std::vector<std::size_t> cuts = {0};
   for (std::size_t part = 1; part < parts; ++part) {
     std::size_t cut = std::max(size * part / parts, cuts.back());

@@ -4,23 +4,23 @@
 #include <algorithm>
 #include <array>
 
-#include "steps/random_choice.h"
-#include "text/key_codes.h"
 #include "selector/file_prompts.h"
 #include "selector/help_window.h"
 #include "selector/list_commands.h"
 #include "selector/list_position.h"
 #include "selector/narrowed_list.h"
 #include "selector/selector_screen.h"
+#include "steps/random_choice.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {
 
 // Keys after which the current tagline's kept text is put back before the
 // action and taken afresh after it: the moves, and the commands that move.
-constexpr std::array<unsigned char, 11> kKeptTextCodes = {
-    keys::kAltQ,  keys::kAltR, keys::kAltT,  keys::kAltF,  keys::kHome,      keys::kUp,
-    keys::kPageUp, keys::kEnd,  keys::kDown, keys::kPageDown, keys::kAltEquals};
+constexpr std::array<unsigned char, 11> kKeptTextCodes = {keys::kAltQ, keys::kAltR,     keys::kAltT,     keys::kAltF,
+                                                          keys::kHome, keys::kUp,       keys::kPageUp,   keys::kEnd,
+                                                          keys::kDown, keys::kPageDown, keys::kAltEquals};
 
 // A notch of the mouse wheel moves the highlight as this many Up or Down keys.
 constexpr int kWheelLines = 3;
@@ -205,8 +205,8 @@ const Selector::CharacterKey Selector::kCharacterKeys[] = {
 };
 
 const Selector::MoveKey Selector::kMoveKeys[] = {
-    {keys::kUp, MoveUp},         {keys::kDown, MoveDown}, {keys::kPageUp, MovePageUp},
-    {keys::kPageDown, MovePageDown}, {keys::kHome, MoveHome}, {keys::kEnd, MoveEnd},
+    {keys::kUp, MoveUp},     {keys::kDown, MoveDown}, {keys::kPageUp, MovePageUp}, {keys::kPageDown, MovePageDown},
+    {keys::kHome, MoveHome}, {keys::kEnd, MoveEnd},
 };
 
 const Selector::CommandKey Selector::kCommandKeys[] = {
@@ -314,8 +314,9 @@ Input Selector::MouseInput(int buttons) {
   if (buttons != kLeftButton) return {};
   MouseServices& mouse = devices_.mouse;
   for (const MouseRule& rule : kMouseRules) {
-    int right = rule.right != 0 ? rule.right
-                                : kFileNameColumn - 1 + static_cast<int>(ShownFileName(c_.settings.taglinesFile).size());
+    int right = rule.right != 0
+                    ? rule.right
+                    : kFileNameColumn - 1 + static_cast<int>(ShownFileName(c_.settings.taglinesFile).size());
     if (!mouse.MouseInArea(rule.left, rule.top, right, rule.bottom)) continue;
     Input input = rule.input;
     if (input.kind == Input::Kind::kScrollBar) input.cell = mouse.MouseY() / 8 + 1 - kScrollTop;
@@ -620,7 +621,8 @@ Outcome Selector::ExternalEditor() {
 Outcome Selector::Add() {
   const std::size_t before = c_.list.count();
   const int entry = Highlighted();
-  if (AddTagline(commands_)) return Choose(static_cast<int>(c_.list.count()));  // the new tagline is the list's last entry
+  if (AddTagline(commands_))
+    return Choose(static_cast<int>(c_.list.count()));  // the new tagline is the list's last entry
   if (c_.list.count() != before) ListChanged(entry);
   return Outcome::kStay;
 }

@@ -5,16 +5,16 @@
 #include <functional>
 #include <string>
 
-#include "text/key_decoder.h"
-#include "records/settings.h"
 #include "records/message_info.h"
 #include "records/run_state.h"
-#include "steps/taglines.h"
+#include "records/settings.h"
 #include "records/ui.h"
 #include "selector/block_marks.h"
+#include "selector/expand_window.h"
+#include "steps/taglines.h"
+#include "text/key_decoder.h"
 #include "textui/dialogs.h"
 #include "textui/line_input.h"
-#include "selector/expand_window.h"
 
 namespace wrf {
 
@@ -41,7 +41,7 @@ struct SelectorContext {
   RunState& state;
   const MessageInfo& message;
   Dialogs& dialogs;
-  Ui& ui;  // the windowed Ui over `dialogs`
+  Ui& ui;                    // the windowed Ui over `dialogs`
   const LineEditor& editor;  // how the last typed answer ended
   SelectorMemory& memory;
   SelectorHooks hooks;

@@ -30,10 +30,14 @@ constexpr std::uint64_t kFigureMax = 9999;
 
 int KindColour(TaglineKind kind) {
   switch (kind) {
-    case TaglineKind::kAltList: return kMagenta;
-    case TaglineKind::kComment: return kWhite;
-    case TaglineKind::kMerge: return kLightBlue;
-    default: return kBlack;
+    case TaglineKind::kAltList:
+      return kMagenta;
+    case TaglineKind::kComment:
+      return kWhite;
+    case TaglineKind::kMerge:
+      return kLightBlue;
+    default:
+      return kBlack;
   }
 }
 
@@ -68,7 +72,8 @@ void DrawListLine(Dialogs& dialogs, const SelectorView& view, int line, std::str
     dialogs.WriteAt(column, row, settings.moreMessage, kLightRed, background);
     column += static_cast<int>(settings.moreMessage.size());
   }
-  if (column <= kListRight) dialogs.WriteAt(column, row, std::string(kListRight - column + 1, ' '), foreground, background);
+  if (column <= kListRight)
+    dialogs.WriteAt(column, row, std::string(kListRight - column + 1, ' '), foreground, background);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "records/settings.h"
 #include "records/run_state.h"
-#include "steps/taglines.h"
+#include "records/settings.h"
 #include "selector/block_marks.h"
 #include "selector/narrowed_list.h"
+#include "steps/taglines.h"
 #include "textui/dialogs.h"
 
 namespace wrf {

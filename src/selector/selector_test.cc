@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "base/path_ops.h"
-#include "text/key_codes.h"
 #include "testing/program_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {
@@ -34,9 +34,9 @@ using keys::kAltU, keys::kAltX, keys::kCtrlF1, keys::kF1, keys::kF2, keys::kF3, 
 // Cells: k black, a magenta, w white, b light blue, m light red, g light green on cyan;
 // h white on green, n light red on green; r black, B light blue, W white, A magenta on red;
 // s black and R red on light grey.
-const AttributeLegend kLegend = {{0x30, 'k'}, {0x35, 'a'}, {0x3F, 'w'}, {0x39, 'b'}, {0x3C, 'm'}, {0x3A, 'g'},
-                                 {0x2F, 'h'}, {0x2C, 'n'}, {0x40, 'r'}, {0x49, 'B'}, {0x4F, 'W'}, {0x45, 'A'},
-                                 {0x70, 's'}, {0x74, 'R'}, {0x07, '.'}};
+const AttributeLegend kLegend = {{0x30, 'k'}, {0x35, 'a'}, {0x3F, 'w'}, {0x39, 'b'}, {0x3C, 'm'},
+                                 {0x3A, 'g'}, {0x2F, 'h'}, {0x2C, 'n'}, {0x40, 'r'}, {0x49, 'B'},
+                                 {0x4F, 'W'}, {0x45, 'A'}, {0x70, 's'}, {0x74, 'R'}, {0x07, '.'}};
 
 struct SelectorRig : testing::ProgramRig {
   SelectorRig() {
@@ -213,9 +213,9 @@ TEST(Selector, ThumbRows) {
       {10, {}, 5},
       {10, {keys::kDown, keys::kDown, keys::kDown}, 8},
       {10, {keys::kEnd}, 14},
-      {100, {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown}, 5},  // tagline 6
+      {100, {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown}, 5},               // tagline 6
       {100, {keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown}, 6},  // tagline 7
-      {100, {keys::kEnd, keys::kUp, keys::kUp, keys::kUp}, 20},  // tagline 97
+      {100, {keys::kEnd, keys::kUp, keys::kUp, keys::kUp}, 20},                                  // tagline 97
       {100, {keys::kEnd}, 20},
       {100000, {}, 5},
       {100000, {keys::kEnd, keys::kUp}, 20},
@@ -238,7 +238,7 @@ TEST(Selector, ScrollBarClicks) {
   } cases[] = {
       {10, 5, 1, 1},
       {10, 9, 1, 5},
-      {100, 8, 19, 1},  // 3 * 6 + 1, on the first line
+      {100, 8, 19, 1},        // 3 * 6 + 1, on the first line
       {100000, 8, 19999, 1},  // 3 * 6666 + 1
   };
   for (const Case& c : cases) {
@@ -330,7 +330,7 @@ TEST(Selector, MarkedBlockWithRot13) {
 
   EXPECT_EQ(ScreenText(rig.Shot(0), {80, 25, 80, 25})[0], "U");
   EXPECT_EQ(ScreenText(rig.Shot(1), {80, 25, 80, 25})[0], "*");
-  const char* texts[] = {"Line 1", "Line 2", "Line 3", "Line 4", "Yvar 5", "Yvar 6",
+  const char* texts[] = {"Line 1", "Line 2", "Line 3", "Line 4",  "Yvar 5",  "Yvar 6",
                          "Line 7", "Line 8", "Yvar 9", "Line 10", "Line 11", "Line 12"};
   for (int i = 1; i <= 12; ++i) EXPECT_EQ(rig.Line(1, i), Shown(texts[i - 1])) << "line " << i;
   // The block on red; its current line (9) in the highlight.
@@ -575,8 +575,8 @@ TEST(Selector, AltXEndsTheRun) {
 TEST(Selector, AnEmptyListShowsAnEmptyWindow) {
   SelectorRig rig;
   rig.Snapshot();
-  for (unsigned char key : {keys::kDown, keys::kEnd, keys::kPageDown, keys::kPageUp, keys::kUp, kAltF1, kCtrlF1, kAltT,
-                            kAltQ, kF3, kAltR})
+  for (unsigned char key :
+       {keys::kDown, keys::kEnd, keys::kPageDown, keys::kPageUp, keys::kUp, kAltF1, kCtrlF1, kAltT, kAltQ, kF3, kAltR})
     rig.Key(key);
   rig.Dismiss();  // "No taglines were found!"
   rig.Type("\r\t").Key(keys::kAltE).Key(kF8).Dismiss();
@@ -679,8 +679,7 @@ TEST(Selector, FindWithoutAMatch) {
        [](SelectorRig& r) { r.Key(kAltF).Type("moon\r").Key(keys::kEnd).Key(kAltF); }, true},
       {"the last entry after a prompt left with Esc",
        [](SelectorRig& r) { r.Key(kAltF).Type("\x1b").Key(keys::kEnd).Key(kAltF); }, false},
-      {"Alt-Q after an answer taken with Enter",
-       [](SelectorRig& r) { r.Key(kAltF).Type("moon\r").Key(kAltQ); }, true},
+      {"Alt-Q after an answer taken with Enter", [](SelectorRig& r) { r.Key(kAltF).Type("moon\r").Key(kAltQ); }, true},
   };
   for (const Case& c : cases) {
     SelectorRig rig;

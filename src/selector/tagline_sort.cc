@@ -46,7 +46,8 @@ SortItem ItemOf(const Tagline& first, std::size_t slot, const std::array<unsigne
 }
 
 // The upper-case texts compared byte by byte, unsigned, from byte `from` on.
-int CompareUpper(std::string_view a, std::string_view b, std::size_t from, const std::array<unsigned char, 256>& upper) {
+int CompareUpper(std::string_view a, std::string_view b, std::size_t from,
+                 const std::array<unsigned char, 256>& upper) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = from; i < common; ++i) {
     const unsigned char x = upper[static_cast<unsigned char>(a[i])], y = upper[static_cast<unsigned char>(b[i])];

@@ -1,4 +1,5 @@
-// The sounds of the five events (error, comment, save, read, help): the configured voice file, then the configured tune.
+// The sounds of the five events (error, comment, save, read, help): the configured voice file, then the configured
+// tune.
 #include "sound/event_sounds.h"
 
 namespace wrf {

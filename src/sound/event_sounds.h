@@ -1,4 +1,5 @@
-// The sounds of the five events (error, comment, save, read, help): the configured voice file, then the configured tune.
+// The sounds of the five events (error, comment, save, read, help): the configured voice file, then the configured
+// tune.
 #pragma once
 
 #include "records/settings.h"

@@ -64,8 +64,8 @@ Played Play(std::string_view tune) {
 
 TEST(DivisorTable, TellingRows) {
   const DivisorTable table = BuildDivisorTable();
-  const std::pair<std::size_t, std::uint16_t> rows[] = {{0, 18019}, {9, 10714}, {45, 1339}, {48, 1126}, {57, 670},
-                                                        {83, 149}};
+  const std::pair<std::size_t, std::uint16_t> rows[] = {{0, 18019}, {9, 10714}, {45, 1339},
+                                                        {48, 1126}, {57, 670},  {83, 149}};
   for (auto [index, divisor] : rows) EXPECT_EQ(table[index], divisor) << index;
 }
 

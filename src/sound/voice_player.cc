@@ -1,4 +1,5 @@
-// Voice files through the sound card's stand-in: the time constant at byte 30, 8-bit unsigned mono samples from byte 44.
+// Voice files through the sound card's stand-in: the time constant at byte 30, 8-bit unsigned mono samples from
+// byte 44.
 #include "sound/voice_player.h"
 
 #include <vector>

@@ -6,14 +6,15 @@
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
-#include "records/notice_scope.h"
 #include "platform/files.h"
+#include "records/notice_scope.h"
 
 namespace wrf {
 namespace {
 
 constexpr NoticeSpec kEchoIdNotice{DialogId::kEchoIdCheck, "     Checking for EchoIDs...    ", "Checking for EchoIDs."};
-constexpr NoticeSpec kKeywordNotice{DialogId::kKeywordCheck, "     Checking for keywords...    ", "Checking for keywords."};
+constexpr NoticeSpec kKeywordNotice{DialogId::kKeywordCheck, "     Checking for keywords...    ",
+                                    "Checking for keywords."};
 
 // Calls `matches` with each item of the comma-separated list, in order, until it says yes.
 template <typename Matches>
@@ -25,9 +26,7 @@ bool AnyItem(std::string_view items, Matches matches) {
   return false;
 }
 
-void Choose(const TaglinesRule& rule, Settings& settings) {
-  settings.taglinesFile = rule.taglinesFile;
-}
+void Choose(const TaglinesRule& rule, Settings& settings) { settings.taglinesFile = rule.taglinesFile; }
 
 }  // namespace
 

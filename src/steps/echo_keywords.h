@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "records/settings.h"
 #include "records/run_state.h"
+#include "records/settings.h"
 #include "records/ui.h"
 
 namespace wrf {

@@ -20,9 +20,7 @@ constexpr char kUnchanged[] = "START.TAG";
 
 class EchoKeywordsTest : public ::testing::Test {
  protected:
-  EchoKeywordsTest() {
-    settings_.taglinesFile = kUnchanged;
-  }
+  EchoKeywordsTest() { settings_.taglinesFile = kUnchanged; }
   bool Suggest(std::vector<TaglinesRule> rules, std::string_view message) {
     WriteFile(dir_ / "reply.msg", message);
     settings_.keywordRules = std::move(rules);
@@ -59,7 +57,13 @@ TEST_F(EchoKeywordsTest, KeywordMatching) {
       {"earliest line decides", {{"LATER", "A.TAG"}, {"FIRST", "B.TAG"}}, "first line\r\nlater line\r\n", "B.TAG"},
       {"first rule within a line", {{"LATER", "A.TAG"}, {"FIRST", "B.TAG"}}, "first, later\r\n", "A.TAG"},
       {"no keyword anywhere", {{"FISHING,BOATS", "SEA.TAG"}}, "Only cars here.\r\n", kUnchanged},
-      {"bytes above 7Fh are not letters", {{"\x81" "BER", "U.TAG"}}, "\x9a" "ber\r\n", kUnchanged},
+      {"bytes above 7Fh are not letters",
+       {{"\x81"
+         "BER",
+         "U.TAG"}},
+       "\x9a"
+       "ber\r\n",
+       kUnchanged},
       {"keyword across two lines", {{"BIG BOAT", "SEA.TAG"}}, "big\r\nboat\r\n", kUnchanged},
   };
   for (const Case& c : cases) {

@@ -6,10 +6,10 @@
 #include "base/short_string.h"
 #include "base/text_utils.h"
 #include "encoding/block_lines.h"
-#include "steps/reply_charset.h"
-#include "text/charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
+#include "steps/reply_charset.h"
+#include "text/charset.h"
 
 namespace wrf {
 namespace {
@@ -57,7 +57,8 @@ constexpr std::size_t kQuoteMarkLastPosition = 14;
 // The rest of a line longer than 255 characters is copied in pieces of this size.
 constexpr std::size_t kLongLinePiece = 65536;
 
-constexpr NoticeSpec kCheckingForMacros{DialogId::kMacroCheck, "     Checking for macros...    ", "Checking for macros."};
+constexpr NoticeSpec kCheckingForMacros{DialogId::kMacroCheck, "     Checking for macros...    ",
+                                        "Checking for macros."};
 
 }  // namespace
 

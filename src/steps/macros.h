@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "records/settings.h"
+#include "platform/clock.h"
 #include "records/message_info.h"
 #include "records/run_state.h"
+#include "records/settings.h"
 #include "records/ui.h"
-#include "platform/clock.h"
 
 namespace wrf {
 

@@ -200,10 +200,14 @@ TEST_F(ExpandTextMacrosTest, LongLinesKeepTheirRestAsItIs) {
     std::string before, after;
   };
   const Case cases[] = {
-      {"past 255 is kept", Charset::kCp437, "btw " + q300 + " btw\r\nbtw\r\n", "by the way " + q300 + " btw\r\nby the way\r\n"},
-      {"a macro across the cut is kept", Charset::kCp437, std::string(253, 'q') + "btw\r\n", std::string(253, 'q') + "btw\r\n"},
-      {"a UTF-8 letter across the cut", Charset::kUtf8, a251 + "btw" + e + q300 + "\n", a251 + "by the way" + e + q300 + "\n"},
-      {"a huge line", Charset::kCp437, "btw " + std::string(3'000'000, 'z') + "\n", "by the way " + std::string(3'000'000, 'z') + "\n"},
+      {"past 255 is kept", Charset::kCp437, "btw " + q300 + " btw\r\nbtw\r\n",
+       "by the way " + q300 + " btw\r\nby the way\r\n"},
+      {"a macro across the cut is kept", Charset::kCp437, std::string(253, 'q') + "btw\r\n",
+       std::string(253, 'q') + "btw\r\n"},
+      {"a UTF-8 letter across the cut", Charset::kUtf8, a251 + "btw" + e + q300 + "\n",
+       a251 + "by the way" + e + q300 + "\n"},
+      {"a huge line", Charset::kCp437, "btw " + std::string(3'000'000, 'z') + "\n",
+       "by the way " + std::string(3'000'000, 'z') + "\n"},
   };
   for (const Case& c : cases) {
     WriteFile(dir / "reply.msg", c.before);

@@ -1,13 +1,13 @@
 // The message step that replaces each "WRF-BIN name" line by the encoded block of that file.
 #include "steps/message_encoding.h"
 
-#include "base/short_string.h"
 #include "base/path_ops.h"
-#include "records/notice_scope.h"
+#include "base/short_string.h"
 #include "encoding/block_lines.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
 #include "platform/files.h"
+#include "records/notice_scope.h"
 
 namespace wrf {
 namespace {
@@ -15,7 +15,8 @@ namespace {
 constexpr std::string_view kMarker = "WRF-BIN";
 constexpr std::size_t kMarkerNameStart = 8;  // the 8th character separates marker and name
 constexpr std::size_t kReadChunk = 1024;
-constexpr NoticeSpec kSearchingNotice{DialogId::kEncodingSearch, "     Searching for encoding...    ", "Searching for encoding."};
+constexpr NoticeSpec kSearchingNotice{DialogId::kEncodingSearch, "     Searching for encoding...    ",
+                                      "Searching for encoding."};
 
 void CheckIo(files::ErrorCode error) {
   if (error != files::kOk) RaiseRuntimeError(error);

@@ -67,8 +67,8 @@ TEST(EncodeMarkedFiles, FileThatCannotBeOpenedLeavesTheWholeMessage) {
     const char* name;
     std::string marker;
   };
-  const Case cases[] = {{"missing file", "WRF-BIN missing.txt"}, {"a directory", "WRF-BIN sub"},
-                        {"no name", "WRF-BIN"}};
+  const Case cases[] = {
+      {"missing file", "WRF-BIN missing.txt"}, {"a directory", "WRF-BIN sub"}, {"no name", "WRF-BIN"}};
   for (const Case& c : cases) {
     TempDir dir;
     std::filesystem::create_directory(dir / "sub");
@@ -78,7 +78,9 @@ TEST(EncodeMarkedFiles, FileThatCannotBeOpenedLeavesTheWholeMessage) {
     FakeUi ui;
     EncodeMarkedFiles("REPLY.MSG", ui);
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), text) << c.name;
-    EXPECT_EQ(ui.events, (Events{kNotice, "error:Cannot open file for encoding! Skipped.", "close-notice", "hide-cursor"})) << c.name;
+    EXPECT_EQ(ui.events,
+              (Events{kNotice, "error:Cannot open file for encoding! Skipped.", "close-notice", "hide-cursor"}))
+        << c.name;
     ExpectSearchingNotice(ui, c.name);
     EXPECT_EQ(ListNames(dir.path()), "REPLY.MSG a.txt sub") << c.name;
   }

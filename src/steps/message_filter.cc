@@ -8,20 +8,21 @@
 #include "base/text_utils.h"
 #include "base/visible_text.h"
 #include "encoding/block_lines.h"
-#include "records/notice_scope.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "records/notice_scope.h"
 #include "steps/transforms.h"
 
 namespace wrf {
 namespace {
 
-constexpr NoticeSpec kFilterNotice{DialogId::kMessageFilter, "  Using O filter/changing msg..", "Using hebrew filter on message."};
+constexpr NoticeSpec kFilterNotice{DialogId::kMessageFilter, "  Using O filter/changing msg..",
+                                   "Using hebrew filter on message."};
 constexpr unsigned char kHebrewByte = 0x8D;
 
 using BlockTransform = std::string (*)(std::string_view block, char previous, const Settings&, Random&,
-                                      const StandIns&);
+                                       const StandIns&);
 
 // By status value. Only blanks to dashes looks at the byte before the block.
 constexpr std::array<BlockTransform, kMessageStatusCount> kStatusTransforms = {
@@ -30,7 +31,9 @@ constexpr std::array<BlockTransform, kMessageStatusCount> kStatusTransforms = {
     [](std::string_view b, char, const Settings&, Random&, const StandIns&) { return LowerCase(b); },
     [](std::string_view b, char, const Settings&, Random&, const StandIns&) { return GreekText(b); },
     [](std::string_view b, char, const Settings&, Random& random, const StandIns&) { return MixedCaseText(b, random); },
-    [](std::string_view b, char, const Settings& s, Random&, const StandIns& standIns) { return XlatText(b, s.xlatTable, standIns); },
+    [](std::string_view b, char, const Settings& s, Random&, const StandIns& standIns) {
+      return XlatText(b, s.xlatTable, standIns);
+    },
     [](std::string_view b, char, const Settings&, Random&, const StandIns&) { return Rot13Text(b); },
     [](std::string_view b, char previous, const Settings&, Random&, const StandIns&) {
       return SpacesToDashes(previous + std::string(b)).substr(1);
@@ -61,8 +64,7 @@ void FilterMessage(std::string_view messageFile, const RunOptions& options, cons
 }
 
 void TransformMessage(std::string_view messageFile, std::uint8_t status, const Settings& settings, Random& random,
-                      const StandIns& standIns,
-                      Console& console) {
+                      const StandIns& standIns, Console& console) {
   // Opening for writing is what tells a read-only message apart, even though
   // the new content reaches the file through a replacement.
   files::ByteFile message;

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "records/settings.h"
-#include "records/run_state.h"
-#include "records/ui.h"
 #include "platform/console.h"
 #include "platform/random.h"
+#include "records/run_state.h"
+#include "records/settings.h"
+#include "records/ui.h"
 
 namespace wrf {
 

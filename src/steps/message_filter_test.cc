@@ -49,7 +49,13 @@ TEST_F(MessageFilterTest, HebrewFilterReplacesOnly8Dh) {
   struct Case {
     char replacement;
     const char* expected;
-  } const cases[] = {{'O', "Shal" "O" "m \x8C" "O" "\x8E end\r\n"}, {'#', "Shal#m \x8C#\x8E end\r\n"}};
+  } const cases[] = {{'O',
+                      "Shal"
+                      "O"
+                      "m \x8C"
+                      "O"
+                      "\x8E end\r\n"},
+                     {'#', "Shal#m \x8C#\x8E end\r\n"}};
   for (const Case& c : cases) {
     settings_.hebrewFilterChar = c.replacement;
     EXPECT_EQ(Filtered("Shal\x8Dm \x8C\x8D\x8E end\r\n", MessageStatus::kNormal), c.expected) << c.replacement;
@@ -78,7 +84,11 @@ TEST_F(MessageFilterTest, StatusesTransformEveryByte) {
       {"nospace at the very start", MessageStatus::kNoSpace, " start\r\n", "-start\r\n"},
       {"nospace after a line end", MessageStatus::kNoSpace, "x\r\n y\n z\r w", "x\r\n y\n z\r w"},
       {"nospace keep set", MessageStatus::kNoSpace, "! ' - . : ; ? _ ` x y", "! ' - . : ; ? _ ` x-y"},
-      {"ctrl-z and line ends stay", MessageStatus::kUpcase, "a\nb\r\nc\x1A" "d", "A\nB\r\nC\x1A" "D"},
+      {"ctrl-z and line ends stay", MessageStatus::kUpcase,
+       "a\nb\r\nc\x1A"
+       "d",
+       "A\nB\r\nC\x1A"
+       "D"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Filtered(c.message, c.status), c.expected) << c.name;
@@ -189,7 +199,8 @@ TEST_F(MessageFilterTest, FilterStepShowsItsNotice) {
   RunState state;
   FilterMessage("reply.msg", RunOptions{}, state, settings_, Tools());
   EXPECT_EQ(ReadFile(dir_ / "reply.msg"), "O");
-  EXPECT_EQ(ui_.events, (std::vector<std::string>{"notice:  Using O filter/changing msg..", "close-notice", "hide-cursor"}));
+  EXPECT_EQ(ui_.events,
+            (std::vector<std::string>{"notice:  Using O filter/changing msg..", "close-notice", "hide-cursor"}));
   EXPECT_EQ(ui_.notices.at(0).dialog, DialogId::kMessageFilter);
   EXPECT_EQ(ui_.notices.at(0).consoleText, "Using hebrew filter on message.");
 }
@@ -267,9 +278,9 @@ TEST_F(MessageFilterTest, TheNameOfAMessageThatCannotBeOpenedIsShownSafely) {
   StandIns standIns;
   CapturedConsole console;
   settings_.hebrewFilter = true;
-  EXPECT_THROW(TransformMessage("x\x1b]0;t\x07.msg", Status(MessageStatus::kUpcase), settings_, random_, standIns,
-                                console),
-               ProgramExit);
+  EXPECT_THROW(
+      TransformMessage("x\x1b]0;t\x07.msg", Status(MessageStatus::kUpcase), settings_, random_, standIns, console),
+      ProgramExit);
   EXPECT_EQ(console.text(), " Error, couldn't open x^[]0;t^G.msg\n");
 }
 

@@ -7,23 +7,24 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "base/short_string.h"
 #include "encoding/block_lines.h"
+#include "platform/crash.h"
+#include "platform/files.h"
+#include "records/notice_scope.h"
 #include "steps/message_rewrite.h"
 #include "steps/reply_charset.h"
 #include "steps/tagline_block.h"
-#include "records/notice_scope.h"
-#include "platform/crash.h"
-#include "platform/files.h"
 
 namespace wrf {
 namespace {
 
 constexpr NoticeSpec kSearchingNotice{DialogId::kTearlineSearch, "   Searching Tearline...", "Searching tearline."};
-constexpr NoticeSpec kAddingNotice{DialogId::kTearlineAdd, "   Adding text after tear...", "Adding text after tearline."};
+constexpr NoticeSpec kAddingNotice{DialogId::kTearlineAdd, "   Adding text after tear...",
+                                   "Adding text after tearline."};
 constexpr NoticeSpec kWritingNotice{DialogId::kTaglineWriting, "          Writing...", "Writing.."};
 // The text users know, although the work file has a unique name of its own.
 constexpr std::string_view kWorkFileError = "Cannot write temportal file TEMP.WRF !";
@@ -147,9 +148,7 @@ bool HoldsAt(files::ByteFile& file, std::uint64_t at, std::string_view text) {
 }
 
 // Where a tearline block stays.
-void ReportKeptBlock(const std::string& blockFile, Ui& ui) {
-  ShowNotice(ui, std::string(kTearlineKeptIn) + blockFile);
-}
+void ReportKeptBlock(const std::string& blockFile, Ui& ui) { ShowNotice(ui, std::string(kTearlineKeptIn) + blockFile); }
 
 enum class BlockPlace { kInMessage, kMissing, kMessageChanged };
 
@@ -216,8 +215,7 @@ bool CheckAbortMarker(std::string_view messageFile) {
   LineSearch search = FindFirstLine(messageFile, IsAbortMarker);
   if (search.error != files::kOk) RaiseRuntimeError(search.error);
   if (!search.found) return false;
-  if (files::ErrorCode error = CutMessageAt(messageFile, search.offset); error != files::kOk)
-    RaiseRuntimeError(error);
+  if (files::ErrorCode error = CutMessageAt(messageFile, search.offset); error != files::kOk) RaiseRuntimeError(error);
   return true;
 }
 
@@ -271,7 +269,8 @@ void CutTearline(std::string_view messageFile, const Settings& settings, RunStat
   files::ErrorCode cut = CutMessageAt(messageFile, search.offset);
   // A reply with other hard links is never replaced (that would split it from
   // them); its block is safe on disk now, so it is cut off in place.
-  if (cut == files::kAccessDenied && files::HasOtherLinks(messageFile)) cut = files::CutInPlace(messageFile, search.offset);
+  if (cut == files::kAccessDenied && files::HasOtherLinks(messageFile))
+    cut = files::CutInPlace(messageFile, search.offset);
   if (cut != files::kOk) {
     ui.ErrorBox("Cannot truncate " + name);
     return;
@@ -300,8 +299,8 @@ namespace {
 enum class Recovered { kNothing, kDone, kStays };
 
 // Puts back, removes or reports the block in `blockFile` that a killed run left.
-Recovered RecoverBlock(std::string_view messageFile, const std::string& blockFile,
-                       const files::FileNode& message, RunState& state, Ui& ui) {
+Recovered RecoverBlock(std::string_view messageFile, const std::string& blockFile, const files::FileNode& message,
+                       RunState& state, Ui& ui) {
   if (!files::EntryExists(blockFile)) return Recovered::kNothing;
   std::string kept;
   std::optional<KeptBlock> block;
@@ -378,9 +377,8 @@ void WriteTagline(std::string_view messageFile, const TaglineList& list, const S
 
   files::Replacement replacement;
   bool anew = options.importMode && !state.signatureWritten;
-  files::ErrorCode error =
-      anew ? replacement.Begin(messageFile, state.messageLineEnd)
-           : BeginAppending(messageFile, replacement, state.messageLineEnd);
+  files::ErrorCode error = anew ? replacement.Begin(messageFile, state.messageLineEnd)
+                                : BeginAppending(messageFile, replacement, state.messageLineEnd);
   if (error != files::kOk) {
     // Said before the run-time error, so the user knows it is the message that is refused.
     ui.ErrorBox("Cannot write " + std::string(messageFile) + " !");

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "records/settings.h"
 #include "records/run_state.h"
+#include "records/settings.h"
+#include "records/ui.h"
 #include "steps/tagline_block.h"
 #include "steps/taglines.h"
-#include "records/ui.h"
 
 namespace wrf {
 

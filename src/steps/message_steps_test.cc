@@ -15,9 +15,9 @@
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "testing/dead_runs.h"
 #include "testing/fake_ui.h"
 #include "testing/file_faults.h"
-#include "testing/dead_runs.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -35,8 +35,6 @@ std::string KeptText(const std::string& workFile) {
   const std::string bytes = ReadFile(workFile);
   return bytes.substr(bytes.find('\n', bytes.find('\n') + 1) + 1);
 }
-
-
 
 // CHECKTEARLINE on, as the run has it when it cuts a tearline block.
 Settings TearlineSettings() {
@@ -77,9 +75,9 @@ TEST(IsTearline, Forms) {
     bool tearline;
   };
   const Case cases[] = {
-      {"--- Reader 2.1", true}, {"---", true},   {"-!-", true},      {"-!- x", true},  {"--- ", true},
-      {"--", false},            {"---x", false}, {"----", false},    {"", false},      {" --- x", false},
-      {"-!-!", false},          {"=== x", false}, {"--- \x01", true},
+      {"--- Reader 2.1", true}, {"---", true},   {"-!-", true}, {"-!- x", true},   {"--- ", true},  {"--", false},
+      {"---x", false},          {"----", false}, {"", false},   {" --- x", false}, {"-!-!", false}, {"=== x", false},
+      {"--- \x01", true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsTearline(c.line), c.tearline) << "'" << c.line << "'";
 }
@@ -125,9 +123,9 @@ constexpr std::string_view kCustom = "___ Wrenfold v1.58";
 struct BlockCase {
   const char* name;
   std::string bytes;
-  std::string afterDelete;  // the message after /D
-  bool hasTagline;          // what MessageHasTagline answers
-  bool proseNotice = false; // /D says it left a "... " line of the user's alone
+  std::string afterDelete;   // the message after /D
+  bool hasTagline;           // what MessageHasTagline answers
+  bool proseNotice = false;  // /D says it left a "... " line of the user's alone
   bool signatureDashes = false;
   std::string customLine = std::string(kCustom);
 };
@@ -224,8 +222,8 @@ TEST(DeleteOldTagline, QuietLinesAndSilentFailure) {
   FakeUi quiet(true);
   DeleteOldTagline("m", Settings{}, standIns, quiet);
   EXPECT_EQ(quiet.consoleLines, (std::vector<std::string>{"Deleting existing taglines..",
-                                                           "A line beginning with \"... \" is your own text: nothing "
-                                                           "deleted."}));
+                                                          "A line beginning with \"... \" is your own text: nothing "
+                                                          "deleted."}));
   EXPECT_TRUE(quiet.errors.empty()) << "a quiet run goes on";
   EXPECT_EQ(ReadFile(dir / "m"), "... and then it rained.\nThe end.\n");
 }
@@ -363,7 +361,8 @@ TEST(RestoreTearline, AFailedPutBackSaysWhatFailedOnce) {
       {"the message is gone", [](const TempDir& dir) { std::filesystem::remove(dir / "m"); }, "Cannot open m !"},
       {"the message cannot be replaced",
        [](const TempDir&) {
-         files::SetPathFaultHook([](const files::FileCall& call) { return call.op == files::Operation::kRename ? EIO : 0; });
+         files::SetPathFaultHook(
+             [](const files::FileCall& call) { return call.op == files::Operation::kRename ? EIO : 0; });
        },
        "Cannot write m !"},
   };
@@ -421,34 +420,78 @@ TEST(WriteTagline, Layouts) {
   three00.push_back({"Number 301", TaglineKind::kMerge});
   const std::string custom = "___ Wrenfold v1.58";
   const std::vector<TaglineCase> cases = {
-      {"appended with an empty line and the custom line", "Text.\r\n", {plain}, 1,
+      {"appended with an empty line and the custom line",
+       "Text.\r\n",
+       {plain},
+       1,
        Lines({"Text.", "", "... Plain quip.", custom})},
       {"lf message keeps lf", "Text.\n", {plain}, 1, Lines({"Text.", "", "... Plain quip.", custom}, "\n")},
-      {"a message without any line end gets this system's", "Text.", {plain}, 1,
+      {"a message without any line end gets this system's",
+       "Text.",
+       {plain},
+       1,
        Lines({"Text.", "", "... Plain quip.", custom}, "\n")},
       {"closing ctrl-z dropped", "Text.\r\n\x1A", {plain}, 1, Lines({"Text.", "", "... Plain quip.", custom})},
-      {"two breaks give three lines, merges follow directly", "T\r\n",
-       {{"one<>two<>three", TaglineKind::kNormal}, merge, {"m2<>m3", TaglineKind::kMerge}, plain}, 1,
+      {"two breaks give three lines, merges follow directly",
+       "T\r\n",
+       {{"one<>two<>three", TaglineKind::kNormal}, merge, {"m2<>m3", TaglineKind::kMerge}, plain},
+       1,
        Lines({"T", "", "... one", "... two", "... three", "... and more", "... m2", "... m3", custom})},
-      {"a merge after the list end is not there", "T\r\n", {plain, plain}, 2, Lines({"T", "", "... Plain quip.", custom})},
-      {"a normal entry stops the continuation", "T\r\n", {plain, plain, merge}, 1,
+      {"a merge after the list end is not there",
+       "T\r\n",
+       {plain, plain},
+       2,
        Lines({"T", "", "... Plain quip.", custom})},
-      {"entry 300 with its merge 301", "T\r\n", three00, 300, Lines({"T", "", "... Number 300", "... Number 301", custom})},
+      {"a normal entry stops the continuation",
+       "T\r\n",
+       {plain, plain, merge},
+       1,
+       Lines({"T", "", "... Plain quip.", custom})},
+      {"entry 300 with its merge 301", "T\r\n", three00, 300,
+       Lines({"T", "", "... Number 300", "... Number 301", custom})},
       {"entry 301 alone", "T\r\n", three00, 301, Lines({"T", "", "... Number 301", custom})},
-      {"joined breaks: surplus writes nothing more", "T\r\n", {{"a<<>>b", TaglineKind::kNormal}}, 1,
+      {"joined breaks: surplus writes nothing more",
+       "T\r\n",
+       {{"a<<>>b", TaglineKind::kNormal}},
+       1,
        Lines({"T", "", "... a<", "... >b", custom})},
       {"empty pieces", "T\r\n", {{"<>", TaglineKind::kNormal}}, 1, Lines({"T", "", "... ", "... ", custom})},
-      {"macro brings a break: only counted breaks split", "T\r\n", {{"@X@ and<>end", TaglineKind::kNormal}}, 1,
+      {"macro brings a break: only counted breaks split",
+       "T\r\n",
+       {{"@X@ and<>end", TaglineKind::kNormal}},
+       1,
        Lines({"T", "", "... p", "... q and<>end", custom})},
-      {"checkTearline adds an empty line", "T\r\n", {plain}, 1, Lines({"T", "", "... Plain quip.", custom, ""}),
-       false, false, true},
-      {"import mode without signature: the file anew", "Old text\nmore\n", {plain}, 1,
-       Lines({"", "... Plain quip.", custom}, "\n"), true},
-      {"import mode, new file: this system's line end", "<none>", {plain}, 1,
-       Lines({"", "... Plain quip.", custom}, "\n"), true},
-      {"import mode after a signature: appended", "-- sig\r\n", {plain}, 1,
-       Lines({"-- sig", "", "... Plain quip.", custom}), true, true},
-      {"nul bytes of the message kept", std::string("a\0b\r\n", 5), {plain}, 1,
+      {"checkTearline adds an empty line",
+       "T\r\n",
+       {plain},
+       1,
+       Lines({"T", "", "... Plain quip.", custom, ""}),
+       false,
+       false,
+       true},
+      {"import mode without signature: the file anew",
+       "Old text\nmore\n",
+       {plain},
+       1,
+       Lines({"", "... Plain quip.", custom}, "\n"),
+       true},
+      {"import mode, new file: this system's line end",
+       "<none>",
+       {plain},
+       1,
+       Lines({"", "... Plain quip.", custom}, "\n"),
+       true},
+      {"import mode after a signature: appended",
+       "-- sig\r\n",
+       {plain},
+       1,
+       Lines({"-- sig", "", "... Plain quip.", custom}),
+       true,
+       true},
+      {"nul bytes of the message kept",
+       std::string("a\0b\r\n", 5),
+       {plain},
+       1,
        std::string("a\0b\r\n", 5) + Lines({"", "... Plain quip.", custom})},
   };
   for (const TaglineCase& c : cases) {
@@ -554,7 +597,7 @@ TEST(RecoverTearline, ABlockOfAKilledRunGoesBackOrIsReported) {
     const char* name;
     std::string message;  // as the killed run left it
     std::string after;
-    bool kept;            // the block stays in its work file, reported
+    bool kept;  // the block stays in its work file, reported
   };
   const Case cases[] = {
       {"killed before the cut was made", head + block, head + block, false},
@@ -574,7 +617,8 @@ TEST(RecoverTearline, ABlockOfAKilledRunGoesBackOrIsReported) {
     RecoverTearline("m", state, ui);
     EXPECT_EQ(ReadFile(dir / "m"), c.after) << c.name;
     EXPECT_EQ(OtherFiles(dir, "m").size(), c.kept ? 1u : 0u) << c.name;
-    const auto told = std::find(ui.consoleLines.begin(), ui.consoleLines.end(), "The tearline block is kept in " + left);
+    const auto told =
+        std::find(ui.consoleLines.begin(), ui.consoleLines.end(), "The tearline block is kept in " + left);
     EXPECT_EQ(told != ui.consoleLines.end(), c.kept) << c.name << ": reported in one line, and the run goes on";
     EXPECT_EQ(ui.errors, std::vector<std::string>{}) << c.name;
     EXPECT_FALSE(ui.fatalExit) << c.name;
@@ -588,7 +632,7 @@ TEST(RecoverTearline, TakesUpOnlyItsOwnBlocks) {
   struct Case {
     const char* name;
     std::function<std::string(const TempDir&)> plant;  // the planted entry's path
-    bool reported;  // "The tearline block is kept in" said for it
+    bool reported;                                     // "The tearline block is kept in" said for it
   };
   const Case cases[] = {
       {"a link to a private file",
@@ -597,38 +641,44 @@ TEST(RecoverTearline, TakesUpOnlyItsOwnBlocks) {
          const std::string name = testing::DeadRunBlockName(dir / "m");
          std::filesystem::create_symlink(dir / "secret", name);
          return name;
-       }, false},
+       },
+       false},
       {"a plain file without the first line",
        [](const TempDir& dir) {
          const std::string name = testing::DeadRunBlockName(dir / "m");
          WriteFile(name, " * Origin: planted (1:2/3)\r\n");
          return name;
-       }, false},
+       },
+       false},
       {"a block of ours with mode 0644",
        [](const TempDir& dir) {
          const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
          ::chmod(name.c_str(), 0644);
          return name;
-       }, false},
+       },
+       false},
       {"a block of another user",
        [](const TempDir& dir) {
          const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
          EXPECT_EQ(::chown(name.c_str(), ::geteuid() + 1, static_cast<gid_t>(-1)) == 0, ::geteuid() == 0);
          return name;
-       }, false},
+       },
+       false},
       {"a block with a second link",
        [](const TempDir& dir) {
          const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
          std::filesystem::create_hard_link(name, dir / "other");
          return name;
-       }, false},
+       },
+       false},
       {"a block of ours for the message the name had before",
        [](const TempDir& dir) {
          const std::string name = LeftBlock(dir, 10, "--- R 1\r\n");
          WriteFile(dir / "new", "Dear Al,\r\n");
          std::filesystem::rename(dir / "new", dir / "m");
          return name;
-       }, true},
+       },
+       true},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -643,7 +693,8 @@ TEST(RecoverTearline, TakesUpOnlyItsOwnBlocks) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(planted))) << c.name << ": left alone";
     EXPECT_EQ(ReadFile(planted), before) << c.name;
     EXPECT_EQ(state.tearlineFile, "") << c.name;
-    const auto told = std::find(ui.consoleLines.begin(), ui.consoleLines.end(), "The tearline block is kept in " + planted);
+    const auto told =
+        std::find(ui.consoleLines.begin(), ui.consoleLines.end(), "The tearline block is kept in " + planted);
     EXPECT_EQ(told != ui.consoleLines.end(), c.reported) << c.name;
     EXPECT_EQ(ui.errors, std::vector<std::string>{}) << c.name;
   }
@@ -694,7 +745,8 @@ void RunUnderEveryFault(const FaultCase& c) {
   // What the file seam saw: the reply is only ever replaced by a rename onto
   // it, never opened for writing in place; a step that only reads writes nothing.
   auto expectSeam = [&](const testing::FileCalls& calls, const TempDir& dir, const std::string& run) {
-    EXPECT_FALSE(testing::OpenedForWriting(calls, dir / "m")) << c.name << ", " << run << ": the reply written in place";
+    EXPECT_FALSE(testing::OpenedForWriting(calls, dir / "m"))
+        << c.name << ", " << run << ": the reply written in place";
     if (c.onlyReads) {
       EXPECT_FALSE(testing::ChangesAnyFile(calls)) << c.name << ", " << run << ": a file changed";
     }
@@ -754,15 +806,28 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
     WriteTagline("m", list, Settings{}, options, state, writing, ui);
   };
   const std::vector<FaultCase> cases = {
-      {"MessageHasTagline", true, message(tagged), [](RunState& state, Ui&) { MessageHasTagline("m", Settings{}, state.standIns); },
+      {"MessageHasTagline",
+       true,
+       message(tagged),
+       [](RunState& state, Ui&) { MessageHasTagline("m", Settings{}, state.standIns); },
        {{tagged, ""}}},
-      {"CheckAbortMarker", false, message(head + "wrf-abort\nx\n"), [](RunState&, Ui&) { CheckAbortMarker("m"); },
+      {"CheckAbortMarker",
+       false,
+       message(head + "wrf-abort\nx\n"),
+       [](RunState&, Ui&) { CheckAbortMarker("m"); },
        {{head, ""}, {head + "wrf-abort\nx\n", ""}}},
-      {"DeleteOldTagline", false, message(head + "... old\n___ Wrenfold v1.58\n"), [](RunState& state, Ui& ui) { DeleteOldTagline("m", Settings{}, state.standIns, ui); },
+      {"DeleteOldTagline",
+       false,
+       message(head + "... old\n___ Wrenfold v1.58\n"),
+       [](RunState& state, Ui& ui) { DeleteOldTagline("m", Settings{}, state.standIns, ui); },
        {{head, ""}, {head + "... old\n___ Wrenfold v1.58\n", ""}}},
-      {"CutTearline", false, message(head + block), [](RunState& state, Ui& ui) { CutTearline("m", TearlineSettings(), state, ui); },
+      {"CutTearline",
+       false,
+       message(head + block),
+       [](RunState& state, Ui& ui) { CutTearline("m", TearlineSettings(), state, ui); },
        {{head, block}, {head + block, ""}}},
-      {"RestoreTearline", false,
+      {"RestoreTearline",
+       false,
        [&](const TempDir& dir, RunState& state) {
          WriteFile(dir / "m", tagged);
          files::TextWriter writer;
@@ -772,10 +837,16 @@ TEST(MessageStepsUnderFaults, MessageIsOldOrNewAndTheBlockIsNeverLost) {
          ASSERT_EQ(writer.Close(), files::kOk);
          state.tearlineFile = std::filesystem::absolute(name).lexically_normal();
        },
-       [](RunState& state, Ui& ui) { RestoreTearline("m", state, ui); }, {{tagged + block, ""}, {tagged, block}}},
-      {"WriteTagline appending", false, message(head), [&](RunState& state, Ui& ui) { writeTagline(state, ui, false); },
+       [](RunState& state, Ui& ui) { RestoreTearline("m", state, ui); },
+       {{tagged + block, ""}, {tagged, block}}},
+      {"WriteTagline appending",
+       false,
+       message(head),
+       [&](RunState& state, Ui& ui) { writeTagline(state, ui, false); },
        {{tagged, ""}, {head, ""}}},
-      {"WriteTagline import mode", false, message(head),
+      {"WriteTagline import mode",
+       false,
+       message(head),
        [&](RunState& state, Ui& ui) { writeTagline(state, ui, true); },
        {{Lines({"", "... Q", "___ Wrenfold v1.58"}, "\n"), ""}, {head, ""}}},
   };

@@ -116,12 +116,13 @@ std::optional<PickIndexHeader> DecodePickIndexHeader(std::string_view bytes) {
 }
 
 std::optional<FileRange> DecodePickIndexEntry(std::string_view record, const PickIndexHeader& header,
-                                             std::uint64_t slot) {
+                                              std::uint64_t slot) {
   if (record.size() != kPickIndexEntrySize) return std::nullopt;
   const std::string headerBytes = EncodeHeader(header);
   const auto begin = Get<std::uint64_t>(record, 0);
   const auto length = Get<std::uint32_t>(record, 8);
-  if (Get<std::uint32_t>(record, 12) != EntryCheck(begin, length, slot, Get<std::uint32_t>(headerBytes, kHeaderCheckAt)))
+  if (Get<std::uint32_t>(record, 12) !=
+      EntryCheck(begin, length, slot, Get<std::uint32_t>(headerBytes, kHeaderCheckAt)))
     return std::nullopt;
   if (length == 0 || begin > header.file.size || length > header.file.size - begin) return std::nullopt;
   return FileRange{begin, begin + length};
@@ -152,7 +153,8 @@ void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& head
     files::RangeReader existing;
     std::string bytes;
     if (existing.OpenPath(path) == files::kOk && existing.ReadAt(0, kPickIndexHeaderSize, bytes) &&
-        DecodePickIndexHeader(bytes) == header && existing.size() == kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize)
+        DecodePickIndexHeader(bytes) == header &&
+        existing.size() == kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize)
       return;
   }
   // A cache, not the user's data: no sync. A crash may leave it short or
@@ -171,7 +173,8 @@ std::optional<IndexedRange> ReadRangeThroughIndex(std::string_view fileName, std
   std::string bytes;
   if (!index.ReadAt(0, kPickIndexHeaderSize, bytes)) return std::nullopt;
   const std::optional<PickIndexHeader> header = DecodePickIndexHeader(bytes);
-  if (!header || !PickIndexTrusted(*header, index.size(), file.identity(), files::TimestampGranularity(file.path()), setting))
+  if (!header ||
+      !PickIndexTrusted(*header, index.size(), file.identity(), files::TimestampGranularity(file.path()), setting))
     return std::nullopt;
   const std::uint64_t slot = random.Below(static_cast<std::uint32_t>(header->count));
   if (!index.ReadAt(kPickIndexHeaderSize + slot * kPickIndexEntrySize, kPickIndexEntrySize, bytes)) return std::nullopt;

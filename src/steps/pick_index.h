@@ -49,7 +49,7 @@ std::optional<PickIndexHeader> DecodePickIndexHeader(std::string_view bytes);
 // Range `slot` of the index with `header`, from its record; none when the
 // record is damaged or does not fit the file.
 std::optional<FileRange> DecodePickIndexEntry(std::string_view record, const PickIndexHeader& header,
-                                             std::uint64_t slot);
+                                              std::uint64_t slot);
 
 // Whether an index with `header` describes the file as it is now (`now`,
 // of an index file of `indexSize` bytes): the same version, read late

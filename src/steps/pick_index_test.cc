@@ -1,8 +1,8 @@
 // The pick index of a taglines file: staleness, damage, and the distribution of its picks against the whole load's.
 #include "steps/pick_index.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,7 +62,9 @@ struct Fixture {
   StandIns standIns;
 
   Fixture() { std::filesystem::create_directory(cache); }
-  void LoadWhole(const std::string& cacheDirectory) { ReadTaglines(taglines, ui, memory, standIns, CharsetSetting::kAuto, cacheDirectory); }
+  void LoadWhole(const std::string& cacheDirectory) {
+    ReadTaglines(taglines, ui, memory, standIns, CharsetSetting::kAuto, cacheDirectory);
+  }
   std::optional<TaglinesLoad> Pick(Random& random) {
     return ReadIndexedPick(taglines, ui, memory, standIns, CharsetSetting::kAuto, cache, random);
   }
@@ -253,10 +255,10 @@ TEST(PickIndex, TrustNeedsTheSameVersionReadLateEnough) {
       {"the index one byte long", [](auto&, auto&, std::uint64_t& s, auto&) { s += 1; }, false},
       {"no entries", [](PickIndexHeader& h, auto&, std::uint64_t& s, auto&) { h.count = 0, s = kPickIndexHeaderSize; },
        false},
-      {"CHARSET UTF-8 against a code page 437 index", [](auto&, auto&, auto&, CharsetSetting& c) { c = CharsetSetting::kUtf8; },
-       false},
-      {"CHARSET CP437 against a code page 437 index", [](auto&, auto&, auto&, CharsetSetting& c) { c = CharsetSetting::kCp437; },
-       true},
+      {"CHARSET UTF-8 against a code page 437 index",
+       [](auto&, auto&, auto&, CharsetSetting& c) { c = CharsetSetting::kUtf8; }, false},
+      {"CHARSET CP437 against a code page 437 index",
+       [](auto&, auto&, auto&, CharsetSetting& c) { c = CharsetSetting::kCp437; }, true},
   };
   for (const Case& c : cases) {
     PickIndexHeader h = header;
@@ -280,8 +282,8 @@ TEST(PickIndex, TheEncodingReadsBackAndRefusesWhatWasNotWritten) {
   ASSERT_EQ(bytes.size(), kPickIndexHeaderSize + 2 * kPickIndexEntrySize);
   EXPECT_EQ(DecodePickIndexHeader(bytes), header);
   for (std::uint64_t slot = 0; slot < 2; ++slot) {
-    const std::string_view record = std::string_view(bytes).substr(kPickIndexHeaderSize + slot * kPickIndexEntrySize,
-                                                                   kPickIndexEntrySize);
+    const std::string_view record =
+        std::string_view(bytes).substr(kPickIndexHeaderSize + slot * kPickIndexEntrySize, kPickIndexEntrySize);
     std::optional<FileRange> range = DecodePickIndexEntry(record, header, slot);
     ASSERT_TRUE(range) << slot;
     EXPECT_EQ(range->begin, ranges[slot].begin);
@@ -296,7 +298,8 @@ TEST(PickIndex, TheEncodingReadsBackAndRefusesWhatWasNotWritten) {
   PickIndexHeader smaller = header;
   smaller.file.size = 499;
   const std::string shrunk = EncodePickIndex(smaller, ranges);
-  EXPECT_FALSE(DecodePickIndexEntry(std::string_view(shrunk).substr(kPickIndexHeaderSize + kPickIndexEntrySize), smaller, 1));
+  EXPECT_FALSE(
+      DecodePickIndexEntry(std::string_view(shrunk).substr(kPickIndexHeaderSize + kPickIndexEntrySize), smaller, 1));
   EXPECT_FALSE(DecodePickIndexHeader(bytes.substr(0, kPickIndexHeaderSize - 1)));
   EXPECT_FALSE(DecodePickIndexHeader("WRFPICK0" + bytes.substr(8)));
 }
@@ -306,35 +309,37 @@ TEST(PickIndex, TheEncodingReadsBackAndRefusesWhatWasNotWritten) {
 // comments inside chains, tagged entries with Merge lines of their own,
 // characters outside the code page and lines longer than 255 bytes.
 std::string CraftedFile(bool utf8) {
-  const std::string accented = utf8 ? "Gr\xC3\xBC\xC3\x9F" "e, na\xC3\xAFve ma\xC3\xAEtre" : "Gr\x81\xE1" "e, na\x8Bve ma\x8Ctre";
+  const std::string accented = utf8 ? "Gr\xC3\xBC\xC3\x9F"
+                                      "e, na\xC3\xAFve ma\xC3\xAEtre"
+                                    : "Gr\x81\xE1"
+                                      "e, na\x8Bve ma\x8Ctre";
   const std::string beyond = utf8 ? " \xE2\x80\x94 \xE6\x9D\xB1\xE4\xBA\xAC" : " -- Tokyo";
   std::string longLine;
   while (longLine.size() < 300) longLine += accented + beyond + " ";
-  const std::vector<std::string> lines = {
-      "; a list for picking",
-      "First of all.",
-      "[MERGE]  and its second line",
-      "[MERGE]and its third",
-      "Second, alone.",
-      "First of all.",
-      "<COOKIE>First of all.",
-      "<cookie>Second, alone.",
-      "[MERGE]kept as a cookie",
-      "",
-      "Third, " + accented + beyond,
-      "; a comment inside a chain",
-      "[merge]" + accented,
-      "Second, alone.",
-      "[MERGE]after a dropped duplicate",
-      "[COMMENT]Not for picking",
-      "[MERGE]belongs to the comment",
-      "[ALTLIST]OTHER.TAG",
-      "[broken line without a close",
-      longLine,
-      "[MERGE]" + longLine,
-      "Fifth" + beyond,
-      "<COOKIE>",
-      "Last, without a line end"};
+  const std::vector<std::string> lines = {"; a list for picking",
+                                          "First of all.",
+                                          "[MERGE]  and its second line",
+                                          "[MERGE]and its third",
+                                          "Second, alone.",
+                                          "First of all.",
+                                          "<COOKIE>First of all.",
+                                          "<cookie>Second, alone.",
+                                          "[MERGE]kept as a cookie",
+                                          "",
+                                          "Third, " + accented + beyond,
+                                          "; a comment inside a chain",
+                                          "[merge]" + accented,
+                                          "Second, alone.",
+                                          "[MERGE]after a dropped duplicate",
+                                          "[COMMENT]Not for picking",
+                                          "[MERGE]belongs to the comment",
+                                          "[ALTLIST]OTHER.TAG",
+                                          "[broken line without a close",
+                                          longLine,
+                                          "[MERGE]" + longLine,
+                                          "Fifth" + beyond,
+                                          "<COOKIE>",
+                                          "Last, without a line end"};
   std::string text = utf8 ? "\xEF\xBB\xBF" : "";
   for (std::size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
   return text;
@@ -394,7 +399,8 @@ TEST(PickIndex, IndexPicksOfAMovedTextHoldWithEveryLineEnd) {
     const char* name;
     const char* end;  // replaces each CR LF of the crafted file
   };
-  const LineEndCase cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"a lone CR", "\r"}, {"LF CR, a line end and an empty line", "\n\r"}};
+  const LineEndCase cases[] = {
+      {"CR LF", "\r\n"}, {"LF", "\n"}, {"a lone CR", "\r"}, {"LF CR, a line end and an empty line", "\n\r"}};
   for (const LineEndCase& c : cases) {
     Fixture f;
     std::string text = CraftedFile(true);

@@ -25,8 +25,8 @@ std::uint32_t UniformNormalIndex(const TaglineList& list, Random& random) {
 std::uint32_t FairNormalIndex(const TaglineList& list, const Settings& settings, Random& random) {
   LockedPickHistory locked(settings);
   PickHistory& history = locked.history();
-  const std::uint32_t picked = FairTaglinePick(list, ReadUsageCounts(settings), history.Of(PickKind::kTagline),
-                                               settings.randomRecent, random);
+  const std::uint32_t picked =
+      FairTaglinePick(list, ReadUsageCounts(settings), history.Of(PickKind::kTagline), settings.randomRecent, random);
   history.Add(PickKind::kTagline, list.entries[picked - 1].text, settings.randomRecent);
   locked.Write();
   return picked;
@@ -80,7 +80,8 @@ QuietLoad LoadForQuietPick(std::string_view fileName, const Settings& settings, 
                            StandIns& standIns, Random& random, std::string_view cacheDirectory) {
   // The fair pick weighs every entry against the counters: it needs the list.
   if (!settings.randomFair)
-    if (std::optional<TaglinesLoad> picked = ReadIndexedPick(fileName, ui, memory, standIns, settings.charset, cacheDirectory, random))
+    if (std::optional<TaglinesLoad> picked =
+            ReadIndexedPick(fileName, ui, memory, standIns, settings.charset, cacheDirectory, random))
       return {std::move(*picked), true};
   return {ReadTaglines(fileName, ui, memory, standIns, settings.charset, cacheDirectory), false};
 }

@@ -27,12 +27,14 @@ Charset FindReplyCharset(std::string_view messageFile, CharsetSetting setting, C
   bool high = false, valid = true, more = false;
   auto judge = [&](std::size_t whole) {
     const std::string_view bytes(pending.data(), whole);
-    high = high || std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    high =
+        high || std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     valid = valid && IsValidUtf8(bytes);
     pending.erase(0, whole);
   };
   for (bool started = reader.ReadLineStart(piece, kJudgedPiece, &more); started && valid;
-       started = more ? reader.ReadLineMore(piece, kJudgedPiece, &more) : reader.ReadLineStart(piece, kJudgedPiece, &more)) {
+       started = more ? reader.ReadLineMore(piece, kJudgedPiece, &more)
+                      : reader.ReadLineStart(piece, kJudgedPiece, &more)) {
     pending += piece;
     judge(Utf8CutWidth(pending, pending.size()));
   }
@@ -46,9 +48,7 @@ std::string ForReply(std::string_view inside, RunState& state) {
   return FromInside(inside, state.replyCharset, state.standIns, &state.unwritable);
 }
 
-void ShowUnwritable(Ui& ui, int count, Charset charset) {
-  ui.NoticeBox(UnwritableNotice(count, charset));
-}
+void ShowUnwritable(Ui& ui, int count, Charset charset) { ui.NoticeBox(UnwritableNotice(count, charset)); }
 
 void ReportUnwritable(RunState& state, Ui& ui) {
   if (state.unwritable > 0) ShowUnwritable(ui, state.unwritable, state.replyCharset);
@@ -56,8 +56,7 @@ void ReportUnwritable(RunState& state, Ui& ui) {
 }
 
 files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, StandIns& standIns,
-                                 std::vector<std::string>& lines,
-                                 Charset* charset) {
+                                 std::vector<std::string>& lines, Charset* charset) {
   lines.clear();
   files::TextReader reader;
   if (files::ErrorCode error = reader.Open(name); error != files::kOk) return error;

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "text/charset.h"
 #include "platform/files.h"
 #include "records/run_state.h"
 #include "records/ui.h"
+#include "text/charset.h"
 
 namespace wrf {
 
@@ -27,7 +27,6 @@ void ShowUnwritable(Ui& ui, int count, Charset charset);
 // inside text, each cut to 255 bytes; its set by `setting` or its bytes, and
 // in `*charset`, when given, the set it was read in.
 files::ErrorCode ReadInsideLines(std::string_view name, CharsetSetting setting, StandIns& standIns,
-                                 std::vector<std::string>& lines,
-                                 Charset* charset = nullptr);
+                                 std::vector<std::string>& lines, Charset* charset = nullptr);
 
 }  // namespace wrf

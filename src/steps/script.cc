@@ -16,10 +16,10 @@
 
 #include "base/short_string.h"
 #include "base/text_utils.h"
-#include "records/notice_scope.h"
-#include "steps/reply_charset.h"
 #include "platform/crash.h"
 #include "platform/files.h"
+#include "records/notice_scope.h"
+#include "steps/reply_charset.h"
 
 namespace wrf {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+#include "platform/console.h"
 #include "records/message_info.h"
 #include "records/run_state.h"
 #include "records/settings.h"
 #include "records/ui.h"
 #include "text/charset.h"
-#include "platform/clock.h"
-#include "platform/console.h"
 
 namespace wrf {
 
@@ -24,7 +24,7 @@ struct ScriptContext {
   const MessageInfo& info;
   Ui& ui;
   Clock& clock;
-  Console& console;  // BEEP writes the bell character here
+  Console& console;    // BEEP writes the bell character here
   StandIns& standIns;  // the run's table, for the names and texts the script holds
   // Lines read from the script so far, skipped lines too; it wraps at 256.
   std::uint8_t scriptLineNumber = 0;

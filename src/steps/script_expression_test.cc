@@ -161,8 +161,8 @@ TEST_F(ScriptExpressionTest, EveningToMorningIncludesBothEnds) {
     int hour, minute;
     bool inside;
   };
-  const Case cases[] = {{17, 59, false}, {18, 0, true},  {21, 30, true}, {23, 59, true},
-                        {0, 0, true},    {5, 59, true},  {6, 0, true},   {6, 1, false}, {12, 0, false}};
+  const Case cases[] = {{17, 59, false}, {18, 0, true}, {21, 30, true}, {23, 59, true}, {0, 0, true},
+                        {5, 59, true},   {6, 0, true},  {6, 1, false},  {12, 0, false}};
   for (const Case& c : cases) {
     At(c.hour, c.minute);
     EXPECT_EQ(Outcome(evening), c.inside ? "true" : "false") << c.hour << ":" << c.minute;
@@ -175,8 +175,8 @@ TEST_F(ScriptExpressionTest, DateComparisonsGoYearMonthDay) {
       {"CURDATE!22-12-26", "false"},
       {"CURDATE>22-12-26", "true"},
       {"CURDATE<22-12-26", "true"},
-      {"CURDATE<01-01-27", "true"},   // a later year wins over day and month
-      {"CURDATE>31-11-26", "true"},   // a later month wins over the day
+      {"CURDATE<01-01-27", "true"},  // a later year wins over day and month
+      {"CURDATE>31-11-26", "true"},  // a later month wins over the day
       {"CURDATE>23-12-26", "false"},
       {"CURDATE<21-12-26", "false"},
       {"01-01-00<31-12-99", "true"},  // two-digit years: 00 before 99
@@ -190,13 +190,10 @@ TEST_F(ScriptExpressionTest, TimeAndDateFields) {
     bool timeAtOrAfter;
   };
   const Case times[] = {
-      {"00:00", "24:00", true},   // 24 in b counts as 0
-      {"24:00", "00:00", true},
-      {"23:00", "24:30", true},
-      {"00:10", "24:30", false},
-      {"xx:yy", "00:00", true},   // no number reads as 0
-      {"", "00:01", false},
-      {"12:30:59", "12:30", true},
+      {"00:00", "24:00", true},  // 24 in b counts as 0
+      {"24:00", "00:00", true},  {"23:00", "24:30", true},
+      {"00:10", "24:30", false}, {"xx:yy", "00:00", true},  // no number reads as 0
+      {"", "00:01", false},      {"12:30:59", "12:30", true},
       {"$A:00", "09:59", true},  // "$" and hexadecimal digits are a number
   };
   for (const Case& c : times) EXPECT_EQ(TimeAtOrAfter(c.a, c.b), c.timeAtOrAfter) << c.a << " vs " << c.b;
@@ -234,7 +231,7 @@ TEST_F(ScriptExpressionTest, KeywordListsSearchTheMessage) {
       {"KEYWORD!\"ROBIN\"", "false"},
       {"\"broke down\"=KEYWORD", "true"},
       {"KEYWORD=old car", Error("Invalid IF/ELSE token!")},  // blanks outside quotes go: OLDCAR, no token
-      {"KEYWORD=\",,\"", "false"},  // empty items never match
+      {"KEYWORD=\",,\"", "false"},                           // empty items never match
       {"KEYWORD=\"robin,\"", "true"},
       {"KEYWORD=USERNAME", "false"},  // "Robin Tester" is not in the message
       {"KEYWORD=FROMNAME", "false"},
@@ -297,10 +294,10 @@ TEST_F(ScriptExpressionTest, MalformedSentences) {
   const std::string deepest(kExpressionDepthMax, '(');
   ExpectRows({
       {"(ECHOID=\"X\")(ECHOID=\"Y\")", bad},  // "(" is no connective
-      {"((ECHOID=\"X\")", bad},           // never balances
-      {"(ECHOID=\"X\"))", bad},           // closes at the next to last: then ")" is the connective
+      {"((ECHOID=\"X\")", bad},               // never balances
+      {"(ECHOID=\"X\"))", bad},               // closes at the next to last: then ")" is the connective
       {"(ECHOID=\"X\")+(ECHOID=\"Y\")", bad},
-      {"", bad},                          // no operator at all
+      {"", bad},  // no operator at all
       {"CURTIME", bad},
       {"()", bad},
       {deepest + "ECHOID=\"FIDO.CHAT\"" + std::string(kExpressionDepthMax, ')'), "true"},

@@ -137,7 +137,9 @@ TEST_F(ScriptTest, FileNamesGoThroughTheNameRule) {
 // A UTF-8 script names files as the file system holds them: in UTF-8, and
 // with characters the code page lacks, not as the inside text it was read as.
 TEST_F(ScriptTest, NamesOfAUtf8ScriptKeepTheirBytes) {
-  const std::string night = "N\xC3\xA4" "chte.tag";        // a letter of the code page
+  const std::string night =
+      "N\xC3\xA4"
+      "chte.tag";                                                 // a letter of the code page
   const std::string quote = "\xE2\x80\x9CQuote\xE2\x80\x9D.hdr";  // characters it lacks
   EXPECT_EQ(Run(Script({"TAGFILE " + night, "QUOTEFILE " + quote, "SIGNFILE plain.sig"})), "");
   EXPECT_EQ(Files(), night + "|plain.sig|" + quote);
@@ -145,8 +147,12 @@ TEST_F(ScriptTest, NamesOfAUtf8ScriptKeepTheirBytes) {
   EXPECT_EQ(Run(Script({"QUOTEFILE " + quote, "IF QUOTEFILE=\"" + quote + "\"", "TAGFILE matched.tag", "ENDIF"})), "");
   EXPECT_EQ(settings_.taglinesFile, "matched.tag");
   // A code page 437 script keeps its bytes too.
-  EXPECT_EQ(Run(Script({"TAGFILE N\x84" "chte.tag"})), "");
-  EXPECT_EQ(settings_.taglinesFile, "N\x84" "chte.tag");
+  EXPECT_EQ(Run(Script({"TAGFILE N\x84"
+                        "chte.tag"})),
+            "");
+  EXPECT_EQ(settings_.taglinesFile,
+            "N\x84"
+            "chte.tag");
 }
 
 TEST_F(ScriptTest, Blocks) {

@@ -1,4 +1,5 @@
-// The signature under the reply, the quote header at its top, their link lines, and the question for a missing signature.
+// The signature under the reply, the quote header at its top, their link lines, and the question for a missing
+// signature.
 #include "steps/signature_quote.h"
 
 #include <array>
@@ -6,11 +7,11 @@
 #include <vector>
 
 #include "base/short_string.h"
-#include "encoding/block_lines.h"
 #include "base/text_utils.h"
+#include "encoding/block_lines.h"
+#include "platform/crash.h"
 #include "steps/message_rewrite.h"
 #include "steps/reply_charset.h"
-#include "platform/crash.h"
 
 namespace wrf {
 namespace {
@@ -37,9 +38,7 @@ constexpr std::array<QuoteField, 5> kQuoteFields = {{
 constexpr std::size_t kSignatureNameWidth = 70;
 constexpr std::size_t kSignatureFieldWidth = 74;
 
-bool IsNone(std::string_view name, std::string_view noneName) {
-  return name.empty() || UpperCase(name) == noneName;
-}
+bool IsNone(std::string_view name, std::string_view noneName) { return name.empty() || UpperCase(name) == noneName; }
 
 bool IsQuoteMarker(std::string_view line) { return StartsWithUpper(line, kQuoteMarker); }
 
@@ -76,16 +75,15 @@ void FillMessageInfo(std::string_view markerLine, MessageInfo& info) {
 
 }  // namespace
 
-void WriteSignature(std::string_view messageFile, const Settings& settings, const RunOptions& options,
-                    RunState& state, const MacroExpander& expandMacros, Ui& ui) {
+void WriteSignature(std::string_view messageFile, const Settings& settings, const RunOptions& options, RunState& state,
+                    const MacroExpander& expandMacros, Ui& ui) {
   state.signatureWritten = false;
   if (IsNone(settings.signatureFile, kNoSignatureFile)) return;
   const bool nullDevice = files::IsNullDevice(messageFile);
   files::Replacement replacement;
   if (!nullDevice) {
-    files::ErrorCode error =
-        options.importMode ? replacement.Begin(messageFile, state.messageLineEnd)
-                           : BeginAppending(messageFile, replacement, state.messageLineEnd);
+    files::ErrorCode error = options.importMode ? replacement.Begin(messageFile, state.messageLineEnd)
+                                                : BeginAppending(messageFile, replacement, state.messageLineEnd);
     if (error != files::kOk) RaiseRuntimeError(error);
   }
   std::vector<std::string> signature;
@@ -160,10 +158,11 @@ bool SignatureFileMissing(const Settings& settings) {
 
 void AskForSignatureFile(Settings& settings, Ui& ui) {
   if (ui.quiet()) return;
-  QuestionSpec question{DialogId::kSignatureMissing,
-                        {"", "  Cannot find signature file!", "   Enter new signature file?",
-                         "         [Y]es    [N]o  ?        "},
-                        "YN", /*resetIdle=*/false};
+  QuestionSpec question{
+      DialogId::kSignatureMissing,
+      {"", "  Cannot find signature file!", "   Enter new signature file?", "         [Y]es    [N]o  ?        "},
+      "YN",
+      /*resetIdle=*/false};
   if (ui.Ask(question) != 'Y') return;
   PromptSpec prompt{DialogId::kSignatureFile};
   prompt.text = CutTo(settings.signatureFile, kSignatureFieldWidth);

@@ -1,4 +1,5 @@
-// The signature under the reply, the quote header at its top, their link lines, and the question for a missing signature.
+// The signature under the reply, the quote header at its top, their link lines, and the question for a missing
+// signature.
 #pragma once
 
 #include <functional>
@@ -6,11 +7,11 @@
 #include <string_view>
 
 #include "config/config_names.h"
-#include "records/settings.h"
+#include "platform/files.h"
 #include "records/message_info.h"
 #include "records/run_state.h"
+#include "records/settings.h"
 #include "records/ui.h"
-#include "platform/files.h"
 
 namespace wrf {
 
@@ -32,8 +33,8 @@ using MacroExpander = std::function<std::string(std::string_view)>;
 // Appends the signature to the message (in import mode the message holds only
 // the signature afterwards) and tells whether it did in `signatureWritten`.
 // Nothing is written to the null device.
-void WriteSignature(std::string_view messageFile, const Settings& settings, const RunOptions& options,
-                    RunState& state, const MacroExpander& expandMacros, Ui& ui);
+void WriteSignature(std::string_view messageFile, const Settings& settings, const RunOptions& options, RunState& state,
+                    const MacroExpander& expandMacros, Ui& ui);
 
 // Puts the quote header in place of the marker line, after the lines that
 // stood before it, and fills `info` from the marker's "~" fields. The header

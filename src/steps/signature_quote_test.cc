@@ -1,4 +1,5 @@
-// The signature under the reply, the quote header at its top, their link lines, and the question for a missing signature.
+// The signature under the reply, the quote header at its top, their link lines, and the question for a missing
+// signature.
 #include "steps/signature_quote.h"
 
 #include <gtest/gtest.h>
@@ -7,9 +8,9 @@
 #include <set>
 
 #include "base/text_utils.h"
-#include "steps/message_steps.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
+#include "steps/message_steps.h"
 #include "testing/fake_ui.h"
 #include "testing/file_faults.h"
 #include "testing/temp_dir.h"
@@ -98,9 +99,11 @@ TEST_F(QuoteHeaderTest, MarkerFieldsFillTheMessageInfo) {
       {"marker alone", "WRF-QUOTE", {"", "", "", "", ""}},
       {"the character after the marker goes", "WRF-QUOTE:Al~Bo", {"Al", "Bo", "", "", ""}},
       {"empty fields", "WRF-QUOTE ~~Subject only~~", {"", "", "Subject only", "", ""}},
-      {"name widths", "WRF-QUOTE " + std::string(80, 'f') + "~" + std::string(75, 't') + "~" + std::string(72, 's'),
+      {"name widths",
+       "WRF-QUOTE " + std::string(80, 'f') + "~" + std::string(75, 't') + "~" + std::string(72, 's'),
        {std::string(70, 'f'), std::string(70, 't'), std::string(70, 's'), "", ""}},
-      {"time and date widths", "WRF-QUOTE a~b~c~09:15:59~" + std::string(25, 'd') + "~sixth",
+      {"time and date widths",
+       "WRF-QUOTE a~b~c~09:15:59~" + std::string(25, 'd') + "~sixth",
        {"a", "b", "c", "09:15", std::string(20, 'd')}},
   };
   for (const Case& c : cases) {
@@ -133,7 +136,8 @@ TEST_F(QuoteHeaderTest, HeaderLinesAndLinks) {
     std::vector<std::string_view> expected;
   };
   const std::vector<Case> cases = {
-      {"link in place, its macros left", {"top", "@LINK@extra.txt", "bottom"},
+      {"link in place, its macros left",
+       {"top", "@LINK@extra.txt", "bottom"},
        {"top", "Extra @FROM@ stays", "", "bottom"}},
       {"link in any case", {"@Link@extra.txt"}, {"Extra @FROM@ stays", ""}},
       {"link made by a macro", {"@HEAD@"}, {"Extra @FROM@ stays", ""}},
@@ -206,7 +210,8 @@ TEST_F(QuoteHeaderTest, ErrorsLeaveTheMessage) {
 
   FakeUi quiet(true);
   settings_.quoteFile = "NONE.HDR";
-  EXPECT_THROW(InsertQuoteHeader("reply.msg", settings_, options_, info_, state_, ExpanderOver(info_), quiet), ProgramExit);
+  EXPECT_THROW(InsertQuoteHeader("reply.msg", settings_, options_, info_, state_, ExpanderOver(info_), quiet),
+               ProgramExit);
 }
 
 class SignatureTest : public ::testing::Test {
@@ -402,7 +407,8 @@ TEST(AskForSignatureFile, QuestionAndPromptWindows) {
   EXPECT_EQ(prompt.maxLength, 74);
   EXPECT_TRUE(prompt.upperCase);
   EXPECT_EQ(prompt.pickerMask, "*.SIG");
-  for (char c : std::string_view("AZ09$#&@!%()-_{}`'~^:\\.*?/")) EXPECT_NE(prompt.allowed.find(c), std::string::npos) << c;
+  for (char c : std::string_view("AZ09$#&@!%()-_{}`'~^:\\.*?/"))
+    EXPECT_NE(prompt.allowed.find(c), std::string::npos) << c;
   for (char c : std::string_view(" ;,+=\"<>|")) EXPECT_EQ(prompt.allowed.find(c), std::string::npos) << c;
   EXPECT_EQ(ui.events.back(), "hide-cursor");
 }
@@ -420,8 +426,8 @@ TEST(AskForSignatureFile, QuietRunsDoNotAsk) {
 
 struct FaultCase {
   const char* name;
-  std::string message;  // before the step
-  std::string written;  // after the step without faults
+  std::string message;   // before the step
+  std::string written;   // after the step without faults
   std::string unlinked;  // written, when only the linked file could not be opened
   std::function<void(Ui&)> step;
   std::set<std::string> errors;  // what the step may show when it cannot go on
@@ -486,8 +492,8 @@ void RunUnderEveryFault(const FaultCase& c) {
       EXPECT_TRUE(seen.errors.empty() && !seen.crashed) << where;
       continue;
     }
-    EXPECT_TRUE(seen.message == c.message) << where << ": the message is neither old nor new, "
-                                           << seen.message.size() << " bytes";
+    EXPECT_TRUE(seen.message == c.message)
+        << where << ": the message is neither old nor new, " << seen.message.size() << " bytes";
     EXPECT_TRUE(seen.crashed || seen.errors.size() == 1) << where;
     for (const std::string& error : seen.errors) {
       EXPECT_TRUE(c.errors.contains(error)) << where << ": " << error;
@@ -517,7 +523,9 @@ TEST(SignatureQuoteUnderFaults, MessageIsOldOrNewAndNoWorkFileIsLeft) {
     };
   };
   const std::vector<FaultCase> cases = {
-      {"InsertQuoteHeader", body, Lines({"Hello,", "Al wrote:", "linked"}, "\n") + bulk + "bye\n",
+      {"InsertQuoteHeader",
+       body,
+       Lines({"Hello,", "Al wrote:", "linked"}, "\n") + bulk + "bye\n",
        Lines({"Hello,", "Al wrote:"}, "\n") + bulk + "bye\n",
        [&](Ui& ui) {
          MessageInfo filled;
@@ -525,9 +533,17 @@ TEST(SignatureQuoteUnderFaults, MessageIsOldOrNewAndNoWorkFileIsLeft) {
          InsertQuoteHeader("reply.msg", settings, RunOptions{}, filled, state, ExpanderOver(filled), ui);
        },
        {"Error opening reply.msg!", "Cannot open temporal file TEMP.WRF!", "Cannot open QUOTE.HDR!"}},
-      {"WriteSignature appending", body, body + Lines({"-- ", "linked"}, "\n"), body + "-- \n", sign(appending),
+      {"WriteSignature appending",
+       body,
+       body + Lines({"-- ", "linked"}, "\n"),
+       body + "-- \n",
+       sign(appending),
        {"Cannot open signature file! Skipped signature."}},
-      {"WriteSignature import mode", body, Lines({"-- ", "linked"}, "\n"), "-- \n", sign(importing),
+      {"WriteSignature import mode",
+       body,
+       Lines({"-- ", "linked"}, "\n"),
+       "-- \n",
+       sign(importing),
        {"Cannot open signature file! Skipped signature."}},
   };
   for (const FaultCase& c : cases) RunUnderEveryFault(c);

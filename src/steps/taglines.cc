@@ -12,14 +12,14 @@
 #include "base/path_ops.h"
 #include "base/short_string.h"
 #include "base/text_lines.h"
+#include "platform/crash.h"
+#include "platform/files.h"
+#include "platform/whole_file.h"
 #include "records/notice_scope.h"
 #include "steps/normal_texts.h"
 #include "steps/pick_index.h"
 #include "steps/reply_charset.h"
 #include "text/charset.h"
-#include "platform/crash.h"
-#include "platform/files.h"
-#include "platform/whole_file.h"
 
 namespace wrf {
 namespace {
@@ -99,8 +99,8 @@ class TaglinesSplit {
   const StandIns& standIns_;
   NormalTexts normalTexts_;
   const EntryGroups* groups_;
-  bool inGroup_ = false;     // Merge entries now belong to the last group
-  bool groupLine_ = false;   // the line before was one of the last group's
+  bool inGroup_ = false;    // Merge entries now belong to the last group
+  bool groupLine_ = false;  // the line before was one of the last group's
 };
 
 // The entry numbers of the duplicate table are 32-bit.
@@ -222,9 +222,8 @@ class CommentPlacer {
   }
 
   const CommentLine* TakeAt(std::size_t lineNumber) {
-    auto first = std::lower_bound(order_.begin(), order_.end(), lineNumber, [&](std::size_t slot, std::size_t n) {
-      return comments_[slot].position < n;
-    });
+    auto first = std::lower_bound(order_.begin(), order_.end(), lineNumber,
+                                  [&](std::size_t slot, std::size_t n) { return comments_[slot].position < n; });
     for (auto it = first; it != order_.end() && comments_[*it].position == lineNumber; ++it)
       if (const CommentLine* taken = Take(static_cast<std::size_t>(it - order_.begin()))) return taken;
     return nullptr;
@@ -299,7 +298,8 @@ std::vector<std::uint64_t> LineStarts(std::string_view bytes) {
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
   for (; at + 16 <= size; at += 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-    auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
+    auto ends =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
     for (; ends != 0; ends &= ends - 1) lineEndAt(at + static_cast<std::size_t>(__builtin_ctz(ends)));
   }
 #endif
@@ -311,7 +311,7 @@ std::vector<std::uint64_t> LineStarts(std::string_view bytes) {
 // What a load that writes the pick index needs besides the list.
 struct IndexRecording {
   PickIndexHeader header;
-  std::vector<FileRange> groups;  // bytes, or line numbers while the text has moved
+  std::vector<FileRange> groups;             // bytes, or line numbers while the text has moved
   std::vector<std::uint64_t> rawLineStarts;  // for a decoded file whose text moved; else empty
   std::uint64_t rawSize = 0;                 // up to the first Ctrl-Z, mark included
   std::uint64_t markSize = 0;
@@ -329,8 +329,8 @@ void LinesToFileBytes(IndexRecording& recording) {
 
 // A UTF-8 file is decoded where it was read and split as its inside text; a
 // code page 437 file is split as it stands.
-TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, CharsetSetting charset,
-                            Memory& memory, StandIns& standIns, IndexRecording* recording) {
+TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, CharsetSetting charset, Memory& memory,
+                            StandIns& standIns, IndexRecording* recording) {
   TaglinesLoad load;
   // Nothing after the first Ctrl-Z counts, so it does not decide the set either.
   bytes.Truncate(std::min(bytes.view().find(kCtrlZ), bytes.view().size()));
@@ -384,8 +384,8 @@ void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, 
 
 }  // namespace
 
-TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
-                          CharsetSetting charset, std::string_view cacheDirectory) {
+TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns, CharsetSetting charset,
+                          std::string_view cacheDirectory) {
   TaglinesLoad load;
   if (fileName.empty()) {
     load.loadError = kLoadNoFileName;
@@ -463,7 +463,9 @@ void WriteTaglines(std::string_view fileName, const TaglineList& list, RunState&
   files::TextWriter& out = replacement.out();
   if (list.byteOrderMark) out.Write(kUtf8ByteOrderMark);
   int unwritable = 0;
-  auto inFileCharset = [&](std::string_view text) { return FromInside(text, list.charset, state.standIns, &unwritable); };
+  auto inFileCharset = [&](std::string_view text) {
+    return FromInside(text, list.charset, state.standIns, &unwritable);
+  };
   CommentPlacer comments(list.comments);
   std::size_t written = 0;  // entries
   std::size_t total = list.count() + list.commentCount();

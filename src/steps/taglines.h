@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "records/settings.h"
-#include "records/run_state.h"
-#include "records/tagline_list.h"
-#include "records/ui.h"
 #include "platform/file_stamp.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "platform/whole_file.h"
+#include "records/run_state.h"
+#include "records/settings.h"
+#include "records/tagline_list.h"
+#include "records/ui.h"
 #include "steps/pick_index.h"
 
 namespace wrf {
@@ -28,7 +28,7 @@ inline constexpr std::uint64_t kLoadHeapReserve = 8310;
 
 // What a load found: the entries and comment lines, or why there are none or only some.
 struct TaglinesLoad {
-  TaglineList list;  // after kLoadOutOfMemory, what was loaded before memory ran out
+  TaglineList list;             // after kLoadOutOfMemory, what was loaded before memory ran out
   std::uint16_t loadError = 0;  // 0, kLoadNoFileName, kLoadOutOfMemory or a file error
   bool duplicatesFound = false;
   // The file as it was read, for writing the list back (RunState::taglinesStamp).

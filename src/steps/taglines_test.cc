@@ -6,7 +6,6 @@
 
 #include <filesystem>
 
-#include "text/charset.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -14,6 +13,7 @@
 #include "testing/file_faults.h"
 #include "testing/line_by_line_loader.h"
 #include "testing/temp_dir.h"
+#include "text/charset.h"
 
 namespace wrf {
 namespace {
@@ -75,9 +75,9 @@ std::string Numbered(std::string_view prefix, int n, std::string_view end = "\r\
   return out;
 }
 
-const std::string kSixLines = Lines({"; my quips", "Half a loaf is still carbohydrates.", "",
-                                     "[COMMENT]-- kitchen wisdom --", "[merge] and the crust is a bonus",
-                                     "Never trust a cat near an open keyboard."});
+const std::string kSixLines =
+    Lines({"; my quips", "Half a loaf is still carbohydrates.", "", "[COMMENT]-- kitchen wisdom --",
+           "[merge] and the crust is a bonus", "Never trust a cat near an open keyboard."});
 
 TEST(ReadTaglines, ClassifiesEveryLine) {
   struct Case {
@@ -108,11 +108,7 @@ TEST(ReadTaglines, ClassifiesEveryLine) {
        {"N:", "N:<COOKIE"},
        {},
        true},
-      {"a later plain repeat of a cookie text is a duplicate",
-       Lines({"<cookie>Echo", "Echo"}),
-       {"N:Echo"},
-       {},
-       true},
+      {"a later plain repeat of a cookie text is a duplicate", Lines({"<cookie>Echo", "Echo"}), {"N:Echo"}, {}, true},
       {"exact repeat dropped, case difference kept",
        Lines({"Ducks quack.", "ducks quack.", "Ducks quack.", "Ducks quack. "}),
        {"N:Ducks quack.", "N:ducks quack.", "N:Ducks quack. "},
@@ -127,10 +123,7 @@ TEST(ReadTaglines, ClassifiesEveryLine) {
        {"N:Knock knock"},
        {},
        true},
-      {"tag over 20 characters: only 20 removed",
-       Lines({"[ABCDEFGHIJKLMNOPQRSTUVWXYZ]rest"}),
-       {"N:TUVWXYZ]rest"},
-       {}},
+      {"tag over 20 characters: only 20 removed", Lines({"[ABCDEFGHIJKLMNOPQRSTUVWXYZ]rest"}), {"N:TUVWXYZ]rest"}, {}},
       {"unknown tag is dropped, entry is Normal", Lines({"[joke] text"}), {"N: text"}, {}},
       {"leading blanks after a tag stay", Lines({"[ALTLIST]  OTHER.TAG"}), {"A:  OTHER.TAG"}, {}},
       {"nul and binary bytes", nulLine + "\r\n", {"N:" + nulLine}, {}},
@@ -149,7 +142,11 @@ TEST(ReadTaglines, ClassifiesEveryLine) {
        {}},
       {"cr only", "one\rtwo\r;three\r", {"N:one", "N:two"}, {"3:;three"}},
       {"mixed ends", "one\r\ntwo\n;three\rfour", {"N:one", "N:two", "N:four"}, {"3:;three"}},
-      {"ctrl-z ends the file", "one\r\ntwo\x1A" "three\r\n", {"N:one", "N:two"}, {}},
+      {"ctrl-z ends the file",
+       "one\r\ntwo\x1A"
+       "three\r\n",
+       {"N:one", "N:two"},
+       {}},
       {"no final line end", "only line", {"N:only line"}, {}},
       {"empty file", "", {}, {}},
   };
@@ -180,9 +177,11 @@ TEST(ReadTaglines, LoadsWhatTheLineByLineLoaderLoaded) {
       {"long lines", std::string(300, 'x') + "\r\n" + std::string(9000, 'y') + "\n" + std::string(256, 'x') + "\r"},
       {"duplicates", manyDuplicates},
       {"cookies", cookies},
-      {"tags", Lines({"[COMMENT]c", "[altlist]B.TAG", "[Merge] m", "[joke]j", "j", "[none", "[]x", "[ABCDEFGHIJKLMNOPQRSTU]y"})},
+      {"tags", Lines({"[COMMENT]c", "[altlist]B.TAG", "[Merge] m", "[joke]j", "j", "[none", "[]x",
+                      "[ABCDEFGHIJKLMNOPQRSTU]y"})},
       {"the six lines", kSixLines},
-      {"bytes of every value", [] {
+      {"bytes of every value",
+       [] {
          std::string all;
          for (int round = 0; round < 3; ++round)
            for (int b = 0; b < 256; ++b) all += static_cast<char>(b == 0x1A ? 'z' : b);
@@ -222,11 +221,14 @@ TEST(ReadTaglines, CharacterSetsComeBackWhole) {
   const Case cases[] = {
       {"code page 437", "caf\x82\r\n; na\x8Bve\r\n", CharsetSetting::kAuto, Charset::kCp437, "caf\x82"},
       {"UTF-8 with characters outside the code page",
-       "Tea \xE2\x80\x94 \xE2\x82\xAC" "2 \xF0\x9F\x98\x80\r\n; \xE6\x97\xA5\xE6\x9C\xAC\r\n[MERGE]caf\xC3\xA9\r\n",
-       CharsetSetting::kAuto, Charset::kUtf8, ToInside("Tea \xE2\x80\x94 \xE2\x82\xAC" "2 \xF0\x9F\x98\x80", Charset::kUtf8, standIns)},
+       "Tea \xE2\x80\x94 \xE2\x82\xAC"
+       "2 \xF0\x9F\x98\x80\r\n; \xE6\x97\xA5\xE6\x9C\xAC\r\n[MERGE]caf\xC3\xA9\r\n",
+       CharsetSetting::kAuto, Charset::kUtf8,
+       ToInside("Tea \xE2\x80\x94 \xE2\x82\xAC"
+                "2 \xF0\x9F\x98\x80",
+                Charset::kUtf8, standIns)},
       {"byte-order mark", "\xEF\xBB\xBFplain\r\n", CharsetSetting::kAuto, Charset::kUtf8, "plain"},
-      {"UTF-8 bytes taken as code page 437", "caf\xC3\xA9\r\n", CharsetSetting::kCp437, Charset::kCp437,
-       "caf\xC3\xA9"},
+      {"UTF-8 bytes taken as code page 437", "caf\xC3\xA9\r\n", CharsetSetting::kCp437, Charset::kCp437, "caf\xC3\xA9"},
       {"200 letters of 400 bytes are one line of 200", longUtf8 + "\r\n", CharsetSetting::kAuto, Charset::kUtf8,
        std::string(200, '\x82')},
       {"UTF-8 until a code page 437 line far in: all of it code page 437",
@@ -262,9 +264,14 @@ TEST(ReadTaglines, OnlyTheTextBeforeCtrlZDecidesTheSet) {
     std::size_t entries;
   };
   const Case cases[] = {
-      {"UTF-8 with a code page byte after the end", "\xEF\xBB\xBF; a note\r\ncaf\xC3\xA9\r\n\x1A" "caf\x82",
+      {"UTF-8 with a code page byte after the end",
+       "\xEF\xBB\xBF; a note\r\ncaf\xC3\xA9\r\n\x1A"
+       "caf\x82",
        Charset::kUtf8, 1},
-      {"ASCII with UTF-8 after the end", "plain\r\n\x1A" "caf\xC3\xA9", Charset::kCp437, 1},
+      {"ASCII with UTF-8 after the end",
+       "plain\r\n\x1A"
+       "caf\xC3\xA9",
+       Charset::kCp437, 1},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -292,8 +299,7 @@ TEST(ReadTaglines, LongUtf8LinesAreCutBetweenCharacters) {
     std::string firstText;  // inside
   };
   const Case cases[] = {
-      {"a pair across the cut is left out", std::string(254, 'a') + dash + "tail",
-       std::string(254, 'a')},
+      {"a pair across the cut is left out", std::string(254, 'a') + dash + "tail", std::string(254, 'a')},
       {"a pair that ends at the cut is kept", std::string(253, 'a') + dash + "tail",
        std::string(253, 'a') + ToInside(dash, Charset::kUtf8, standIns)},
   };
@@ -402,8 +408,8 @@ TEST(ReadTaglines, LargeFilesLoadWhole) {
   };
   const std::vector<Case> cases = {
       {"100000 taglines", Numbered("tag ", 100000), 100000, 0, "N:tag 100000", false},
-      {"100000 taglines after 100000 comment lines", Numbered(";c", 100000) + Numbered("t", 100000, "\n"),
-       100000, 100000, "N:t100000", false},
+      {"100000 taglines after 100000 comment lines", Numbered(";c", 100000) + Numbered("t", 100000, "\n"), 100000,
+       100000, "N:t100000", false},
       {"1000000 taglines", Numbered("", 1000000, "\n"), 1000000, 0, "N:1000000", false},
       {"every line twice", Numbered("tag ", 50000) + Numbered("tag ", 50000), 50000, 0, "N:tag 50000", true},
   };
@@ -518,10 +524,7 @@ TEST(WriteTaglines, CommentLinesKeepTheirLineNumbers) {
        {{"a", TaglineKind::kNormal}, {"b", TaglineKind::kNormal}, {"c", TaglineKind::kNormal}},
        {{";two", 2}},
        {"a", ";two", "b", "c"}},
-      {"positions past the end come in position order",
-       {},
-       {{";nine", 9}, {";five", 5}},
-       {";five", ";nine"}},
+      {"positions past the end come in position order", {}, {{";nine", 9}, {";five", 5}}, {";five", ";nine"}},
       {"two comments at one line: the second follows later",
        {{"a", TaglineKind::kNormal}},
        {{";x", 1}, {";y", 1}},
@@ -649,9 +652,9 @@ TEST(OfferDuplicateFix, AsksAndRewritesOnYes) {
     EXPECT_EQ(loaded.state.loadError, 0) << c.name;
     const FakeUi::RecordedQuestion& q = loaded.ui.questions[0];
     EXPECT_EQ(q.dialog, DialogId::kDuplicateTaglines);
-    EXPECT_EQ(q.lines, (std::vector<std::string>{"", "  Duplicates taglines were found!", "  In file: T.TAG",
-                                                 "  Would you like to correct that?", "",
-                                                 "         [Y]es    [N]o  ?        "}));
+    EXPECT_EQ(q.lines,
+              (std::vector<std::string>{"", "  Duplicates taglines were found!", "  In file: T.TAG",
+                                        "  Would you like to correct that?", "", "         [Y]es    [N]o  ?        "}));
     EXPECT_EQ(q.answers, "YN");
   }
 }

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "base/text_utils.h"
-#include "text/charset.h"
 #include "records/settings.h"
+#include "text/charset.h"
 
 namespace wrf {
 namespace {

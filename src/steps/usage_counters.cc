@@ -8,9 +8,9 @@
 
 #include "base/short_string.h"
 #include "config/state_files.h"
-#include "text/charset.h"
 #include "platform/files.h"
 #include "platform/whole_file.h"
+#include "text/charset.h"
 
 namespace wrf {
 namespace {

@@ -145,8 +145,8 @@ TEST_F(UsageCountersTest, TornLastRecordDoesNotShiftLaterRecords) {
     EXPECT_EQ(UsageCount("Ready", settings_, standIns), 10) << c.name;
     CountUsage("Fresh", settings_, standIns);
     CountUsage("Later", settings_, standIns);
-    EXPECT_EQ(ReadFile(CountersFile()), Record("Steady", 4) + Record("Ready", 10) + Record("Fresh", 1) +
-                                            Record("Later", 1))
+    EXPECT_EQ(ReadFile(CountersFile()),
+              Record("Steady", 4) + Record("Ready", 10) + Record("Fresh", 1) + Record("Later", 1))
         << c.name;
   }
 }

@@ -57,12 +57,11 @@ struct NearestEquivalent {
   std::string_view text;
 };
 constexpr NearestEquivalent kNearest[] = {
-    {0x00A9, "(C)"}, {0x00AE, "(R)"}, {0x2010, "-"},  {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},
-    {0x2014, "-"},   {0x2015, "-"},   {0x2018, "'"},  {0x2019, "'"},   {0x201A, "'"},   {0x201C, "\""},
-    {0x201D, "\""},  {0x201E, "\""},  {0x2026, "..."}, {0x2032, "'"},  {0x2033, "\""},  {0x20AC, "EUR"},
+    {0x00A9, "(C)"}, {0x00AE, "(R)"}, {0x2010, "-"},   {0x2011, "-"}, {0x2012, "-"},  {0x2013, "-"},
+    {0x2014, "-"},   {0x2015, "-"},   {0x2018, "'"},   {0x2019, "'"}, {0x201A, "'"},  {0x201C, "\""},
+    {0x201D, "\""},  {0x201E, "\""},  {0x2026, "..."}, {0x2032, "'"}, {0x2033, "\""}, {0x20AC, "EUR"},
     {0x2122, "TM"},  {0x2212, "-"},   {0x2009, " "},   {0x202F, " "},
 };
-
 
 // Ranges of characters a terminal draws two cells wide.
 constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
@@ -73,7 +72,6 @@ constexpr std::pair<char32_t, char32_t> kWideRanges[] = {
     {0x1F200, 0x1F251}, {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F900, 0x1F9FF}, {0x1FA70, 0x1FAFF},
     {0x20000, 0x3FFFD},
 };
-
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -122,7 +120,7 @@ Charset LocaleCharset(std::string_view lcAll, std::string_view lcCtype, std::str
   std::string_view codeset = locale.substr(std::min(locale.find('.'), locale.size()));
   codeset = codeset.substr(0, codeset.find('@'));
   return EqualsIgnoringCase(codeset, ".UTF-8") || EqualsIgnoringCase(codeset, ".UTF8") ? Charset::kUtf8
-                                                                                     : Charset::kCp437;
+                                                                                       : Charset::kCp437;
 }
 
 Charset ReplyCharset(CharsetSetting setting, std::string_view replyBytes, Charset locale) {

@@ -79,8 +79,7 @@ int CellWidth(char32_t c);
 // What to draw in each cell of a screen row: the cell's code page 437 glyph,
 // or the real character of a stand-in pair in its first cell; 0 for a cell
 // that the double-width character on its left covers (draw nothing there).
-void RowGlyphs(std::span<const unsigned char> row, std::span<char32_t> glyphs,
-               const StandIns& standIns);
+void RowGlyphs(std::span<const unsigned char> row, std::span<char32_t> glyphs, const StandIns& standIns);
 
 // "1 character could not be written in CP437" (or "3 characters ...").
 std::string UnwritableNotice(int count, Charset charset);

@@ -44,9 +44,12 @@ TEST(Charset, LocaleAndReply) {
     Charset expected;
   };
   const Case locales[] = {
-      {"", "", "en_GB.UTF-8", Charset::kUtf8},      {"", "", "de_DE.utf8", Charset::kUtf8},
-      {"C", "", "en_GB.UTF-8", Charset::kCp437},    {"", "C.UTF-8", "C", Charset::kUtf8},
-      {"", "", "", Charset::kCp437},                {"", "", "sr_RS.UTF-8@latin", Charset::kUtf8},
+      {"", "", "en_GB.UTF-8", Charset::kUtf8},
+      {"", "", "de_DE.utf8", Charset::kUtf8},
+      {"C", "", "en_GB.UTF-8", Charset::kCp437},
+      {"", "C.UTF-8", "C", Charset::kUtf8},
+      {"", "", "", Charset::kCp437},
+      {"", "", "sr_RS.UTF-8@latin", Charset::kUtf8},
       {"", "", "en_US.ISO-8859-1", Charset::kCp437},
   };
   for (const Case& c : locales)
@@ -67,9 +70,16 @@ TEST(Charset, Utf8RoundTripsThroughInsideText) {
     int unwritable;
   };
   const Case cases[] = {
-      {"\xC3\x87" "a va - na\xC3\xAFve caf\xC3\xA9", 18, "\x80" "a va - na\x8Bve caf\x82", 0},
+      {"\xC3\x87"
+       "a va - na\xC3\xAFve caf\xC3\xA9",
+       18,
+       "\x80"
+       "a va - na\x8Bve caf\x82",
+       0},
       {"em \xE2\x80\x94 dash", 10, "em - dash", 1},
-      {"\xE2\x82\xAC" "5", 3, "EUR5", 1},
+      {"\xE2\x82\xAC"
+       "5",
+       3, "EUR5", 1},
       {"\xE6\x97\xA5\xE6\x9C\xAC", 4, "??", 2},
       {"hi \xF0\x9F\x98\x80", 5, "hi ?", 1},
       {"\xE2\x98\xBA", 2, "?", 1},  // the smiley is the picture of 01h, not a character of the code page
@@ -93,7 +103,11 @@ TEST(Charset, CodePageBytesStayWhole) {
   EXPECT_EQ(ToInside(every, Charset::kCp437, standIns), every);
   EXPECT_EQ(FromInside(every, Charset::kCp437, standIns), every);
   // Into UTF-8 the upper half is written as its glyphs; controls stay controls.
-  EXPECT_EQ(FromInside("\x80" "a\t\x82", Charset::kUtf8, standIns), "\xC3\x87" "a\t\xC3\xA9");
+  EXPECT_EQ(FromInside("\x80"
+                       "a\t\x82",
+                       Charset::kUtf8, standIns),
+            "\xC3\x87"
+            "a\t\xC3\xA9");
 }
 
 TEST(Charset, StandInsAreStableAndDistinct) {
@@ -124,7 +138,9 @@ TEST(Charset, FileBytesWithAndWithoutByteOrderMark) {
   };
   const Case cases[] = {
       {"\xEF\xBB\xBFplain", CharsetSetting::kAuto, Charset::kUtf8, true, "plain"},
-      {"\xEF\xBB\xBF" "caf\xC3\xA9", CharsetSetting::kAuto, Charset::kUtf8, true, "caf\x82"},
+      {"\xEF\xBB\xBF"
+       "caf\xC3\xA9",
+       CharsetSetting::kAuto, Charset::kUtf8, true, "caf\x82"},
       {"\xEF\xBB\xBFplain", CharsetSetting::kCp437, Charset::kCp437, false, "\xEF\xBB\xBFplain"},
       {"caf\x82", CharsetSetting::kAuto, Charset::kCp437, false, "caf\x82"},
       {"caf\xC3\xA9", CharsetSetting::kAuto, Charset::kUtf8, false, "caf\x82"},

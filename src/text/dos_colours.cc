@@ -9,8 +9,10 @@ TerminalColours ColoursOf(std::uint8_t attribute, int colourCount) {
   bool bright = foreground & 8;
   colours.foreground = AnsiColour(foreground & 7);
   if (bright) {
-    if (colourCount >= 16) colours.foreground += 8;
-    else colours.bold = true;
+    if (colourCount >= 16)
+      colours.foreground += 8;
+    else
+      colours.bold = true;
   }
   colours.background = AnsiColour((attribute >> 4) & 7);
   colours.blink = attribute & 0x80;
@@ -24,8 +26,10 @@ MonochromeLook MonochromeOf(std::uint8_t attribute) {
   MonochromeLook look;
   look.reverse = background != kBlack && background != kGreen && background != kRed;
   look.underline = background == kRed;
-  if (foreground == kWhite || foreground == kYellow) look.bold = true;
-  else if (foreground & 8) look.underline = true;
+  if (foreground == kWhite || foreground == kYellow)
+    look.bold = true;
+  else if (foreground & 8)
+    look.underline = true;
   look.dim = foreground == kMagenta;
   return look;
 }

@@ -19,9 +19,7 @@ struct TerminalColours {
 };
 
 // The ANSI number of DOS colour 0-7: the red and blue bits trade places.
-constexpr int AnsiColour(int dosColour) {
-  return ((dosColour & 1) << 2) | (dosColour & 2) | ((dosColour & 4) >> 2);
-}
+constexpr int AnsiColour(int dosColour) { return ((dosColour & 1) << 2) | (dosColour & 2) | ((dosColour & 4) >> 2); }
 
 // `attribute` = background * 16 + foreground, bit 7 blink, on a terminal of `colourCount` colours.
 TerminalColours ColoursOf(std::uint8_t attribute, int colourCount);

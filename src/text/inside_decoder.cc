@@ -127,8 +127,9 @@ bool HasBlockInstructions() {
 [[gnu::target("avx2,popcnt")]] bool DecodeBlocks(std::span<char> text, Cursor& at) {
   const __m256i kLowNibble = _mm256_set1_epi8(0x0F);
   // What the second byte less gives the place after U+00A0, by the lead's low four bits.
-  const __m256i kLeadOffsets = _mm256_setr_epi8(0, 0, static_cast<char>(0xA0), 0x60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                0, 0, static_cast<char>(0xA0), 0x60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i kLeadOffsets =
+      _mm256_setr_epi8(0, 0, static_cast<char>(0xA0), 0x60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                       static_cast<char>(0xA0), 0x60, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   const __m256i kLowestLead = _mm256_set1_epi8(static_cast<char>(0xC0));  // continuation bytes lie below, signed
   const __m256i kLeadBits = _mm256_set1_epi8(static_cast<char>(0xFE));
   const __m256i kLatinLead = _mm256_set1_epi8(static_cast<char>(0xC2));
@@ -175,11 +176,11 @@ bool HasBlockInstructions() {
     // The continuation bytes left out, eight bytes at a time: each eight packed at the
     // front of its half of `packed`, stored where the bytes kept before it end.
     const std::uint32_t drop = continuations;
-    const __m256i packed = _mm256_shuffle_epi8(
-        values, _mm256_setr_epi64x(static_cast<long long>(kPackLow[drop & 0xFF]),
-                                   static_cast<long long>(kPackHigh[drop >> 8 & 0xFF]),
-                                   static_cast<long long>(kPackLow[drop >> 16 & 0xFF]),
-                                   static_cast<long long>(kPackHigh[drop >> 24])));
+    const __m256i packed =
+        _mm256_shuffle_epi8(values, _mm256_setr_epi64x(static_cast<long long>(kPackLow[drop & 0xFF]),
+                                                       static_cast<long long>(kPackHigh[drop >> 8 & 0xFF]),
+                                                       static_cast<long long>(kPackLow[drop >> 16 & 0xFF]),
+                                                       static_cast<long long>(kPackHigh[drop >> 24])));
     auto keptBefore = [drop](unsigned bytes, std::uint32_t mask) {
       return bytes - static_cast<std::size_t>(std::popcount(drop & mask));
     };

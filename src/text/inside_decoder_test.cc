@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/charset.h"
 #include "testing/inside_reference.h"
+#include "text/charset.h"
 
 namespace wrf {
 namespace {
@@ -40,7 +40,10 @@ TEST(DecodeUtf8InPlace, BlockEdgesAndWhatBlocksCannotTake) {
       {"a letter across the end of the first block", ascii31 + "\xC3\xA9" + Repeated("xyz", 30)},
       {"letters across the ends of many blocks", Repeated("abcdefghijklmnopqrstuvwxyz01234\xC3\xBC", 12)},
       {"letters only", Repeated("\xC3\xA9\xC3\x9F\xC2\xB0", 40)},
-      {"letters of the C2h lead", Repeated("\xC2\xA3" "5 \xC2\xBD \xC2\xAB" "d\xC2\xBB ", 15)},
+      {"letters of the C2h lead", Repeated("\xC2\xA3"
+                                           "5 \xC2\xBD \xC2\xAB"
+                                           "d\xC2\xBB ",
+                                           15)},
       {"Latin-1 letters the code page lacks", Repeated("\xC3\x80 la \xC2\xA9 mode ", 10)},
       {"a C1 control", Repeated("x\xC2\x85y ", 20)},
       {"three and four bytes among letters", Repeated("caf\xC3\xA9 \xE2\x80\x94 \xE6\x97\xA5 \xF0\x9F\x98\x80 ", 8)},

@@ -63,34 +63,66 @@ int ModifiersOfParameter(int m) { return m >= 2 ? m - 1 : 0; }
 // Keys ended by a letter: ESC [ A, ESC O A, ESC [ 1 ; 5 A ...
 std::optional<KeyCodes> LetterKey(unsigned char final) {
   switch (final) {
-    case 'A': return kUp;
-    case 'B': return kDown;
-    case 'C': return kRight;
-    case 'D': return kLeft;
-    case 'H': return kHome;
-    case 'F': return kEnd;
-    case 'P': return FunctionKey(1);
-    case 'Q': return FunctionKey(2);
-    case 'R': return FunctionKey(3);
-    case 'S': return FunctionKey(4);
-    default: return std::nullopt;
+    case 'A':
+      return kUp;
+    case 'B':
+      return kDown;
+    case 'C':
+      return kRight;
+    case 'D':
+      return kLeft;
+    case 'H':
+      return kHome;
+    case 'F':
+      return kEnd;
+    case 'P':
+      return FunctionKey(1);
+    case 'Q':
+      return FunctionKey(2);
+    case 'R':
+      return FunctionKey(3);
+    case 'S':
+      return FunctionKey(4);
+    default:
+      return std::nullopt;
   }
 }
 
 // Keys ended by a tilde (or rxvt's ^ $ @): ESC [ n ~.
 std::optional<KeyCodes> NumberedKey(int n) {
   switch (n) {
-    case 1: case 7: return kHome;
-    case 2: return kInsert;
-    case 3: return kDelete;
-    case 4: case 8: return kEnd;
-    case 5: return kPageUp;
-    case 6: return kPageDown;
-    case 11: case 12: case 13: case 14: case 15: return FunctionKey(n - 10);
-    case 17: case 18: case 19: case 20: case 21: return FunctionKey(n - 11);
-    case 23: return kF11;
-    case 24: return kF12;
-    default: return std::nullopt;
+    case 1:
+    case 7:
+      return kHome;
+    case 2:
+      return kInsert;
+    case 3:
+      return kDelete;
+    case 4:
+    case 8:
+      return kEnd;
+    case 5:
+      return kPageUp;
+    case 6:
+      return kPageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return FunctionKey(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return FunctionKey(n - 11);
+    case 23:
+      return kF11;
+    case 24:
+      return kF12;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -125,10 +157,15 @@ constexpr std::array<unsigned char, 128> kAltScanCodes = [] {
 // Alt with Backspace, Tab and Enter.
 unsigned char AltControlScanCode(unsigned char c) {
   switch (c) {
-    case 0x7F: case 0x08: return 0x0E;
-    case 0x09: return 0xA5;
-    case 0x0D: return 0x1C;
-    default: return 0;
+    case 0x7F:
+    case 0x08:
+      return 0x0E;
+    case 0x09:
+      return 0xA5;
+    case 0x0D:
+      return 0x1C;
+    default:
+      return 0;
   }
 }
 
@@ -140,8 +177,10 @@ bool IsFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 std::vector<int> Numbers(std::string_view text) {
   std::vector<int> numbers{0};
   for (char c : text) {
-    if (c == ';') numbers.push_back(0);
-    else if (c >= '0' && c <= '9' && numbers.back() < 100000) numbers.back() = numbers.back() * 10 + (c - '0');
+    if (c == ';')
+      numbers.push_back(0);
+    else if (c >= '0' && c <= '9' && numbers.back() < 100000)
+      numbers.back() = numbers.back() * 10 + (c - '0');
   }
   return numbers;
 }
@@ -165,9 +204,12 @@ std::optional<InputEvent> SgrMouse(std::string_view parameters, unsigned char fi
   report.button = kButtons[code & 3];
   report.column = n[1];
   report.row = n[2];
-  if (final == 'm') report.action = MouseReport::Action::kRelease;
-  else if (code & 32) report.action = MouseReport::Action::kMotion;
-  else report.action = MouseReport::Action::kPress;
+  if (final == 'm')
+    report.action = MouseReport::Action::kRelease;
+  else if (code & 32)
+    report.action = MouseReport::Action::kMotion;
+  else
+    report.action = MouseReport::Action::kPress;
   return report;
 }
 
@@ -181,27 +223,34 @@ std::optional<InputEvent> X10Mouse(unsigned char code, unsigned char column, uns
   static constexpr MouseButton kButtons[] = {MouseButton::kLeft, MouseButton::kMiddle, MouseButton::kRight,
                                              MouseButton::kNone};
   report.button = kButtons[code & 3];
-  if (code & 32) report.action = MouseReport::Action::kMotion;
-  else if ((code & 3) == 3) report.action = MouseReport::Action::kRelease;
-  else report.action = MouseReport::Action::kPress;
+  if (code & 32)
+    report.action = MouseReport::Action::kMotion;
+  else if ((code & 3) == 3)
+    report.action = MouseReport::Action::kRelease;
+  else
+    report.action = MouseReport::Action::kPress;
   return report;
 }
 
 // What a whole control sequence stands for. `modifiers` holds Alt when the
 // sequence came after an extra ESC (rxvt's Alt).
-std::optional<InputEvent> ControlSequence(bool ss3, std::string_view parameters, unsigned char final,
-                                          int modifiers) {
+std::optional<InputEvent> ControlSequence(bool ss3, std::string_view parameters, unsigned char final, int modifiers) {
   if (!ss3 && !parameters.empty() && parameters[0] == '<') {
     if (final != 'M' && final != 'm') return std::nullopt;
     return SgrMouse(parameters.substr(1), final);
   }
   // The modifier is the second number (ESC [ 1 ; 5 A); old SS3 forms carry it alone (ESC O 5 P).
   std::vector<int> n = Numbers(parameters);
-  if (n.size() >= 2) modifiers |= ModifiersOfParameter(n[1]);
-  else if (ss3 && !parameters.empty()) modifiers |= ModifiersOfParameter(n[0]);
+  if (n.size() >= 2)
+    modifiers |= ModifiersOfParameter(n[1]);
+  else if (ss3 && !parameters.empty())
+    modifiers |= ModifiersOfParameter(n[0]);
   if (auto key = LetterKey(final)) return WithModifiers(*key, modifiers);
   switch (final) {
-    case '~': case '^': case '$': case '@':
+    case '~':
+    case '^':
+    case '$':
+    case '@':
       if (auto key = NumberedKey(n[0])) {
         if (final == '^') modifiers |= kCtrl;
         if (final == '$') modifiers |= kShift;
@@ -234,7 +283,7 @@ Step Sequence(std::string_view s, std::size_t begin, bool ss3, int modifiers) {
   while (i < s.size() && IsIntermediateByte(static_cast<unsigned char>(s[i]))) ++i;
   if (i >= s.size()) return NeedMore();
   auto final = static_cast<unsigned char>(s[i]);
-  if (!IsFinalByte(final)) return Use(i);  // broken sequence: drop it, keep the byte that broke it
+  if (!IsFinalByte(final)) return Use(i);                // broken sequence: drop it, keep the byte that broke it
   if (!ss3 && final == 'M' && parametersEnd == begin) {  // X10 mouse: three raw bytes follow
     if (i + 3 >= s.size()) return NeedMore();
     auto report = X10Mouse(static_cast<unsigned char>(s[i + 1]), static_cast<unsigned char>(s[i + 2]),
@@ -305,7 +354,8 @@ Step Utf8Character(std::string_view s, bool timedOut, StandIns& standIns) {
   std::string pair = standIns.Intern(*codePoint);
   if (pair.size() != 2) return Use(length);  // the table is full
   DosKey typed = DosKey::Extended(keys::kTypedStandIn);
-  typed.standIn = static_cast<std::uint16_t>(static_cast<unsigned char>(pair[0]) << 8 | static_cast<unsigned char>(pair[1]));
+  typed.standIn =
+      static_cast<std::uint16_t>(static_cast<unsigned char>(pair[0]) << 8 | static_cast<unsigned char>(pair[1]));
   return Give(length, typed);
 }
 

@@ -19,8 +19,10 @@ std::string Describe(const std::vector<InputEvent>& events) {
     if (!text.empty()) text += ' ';
     char buffer[64];
     if (const auto* key = std::get_if<DosKey>(&event)) {
-      if (key->character == 0) std::snprintf(buffer, sizeof buffer, "00 %02X", key->scan);
-      else std::snprintf(buffer, sizeof buffer, "%02X", key->character);
+      if (key->character == 0)
+        std::snprintf(buffer, sizeof buffer, "00 %02X", key->scan);
+      else
+        std::snprintf(buffer, sizeof buffer, "%02X", key->character);
     } else {
       const auto& m = std::get<MouseReport>(event);
       static const char* const kActions[] = {"press", "release", "motion"};
@@ -136,35 +138,80 @@ TEST(KeyDecoder, AltWithCharacters) {
   ExpectAtOnce({
       {"Alt-Q", "\x1bq", "00 10"},
       {"Alt-P", "\x1bp", "00 19"},
-      {"Alt-A", "\x1b" "a", "00 1E"},
+      {"Alt-A",
+       "\x1b"
+       "a",
+       "00 1E"},
       {"Alt-L", "\x1bl", "00 26"},
       {"Alt-Z", "\x1bz", "00 2C"},
       {"Alt-M", "\x1bm", "00 32"},
       {"Alt with Shift", "\x1bX", "00 2D"},
-      {"Alt-1", "\x1b" "1", "00 78"},
-      {"Alt-9", "\x1b" "9", "00 80"},
-      {"Alt-0", "\x1b" "0", "00 81"},
+      {"Alt-1",
+       "\x1b"
+       "1",
+       "00 78"},
+      {"Alt-9",
+       "\x1b"
+       "9",
+       "00 80"},
+      {"Alt-0",
+       "\x1b"
+       "0",
+       "00 81"},
       {"Alt-=", "\x1b=", "00 83"},
       {"Alt-Backspace", "\x1b\x7f", "00 0E"},
       {"Alt with a character without a code", "\x1b!", "21"},
       // Ctrl-Alt-letter has no code; it must not pass for Esc and a Ctrl key.
-      {"Ctrl-Alt-A, then a key", "\x1b\x01" "a", "61"},
-      {"Ctrl-Alt-X, then a key", "\x1b\x18" "a", "61"},
+      {"Ctrl-Alt-A, then a key",
+       "\x1b\x01"
+       "a",
+       "61"},
+      {"Ctrl-Alt-X, then a key",
+       "\x1b\x18"
+       "a",
+       "61"},
   });
 }
 
 TEST(KeyDecoder, CtrlOPrefixes) {
   ExpectAtOnce({
-      {"F1", "\x0f" "1", "00 3B"},
-      {"F9", "\x0f" "9", "00 43"},
-      {"F10", "\x0f" "0", "00 44"},
-      {"Alt-F1", "\x0f" "a1", "00 68"},
-      {"Alt-F10", "\x0f" "a0", "00 71"},
-      {"Alt-F2, capital", "\x0f" "A2", "00 69"},
-      {"Ctrl-F1", "\x0f" "c1", "00 5E"},
-      {"Ctrl-F7", "\x0f" "c7", "00 64"},
+      {"F1",
+       "\x0f"
+       "1",
+       "00 3B"},
+      {"F9",
+       "\x0f"
+       "9",
+       "00 43"},
+      {"F10",
+       "\x0f"
+       "0",
+       "00 44"},
+      {"Alt-F1",
+       "\x0f"
+       "a1",
+       "00 68"},
+      {"Alt-F10",
+       "\x0f"
+       "a0",
+       "00 71"},
+      {"Alt-F2, capital",
+       "\x0f"
+       "A2",
+       "00 69"},
+      {"Ctrl-F1",
+       "\x0f"
+       "c1",
+       "00 5E"},
+      {"Ctrl-F7",
+       "\x0f"
+       "c7",
+       "00 64"},
       {"another key cancels the prefix", "\x0fx", "78"},
-      {"another key cancels the group", "\x0f" "ax", "78"},
+      {"another key cancels the group",
+       "\x0f"
+       "ax",
+       "78"},
       {"a sequence after the prefix", "\x0f\x1b[A", "00 48"},
   });
 }
@@ -183,7 +230,7 @@ TEST(KeyDecoder, TypedUtf8Characters) {
 
 TEST(KeyDecoder, ACharacterOutsideTheCodePageCarriesItsStandIn) {
   StandIns standIns;
-    KeyDecoder decoder(standIns);
+  KeyDecoder decoder(standIns);
   std::string typed;
   for (char32_t c : {U'\u20AC', U'\u2014', U'\U0001F600'}) AppendUtf8(typed, c);
   std::vector<InputEvent> events = decoder.Feed(typed, 0);  // three characters in one read
@@ -291,7 +338,7 @@ TEST(KeyDecoder, ByDefaultASlowLinksSequenceStaysWhole) {
 
 TEST(KeyDecoder, TellsHowLongTheEscWaits) {
   StandIns standIns;
-    KeyDecoder decoder(standIns, 25);
+  KeyDecoder decoder(standIns, 25);
   EXPECT_EQ(decoder.MillisecondsToExpiry(0), -1);
   decoder.Feed("\x1b", 100);
   EXPECT_EQ(decoder.MillisecondsToExpiry(110), 15);

@@ -40,11 +40,24 @@ constexpr EditingKey kEditingKeys[] = {
 
 // Extended keys with a name of their own.
 constexpr ScanName kOtherExtended[] = {
-    {0x03, "Ctrl-@"},  {0x0E, "Alt-Backspace"}, {0x0F, "Shift-Tab"},  {0x1C, "Alt-Enter"},
-    {0xA5, "Alt-Tab"}, {0x82, "Alt--"},         {keys::kAltEquals, "Alt-="}, {0x1A, "Alt-["},
-    {0x1B, "Alt-]"},   {0x27, "Alt-;"},         {0x28, "Alt-'"},       {0x29, "Alt-`"},
-    {0x2B, "Alt-\\"},  {0x33, "Alt-,"},         {0x34, "Alt-."},       {0x35, "Alt-/"},
-    {keys::kWheelUp, "Wheel-Up"}, {keys::kWheelDown, "Wheel-Down"},
+    {0x03, "Ctrl-@"},
+    {0x0E, "Alt-Backspace"},
+    {0x0F, "Shift-Tab"},
+    {0x1C, "Alt-Enter"},
+    {0xA5, "Alt-Tab"},
+    {0x82, "Alt--"},
+    {keys::kAltEquals, "Alt-="},
+    {0x1A, "Alt-["},
+    {0x1B, "Alt-]"},
+    {0x27, "Alt-;"},
+    {0x28, "Alt-'"},
+    {0x29, "Alt-`"},
+    {0x2B, "Alt-\\"},
+    {0x33, "Alt-,"},
+    {0x34, "Alt-."},
+    {0x35, "Alt-/"},
+    {keys::kWheelUp, "Wheel-Up"},
+    {keys::kWheelDown, "Wheel-Down"},
 };
 
 // Alt and a letter: the letters in the order of their scan codes, row by row.

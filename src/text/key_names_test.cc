@@ -52,7 +52,8 @@ TEST(KeyNames, NamesAsThePagesSpellThem) {
 // A name given to two keys would send a help page's key to the wrong one.
 TEST(KeyNames, EveryNameLeadsBackToItsOwnKey) {
   for (int code = 1; code < 256; ++code) {
-    for (DosKey key : {DosKey::Char(static_cast<unsigned char>(code)), DosKey::Extended(static_cast<unsigned char>(code))}) {
+    for (DosKey key :
+         {DosKey::Char(static_cast<unsigned char>(code)), DosKey::Extended(static_cast<unsigned char>(code))}) {
       std::string name = KeyName(key);
       if (auto back = KeyNamed(name)) {
         EXPECT_EQ(*back, key) << name;

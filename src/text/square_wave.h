@@ -26,10 +26,10 @@ class SquareWave {
   std::int16_t NextSample(double hertz);
 
   unsigned rate_;
-  double rampStep_;        // level change per sample: 0 to 1 in a millisecond
-  double hertz_ = 0;       // the frequency sounding now
-  double phase_ = 0;       // 0 to 1 over one period
-  double level_ = 0;       // 0 to 1
+  double rampStep_;         // level change per sample: 0 to 1 in a millisecond
+  double hertz_ = 0;        // the frequency sounding now
+  double phase_ = 0;        // 0 to 1 over one period
+  double level_ = 0;        // 0 to 1
   unsigned remainder_ = 0;  // milliseconds x rate not yet made into a sample, x 1000
 };
 

@@ -12,7 +12,10 @@ TEST(Utf8, EncodesAndDecodesEachLength) {
     const char* bytes;
   };
   const Case cases[] = {
-      {U'A', "A"}, {0xE9, "\xC3\xA9"}, {0x2591, "\xE2\x96\x91"}, {0x1F600, "\xF0\x9F\x98\x80"},
+      {U'A', "A"},
+      {0xE9, "\xC3\xA9"},
+      {0x2591, "\xE2\x96\x91"},
+      {0x1F600, "\xF0\x9F\x98\x80"},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -29,14 +32,9 @@ TEST(Utf8, RefusesMalformedSequences) {
     std::string bytes;
   };
   const Case cases[] = {
-      {"lone continuation", "\x80"},
-      {"overlong slash", "\xC0\xAF"},
-      {"overlong three bytes", "\xE0\x80\xAF"},
-      {"surrogate", "\xED\xA0\x80"},
-      {"bad continuation", "\xC3\x41"},
-      {"cut short", "\xE2\x96"},
-      {"too long", "\xC3\xA9x"},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
+      {"lone continuation", "\x80"}, {"overlong slash", "\xC0\xAF"},          {"overlong three bytes", "\xE0\x80\xAF"},
+      {"surrogate", "\xED\xA0\x80"}, {"bad continuation", "\xC3\x41"},        {"cut short", "\xE2\x96"},
+      {"too long", "\xC3\xA9x"},     {"beyond U+10FFFF", "\xF4\x90\x80\x80"},
   };
   for (const Case& c : cases) EXPECT_FALSE(DecodeUtf8(c.bytes).has_value()) << c.name;
 }

@@ -13,10 +13,10 @@ namespace wrf {
 struct DialogLayout {
   DialogId dialog;
   WindowRect frame;
-  std::string_view title;                  // a title of its own, or none
-  std::string Settings::*settingsTitle;    // else the title the settings give
-  std::string_view hint;                   // on the bottom frame line; empty for none
-  int hintColumn;                          // the hint's first column
+  std::string_view title;                // a title of its own, or none
+  std::string Settings::*settingsTitle;  // else the title the settings give
+  std::string_view hint;                 // on the bottom frame line; empty for none
+  int hintColumn;                        // the hint's first column
 };
 
 const DialogLayout& LayoutOf(DialogId dialog);

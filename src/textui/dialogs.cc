@@ -1,12 +1,13 @@
-// The screen services every interactive step uses: cursor, direct writes, windows, the error box, keeping the screen, idle clock and blanker.
+// The screen services every interactive step uses: cursor, direct writes, windows, the error box, keeping the screen,
+// idle clock and blanker.
 #include "textui/dialogs.h"
 
 #include <algorithm>
 #include <string>
 
 #include "base/text_utils.h"
-#include "records/run_end.h"
 #include "platform/files.h"
+#include "records/run_end.h"
 #include "textui/star_field.h"
 
 namespace wrf {
@@ -48,13 +49,9 @@ void Dialogs::PlayEventSound(SoundEvent event) {
   if (playSound_) playSound_(event);
 }
 
-void Dialogs::HideCursor() {
-  screen_.HideCursor();
-}
+void Dialogs::HideCursor() { screen_.HideCursor(); }
 
-void Dialogs::ShowCursor() {
-  screen_.ShowCursor();
-}
+void Dialogs::ShowCursor() { screen_.ShowCursor(); }
 
 void Dialogs::WriteAt(int column, int row, std::string_view text, int foreground, int background) {
   PointerHidden pointer(devices_.mouse);
@@ -64,8 +61,8 @@ void Dialogs::WriteAt(int column, int row, std::string_view text, int foreground
 void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle, bool explode,
                          bool shadow, std::string_view title) {
   PointerHidden pointer(devices_.mouse);
-  devices_.windows.PushWindow(rect.left, rect.top, rect.right, rect.bottom, foreground, background, frameStyle,
-                              explode, shadow, title);
+  devices_.windows.PushWindow(rect.left, rect.top, rect.right, rect.bottom, foreground, background, frameStyle, explode,
+                              shadow, title);
 }
 
 void Dialogs::OpenWindow(const WindowRect& rect, int foreground, int background, int frameStyle,
@@ -78,9 +75,7 @@ void Dialogs::CloseWindow() {
   devices_.windows.PopWindow();
 }
 
-void Dialogs::ErrorBox(std::string_view message) {
-  MessageBox(message, {kRed, kYellow, settings_.titleError, true});
-}
+void Dialogs::ErrorBox(std::string_view message) { MessageBox(message, {kRed, kYellow, settings_.titleError, true}); }
 
 void Dialogs::NoticeBox(std::string_view message) {
   MessageBox(message, {kBlue, kWhite, settings_.titleNotify, false});
@@ -102,13 +97,9 @@ void Dialogs::MessageBox(std::string_view message, const MessageLook& look) {
   HideCursor();
 }
 
-void Dialogs::SaveScreen() {
-  screen_.SaveScreen();
-}
+void Dialogs::SaveScreen() { screen_.SaveScreen(); }
 
-void Dialogs::RestoreScreen() {
-  screen_.RestoreScreen();
-}
+void Dialogs::RestoreScreen() { screen_.RestoreScreen(); }
 
 void Dialogs::FatalExit() {
   if (devices_.mouse.MousePresent()) devices_.mouse.HideMouse();

@@ -1,4 +1,5 @@
-// The screen services every interactive step uses: cursor, direct writes, windows, the error box, keeping the screen, idle clock and blanker.
+// The screen services every interactive step uses: cursor, direct writes, windows, the error box, keeping the screen,
+// idle clock and blanker.
 #pragma once
 
 #include <cstdint>
@@ -6,17 +7,17 @@
 #include <optional>
 #include <string_view>
 
-#include "records/settings.h"
-#include "records/run_state.h"
-#include "records/ui.h"
 #include "platform/clock.h"
 #include "platform/crt.h"
 #include "platform/display.h"
-#include "text/dos_colours.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/random.h"
 #include "platform/video.h"
+#include "records/run_state.h"
+#include "records/settings.h"
+#include "records/ui.h"
+#include "text/dos_colours.h"
 #include "textui/mouse_services.h"
 #include "textui/screen_services.h"
 #include "textui/window_stack.h"

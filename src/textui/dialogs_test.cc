@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
+#include "testing/toolkit_rig.h"
 
 namespace wrf {
 namespace {
 
-using testing::ToolkitRig;
 using testing::ExitCodeOf;
 using testing::ScreenRect;
 using testing::ScreenText;
+using testing::ToolkitRig;
 
 constexpr std::uint32_t kTicksPerSecond = 18;
 
@@ -91,10 +91,10 @@ TEST(Dialogs, ErrorBoxIsAsWideAsItsMessage) {
     int left, right, bottom;
   };
   const Case cases[] = {
-      {20, 27, 53, 12}, {21, 27, 53, 12}, {1, 37, 43, 12},  {0, 37, 43, 12},
-      {71, 2, 78, 12},  // the widest that keeps its shadow on the screen
-      {72, 2, 78, 12},  // longer ones keep that width
-      {73, 2, 78, 13},  // and go on over more rows
+      {20, 27, 53, 12}, {21, 27, 53, 12}, {1, 37, 43, 12},
+      {0, 37, 43, 12},  {71, 2, 78, 12},  // the widest that keeps its shadow on the screen
+      {72, 2, 78, 12},                    // longer ones keep that width
+      {73, 2, 78, 13},                    // and go on over more rows
       {255, 2, 78, 15},
   };
   for (const Case& c : cases) {

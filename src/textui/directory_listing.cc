@@ -22,7 +22,8 @@ std::vector<FileEntry> ReadDirectory(std::string_view directory, std::string_vie
   if (directory != "/") take("..", true);
   for (files::DirectoryEntry& entry : found) {
     if (entry.name.starts_with('.')) continue;
-    if (entry.isDirectory || FileSpecMatch(mask, entry.name, files::CurrentDirectory())) take(std::move(entry.name), entry.isDirectory);
+    if (entry.isDirectory || FileSpecMatch(mask, entry.name, files::CurrentDirectory()))
+      take(std::move(entry.name), entry.isDirectory);
   }
   std::stable_partition(entries.begin(), entries.end(), [](const FileEntry& e) { return e.isDirectory; });
   return entries;

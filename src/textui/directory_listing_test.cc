@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "testing/temp_dir.h"
 #include "testing/file_faults.h"
+#include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {

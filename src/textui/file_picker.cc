@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "base/path_ops.h"
 #include "base/short_string.h"
 #include "base/text_utils.h"
-#include "base/path_ops.h"
 #include "text/key_codes.h"
 #include "textui/directory_listing.h"
 

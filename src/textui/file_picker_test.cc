@@ -1,4 +1,5 @@
-// Tests of the file picker on temporary directory trees: the list, every key and mouse rule, directories, empty listings.
+// Tests of the file picker on temporary directory trees: the list, every key and mouse rule, directories, empty
+// listings.
 #include "textui/file_picker.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +10,17 @@
 
 #include "base/path_ops.h"
 #include "platform/files.h"
-#include "text/key_codes.h"
-#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
+#include "testing/toolkit_rig.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {
 
-using testing::ToolkitRig;
 using testing::ScreenText;
 using testing::TempDir;
+using testing::ToolkitRig;
 using testing::WriteFile;
 
 constexpr int kListColumn = 11;  // first column of the list
@@ -70,9 +71,10 @@ TEST(FilePicker, ListsTheWayUpAndDirectoriesBeforeMatchingFiles) {
   EXPECT_EQ(ScreenText(shown, {27, 13, 27, 13})[0], "\x18");
   EXPECT_EQ(ScreenText(shown, {27, 21, 27, 21})[0], "\x19");
   EXPECT_EQ(ScreenText(shown, {10, 22, 10, 22})[0], "\xC0");
-  EXPECT_EQ(ListLines(rig), (std::vector<std::string>{"<..>", "<new>", "<old>", "a.tag", "b.tag", "c.TAG", "", "", ""}));
+  EXPECT_EQ(ListLines(rig),
+            (std::vector<std::string>{"<..>", "<new>", "<old>", "a.tag", "b.tag", "c.TAG", "", "", ""}));
   EXPECT_EQ(HighlightedLine(rig), 1);
-  EXPECT_EQ(shown[(kListRow) * Video::kColumns + kListColumn - 1].attribute, 0x1F);
+  EXPECT_EQ(shown[(kListRow)*Video::kColumns + kListColumn - 1].attribute, 0x1F);
   // Closed again, with the cursor hidden.
   EXPECT_EQ(rig.windows.count(), 0);
   EXPECT_EQ(rig.video.cursorStyle(), 0);
@@ -199,7 +201,7 @@ TEST(FilePicker, DirectoriesAreEnteredAndLeft) {
   WriteFile(dir / "tags/old/stale.tag", "");
   struct Case {
     const char* name;
-    const char* start;  // relative to the temporary directory
+    const char* start;                // relative to the temporary directory
     std::vector<unsigned char> keys;  // 0 for Enter, else a scan code
     const char* picked;               // relative to the temporary directory
   };

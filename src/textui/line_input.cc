@@ -1,4 +1,5 @@
-// The one-line field editor behind every typed answer: editing keys, allowed characters, case modes, cut and paste, exit codes.
+// The one-line field editor behind every typed answer: editing keys, allowed characters, case modes, cut and paste,
+// exit codes.
 #include "textui/line_input.h"
 
 #include <algorithm>
@@ -134,8 +135,8 @@ LineEditor::LineEditor(Crt& crt, Video& video, Keyboard& keyboard, Display& disp
   settings_.exitEnabled[kExitEnter] = true;
 }
 
-void LineEditor::LineInput(std::string& result, std::string_view initial, std::string_view allowed,
-                           int startPosition, int maxLength, int caseMode) {
+void LineEditor::LineInput(std::string& result, std::string_view initial, std::string_view allowed, int startPosition,
+                           int maxLength, int caseMode) {
   lineInputExit_ = 0;
   maxLength = std::clamp(maxLength, 0, static_cast<int>(kShortStringMax));
   Field field{.text = std::string(initial),
@@ -195,13 +196,14 @@ std::optional<std::uint8_t> LineEditor::CharacterKey(Field& field, unsigned char
   std::string& text = field.text;
   int& position = field.position;
   if (key >= 32) {
-    bool allowed = field.allowed.empty() || field.allowed.find(static_cast<char>(UpperChar(key))) != std::string_view::npos;
+    bool allowed =
+        field.allowed.empty() || field.allowed.find(static_cast<char>(UpperChar(key))) != std::string_view::npos;
     if (!allowed || position > field.maxLength) return std::nullopt;
     if (settings_.insertMode || position > Length(text))
       InsertAt(text, position, std::string(1, static_cast<char>(key)));
     else
-      text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position, standIns_)), 1,
-                   static_cast<char>(key));
+      text.replace(static_cast<std::size_t>(position - 1),
+                   static_cast<std::size_t>(CharacterBytesAt(text, position, standIns_)), 1, static_cast<char>(key));
     ++position;
     if (position > field.maxLength && settings_.exitEnabled[kExitWordWrap]) {
       WordWrap(field);
@@ -210,8 +212,7 @@ std::optional<std::uint8_t> LineEditor::CharacterKey(Field& field, unsigned char
     return std::nullopt;
   }
   switch (key) {
-    case keys::kBackspace:
-    {
+    case keys::kBackspace: {
       if (position == 1) return ExitIfEnabled(kExitBackspaceAtStart);
       int bytes = CharacterBytesBefore(text, position, standIns_);
       if (settings_.insertMode) EraseAt(text, position - bytes, bytes);
@@ -285,8 +286,8 @@ std::optional<std::uint8_t> LineEditor::ExtendedKey(Field& field, unsigned char 
       if (settings_.insertMode || position > Length(text))
         InsertAt(text, position, pair);
       else
-        text.replace(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(CharacterBytesAt(text, position, standIns_)),
-                     pair);
+        text.replace(static_cast<std::size_t>(position - 1),
+                     static_cast<std::size_t>(CharacterBytesAt(text, position, standIns_)), pair);
       position += Length(pair);
       return std::nullopt;
     }

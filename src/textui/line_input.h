@@ -1,4 +1,5 @@
-// The one-line field editor behind every typed answer: editing keys, allowed characters, case modes, cut and paste, exit codes.
+// The one-line field editor behind every typed answer: editing keys, allowed characters, case modes, cut and paste,
+// exit codes.
 #pragma once
 
 #include <array>
@@ -19,15 +20,15 @@ namespace wrf {
 enum LineInputExit : std::uint8_t {
   kExitEsc = 0,
   kExitEnter = 1,
-  kExitWordWrap = 2,        // a character typed into the field's last cell
+  kExitWordWrap = 2,  // a character typed into the field's last cell
   kExitBackspaceAtStart = 3,
   kExitUp = 4,
   kExitDown = 5,
   kExitPgUp = 6,
   kExitPgDn = 7,
-  kExitCutLine = 8,         // Ctrl-Y
-  kExitSplit = 9,           // Enter in insert mode
-  kExitF1 = 11,             // F2-F10 follow in order up to 20
+  kExitCutLine = 8,  // Ctrl-Y
+  kExitSplit = 9,    // Enter in insert mode
+  kExitF1 = 11,      // F2-F10 follow in order up to 20
   kExitF3 = 13,
   kExitF9 = 19,
   kExitF10 = 20,
@@ -61,7 +62,6 @@ class LineEditor {
  public:
   // Typed characters that code page 437 cannot hold are pairs of `standIns`.
   LineEditor(Crt& crt, Video& video, Keyboard& keyboard, Display& display, const StandIns& standIns);
-
 
   // Edits `initial` in a field that starts at the cursor and is `maxLength`
   // cells wide, until an enabled exit key. `allowed` lists the characters

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "text/charset.h"
-#include "text/key_codes.h"
 #include "testing/recording_display.h"
 #include "testing/screen_dump.h"
 #include "testing/scripted_keyboard.h"
+#include "text/charset.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {
@@ -120,12 +120,15 @@ TEST_F(LineInputTest, KeysWhoseExitIsOffOnlyEdit) {
   const Case cases[] = {
       {"Esc", std::string(kEscKey) + "x", "xtart"},
       {"Backspace at position 1", std::string(kBackspaceKey) + "x", "xtart"},
-      {"Up, Down, PgUp and PgDn", Ext(keys::kUp) + Ext(keys::kDown) + Ext(keys::kPageUp) + Ext(keys::kPageDown), "start"},
-      {"F1 to F10", Ext(0x3B) + Ext(0x3C) + Ext(0x3D) + Ext(0x3E) + Ext(0x3F) + Ext(0x40) + Ext(0x41) + Ext(0x42) +
-                        Ext(0x43) + Ext(0x44), "start"},
+      {"Up, Down, PgUp and PgDn", Ext(keys::kUp) + Ext(keys::kDown) + Ext(keys::kPageUp) + Ext(keys::kPageDown),
+       "start"},
+      {"F1 to F10",
+       Ext(0x3B) + Ext(0x3C) + Ext(0x3D) + Ext(0x3E) + Ext(0x3F) + Ext(0x40) + Ext(0x41) + Ext(0x42) + Ext(0x43) +
+           Ext(0x44),
+       "start"},
       {"Ctrl-Y still cuts", std::string(kCtrlYKey) + "x", "x"},
-      {"Ctrl keys with exits", Ext(keys::kCtrlHome) + Ext(keys::kCtrlEnd) + Ext(keys::kCtrlPageUp) +
-                                   Ext(keys::kCtrlPageDown), "start"},
+      {"Ctrl keys with exits",
+       Ext(keys::kCtrlHome) + Ext(keys::kCtrlEnd) + Ext(keys::kCtrlPageUp) + Ext(keys::kCtrlPageDown), "start"},
       {"extended keys without a use", Ext(0x85) + Ext(0x10) + "x", "xtart"},
       {"control characters without a use", "\x01\x7\x9x", "xtart"},
   };
@@ -270,8 +273,8 @@ TEST_F(LineInputTest, YankBufferCutsAndPastes) {
       {"Ctrl-T behind the end empties the buffer", false, "hello", 6, kCtrlTKey, "hello", ""},
       {"Ctrl-U pastes in overwrite mode too", false, "ab", 2, std::string(kCtrlUKey), "aPASTEb", "PASTE"},
       {"Ctrl-T then Ctrl-U moves a word", true, "one two", 1, kCtrlTKey + kEnd + kCtrlUKey, "twoone ", "one "},
-      {"Ctrl-Y then Ctrl-U puts the line back", false, "whole", 3, std::string(kCtrlYKey) + kCtrlUKey + "!",
-       "whole!", "whole"},
+      {"Ctrl-Y then Ctrl-U puts the line back", false, "whole", 3, std::string(kCtrlYKey) + kCtrlUKey + "!", "whole!",
+       "whole"},
   };
   for (const Case& c : cases) {
     NewEditor();

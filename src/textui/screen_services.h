@@ -1,4 +1,5 @@
-// The small screen services of a full-screen program: the cursor on and off, text straight into video memory, keeping and giving back the user's screen.
+// The small screen services of a full-screen program: the cursor on and off, text straight into video memory, keeping
+// and giving back the user's screen.
 #pragma once
 
 #include <array>

@@ -36,8 +36,7 @@ struct ToolkitDevices {
 // The parts every windowed program builds on, made in the order they need one another.
 class Toolkit {
  public:
-  Toolkit(const ToolkitDevices& devices, const Settings& settings, const RunOptions& options,
-          const StandIns& standIns);
+  Toolkit(const ToolkitDevices& devices, const Settings& settings, const RunOptions& options, const StandIns& standIns);
   Toolkit(const Toolkit&) = delete;
   Toolkit& operator=(const Toolkit&) = delete;
 

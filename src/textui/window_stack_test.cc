@@ -70,15 +70,26 @@ TEST_F(WindowStackTest, DrawsEachFrameStyle) {
     // Frame (10, 5)-(20, 9); the title "T" sits in columns 14-18 of row 5.
     stack.PushWindow(10, 5, 20, 9, 14, 3, c.style, false, false, "T");
     const FrameStyle& f = c.look;
-    struct Spot { const char* name; int column, row; unsigned char expected; };
+    struct Spot {
+      const char* name;
+      int column, row;
+      unsigned char expected;
+    };
     const Spot spots[] = {
-        {"upper left", 10, 5, f.upperLeft},   {"upper right", 20, 5, f.upperRight},
-        {"lower left", 10, 9, f.lowerLeft},   {"lower right", 20, 9, f.lowerRight},
-        {"top", 11, 5, f.top},                {"top before title", 13, 5, f.top},
-        {"top after title", 19, 5, f.top},    {"bottom", 15, 9, f.bottom},
-        {"left", 10, 7, f.left},              {"right", 20, 8, f.right},
-        {"title left", 14, 5, f.titleLeft},   {"title", 16, 5, 'T'},
-        {"title right", 18, 5, f.titleRight}, {"interior", 15, 7, ' '},
+        {"upper left", 10, 5, f.upperLeft},
+        {"upper right", 20, 5, f.upperRight},
+        {"lower left", 10, 9, f.lowerLeft},
+        {"lower right", 20, 9, f.lowerRight},
+        {"top", 11, 5, f.top},
+        {"top before title", 13, 5, f.top},
+        {"top after title", 19, 5, f.top},
+        {"bottom", 15, 9, f.bottom},
+        {"left", 10, 7, f.left},
+        {"right", 20, 8, f.right},
+        {"title left", 14, 5, f.titleLeft},
+        {"title", 16, 5, 'T'},
+        {"title right", 18, 5, f.titleRight},
+        {"interior", 15, 7, ' '},
     };
     for (const Spot& s : spots) {
       EXPECT_EQ(video.At(s.column, s.row).character, s.expected) << "style " << c.style << ", " << s.name;
@@ -90,7 +101,9 @@ TEST_F(WindowStackTest, DrawsEachFrameStyle) {
 }
 
 TEST_F(WindowStackTest, CornersInReverseOrderMakeTheSameWindow) {
-  struct Case { int x1, y1, x2, y2; };
+  struct Case {
+    int x1, y1, x2, y2;
+  };
   const Case cases[] = {{30, 5, 12, 15}, {12, 15, 30, 5}, {30, 15, 12, 5}};
   FillScreen();
   Push(12, 5, 30, 15, "Same");
@@ -114,14 +127,10 @@ TEST_F(WindowStackTest, TitleCodesCentreTheWindow) {
     int left, top, right, bottom;  // the frame where it ends up
   };
   const Case cases[] = {
-      {"no code", "Plain", 5, 3, 34, 7, 5, 3, 34, 7},
-      {"horizontal", "\x01Plain", 5, 3, 34, 7, 26, 3, 55, 7},
-      {"vertical", "\x02Plain", 5, 3, 34, 7, 5, 11, 34, 15},
-      {"both", "\x03Plain", 5, 3, 34, 7, 26, 11, 55, 15},
-      {"odd width", "\x01", 1, 3, 31, 7, 25, 3, 55, 7},
-      {"full width stays", "\x03", 1, 4, 80, 9, 1, 10, 80, 15},
-      {"full height stays", "\x02", 3, 1, 9, 25, 3, 1, 9, 25},
-      {"reversed corners", "\x01", 34, 7, 5, 3, 26, 3, 55, 7},
+      {"no code", "Plain", 5, 3, 34, 7, 5, 3, 34, 7},          {"horizontal", "\x01Plain", 5, 3, 34, 7, 26, 3, 55, 7},
+      {"vertical", "\x02Plain", 5, 3, 34, 7, 5, 11, 34, 15},   {"both", "\x03Plain", 5, 3, 34, 7, 26, 11, 55, 15},
+      {"odd width", "\x01", 1, 3, 31, 7, 25, 3, 55, 7},        {"full width stays", "\x03", 1, 4, 80, 9, 1, 10, 80, 15},
+      {"full height stays", "\x02", 3, 1, 9, 25, 3, 1, 9, 25}, {"reversed corners", "\x01", 34, 7, 5, 3, 26, 3, 55, 7},
   };
   for (const Case& c : cases) {
     stack.PushWindow(c.x1, c.y1, c.x2, c.y2, 15, 1, 2, false, false, c.title);
@@ -137,7 +146,7 @@ TEST_F(WindowStackTest, TitleIsCentredOnTheTopLine) {
     const char* name;
     int x1, x2;
     std::string title;
-    int column;         // where the shown text starts on row 2
+    int column;  // where the shown text starts on row 2
     std::string shown;
   };
   const std::string plainTop = "\xDA" + std::string(18, '\xC4') + "\xBF";
@@ -302,7 +311,8 @@ TEST_F(WindowStackTest, ShadowDarkensAttributesOnly) {
     for (int column = 1; column <= 25; ++column) {
       bool inFrame = column >= 10 && column <= 20 && row >= 5 && row <= 9;
       if (inFrame) continue;
-      bool shaded = (row == 10 && column >= 12 && column <= 22) || ((column == 21 || column == 22) && row >= 6 && row <= 10);
+      bool shaded =
+          (row == 10 && column >= 12 && column <= 22) || ((column == 21 || column == 22) && row >= 6 && row <= 10);
       const Cell& cell = video.At(column, row);
       EXPECT_EQ(cell.attribute, shaded ? kShadowAttribute : 0x07) << column << "," << row;
       EXPECT_EQ(cell.character, before[(row - 1) * 80 + column - 1].character) << column << "," << row;
@@ -342,7 +352,10 @@ TEST_F(WindowStackTest, TwelfthWindowIsRefusedWithAMessage) {
 }
 
 TEST_F(WindowStackTest, LowHeapRefusesTheWindow) {
-  struct Case { std::uint64_t free; bool opens; };
+  struct Case {
+    std::uint64_t free;
+    bool opens;
+  };
   const Case cases[] = {{8008, false}, {8009, true}, {0, false}, {100000, true}};
   for (const Case& c : cases) {
     memory.Set(c.free);

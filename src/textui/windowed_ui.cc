@@ -12,8 +12,7 @@ namespace wrf {
 void WindowedUi::OpenWindowOf(DialogId dialog) {
   const DialogLayout& layout = LayoutOf(dialog);
   dialogs_.OpenWindow(layout.frame, kWhite, kBlue, kSingleFrame, TitleOf(layout, dialogs_.settings()));
-  if (!layout.hint.empty())
-    dialogs_.WriteAt(layout.hintColumn, layout.frame.bottom, layout.hint, kWhite, kBlue);
+  if (!layout.hint.empty()) dialogs_.WriteAt(layout.hintColumn, layout.frame.bottom, layout.hint, kWhite, kBlue);
 }
 
 void WindowedUi::OpenNotice(const NoticeSpec& notice) {

@@ -9,23 +9,22 @@
 #include <vector>
 
 #include "base/path_ops.h"
-#include "text/key_codes.h"
-#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
+#include "testing/toolkit_rig.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {
 
 using testing::AttributeLegend;
-using testing::ToolkitRig;
 using testing::ScreenAttributes;
 using testing::ScreenText;
+using testing::ToolkitRig;
 
 const AttributeLegend kLegend = {{0x1F, 'w'}, {0x5F, 'e'}, {0x07, '.'}};
 
-struct WindowedRig : ToolkitRig {
-};
+struct WindowedRig : ToolkitRig {};
 
 const Video::Page& Shown(const ToolkitRig& rig) { return rig.display.frames().back().page; }
 
@@ -160,9 +159,8 @@ TEST(WindowedUi, PromptsEditInTheirWindowWithTheHintOnTheFrame) {
     bool accepted;
     const char* text;
   };
-  const PromptSpec load{.dialog = DialogId::kLoadFile,
-                        .text = "OLD.TAG",
-                        .allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.\\"};
+  const PromptSpec load{
+      .dialog = DialogId::kLoadFile, .text = "OLD.TAG", .allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.\\"};
   const PromptSpec tag{.dialog = DialogId::kAddTagline, .upperCase = false};
   const PromptSpec zinger{.dialog = DialogId::kZinger, .maxLength = 50, .upperCase = false};
   const Case cases[] = {
@@ -193,8 +191,7 @@ TEST(WindowedUi, PromptsEditInTheirWindowWithTheHintOnTheFrame) {
     EXPECT_EQ(ScreenText(first, {p.left + 1, 13, p.left + 1, 13})[0], " ") << c.name;
     EXPECT_EQ(first[12 * Video::kColumns + p.left + 1].attribute, 0x5F) << c.name;
     const std::string& start = c.prompt.text;
-    EXPECT_EQ(ScreenText(first, {p.left + 2, 13, p.left + 1 + static_cast<int>(start.size()), 13})[0], start)
-        << c.name;
+    EXPECT_EQ(ScreenText(first, {p.left + 2, 13, p.left + 1 + static_cast<int>(start.size()), 13})[0], start) << c.name;
   }
 }
 
@@ -233,9 +230,9 @@ TEST(WindowedUi, F3OpensThePickerOnlyWhenThePromptHasAMask) {
     const char* name;
     std::string_view mask;
     std::string text;
-    int downs;               // in the picker, after F3
-    const char* pickerKey;   // Enter or Esc there
-    const char* editKeys;    // back in the field
+    int downs;              // in the picker, after F3
+    const char* pickerKey;  // Enter or Esc there
+    const char* editKeys;   // back in the field
     std::string expected;
   };
   const std::string here = ExpandPath(dir.path() + "/", "/");
@@ -249,8 +246,7 @@ TEST(WindowedUi, F3OpensThePickerOnlyWhenThePromptHasAMask) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WindowedRig rig;
-    const PromptSpec prompt{
-        .dialog = DialogId::kLoadFile, .text = c.text, .pickerMask = c.mask};
+    const PromptSpec prompt{.dialog = DialogId::kLoadFile, .text = c.text, .pickerMask = c.mask};
     rig.keyboard.Extended(keys::kF1 + 2);
     for (int i = 0; i < c.downs; ++i) rig.keyboard.Extended(keys::kDown);
     rig.keyboard.Type(c.pickerKey).Type(c.editKeys);

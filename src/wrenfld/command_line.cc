@@ -144,12 +144,16 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
   if (given.empty()) Usage(console);
   const TranslatedCommandLine translated = TranslateGnuSwitches(given);
   switch (translated.action) {
-    case CommandAction::kHelp: EndAfterText(console, HelpLines(kWrenfldSwitches));
-    case CommandAction::kVersion: EndAfterText(console, {VersionLine(kWrenfldSwitches)});
-    case CommandAction::kRefused: Refuse(console, translated.refusal);
+    case CommandAction::kHelp:
+      EndAfterText(console, HelpLines(kWrenfldSwitches));
+    case CommandAction::kVersion:
+      EndAfterText(console, {VersionLine(kWrenfldSwitches)});
+    case CommandAction::kRefused:
+      Refuse(console, translated.refusal);
     case CommandAction::kSetup:  // the caller sets up or checks before any run
     case CommandAction::kCheckConfig:
-    case CommandAction::kRun: break;
+    case CommandAction::kRun:
+      break;
   }
   const std::vector<std::string>& parameters = translated.parameters;
   options.skipTagged = translated.skipTagged;
@@ -179,8 +183,7 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
   if (LastArgument(parameters, "/U", argument)) options.scriptFile = CutTo(UpperCase(argument), 80);
   if (LastArgument(parameters, "/E", argument)) {
     std::string echo = CutTo(UpperCase(argument), 40);
-    if (echo.empty() || (echo.back() != '+' && echo.back() != '-'))
-      Refuse(console, "/EEchoID must end with + or - !");
+    if (echo.empty() || (echo.back() != '+' && echo.back() != '-')) Refuse(console, "/EEchoID must end with + or - !");
     if (echo.back() == '+') options.echoCheck = true;
     echo.pop_back();
     options.echoId = echo;

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "records/settings.h"
-#include "records/run_state.h"
 #include "platform/console.h"
+#include "records/run_state.h"
+#include "records/settings.h"
 
 namespace wrf {
 

@@ -39,9 +39,7 @@ Parsed Parse(const std::vector<std::string>& parameters, bool bySpec = false) {
   return p;
 }
 
-std::string Refusal(const std::string& message) {
-  return std::string("\n") + kBanner + "\n\n" + message + "\n";
-}
+std::string Refusal(const std::string& message) { return std::string("\n") + kBanner + "\n\n" + message + "\n"; }
 
 TEST(CommandLine, Refusals) {
   struct Case {
@@ -161,23 +159,29 @@ TEST(CommandLine, SwitchesTakeEffect) {
     const char* what;
   };
   const Case cases[] = {
-      {{"msg.txt"}, [](const Parsed& p) { return p.options.messageFile == "msg.txt" && !p.options.autoRandom; },
+      {{"msg.txt"},
+       [](const Parsed& p) { return p.options.messageFile == "msg.txt" && !p.options.autoRandom; },
        "no switches runs, name kept as written"},
-      {{"msg.txt", "/r", "/x"}, [](const Parsed& p) { return p.options.autoRandom && !p.options.quietMode; },
+      {{"msg.txt", "/r", "/x"},
+       [](const Parsed& p) { return p.options.autoRandom && !p.options.quietMode; },
        "lower-case /r counts; /x ignored beside a real switch"},
       {{"msg.txt", "/Q"}, [](const Parsed& p) { return p.options.autoRandom && p.options.quietMode; }, "/Q"},
       {{"msg.txt", "/Efido.chat+"},
-       [](const Parsed& p) { return p.options.echoId == "FIDO.CHAT" && p.options.echoCheck; }, "/E+"},
+       [](const Parsed& p) { return p.options.echoId == "FIDO.CHAT" && p.options.echoCheck; },
+       "/E+"},
       {{"msg.txt", "/Efido.chat-"},
-       [](const Parsed& p) { return p.options.echoId == "FIDO.CHAT" && !p.options.echoCheck; }, "/E-"},
+       [](const Parsed& p) { return p.options.echoId == "FIDO.CHAT" && !p.options.echoCheck; },
+       "/E-"},
       {{"/m"},
        [](const Parsed& p) {
          return p.options.maintenanceMode && p.options.importMode && p.options.messageFile == "NUL";
        },
        "/M first"},
-      {{"msg.txt", "/M"}, [](const Parsed& p) { return !p.options.maintenanceMode && p.options.messageFile == "msg.txt"; },
+      {{"msg.txt", "/M"},
+       [](const Parsed& p) { return !p.options.maintenanceMode && p.options.messageFile == "msg.txt"; },
        "/M later is no switch but makes the line valid"},
-      {{"m", "/Tone.tag", "/ttwo.tag"}, [](const Parsed& p) { return p.settings.taglinesFile == "TWO.TAG"; },
+      {{"m", "/Tone.tag", "/ttwo.tag"},
+       [](const Parsed& p) { return p.settings.taglinesFile == "TWO.TAG"; },
        "last /T wins, upper case"},
       {{"m", "/Uscript.scr"}, [](const Parsed& p) { return p.options.scriptFile == "SCRIPT.SCR"; }, "/U"},
       {{"m", "/C"}, [](const Parsed& p) { return p.settings.checkTaglines; }, "/C"},

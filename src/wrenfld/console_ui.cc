@@ -1,7 +1,6 @@
 // The run's notices, errors and ends as console lines: the screen of a quiet run.
 #include "wrenfld/console_ui.h"
 
-
 namespace wrf {
 
 void ConsoleUi::ErrorBox(std::string_view message) {

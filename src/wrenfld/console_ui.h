@@ -44,7 +44,8 @@ class ConsoleUi : public Ui {
 // are not said; errors and the end go to `errors` (standard error).
 class PrintUi : public ConsoleUi {
  public:
-  PrintUi(Console& errors, const bool& maintenanceMode, const bool& brief) : ConsoleUi(errors, maintenanceMode, brief) {}
+  PrintUi(Console& errors, const bool& maintenanceMode, const bool& brief)
+      : ConsoleUi(errors, maintenanceMode, brief) {}
   void QuietLine(std::string_view) override {}
   void OpenNotice(const NoticeSpec&) override {}
 };

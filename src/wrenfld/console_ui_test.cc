@@ -18,8 +18,8 @@ TEST(ConsoleUi, NoticesAndLinesOnlyWhenTheConsoleIsNotBrief) {
     ui.CloseNotice();
     ui.QuietLine("Free mem: 10 bytes.");
     ui.QuietWarning("No Alternate lists were declared!");
-    EXPECT_EQ(console.text(), std::string(brief ? "" : "Reading..\nFree mem: 10 bytes.\n") +
-                                  "No Alternate lists were declared!\n")
+    EXPECT_EQ(console.text(),
+              std::string(brief ? "" : "Reading..\nFree mem: 10 bytes.\n") + "No Alternate lists were declared!\n")
         << brief;
     EXPECT_EQ(console.diagnostics(), std::vector<std::string>{"No Alternate lists were declared!"}) << brief;
   }

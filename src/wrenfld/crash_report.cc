@@ -35,7 +35,8 @@ void WriteCrashReport(const CrashInfo& info, Console& console, Clock& clock) {
   DateTime now = clock.Now();
   files::TextWriter report;
   if (report.Create("REPORT.ERR") != files::kOk) return;
-  report.WriteLine("The following error occoured in Wrenfold (" + DateTextWithMonth(now) + ", " + LongTimeText(now) + "):");
+  report.WriteLine("The following error occoured in Wrenfold (" + DateTextWithMonth(now) + ", " + LongTimeText(now) +
+                   "):");
   report.WriteLine("Error #: " + std::to_string(info.number));
   report.WriteLine(AddressLine(info.address));
   report.WriteLine();

@@ -25,7 +25,8 @@ TEST(CrashReport, WritesTheFiveLinesAndTheExplanation) {
     WriteCrashReport(c.info, console, clock);
     EXPECT_EQ(testing::ReadFile(dir / "REPORT.ERR"),
               "The following error occoured in Wrenfold (05-Mar-94, 09:07:05):\r\n"
-              "Error #: " + std::to_string(c.info.number) + "\r\n" + c.addressLine +
+              "Error #: " +
+                  std::to_string(c.info.number) + "\r\n" + c.addressLine +
                   "\r\n\r\nPlease report on the error, and elabroate where and when it happened.\r\n");
     EXPECT_TRUE(console.text().starts_with("Internal error happened in WRENFLD.\n"));
     EXPECT_TRUE(console.text().ends_with("elabroate where and when this error happened.\n"));

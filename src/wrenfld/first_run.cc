@@ -37,7 +37,8 @@ files::ErrorCode CopyFile(const std::string& from, const std::string& to) {
 
 void RunSetup(const ConfigurationPlaces& places, Console& console) {
   const std::string config = UserConfigurationPath(kSampleFiles[0], places);
-  if (config.empty()) End(console, "Neither XDG_CONFIG_HOME nor HOME is set: no place for the configuration.", kExitAborted);
+  if (config.empty())
+    End(console, "Neither XDG_CONFIG_HOME nor HOME is set: no place for the configuration.", kExitAborted);
   const std::string target = config.substr(0, config.size() - kSampleFiles[0].size());
   const std::string samples = SampleDirectory(places);
   if (files::Exists(config)) End(console, config + " is there already; nothing was changed.", kExitAborted);

@@ -10,8 +10,10 @@ class Translation {
     SwitchScan scan = ScanSwitches(kWrenfldSwitches, parameters);
     if (!scan.refusal.empty()) return Refused(std::move(scan.refusal));
     for (SwitchUse& use : scan.uses) {
-      if (use.row == nullptr) Keep(std::move(use.text));
-      else Apply(*use.row, use.text);
+      if (use.row == nullptr)
+        Keep(std::move(use.text));
+      else
+        Apply(*use.row, use.text);
       if (out_.action != CommandAction::kRun) return out_;
     }
     if (setup_) {
@@ -23,8 +25,10 @@ class Translation {
       out_.parameters = parameters;  // the DOS form, untouched
       return out_;
     }
-    if (maintenance_) out_.parameters.push_back("/M");
-    else if (!messageTaken_) return Refused("No message file was named (wrenfld --help shows how).");
+    if (maintenance_)
+      out_.parameters.push_back("/M");
+    else if (!messageTaken_)
+      return Refused("No message file was named (wrenfld --help shows how).");
     if (messageTaken_) out_.parameters.push_back(message_);
     out_.parameters.insert(out_.parameters.end(), rest_.begin(), rest_.end());
     return out_;
@@ -47,21 +51,33 @@ class Translation {
   }
 
   void Apply(const Switch& s, const std::string& argument) {
-    if (s.longName == "help") out_.action = CommandAction::kHelp;
-    else if (s.longName == "version") out_.action = CommandAction::kVersion;
-    else if (s.longName == "setup") setup_ = true;
-    else if (s.longName == "check-config") out_.action = CommandAction::kCheckConfig;
-    else if (s.longName == "skip-tagged") out_.skipTagged = true;
-    else if (s.longName == "print") Print(argument);
-    else if (s.longName == "reply-charset") ReplyCharset(argument);
-    else if (s.dos == "/M") maintenance_ = true;
-    else rest_.push_back(std::string(s.dos) + argument);
+    if (s.longName == "help")
+      out_.action = CommandAction::kHelp;
+    else if (s.longName == "version")
+      out_.action = CommandAction::kVersion;
+    else if (s.longName == "setup")
+      setup_ = true;
+    else if (s.longName == "check-config")
+      out_.action = CommandAction::kCheckConfig;
+    else if (s.longName == "skip-tagged")
+      out_.skipTagged = true;
+    else if (s.longName == "print")
+      Print(argument);
+    else if (s.longName == "reply-charset")
+      ReplyCharset(argument);
+    else if (s.dos == "/M")
+      maintenance_ = true;
+    else
+      rest_.push_back(std::string(s.dos) + argument);
   }
 
   void Print(const std::string& argument) {
-    if (argument.empty()) out_.print = TaglinePrint::kBlock;
-    else if (argument == "text") out_.print = TaglinePrint::kText;
-    else Refused("The switch --print takes =text or nothing (wrenfld --help lists the switches).");
+    if (argument.empty())
+      out_.print = TaglinePrint::kBlock;
+    else if (argument == "text")
+      out_.print = TaglinePrint::kText;
+    else
+      Refused("The switch --print takes =text or nothing (wrenfld --help lists the switches).");
   }
 
   void ReplyCharset(const std::string& argument) {

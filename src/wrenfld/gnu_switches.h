@@ -19,9 +19,9 @@ struct TranslatedCommandLine {
   CommandAction action = CommandAction::kRun;
   // In the DOS form: the message file (or /M) first, the switches after it.
   std::vector<std::string> parameters;
-  std::string refusal;  // for kRefused: the line saying what is wrong
-  bool skipTagged = false;  // --skip-tagged, which has no DOS form
-  TaglinePrint print = TaglinePrint::kNone;  // --print, which names no message file
+  std::string refusal;                         // for kRefused: the line saying what is wrong
+  bool skipTagged = false;                     // --skip-tagged, which has no DOS form
+  TaglinePrint print = TaglinePrint::kNone;    // --print, which names no message file
   std::optional<CharsetSetting> replyCharset;  // --reply-charset, which wins over REPLYCHARSET
 };
 

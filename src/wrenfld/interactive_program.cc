@@ -1,10 +1,10 @@
 // The one assembly of the interactive program: its devices and the run's records in, the whole screen side out.
 #include "wrenfld/interactive_program.h"
 
+#include "selector/hangman.h"
+#include "sound/event_sounds.h"
 #include "steps/echo_keywords.h"
 #include "steps/usage_counters.h"
-#include "sound/event_sounds.h"
-#include "selector/hangman.h"
 #include "wrenfld/password_prompt.h"
 #include "wrenfld/startup_screen.h"
 
@@ -61,20 +61,21 @@ void InteractiveProgram::SetUpHooks(RunRecords& run) {
 }
 
 ProgramCommandServices InteractiveProgram::ProgramCommands() {
-  return {toolkit_.dialogs, programs_, [&memory = toolkit_.dialogs.devices().memory] {
-            return ExecEnvironment::OfThisProcess(memory.FreeHeap());
-          }};
+  return {toolkit_.dialogs, programs_,
+          [&memory = toolkit_.dialogs.devices().memory] { return ExecEnvironment::OfThisProcess(memory.FreeHeap()); }};
 }
 
 void InteractiveProgram::StartupScreen(const RunRecords& run) {
   wrf::StartupScreen(toolkit_.dialogs, run.options, run.settings.consoleBrief);
 }
 
-void InteractiveProgram::PasswordPrompt(const std::string& password) { wrf::PasswordPrompt(toolkit_.dialogs, password); }
+void InteractiveProgram::PasswordPrompt(const std::string& password) {
+  wrf::PasswordPrompt(toolkit_.dialogs, password);
+}
 
 SelectorOutcome InteractiveProgram::RunSelector(RunRecords& run) {
-  SelectorContext context{run.list, run.settings, run.options, run.state, run.info,
-                          toolkit_.dialogs, toolkit_.ui,          toolkit_.editor,     selectorMemory_, hooks_};
+  SelectorContext context{run.list,         run.settings, run.options,     run.state,       run.info,
+                          toolkit_.dialogs, toolkit_.ui,  toolkit_.editor, selectorMemory_, hooks_};
   return wrf::RunSelector(context);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "exec/run_program.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -14,7 +15,6 @@
 #include "platform/mouse.h"
 #include "platform/random.h"
 #include "platform/video.h"
-#include "exec/run_program.h"
 #include "selector/program_commands.h"
 #include "selector/selector.h"
 #include "sound/tune_player.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "text/key_codes.h"
 #include "testing/program_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/tune_notes.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "text/key_codes.h"
 #include "testing/program_rig.h"
 #include "testing/screen_dump.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {
 
 using testing::AttributeLegend;
-using testing::ProgramRig;
 using testing::ExitCodeOf;
+using testing::ProgramRig;
 using testing::ScreenAttributes;
 using testing::ScreenText;
 
@@ -26,7 +26,6 @@ const std::string kYescrypt = "$y$j9T$DR3PloIHUHjJgakX4QBvO/$fykOzgm8ZcpQRotpb75
 const std::string kSha512 =
     "$6$cCRilB3Kq8EtNXg.$56Ikw9b6mlmAGbJ3cHfn07CuDdtTyYZD9V7tEhJMhbGFdXhMOO4.OrugYcL7P6VbJ2tsnx/BKh/Sp4V4//ObU0";
 const std::string kBcrypt = "$2b$05$lnJV5DmmbwVRR1XsH.u4uuCSZxqvRa3mt1GuFCV2RQVb6FpcXC.NO";
-
 
 TEST(PasswordPrompt, WindowAndStars) {
   ProgramRig rig;
@@ -38,7 +37,8 @@ TEST(PasswordPrompt, WindowAndStars) {
   ASSERT_GE(frames.size(), 6u);
   const Video::Page& shown = frames[5].page;
   std::vector<std::string> text = ScreenText(shown, {24, 10, 57, 14});
-  EXPECT_EQ(text[0], "\xC9" + std::string(8, '\xCD') + "\xB5 \x10 Password \x11 \xC6" + std::string(8, '\xCD') + "\xBB");
+  EXPECT_EQ(text[0],
+            "\xC9" + std::string(8, '\xCD') + "\xB5 \x10 Password \x11 \xC6" + std::string(8, '\xCD') + "\xBB");
   EXPECT_EQ(text[1], "\xBA" + std::string(32, ' ') + "\xBA");
   // One blank, then a star for each character kept: the extended key counted
   // two and the backspace took one back.

@@ -4,27 +4,27 @@
 #include <algorithm>
 #include <optional>
 
-#include "wrenfld/command_line.h"
-#include "wrenfld/console_ui.h"
-#include "wrenfld/first_run.h"
+#include "config/pick_history.h"
+#include "platform/crash.h"
+#include "platform/environment.h"
+#include "platform/exit.h"
+#include "platform/file_ranges.h"
+#include "platform/files.h"
+#include "platform/scratch_copy.h"
+#include "platform/trace.h"
 #include "steps/echo_keywords.h"
 #include "steps/macros.h"
+#include "steps/message_encoding.h"
 #include "steps/message_filter.h"
 #include "steps/message_steps.h"
 #include "steps/random_choice.h"
-#include "config/pick_history.h"
+#include "steps/reply_charset.h"
 #include "steps/script.h"
 #include "steps/signature_quote.h"
 #include "steps/usage_counters.h"
-#include "steps/message_encoding.h"
-#include "steps/reply_charset.h"
-#include "platform/environment.h"
-#include "platform/crash.h"
-#include "platform/exit.h"
-#include "platform/files.h"
-#include "platform/file_ranges.h"
-#include "platform/scratch_copy.h"
-#include "platform/trace.h"
+#include "wrenfld/command_line.h"
+#include "wrenfld/console_ui.h"
+#include "wrenfld/first_run.h"
 
 namespace wrf {
 namespace {
@@ -88,12 +88,12 @@ class WrenfoldRun {
   RunRecords run_;
   ConsoleUi consoleUi_;
   StderrConsole errors_{"wrenfld"};
-  PrintUi printUi_;  // standard output carries the tagline alone
+  PrintUi printUi_;      // standard output carries the tagline alone
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
   std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
-  files::FileLock messageLock_;  // held for the whole run
-  bool indexedPick_ = false;      // the list holds only the pick (entry 1) and its Merge entries
+  files::FileLock messageLock_;                   // held for the whole run
+  bool indexedPick_ = false;                      // the list holds only the pick (entry 1) and its Merge entries
   std::optional<std::string> cacheDirectory_;
 };
 
@@ -103,7 +103,9 @@ class RunTaglineWriting : public TaglineWriting {
   explicit RunTaglineWriting(const MacroSources& sources) : sources_(sources) {}
   std::string ExpandTagline(std::string_view stored) override { return wrf::ExpandTagline(stored, sources_); }
   std::string ExpandMacros(std::string_view text) override { return wrf::ExpandMacros(text, sources_); }
-  void CountUsage(std::string_view stored) override { wrf::CountUsage(stored, sources_.settings, sources_.state.standIns); }
+  void CountUsage(std::string_view stored) override {
+    wrf::CountUsage(stored, sources_.settings, sources_.state.standIns);
+  }
 
  private:
   const MacroSources& sources_;
@@ -158,8 +160,7 @@ void WrenfoldRun::ReadSettings() {
 // --check-config: the configuration read as a run reads it, and each line that
 // a run ignores, or that names what is not there, printed where it stands.
 void WrenfoldRun::CheckSettings() {
-  ConfigurationServices config{consoleUi_, services_.random, services_.memory, services_.places,
-                               run_.state.standIns};
+  ConfigurationServices config{consoleUi_, services_.random, services_.memory, services_.places, run_.state.standIns};
   const std::vector<std::string> problems =
       ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
   for (const std::string& line : problems) services_.console.WriteLine(line);
@@ -184,9 +185,8 @@ void WrenfoldRun::StartDryRun() {
 void WrenfoldRun::LockMessage() {
   const std::string& message = run_.options.messageFile;
   if (files::IsNullDevice(message)) return;
-  messageLock_.Acquire(message, [&] {
-    services_.console.WriteLine("Waiting for another run on " + message + " to finish...");
-  });
+  messageLock_.Acquire(message,
+                       [&] { services_.console.WriteLine("Waiting for another run on " + message + " to finish..."); });
 }
 
 void WrenfoldRun::ShowStartup() {
@@ -226,7 +226,8 @@ void WrenfoldRun::PrepareMessage() {
   NextStep();
   if (SignatureFileMissing(run_.settings)) AskForSignatureFile(run_.settings, ui());
   NextStep();
-  if (files::Exists(message) && options.deleteOldTagline) DeleteOldTagline(message, run_.settings, run_.state.standIns, ui());
+  if (files::Exists(message) && options.deleteOldTagline)
+    DeleteOldTagline(message, run_.settings, run_.state.standIns, ui());
   NextStep();
   ExpandTextMacros(message, run_.settings, options, run_.state, ui());
   NextStep();
@@ -272,7 +273,8 @@ void WrenfoldRun::ChooseAltList() {
     }
   }
   std::vector<std::string> declared;
-  std::copy_if(slots.begin(), slots.end(), std::back_inserter(declared), [](const std::string& s) { return !s.empty(); });
+  std::copy_if(slots.begin(), slots.end(), std::back_inserter(declared),
+               [](const std::string& s) { return !s.empty(); });
   run_.settings.taglinesFile = declared[PickName(declared, PickKind::kAltList, run_.settings, services_.random)];
 }
 
@@ -365,7 +367,8 @@ void WrenfoldRun::RunStep() {
   state.runAgain = false;
   if (settings.taglinesFile != kQuitTaglinesFile && !LoadTaglines()) return;
 
-  if (!options.importMode && settings.checkTaglines && MessageHasTagline(options.messageFile, settings, run_.state.standIns)) {
+  if (!options.importMode && settings.checkTaglines &&
+      MessageHasTagline(options.messageFile, settings, run_.state.standIns)) {
     ui().ErrorBox("Tagline was already detected. Skipping.");
     state.chosenIndex = 0;
     state.runAgain = false;

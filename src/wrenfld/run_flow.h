@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "config/configuration.h"
-#include "records/settings.h"
-#include "records/message_info.h"
-#include "records/run_state.h"
-#include "steps/taglines.h"
-#include "records/ui.h"
-#include "selector/selector.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "records/message_info.h"
+#include "records/run_state.h"
+#include "records/settings.h"
+#include "records/ui.h"
+#include "selector/selector.h"
+#include "steps/taglines.h"
 
 namespace wrf {
 

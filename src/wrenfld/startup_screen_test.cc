@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "wrenfld/command_line.h"
 #include "testing/program_rig.h"
 #include "testing/screen_dump.h"
+#include "wrenfld/command_line.h"
 
 namespace wrf {
 namespace {
@@ -44,7 +44,8 @@ TEST(StartupScreen, ConsoleLinesOfEachMode) {
       {"mouse found", false, true, 1 << 20,
        kBannerBlock + "Protected mode detected...\nSearching for mouse...Found.\nMemory available: 1048576 bytes.\n"},
       {"no mouse", false, false, 1 << 20,
-       kBannerBlock + "Protected mode detected...\nSearching for mouse...Not found.\nMemory available: 1048576 bytes.\n"},
+       kBannerBlock +
+           "Protected mode detected...\nSearching for mouse...Not found.\nMemory available: 1048576 bytes.\n"},
       {"little memory", false, true, 655360,
        kBannerBlock + "Searching for mouse...Found.\nMemory available: 655360 bytes.\n"},
       {"auto-random: no mouse search", true, true, 1 << 20,

@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "wrenfld/crash_report.h"
-#include "wrenfld/run_flow.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/crash.h"
 #include "platform/environment.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "wrenfld/crash_report.h"
+#include "wrenfld/run_flow.h"
 #include "wrenfld/terminal_screen.h"
 
 int main(int argc, char** argv) {
@@ -21,10 +21,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> parameters(argv + 1, argv + argc);
   return wrf::RunProgramMain([&] {
     wrf::InstallCrashReport(console, clock);
-    wrf::RunServices services{console, clock, random, memory, wrf::SystemConfigurationPlaces(),
-                              [&](wrf::RunRecords& run) {
-                                return wrf::MakeTerminalScreen(run, console, clock, random, memory);
-                              }};
+    wrf::RunServices services{
+        console, clock, random, memory, wrf::SystemConfigurationPlaces(), [&](wrf::RunRecords& run) {
+          return wrf::MakeTerminalScreen(run, console, clock, random, memory);
+        }};
     wrf::RunWrenfold(parameters, services);
   });
 }

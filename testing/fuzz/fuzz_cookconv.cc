@@ -1,4 +1,5 @@
-// Fuzz target: cookconv's whole conversion of an arbitrary cookie or fortune file; it ends, and every line it writes is a taglines entry.
+// Fuzz target: cookconv's whole conversion of an arbitrary cookie or fortune file; it ends, and every line it writes is
+// a taglines entry.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

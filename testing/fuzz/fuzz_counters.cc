@@ -7,8 +7,8 @@
 
 #include "records/settings.h"
 #include "steps/usage_counters.h"
-#include "text/stand_ins.h"
 #include "testing/fuzz/fuzz_scratch.h"
+#include "text/stand_ins.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   wrf::fuzz::EnterScratchDirectory();

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "testing/inside_reference.h"
 #include "text/charset.h"
 #include "text/inside_decoder.h"
-#include "testing/inside_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

@@ -35,15 +35,16 @@ constexpr const char* kQuestion = "Is the ferry running on Sunday?";
 
 // The letter answered, as a mail store and a news spool hold it.
 std::string Letter(const std::string& header) {
-  return header + "From: Alex Mariner <alex@example.org>\nSubject: Ferry times\n"
-                  "Date: Thu, 31 Dec 2026 10:00:00 +0000\nMessage-ID: <ferry-1@example.org>\n\n" +
+  return header +
+         "From: Alex Mariner <alex@example.org>\nSubject: Ferry times\n"
+         "Date: Thu, 31 Dec 2026 10:00:00 +0000\nMessage-ID: <ferry-1@example.org>\n\n" +
          kQuestion + "\n";
 }
 
 // What a message looks like once the transport's CR LF and quoted-printable are taken off.
 struct Sent {
-  std::string headers;  // in lower case
-  std::string body;     // with one line end at its end (alot sends none after the last line)
+  std::string headers;               // in lower case
+  std::string body;                  // with one line end at its end (alot sends none after the last line)
   bool strayCarriageReturn = false;  // a CR that is not part of a CR LF line end
 };
 
@@ -75,7 +76,8 @@ Sent ReadSent(const std::string& raw) {
   }
   const std::size_t split = text.find("\n\n");
   if (split == std::string::npos) return sent;
-  for (char c : text.substr(0, split + 1)) sent.headers += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : text.substr(0, split + 1))
+    sent.headers += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   sent.body = text.substr(split + 2);
   if (sent.headers.find("content-transfer-encoding: quoted-printable") != std::string::npos)
     sent.body = DecodeQuotedPrintable(sent.body);
@@ -94,9 +96,11 @@ class ClientScene {
     WriteFile(dir_ / "ONE.TAG", std::string(kTagline) + "\r\n");
     // tin takes a file whose time has not moved to the next second for one
     // left unedited, so the first call waits as a person's typing does.
-    WriteScript(dir_ / "editor", "calls='" + (dir_ / "calls") + "'\necho x >> \"$calls\"\n"
-                                 "[ \"$(wc -l < \"$calls\")\" -eq 1 ] || exit 0\nsleep 1.1\n"
-                                 "printf '" + kTypedLine + "\\n' >> \"$1\"\n");
+    WriteScript(dir_ / "editor", "calls='" + (dir_ / "calls") +
+                                     "'\necho x >> \"$calls\"\n"
+                                     "[ \"$(wc -l < \"$calls\")\" -eq 1 ] || exit 0\nsleep 1.1\n"
+                                     "printf '" +
+                                     kTypedLine + "\\n' >> \"$1\"\n");
     WriteScript(dir_ / "deliver", "cat > '" + (dir_ / "sent.txt") + "'");
   }
   int EditorCalls() const {
@@ -121,7 +125,7 @@ struct Client {
   const char* program;
   std::function<void(ClientScene&)> setUp;
   std::function<void(ClientScene&, PtyRun&)> command;
-  const char* ready;      // shown once the letter is listed
+  const char* ready;  // shown once the letter is listed
   std::function<void(PtyHarness&)> startReply;
   const char* afterEdit;  // shown when the editor has ended
   const char* editAgain;
@@ -141,9 +145,10 @@ void SetUpAerc(ClientScene& scene) {
   WriteFile(scene.Path("home/.config/aerc/accounts.conf"),
             "[Test]\nsource = maildir://" + scene.Path("mail") + "\noutgoing = " + scene.Path("deliver") +
                 "\ndefault = INBOX\nfrom = Robin Tester <robin@example.org>\ncopy-to =\n");
-  std::filesystem::permissions(scene.Path("home/.config/aerc/accounts.conf"), std::filesystem::perms::owner_read |
-                                                                                   std::filesystem::perms::owner_write);
-  WriteFile(scene.Path("home/.config/aerc/aerc.conf"), "[compose]\neditor = " + testing::BuiltProgram("wrfedit") + "\n");
+  std::filesystem::permissions(scene.Path("home/.config/aerc/accounts.conf"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  WriteFile(scene.Path("home/.config/aerc/aerc.conf"),
+            "[compose]\neditor = " + testing::BuiltProgram("wrfedit") + "\n");
 }
 
 void SetUpAlot(ClientScene& scene) {
@@ -158,7 +163,8 @@ void SetUpAlot(ClientScene& scene) {
   WriteFile(scene.Path("home/.config/alot/config"),
             "editor_cmd = " + testing::BuiltProgram("wrfedit") +
                 "\n[accounts]\n  [[test]]\n    realname = Robin Tester\n    address = robin@example.org\n"
-                "    sendmail_command = " + scene.Path("deliver") + "\n");
+                "    sendmail_command = " +
+                scene.Path("deliver") + "\n");
 }
 
 // tin on a local news spool of one group, posting through an inews stub.
@@ -167,12 +173,14 @@ void SetUpTin(ClientScene& scene) {
   std::filesystem::create_directories(scene.Path("lib"));
   std::filesystem::create_directories(scene.Path("home/.tin"));
   WriteFile(scene.Path("lib/active"), "local.test 0000000001 0000000001 y\n");
-  WriteFile(scene.Path("spool/local/test/1"),
-            Letter("Path: example.org!not-for-mail\nNewsgroups: local.test\n"));
+  WriteFile(scene.Path("spool/local/test/1"), Letter("Path: example.org!not-for-mail\nNewsgroups: local.test\n"));
   WriteFile(scene.Path("home/.newsrc"), "local.test: \n");
-  WriteFile(scene.Path("home/.tin/tinrc"), "editor_format=" + testing::BuiltProgram("wrfedit") + " %F\n"
-                                           "inews_prog=" + scene.Path("deliver") + "\n"
-                                           "mail_address=robin@example.org\nmm_network_charset=UTF-8\n");
+  WriteFile(scene.Path("home/.tin/tinrc"), "editor_format=" + testing::BuiltProgram("wrfedit") +
+                                               " %F\n"
+                                               "inews_prog=" +
+                                               scene.Path("deliver") +
+                                               "\n"
+                                               "mail_address=robin@example.org\nmm_network_charset=UTF-8\n");
 }
 
 const Client kClients[] = {

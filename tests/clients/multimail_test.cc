@@ -60,7 +60,7 @@ struct SceneSetup {
   std::vector<std::string> edits;
   int editorStatus = 0;
   std::string message = kAccentedMessage;
-  std::string charset = kRecipeCharset;  // MultiMail's Charset line; empty: none (its default)
+  std::string charset = kRecipeCharset;       // MultiMail's Charset line; empty: none (its default)
   std::string wrenfldConfig = kRecipeConfig;  // more lines of WRENFLD.CFG
   // When set, the more lines of MMAIL.CFG, a configuration for MultiMail alone
   // that its editor line names through WRFCFG.
@@ -96,8 +96,9 @@ class MultiMailScene {
     run.arguments = {dir_ / "home/mmail/down/HERON.QWK"};
     const std::string programs = std::filesystem::path(testing::BuiltProgram("wrfedit")).parent_path();
     // MMAIL, where set, would win over HOME.
-    run.environment = {"HOME=" + (dir_ / "home"), "MMAIL=" + (dir_ / "home"), "EDITOR=" + (dir_ / "editor"),
-                       "VISUAL=", "WRFCFG=" + (dir_ / "WRENFLD.CFG"), "PATH=" + programs + ":/usr/bin:/bin"};
+    run.environment = {"HOME=" + (dir_ / "home"),          "MMAIL=" + (dir_ / "home"),
+                       "EDITOR=" + (dir_ / "editor"),      "VISUAL=",
+                       "WRFCFG=" + (dir_ / "WRENFLD.CFG"), "PATH=" + programs + ":/usr/bin:/bin"};
     return std::make_unique<PtyHarness>(kMultiMail, run);
   }
 
@@ -122,13 +123,19 @@ class MultiMailScene {
   // few milliseconds) has passed the second the file was written in, as a
   // person's editing does.
   void WriteEditor(const SceneSetup& setup) {
-    std::string body = "calls='" + (dir_ / "calls") + "'\necho x >> \"$calls\"\nn=$(wc -l < \"$calls\")\n"
-                       "cp \"$1\" '" + dir_.path() + "/handed'$n\n"
-                       "written=$(stat -c %Y \"$1\")\n"
-                       "probe='" + (dir_ / "clock") + "'\n"
-                       "until touch \"$probe\" && [ \"$(stat -c %Y \"$probe\")\" -gt \"$written\" ]; do sleep 0.05; done\n"
-                       // A line added, as an editor adds it: after a line end.
-                       "add() { [ -n \"$(tail -c 1 \"$1\")\" ] && echo >> \"$1\"; printf '%s\\n' \"$2\" >> \"$1\"; }\n";
+    std::string body =
+        "calls='" + (dir_ / "calls") +
+        "'\necho x >> \"$calls\"\nn=$(wc -l < \"$calls\")\n"
+        "cp \"$1\" '" +
+        dir_.path() +
+        "/handed'$n\n"
+        "written=$(stat -c %Y \"$1\")\n"
+        "probe='" +
+        (dir_ / "clock") +
+        "'\n"
+        "until touch \"$probe\" && [ \"$(stat -c %Y \"$probe\")\" -gt \"$written\" ]; do sleep 0.05; done\n"
+        // A line added, as an editor adds it: after a line end.
+        "add() { [ -n \"$(tail -c 1 \"$1\")\" ] && echo >> \"$1\"; printf '%s\\n' \"$2\" >> \"$1\"; }\n";
     for (std::size_t call = 0; call < setup.edits.size(); ++call)
       body += "[ $n -eq " + std::to_string(call + 1) + " ] && add \"$1\" '" + setup.edits[call] + "'\n";
     WriteScript(dir_ / "editor", body + "exit " + std::to_string(setup.editorStatus));
@@ -137,11 +144,12 @@ class MultiMailScene {
   void WritePacket(const std::string& message) {
     std::filesystem::create_directories(dir_ / "packet");
     std::filesystem::create_directories(dir_ / "home/mmail/down");
-    testing::QwkPacket packet{"HERON", "Heron Point BBS", "Sam Sysop", "ROBIN TESTER", {{1, "Harbour Talk"}},
-                              {{1, 1, "ALEX MARINER", "ROBIN TESTER", "Ferry times", message}}};
+    testing::QwkPacket packet{
+        "HERON",        "Heron Point BBS",     "Sam Sysop",
+        "ROBIN TESTER", {{1, "Harbour Talk"}}, {{1, 1, "ALEX MARINER", "ROBIN TESTER", "Ferry times", message}}};
     testing::WriteQwkPacketFiles(packet, dir_ / "packet");
-    RunArchiver("/usr/bin/zip", {"-jq", dir_ / "home/mmail/down/HERON.QWK", dir_ / "packet/CONTROL.DAT",
-                                 dir_ / "packet/MESSAGES.DAT"});
+    RunArchiver("/usr/bin/zip",
+                {"-jq", dir_ / "home/mmail/down/HERON.QWK", dir_ / "packet/CONTROL.DAT", dir_ / "packet/MESSAGES.DAT"});
   }
 
   TempDir dir_;
@@ -209,7 +217,8 @@ void Quit(PtyHarness& mm) {
 class WrfeditWithMultiMail : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kMultiMail)) GTEST_SKIP() << kMultiMail << " is not installed (scripts/setup installs it)";
+    if (!std::filesystem::exists(kMultiMail))
+      GTEST_SKIP() << kMultiMail << " is not installed (scripts/setup installs it)";
     if (!std::filesystem::exists("/usr/bin/zip") || !std::filesystem::exists("/usr/bin/unzip"))
       GTEST_SKIP() << "zip and unzip are not installed (scripts/setup installs them)";
   }
@@ -250,7 +259,8 @@ TEST_F(WrfeditWithMultiMail, ReplyPacketCarriesOneTaglineInCodePage437) {
   EXPECT_EQ(replies[0].subject, "Re: Ferry times");
   const std::string& text = replies[0].text;
   EXPECT_TRUE(text.starts_with(kQuote + "Yes, at ten, by the caf\x82.\n\n... " + kTagline + "\n___ Wrenfold v1.58\n"))
-      << "what the editor typed, back in code page 437\n" << text;
+      << "what the editor typed, back in code page 437\n"
+      << text;
   EXPECT_TRUE(text.ends_with("\nP.S. Bring a coat.\n")) << text;
   EXPECT_EQ(Occurrences(text, "\n... "), 1u) << text;
   // What the other tests look for in MultiMail's output to see that wrenfld did not run.
@@ -269,13 +279,12 @@ struct CharsetCase {
   std::string packetTagline;  // the tagline line as the reply packet holds it
 };
 
-class WrfeditWithMultiMailCharsets : public WrfeditWithMultiMail,
-                                     public ::testing::WithParamInterface<CharsetCase> {};
+class WrfeditWithMultiMailCharsets : public WrfeditWithMultiMail, public ::testing::WithParamInterface<CharsetCase> {};
 
 TEST_P(WrfeditWithMultiMailCharsets, TaglineBytesInThePacket) {
   const CharsetCase& c = GetParam();
-  MultiMailScene scene({.edits = {"Yes, at ten."}, .message = c.message, .charset = c.charset,
-                        .wrenfldConfig = c.wrenfldConfig});
+  MultiMailScene scene(
+      {.edits = {"Yes, at ten."}, .message = c.message, .charset = c.charset, .wrenfldConfig = c.wrenfldConfig});
   auto mm = StartReplying(scene);
   if (!mm) GTEST_SKIP() << "MultiMail did not start here";
   PickTheTagline(*mm);
@@ -384,7 +393,9 @@ TEST_P(WrfeditWithMultiMailUnchanged, AnUnchangedEditAddsNoTagline) {
 
 INSTANTIATE_TEST_SUITE_P(Answers, WrfeditWithMultiMailUnchanged,
                          ::testing::Values(UnchangedCase{"CancelIt", "\r", false}, UnchangedCase{"KeepIt", "n", true}),
-                         [](const ::testing::TestParamInfo<UnchangedCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<UnchangedCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // An editor that changes the reply and then fails: MultiMail does not look at
 // its status and keeps the reply as the editor left it, without asking;

@@ -13,13 +13,12 @@ namespace wrf {
 namespace {
 
 using wrf::testing::FileExists;
+using wrf::testing::Occurrences;
 using wrf::testing::PtyHarness;
 using wrf::testing::ReadFile;
-using wrf::testing::Occurrences;
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 using wrf::testing::WriteScript;
-
 
 // A home directory with a muttrc whose editor is wrfedit and whose sendmail
 // writes the mail to sent.txt; the user's editor adds a line on its first
@@ -36,16 +35,24 @@ class MuttScene {
     WriteFile(dir_ / "ONE.TAG", "The only quip in the box.\r\n");
     WriteFile(dir_ / "inbox", "");
     WriteScript(dir_ / "sendmail", "cat > '" + (dir_ / "sent.txt") + "'");
-    WriteScript(dir_ / "editor", "calls='" + (dir_ / "calls") + "'\n"
-                                 "echo x >> \"$calls\"\n"
-                                 "[ \"$(wc -l < \"$calls\")\" -eq " + (firstEditChanges ? "1" : "0") +
-                                 " ] && printf '" + added + "' >> \"$1\"\n" + editorEnd);
-    WriteFile(dir_ / "muttrc", "set editor=\"" + testing::BuiltProgram("wrfedit") + "\"\n"
-                               "set sendmail=\"" + (dir_ / "sendmail") + "\"\n"
-                               "set from=\"robin@example.org\"\nset use_from=yes\n"
-                               "set abort_unmodified=yes\nset record=\"\"\nset postpone=no\n"
-                               "set spoolfile=\"" + (dir_ / "inbox") + "\"\nset folder=\"" + dir_.path() + "\"\n"
-                               "set edit_headers=no\nset charset=\"utf-8\"\nset tmpdir=\"" + dir_.path() + "\"\n");
+    WriteScript(dir_ / "editor", "calls='" + (dir_ / "calls") +
+                                     "'\n"
+                                     "echo x >> \"$calls\"\n"
+                                     "[ \"$(wc -l < \"$calls\")\" -eq " +
+                                     (firstEditChanges ? "1" : "0") + " ] && printf '" + added + "' >> \"$1\"\n" +
+                                     editorEnd);
+    WriteFile(dir_ / "muttrc", "set editor=\"" + testing::BuiltProgram("wrfedit") +
+                                   "\"\n"
+                                   "set sendmail=\"" +
+                                   (dir_ / "sendmail") +
+                                   "\"\n"
+                                   "set from=\"robin@example.org\"\nset use_from=yes\n"
+                                   "set abort_unmodified=yes\nset record=\"\"\nset postpone=no\n"
+                                   "set spoolfile=\"" +
+                                   (dir_ / "inbox") + "\"\nset folder=\"" + dir_.path() +
+                                   "\"\n"
+                                   "set edit_headers=no\nset charset=\"utf-8\"\nset tmpdir=\"" +
+                                   dir_.path() + "\"\n");
   }
 
   // Starts the client and answers its recipient and subject prompts, which come
@@ -69,8 +76,8 @@ class MuttScene {
   std::unique_ptr<PtyHarness> Start() {
     testing::PtyRun run;
     run.arguments = {"-n", "-F", dir_ / "muttrc", "-s", "Lunch", "alex@example.org"};
-    run.environment = {"HOME=" + dir_.path(), "EDITOR=" + (dir_ / "editor"), "VISUAL=",
-                       "WRFCFG=" + (dir_ / "WRENFLD.CFG"), "MAILCAPS=/dev/null"};
+    run.environment = {"HOME=" + dir_.path(), "EDITOR=" + (dir_ / "editor"),
+                       "VISUAL=", "WRFCFG=" + (dir_ / "WRENFLD.CFG"), "MAILCAPS=/dev/null"};
     return std::make_unique<PtyHarness>(client_, run);
   }
   int EditorCalls() const {
@@ -87,7 +94,8 @@ class MuttScene {
 class WrfeditWithMutt : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed (scripts/setup installs it)";
+    if (!std::filesystem::exists(GetParam()))
+      GTEST_SKIP() << GetParam() << " is not installed (scripts/setup installs it)";
   }
 };
 
@@ -179,21 +187,32 @@ class SlrnScene {
     WriteFile(dir_ / "newsrc", "local.test: \n");
     WriteScript(dir_ / "inews", "sed -e 's/^[.][.]/./' > '" + (dir_ / "posted.txt") + "'");
     WriteScript(dir_ / "editor", "printf 'Works for me.\\n' >> \"$1\"\n" + editorEnd);
-    WriteFile(dir_ / "slrnrc", "set server_object \"spool\"\nset post_object \"inews\"\n"
-                               "set inews_program \"" + (dir_ / "inews") + "\"\n"
-                               "set spool_inn_root \"" + (dir_ / "news") + "\"\n"
-                               "set spool_root \"" + (dir_ / "news/spool") + "\"\n"
-                               "set spool_nov_root \"" + (dir_ / "news/spool") + "\"\n"
-                               "set spool_active_file \"active\"\n"
-                               "set editor_command \"" + testing::BuiltProgram("wrfedit") + "\"\n"
-                               "set hostname \"example.org\"\nset username \"robin\"\n"
-                               "set realname \"Robin Tester\"\nset confirm_actions 0\n");
+    WriteFile(dir_ / "slrnrc",
+              "set server_object \"spool\"\nset post_object \"inews\"\n"
+              "set inews_program \"" +
+                  (dir_ / "inews") +
+                  "\"\n"
+                  "set spool_inn_root \"" +
+                  (dir_ / "news") +
+                  "\"\n"
+                  "set spool_root \"" +
+                  (dir_ / "news/spool") +
+                  "\"\n"
+                  "set spool_nov_root \"" +
+                  (dir_ / "news/spool") +
+                  "\"\n"
+                  "set spool_active_file \"active\"\n"
+                  "set editor_command \"" +
+                  testing::BuiltProgram("wrfedit") +
+                  "\"\n"
+                  "set hostname \"example.org\"\nset username \"robin\"\n"
+                  "set realname \"Robin Tester\"\nset confirm_actions 0\n");
   }
   std::unique_ptr<PtyHarness> Start() {
     testing::PtyRun run;
     run.arguments = {"-i", dir_ / "slrnrc", "-f", dir_ / "newsrc", "--spool"};
-    run.environment = {"HOME=" + dir_.path(), "EDITOR=" + (dir_ / "editor"), "VISUAL=",
-                       "WRFCFG=" + (dir_ / "WRENFLD.CFG")};
+    run.environment = {"HOME=" + dir_.path(), "EDITOR=" + (dir_ / "editor"),
+                       "VISUAL=", "WRFCFG=" + (dir_ / "WRENFLD.CFG")};
     return std::make_unique<PtyHarness>("/usr/bin/slrn", run);
   }
   std::string Posted() const { return FileExists(dir_ / "posted.txt") ? ReadFile(dir_ / "posted.txt") : std::string(); }

@@ -40,10 +40,15 @@ constexpr const char* kMailbox =
 // keeps the message in SENT.
 std::string ClientSettings(const WrenfldScene& scene) {
   const std::string wrenfld = testing::BuiltProgram("wrenfld");
-  return "set folder=\"" + scene.Path("") + "\"\n"
-         "set spoolfile=\"" + scene.Path("INBOX") + "\"\n"
+  return "set folder=\"" + scene.Path("") +
+         "\"\n"
+         "set spoolfile=\"" +
+         scene.Path("INBOX") +
+         "\"\n"
          "set mbox_type=mbox\n"
-         "set tmpdir=\"" + scene.Path("tmp") + "\"\n"
+         "set tmpdir=\"" +
+         scene.Path("tmp") +
+         "\"\n"
          "set header_cache=\"\" message_cachedir=\"\"\n"
          "set charset=utf-8 send_charset=utf-8\n"
          "set from=\"robin@example.org\" realname=\"Robin\" hostname=example.org use_from=yes\n"
@@ -51,8 +56,11 @@ std::string ClientSettings(const WrenfldScene& scene) {
          "set abort_unmodified=no copy=no record=\"\" postpone=no\n"
          "set signature=\"\" sig_dashes=no crypt_autosign=no crypt_opportunistic_encrypt=no\n"
          "set wait_key=no quit=yes beep=no sleep_time=0 help=no confirmappend=no move=no mark_old=no\n"
-         "set editor=\"touch %s; " + wrenfld + " %s /Q\"\n"
-         "set sendmail=\"" + scene.Path("sendmail") + "\"\n";
+         "set editor=\"touch %s; " +
+         wrenfld +
+         " %s /Q\"\n"
+         "set sendmail=\"" +
+         scene.Path("sendmail") + "\"\n";
 }
 
 TEST(WrenfldInNeoMutt, TheSentMailCarriesTheCodePageTaglineInUtf8) {
@@ -60,7 +68,9 @@ TEST(WrenfldInNeoMutt, TheSentMailCarriesTheCodePageTaglineInUtf8) {
   WrenfldScene scene;
   scene.MakeDirectory("tmp");
   scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n");
-  scene.Put("TAGS.TAG", "\x80" "a va - na\x8Bve caf\x82\r\n");  // "Ça va - naïve café" in code page 437
+  scene.Put("TAGS.TAG",
+            "\x80"
+            "a va - na\x8Bve caf\x82\r\n");  // "Ça va - naïve café" in code page 437
   scene.Put("INBOX", kMailbox);
   testing::WriteScript(scene.Path("sendmail"), "cat > \"" + scene.Path("SENT") + "\"");
   scene.Put("muttrc", ClientSettings(scene));
@@ -83,7 +93,10 @@ TEST(WrenfldInNeoMutt, TheSentMailCarriesTheCodePageTaglineInUtf8) {
 
   const std::string sent = scene.Get("SENT");
   EXPECT_NE(sent.find("charset=utf-8"), std::string::npos) << sent;
-  EXPECT_NE(sent.find("\n... \xC3\x87" "a va - na\xC3\xAFve caf\xC3\xA9\n"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("\n... \xC3\x87"
+                      "a va - na\xC3\xAFve caf\xC3\xA9\n"),
+            std::string::npos)
+      << sent;
   EXPECT_NE(sent.find("caf\xC3\xA9 on Friday?"), std::string::npos) << sent << "\nthe quoted letter stays UTF-8";
 }
 

@@ -66,20 +66,29 @@ TEST_P(SignatureInMutt, TheSignatureCommandPutsTheBlockUnderTheMail) {
   if (!Installed(GetParam())) GTEST_SKIP() << GetParam() << " is not installed (scripts/setup installs it)";
   RecipeScene scene;
   WriteScript(scene.Path("editor"), "sed -i '1i Back at six.' \"$1\"");
-  WriteFile(scene.Path("muttrc"), "set signature=\"wrenfld --print|\"\nset sig_dashes=no\n"
-                                  "set editor=\"" + scene.Path("editor") + "\"\n"
-                                  "set sendmail=\"" + scene.Path("deliver") + "\"\n"
-                                  "set from=\"robin@example.org\"\nset use_from=yes\nset record=\"\"\n"
-                                  "set postpone=no\nset abort_unmodified=no\nset edit_headers=no\n"
-                                  "set charset=\"utf-8\"\nset tmpdir=\"" + scene.Path("") + "\"\n"
-                                  "set spoolfile=\"" + scene.Path("inbox") + "\"\nset folder=\"" + scene.Path("") + "\"\n");
+  WriteFile(scene.Path("muttrc"),
+            "set signature=\"wrenfld --print|\"\nset sig_dashes=no\n"
+            "set editor=\"" +
+                scene.Path("editor") +
+                "\"\n"
+                "set sendmail=\"" +
+                scene.Path("deliver") +
+                "\"\n"
+                "set from=\"robin@example.org\"\nset use_from=yes\nset record=\"\"\n"
+                "set postpone=no\nset abort_unmodified=no\nset edit_headers=no\n"
+                "set charset=\"utf-8\"\nset tmpdir=\"" +
+                scene.Path("") +
+                "\"\n"
+                "set spoolfile=\"" +
+                scene.Path("inbox") + "\"\nset folder=\"" + scene.Path("") + "\"\n");
   WriteFile(scene.Path("inbox"), "");
   PtyRun run;
   run.arguments = {"-n", "-F", scene.Path("muttrc"), "-s", "Home", "alex@example.org"};
   run.environment = scene.Environment();
   run.environment.push_back("MAILCAPS=/dev/null");
   PtyHarness mutt(GetParam(), run);
-  if (!mutt.WaitForText("To: alex@example.org")) GTEST_SKIP() << GetParam() << " did not start here:\n" << mutt.Screen();
+  if (!mutt.WaitForText("To: alex@example.org"))
+    GTEST_SKIP() << GetParam() << " did not start here:\n" << mutt.Screen();
   mutt.Send("\r");
   ASSERT_TRUE(mutt.WaitForText("Subject: Home")) << mutt.Screen();
   mutt.Send("\r");
@@ -140,15 +149,20 @@ TEST(PrintRecipes, EmacsVimAndALoginShell) {
     std::string expected;                // the file afterwards, or the output when `file` is empty
   };
   const Case cases[] = {
-      {"Emacs message mode", "/usr/bin/emacs",
+      {"Emacs message mode",
+       "/usr/bin/emacs",
        {"--batch", "-Q", "-l", "message", "--eval",
         "(setq message-signature (lambda () (shell-command-to-string \"wrenfld --print\")))", "--eval",
         // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one Lisp form over two lines
         "(progn (message-mail \"alex@example.org\" \"Home\") (message-goto-body) (insert \"Back at six.\\n\")"
         " (write-region (point-min) (point-max) \"%F\"))"},
-       "-", std::string("Back at six.\n\n-- \n") + kBlock},
-      {"Vim", "/usr/bin/vim", {"-es", "-u", "NONE", "-i", "NONE", "-c", "$r !wrenfld --print", "-c", "wq", "%F"},
-       "Back at six.\n", std::string("Back at six.\n") + kBlock},
+       "-",
+       std::string("Back at six.\n\n-- \n") + kBlock},
+      {"Vim",
+       "/usr/bin/vim",
+       {"-es", "-u", "NONE", "-i", "NONE", "-c", "$r !wrenfld --print", "-c", "wq", "%F"},
+       "Back at six.\n",
+       std::string("Back at six.\n") + kBlock},
       {"a login shell", "/bin/sh", {"-l", "-c", "true"}, "", "A tagline for the road.\n"},
   };
   for (const Case& c : cases) {
@@ -158,8 +172,9 @@ TEST(PrintRecipes, EmacsVimAndALoginShell) {
     }
     RecipeScene scene;
     // /etc/profile sets PATH anew, so a .profile adds the place of the programs, as one adds ~/.local/bin.
-    WriteFile(scene.Path("home/.profile"), "PATH=" + scene.Programs() + ":$PATH\n"
-                                           "command -v wrenfld >/dev/null && wrenfld --print=text\n");
+    WriteFile(scene.Path("home/.profile"), "PATH=" + scene.Programs() +
+                                               ":$PATH\n"
+                                               "command -v wrenfld >/dev/null && wrenfld --print=text\n");
     const std::string file = scene.Path("written.txt");
     if (!c.file.empty() && c.file != "-") WriteFile(file, c.file);
     std::vector<std::string> arguments;

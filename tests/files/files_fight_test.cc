@@ -19,9 +19,9 @@
 namespace wrf {
 namespace {
 
+using testing::HiddenNames;
 using testing::ListNames;
 using testing::ProgramResult;
-using testing::HiddenNames;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -64,22 +64,60 @@ TEST(FilesThatFightBack, PermissionsBindAnUnprivilegedUser) {
   const PermissionCase cases[] = {
       {"read-only reply",
        {{"WRENFLD.CFG", kConfiguration, 0644}, {"T.TAG", "The quip\r\n", 0644}, {"REPLY.MSG", kHello, 0444}},
-       0755, "wrenfld", {"REPLY.MSG", "/Q"}, "", "wrenfld: Cannot write REPLY.MSG !", "REPLY.MSG", kHello},
+       0755,
+       "wrenfld",
+       {"REPLY.MSG", "/Q"},
+       "",
+       "wrenfld: Cannot write REPLY.MSG !",
+       "REPLY.MSG",
+       kHello},
       {"reply in a read-only directory",
        {{"WRENFLD.CFG", kConfiguration, 0644}, {"T.TAG", "The quip\r\n", 0644}, {"REPLY.MSG", kHello, 0644}},
-       0555, "wrenfld", {"REPLY.MSG", "/Q"}, "", "Done.", "REPLY.MSG", kTagged},
-      {"reply in a read-only directory with a text macro: the step says which file it cannot write",
-       {{"WRENFLD.CFG", kConfiguration + "TEXTMACRO Hello Hi\r\n", 0644}, {"T.TAG", "The quip\r\n", 0644},
-        {"REPLY.MSG", kHello, 0644}},
-       0555, "wrenfld", {"REPLY.MSG", "/Q"}, "", "wrenfld: Cannot write REPLY.MSG ! Skipped text macros.", "REPLY.MSG",
+       0555,
+       "wrenfld",
+       {"REPLY.MSG", "/Q"},
+       "",
+       "Done.",
+       "REPLY.MSG",
        kTagged},
-      {"read-only configuration for wrfupd", {{"WRENFLD.CFG", "OLD\r\n", 0444}}, 0755, "wrfupd", {}, "y",
-       "wrfupd: Cannot append WRENFLD.CFG!", "WRENFLD.CFG", "OLD\r\n"},
+      {"reply in a read-only directory with a text macro: the step says which file it cannot write",
+       {{"WRENFLD.CFG", kConfiguration + "TEXTMACRO Hello Hi\r\n", 0644},
+        {"T.TAG", "The quip\r\n", 0644},
+        {"REPLY.MSG", kHello, 0644}},
+       0555,
+       "wrenfld",
+       {"REPLY.MSG", "/Q"},
+       "",
+       "wrenfld: Cannot write REPLY.MSG ! Skipped text macros.",
+       "REPLY.MSG",
+       kTagged},
+      {"read-only configuration for wrfupd",
+       {{"WRENFLD.CFG", "OLD\r\n", 0444}},
+       0755,
+       "wrfupd",
+       {},
+       "y",
+       "wrfupd: Cannot append WRENFLD.CFG!",
+       "WRENFLD.CFG",
+       "OLD\r\n"},
       {"read-only taglines file for wrfgrab",
-       {{"M.MSG", "... A stolen quip\r\n", 0644}, {"T.TAG", "Old\r\n", 0444}}, 0755, "wrfgrab", {"M.MSG", "T.TAG"}, "",
-       "wrfgrab:  Error: Cannot open T.TAG for output.", "T.TAG", "Old\r\n"},
-      {"read-only output for wrfdec", {{"MAIL.TXT", block, 0644}, {"OUT.BIN", "mine", 0444}}, 0755, "wrfdec",
-       {"-f", "MAIL.TXT"}, "", "Runtime error 5", "OUT.BIN", "mine"},
+       {{"M.MSG", "... A stolen quip\r\n", 0644}, {"T.TAG", "Old\r\n", 0444}},
+       0755,
+       "wrfgrab",
+       {"M.MSG", "T.TAG"},
+       "",
+       "wrfgrab:  Error: Cannot open T.TAG for output.",
+       "T.TAG",
+       "Old\r\n"},
+      {"read-only output for wrfdec",
+       {{"MAIL.TXT", block, 0644}, {"OUT.BIN", "mine", 0444}},
+       0755,
+       "wrfdec",
+       {"-f", "MAIL.TXT"},
+       "",
+       "Runtime error 5",
+       "OUT.BIN",
+       "mine"},
   };
   for (const PermissionCase& c : cases) {
     TempDir dir;
@@ -150,7 +188,9 @@ TEST(FilesThatFightBack, AReplyThatIsNoFileIsRefusedAtOnce) {
     const auto started = std::chrono::steady_clock::now();
     ProgramResult result = RunProgram(dir, "wrenfld", {reply, "/Q"});
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << reply << " hung the run";
-    EXPECT_TRUE(result.HasLineStartingWith(std::string("wrenfld: Cannot open message file, ") + reply)) << reply << "\n" << result.output;
+    EXPECT_TRUE(result.HasLineStartingWith(std::string("wrenfld: Cannot open message file, ") + reply))
+        << reply << "\n"
+        << result.output;
     EXPECT_EQ(result.exitCode, 1) << reply << ": the run was aborted";
   }
   ::close(sock);

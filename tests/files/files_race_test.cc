@@ -26,9 +26,9 @@ extern char** environ;
 namespace wrf {
 namespace {
 
-using testing::ProgramResult;
 using testing::HiddenNames;
 using testing::Occurrences;
+using testing::ProgramResult;
 using testing::ReadFile;
 using testing::RunWithConfigurationIn;
 using testing::TempDir;
@@ -138,7 +138,8 @@ TEST(KilledRuns, OneMoreRunAfterAHundredKillsGivesTheUndisturbedResult) {
   KillScene::Put(clean, reply);
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(RunWithConfigurationIn(clean.path(), "wrenfld", {"REPLY.MSG", "/Q"}).exitCode, 0);
-  const auto runTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+  const auto runTime =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
   const std::string undisturbed = ReadFile(clean / "REPLY.MSG");
 
   TempDir dir;
@@ -180,7 +181,8 @@ TEST(FailingSystemCalls, NeverTearTheReplyNorLoseItsTearline) {
   // step), with or without the tagline, the tearline block in the reply.
   std::vector<std::string> wholeStates;
   for (const std::string& body : {std::string("Hello @N\r\n"), expanded})
-    for (const std::string& state : {body + tearline, body + kTaglineBlock + "\r\n" + tearline, body + tearline + kTaglineBlock + "\r\n"})
+    for (const std::string& state :
+         {body + tearline, body + kTaglineBlock + "\r\n" + tearline, body + tearline + kTaglineBlock + "\r\n"})
       wholeStates.push_back(state);
   auto put = [&](const std::string& dir) {
     std::filesystem::create_directory(dir);
@@ -207,16 +209,20 @@ TEST(FailingSystemCalls, NeverTearTheReplyNorLoseItsTearline) {
       put(dir);
       const std::string inject =
           "inject=" + job.call + ":error=EIO:when=" + std::to_string(job.n) + (job.fromThenOn ? "+" : "");
-      ProgramResult faultedRun = testing::Run({strace, {"-o", "/dev/null", "-e", "trace=" + job.call, "-e", inject, testing::BuiltProgram("wrenfld"),
-                             "REPLY.MSG", "/Q"},
-                    {"WRFCFG=" + dir + "/WRENFLD.CFG"}, "", dir});
+      ProgramResult faultedRun = testing::Run({strace,
+                                               {"-o", "/dev/null", "-e", "trace=" + job.call, "-e", inject,
+                                                testing::BuiltProgram("wrenfld"), "REPLY.MSG", "/Q"},
+                                               {"WRFCFG=" + dir + "/WRENFLD.CFG"},
+                                               "",
+                                               dir});
       const std::string faulted = ReadFile(dir + "/REPLY.MSG");
       // Under the sanitizers a failed write may hit their own runtime, which then ends the
       // process on the spot: that run is as good as killed, and only the kill rules hold for it.
       const bool runtimeDied = faultedRun.output.find("SanitizerTool: CHECK failed") != std::string::npos;
       if (!job.fromThenOn && !runtimeDied) {
         EXPECT_NE(std::find(wholeStates.begin(), wholeStates.end(), faulted), wholeStates.end())
-            << name << ": the reply is not whole with its tearline:\n" << faulted;
+            << name << ": the reply is not whole with its tearline:\n"
+            << faulted;
       }
       EXPECT_TRUE(faulted.starts_with("Hello @N\r\n") || faulted.starts_with(expanded)) << name << ": " << faulted;
       ProgramResult again = RunWithConfigurationIn(dir, "wrenfld", {"REPLY.MSG", "/Q"});

@@ -1,4 +1,5 @@
-// The built wrenfld on state that others share: counters and last picks of parallel runs, and entries planted beside a reply.
+// The built wrenfld on state that others share: counters and last picks of parallel runs, and entries planted beside a
+// reply.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,8 +134,8 @@ TEST(SharedState, APlantedWorkFileNeverReachesTheReply) {
     EXPECT_EQ(result.exitCode, 0) << c.name << "\n" << result.output;
     EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "Hello\r\n" + testing::AppendedBlock({"The quip"})) << c.name;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(planted))) << c.name << ": left alone";
-    EXPECT_TRUE(result.HasLineStartingWith("Not a work file of this user, left alone: " + planted))
-        << c.name << "\n" << result.output;
+    EXPECT_TRUE(result.HasLineStartingWith("Not a work file of this user, left alone: " + planted)) << c.name << "\n"
+                                                                                                    << result.output;
   }
 }
 

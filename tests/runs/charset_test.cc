@@ -21,14 +21,24 @@ using testing::TextLines;
 using testing::WrenfldScene;
 
 // "Ça va - naïve café" in each set.
-const std::string kCafeCp437 = "\x80" "a va - na\x8Bve caf\x82";
-const std::string kCafeUtf8 = "\xC3\x87" "a va - na\xC3\xAFve caf\xC3\xA9";
+const std::string kCafeCp437 =
+    "\x80"
+    "a va - na\x8Bve caf\x82";
+const std::string kCafeUtf8 =
+    "\xC3\x87"
+    "a va - na\xC3\xAFve caf\xC3\xA9";
 // Characters code page 437 lacks: an em dash, the euro sign, two CJK characters, an emoji.
-const std::string kOutsideUtf8 = "Tea \xE2\x80\x94 \xE2\x82\xAC" "2, \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
+const std::string kOutsideUtf8 =
+    "Tea \xE2\x80\x94 \xE2\x82\xAC"
+    "2, \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
 const std::string kOutsideCp437 = "Tea - EUR2, ?? ?";
 
-const std::string kUtf8Reply = "Gr\xC3\xBC\xC3\x9F" "e,\r\n";  // "Grüße," in UTF-8
-const std::string kCp437Reply = "Gr\x81\xE1" "e,\r\n";          // the same in code page 437
+const std::string kUtf8Reply =
+    "Gr\xC3\xBC\xC3\x9F"
+    "e,\r\n";  // "Grüße," in UTF-8
+const std::string kCp437Reply =
+    "Gr\x81\xE1"
+    "e,\r\n";  // the same in code page 437
 const std::string kAsciiReply = "Hello,\r\n";
 constexpr const char* kNotice = "1 character could not be written in CP437";
 
@@ -49,8 +59,8 @@ TEST(WrenfldCharsets, TaglineReachesTheReplyInTheReplysSet) {
   };
   const Case cases[] = {
       {"code page file into a UTF-8 reply", kCafeCp437, "", kUtf8Reply, "C", kUtf8Reply + Block(kCafeUtf8), 0},
-      {"code page file into a code page reply", kCafeCp437, "", kCp437Reply, "C.UTF-8",
-       kCp437Reply + Block(kCafeCp437), 0},
+      {"code page file into a code page reply", kCafeCp437, "", kCp437Reply, "C.UTF-8", kCp437Reply + Block(kCafeCp437),
+       0},
       {"code page file, ASCII reply, UTF-8 locale", kCafeCp437, "", kAsciiReply, "en_GB.UTF-8",
        kAsciiReply + Block(kCafeUtf8), 0},
       {"code page file, ASCII reply, C locale", kCafeCp437, "", kAsciiReply, "C", kAsciiReply + Block(kCafeCp437), 0},
@@ -65,12 +75,12 @@ TEST(WrenfldCharsets, TaglineReachesTheReplyInTheReplysSet) {
       {"byte-order mark", "\xEF\xBB\xBF" + kCafeUtf8, "", kCp437Reply, "C", kCp437Reply + Block(kCafeCp437), 0},
       {"CHARSET CP437 takes UTF-8 bytes as they stand", "caf\xC3\xA9", "CHARSET CP437\r\n", kUtf8Reply, "C",
        kUtf8Reply + Block("caf\xE2\x94\x9C\xE2\x8C\x90"), 0},
-      {"REPLYCHARSET UTF-8 on an ASCII reply in the C locale", kCafeCp437, "REPLYCHARSET UTF-8\r\n", kAsciiReply,
-       "C", kAsciiReply + Block(kCafeUtf8), 0},
+      {"REPLYCHARSET UTF-8 on an ASCII reply in the C locale", kCafeCp437, "REPLYCHARSET UTF-8\r\n", kAsciiReply, "C",
+       kAsciiReply + Block(kCafeUtf8), 0},
       {"REPLYCHARSET CP437 wins over the locale", kCafeUtf8, "REPLYCHARSET cp437\r\n", kAsciiReply, "C.UTF-8",
        kAsciiReply + Block(kCafeCp437), 0},
-      {"custom line of a UTF-8 configuration", "Quip", "CUSTOMLINE  \xE2\x80\x94 caf\xC3\xA9\r\n", kCp437Reply,
-       "C", kCp437Reply + Block("Quip", "___ Wrenfold v1.58 - caf\x82"), 1},
+      {"custom line of a UTF-8 configuration", "Quip", "CUSTOMLINE  \xE2\x80\x94 caf\xC3\xA9\r\n", kCp437Reply, "C",
+       kCp437Reply + Block("Quip", "___ Wrenfold v1.58 - caf\x82"), 1},
   };
   for (const Case& c : cases) {
     WrenfldScene scene;
@@ -82,9 +92,9 @@ TEST(WrenfldCharsets, TaglineReachesTheReplyInTheReplysSet) {
     EXPECT_EQ(result.exitCode, 0) << c.name;
     EXPECT_EQ(scene.Get("REPLY.MSG"), c.replyAfter) << c.name;
     TextLines console = ConsoleLines(result);
-    std::string notice = "wrenfld: " + (c.unwritable == 1 ? std::string(kNotice)
-                                                          : std::to_string(c.unwritable) +
-                                                                " characters could not be written in CP437");
+    std::string notice =
+        "wrenfld: " + (c.unwritable == 1 ? std::string(kNotice)
+                                         : std::to_string(c.unwritable) + " characters could not be written in CP437");
     EXPECT_EQ(std::count(console.begin(), console.end(), notice), c.unwritable > 0 ? 1 : 0) << c.name;
     EXPECT_EQ(scene.Get("T.TAG"), c.taglines + "\r\n") << c.name << ": a quiet run leaves the file alone";
   }
@@ -95,14 +105,20 @@ TEST(WrenfldCharsets, SignatureAndQuoteHeaderOfEitherSet) {
   scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\nSIGNFILE SIG.TXT\r\nQUOTEFILE QUOTE.HDR\r\n");
   scene.Put("T.TAG", "Quip\r\n");
   scene.Put("SIG.TXT", "-- \r\nJos\xC3\xA9 \xE2\x80\x94 @FROM@\r\n");  // UTF-8
-  scene.Put("QUOTE.HDR", "@FROM@ \x82" "crit:\r\n");                    // code page 437
+  scene.Put("QUOTE.HDR",
+            "@FROM@ \x82"
+            "crit:\r\n");  // code page 437
   // A UTF-8 reply whose marker names a sender with a letter outside code page 437.
-  scene.Put("REPLY.MSG", "WRF-QUOTE Zo\xC3\xAB \xC5\x81\x61ska~Me\r\nGr\xC3\xBC\xC3\x9F" "e\r\n");
+  scene.Put("REPLY.MSG",
+            "WRF-QUOTE Zo\xC3\xAB \xC5\x81\x61ska~Me\r\nGr\xC3\xBC\xC3\x9F"
+            "e\r\n");
   auto result = scene.Run({"REPLY.MSG", "/Q"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(scene.Get("REPLY.MSG"),
-            "Zo\xC3\xAB \xC5\x81\x61ska \xC3\xA9" "crit:\r\n"
-            "Gr\xC3\xBC\xC3\x9F" "e\r\n"
+            "Zo\xC3\xAB \xC5\x81\x61ska \xC3\xA9"
+            "crit:\r\n"
+            "Gr\xC3\xBC\xC3\x9F"
+            "e\r\n"
             "-- \r\nJos\xC3\xA9 \xE2\x80\x94 Zo\xC3\xAB \xC5\x81\x61ska\r\n" +
                 Block("Quip"));
 }
@@ -245,7 +261,7 @@ TEST_F(WrenfldCharsetTerminal, TypedCharactersOutsideTheCodePageAreKept) {
     terminal->Send(kF10);
     if (c.taglines.starts_with(kCafeCp437)) {
       ASSERT_TRUE(terminal->WaitForText("2 characters could not be written in CP437")) << c.name << "\n"
-                                                                                      << terminal->Screen();
+                                                                                       << terminal->Screen();
       // A notice, which is no error: the notices' window and title.
       EXPECT_TRUE(terminal->Shows("NOTIFY")) << c.name << "\n" << terminal->Screen();
       EXPECT_FALSE(terminal->Shows("ERROR")) << c.name << "\n" << terminal->Screen();

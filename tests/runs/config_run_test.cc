@@ -41,8 +41,10 @@ std::string Appended(const std::string& taglineLine, const std::string& customLi
 
 void PutAll(WrenfldScene& scene, const Files& files) {
   for (const auto& [name, bytes] : files) {
-    if (name.ends_with('/')) scene.MakeDirectory(name.substr(0, name.size() - 1));
-    else scene.Put(name, bytes);
+    if (name.ends_with('/'))
+      scene.MakeDirectory(name.substr(0, name.size() - 1));
+    else
+      scene.Put(name, bytes);
   }
 }
 
@@ -94,9 +96,10 @@ TEST(WrenfldConfiguredRun, SettingsShapeTheReply) {
       {"cut to 70", "CUSTOMLINE  " + std::string(60, 'z'), "___ Wrenfold v1.58 " + std::string(51, 'z')},
   };
   for (const Case& c : cases) {
-    const std::string configuration = "; settings of a test\r\nDEFAULTTAGFILE FUN.TAG\r\nCHECKTEARLINE\r\n"
-                                      "USERNAME Ada King Lovelace\r\n" + c.customLine +
-                                      "\r\nTEXTMACRO btw by_the_way\r\n";
+    const std::string configuration =
+        "; settings of a test\r\nDEFAULTTAGFILE FUN.TAG\r\nCHECKTEARLINE\r\n"
+        "USERNAME Ada King Lovelace\r\n" +
+        c.customLine + "\r\nTEXTMACRO btw by_the_way\r\n";
     ExpectRun(c.name, {{"WRENFLD.CFG", configuration}, {"FUN.TAG", taglines}, {"REPLY.MSG", message}},
               {"REPLY.MSG", "/Q"}, "REPLY.MSG",
               body + Appended("Quip by Ada King Lovelace (Ada/King Lovelace), not @name@", c.written) + tail, console);
@@ -171,14 +174,26 @@ TEST(WrenfldConfiguredRun, WhichTaglinesFileIsRead) {
   const Case cases[] = {
       {"DEFAULTTAGFILE", "DEFAULTTAGFILE DEF.TAG\r\n", "REPLY.MSG", {}, "from DEF"},
       {"/T wins over DEFAULTTAGFILE", "DEFAULTTAGFILE DEF.TAG\r\n", "REPLY.MSG", {"/TCMD.TAG"}, "from CMD"},
-      {"the last /T wins, in any case", "DEFAULTTAGFILE DEF.TAG\r\n", "REPLY.MSG", {"/TDEF.TAG", "/tcmd.tag"},
+      {"the last /T wins, in any case",
+       "DEFAULTTAGFILE DEF.TAG\r\n",
+       "REPLY.MSG",
+       {"/TDEF.TAG", "/tcmd.tag"},
        "from CMD"},
-      {"a matching FILESPECFILE wins over /T", "DEFAULTTAGFILE DEF.TAG\r\n" + byName, "REPLY.MSG", {"/TCMD.TAG"},
+      {"a matching FILESPECFILE wins over /T",
+       "DEFAULTTAGFILE DEF.TAG\r\n" + byName,
+       "REPLY.MSG",
+       {"/TCMD.TAG"},
        "from NAMED"},
-      {"a FILESPECFILE that does not match leaves /T", "DEFAULTTAGFILE DEF.TAG\r\n" + byName, "OTHER.MSG",
-       {"/TCMD.TAG"}, "from CMD"},
-      {"a later DEFAULTTAGFILE after a match, and /T still ignored", byName + "DEFAULTTAGFILE DEF.TAG\r\n",
-       "REPLY.MSG", {"/TCMD.TAG"}, "from DEF"},
+      {"a FILESPECFILE that does not match leaves /T",
+       "DEFAULTTAGFILE DEF.TAG\r\n" + byName,
+       "OTHER.MSG",
+       {"/TCMD.TAG"},
+       "from CMD"},
+      {"a later DEFAULTTAGFILE after a match, and /T still ignored",
+       byName + "DEFAULTTAGFILE DEF.TAG\r\n",
+       "REPLY.MSG",
+       {"/TCMD.TAG"},
+       "from DEF"},
       {"a lone * as the name matches any message", "FILESPECFILE *.XYZ NAMED.TAG\r\n", "OTHER.MSG", {}, "from NAMED"},
   };
   for (const Case& c : cases) {
@@ -292,20 +307,30 @@ TEST(WrenfldConfiguredRun, NamesResolveWhateverTheirCaseOnDisk) {
   const Case cases[] = {
       {"taglines file and message",
        {{"WRENFLD.CFG", "defaulttagfile mixed.tag\r\n"}, {"Mixed.Tag", "from Mixed\r\n"}, {"Reply.Msg", kHello}},
-       {"reply.msg", "/q"}, "from Mixed"},
+       {"reply.msg", "/q"},
+       "from Mixed"},
       {"a taglines file in a subdirectory, DOS separator",
-       {{"WRENFLD.CFG", "DEFAULTTAGFILE tags\\fun.tag\r\n"}, {"Tags/", ""}, {"Tags/Fun.TAG", "from Tags\r\n"},
+       {{"WRENFLD.CFG", "DEFAULTTAGFILE tags\\fun.tag\r\n"},
+        {"Tags/", ""},
+        {"Tags/Fun.TAG", "from Tags\r\n"},
         {"REPLY.MSG", kHello}},
-       {"REPLY.MSG", "/Q"}, "from Tags"},
+       {"REPLY.MSG", "/Q"},
+       "from Tags"},
       {"an alternate list",
        {{"WRENFLD.CFG", "ALTLIST 5 alt/x.tag\r\n"}, {"Alt/", ""}, {"Alt/X.Tag", "from Alt\r\n"}, {"REPLY.MSG", kHello}},
-       {"REPLY.MSG", "/Q", "/G"}, "from Alt"},
+       {"REPLY.MSG", "/Q", "/G"},
+       "from Alt"},
       {"a message in a subdirectory, DOS separator",
-       {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n"}, {"T.TAG", "from T\r\n"}, {"Mail/", ""},
+       {{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n"},
+        {"T.TAG", "from T\r\n"},
+        {"Mail/", ""},
         {"Mail/Reply.Msg", kHello}},
-       {"mail\\reply.msg", "/Q"}, "from T"},
-      {"/T", {{"WRENFLD.CFG", ""}, {"cmd.Tag", "from cmd\r\n"}, {"REPLY.MSG", kHello}},
-       {"REPLY.MSG", "/Q", "/Tcmd.tag"}, "from cmd"},
+       {"mail\\reply.msg", "/Q"},
+       "from T"},
+      {"/T",
+       {{"WRENFLD.CFG", ""}, {"cmd.Tag", "from cmd\r\n"}, {"REPLY.MSG", kHello}},
+       {"REPLY.MSG", "/Q", "/Tcmd.tag"},
+       "from cmd"},
   };
   // The message changed is the one on disk: no new file under the name as typed.
   for (const Case& c : cases)
@@ -325,8 +350,11 @@ TEST(WrenfldConfiguredRun, TaglineAlreadyInTheMessage) {
   };
   const Case cases[] = {
       {"checked by default", "DEFAULTTAGFILE T.TAG\r\n", {}, message, skipped},
-      {"NOTAGLINECHECK adds another", "DEFAULTTAGFILE T.TAG\r\nNOTAGLINECHECK\r\n", {},
-       message + Appended("The quip"), kQuietWritten},
+      {"NOTAGLINECHECK adds another",
+       "DEFAULTTAGFILE T.TAG\r\nNOTAGLINECHECK\r\n",
+       {},
+       message + Appended("The quip"),
+       kQuietWritten},
       {"/C wins over NOTAGLINECHECK", "DEFAULTTAGFILE T.TAG\r\nNOTAGLINECHECK\r\n", {"/c"}, message, skipped},
   };
   for (const Case& c : cases) {
@@ -354,7 +382,8 @@ TEST(WrenfldConfiguredRun, TheReservedQuoteNameInsertsNoHeader) {
   };
   for (const Case& c : cases) {
     ExpectRun(c.name,
-              Plus({{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n" + c.configuration}, {"T.TAG", "Only one\r\n"},
+              Plus({{"WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\n" + c.configuration},
+                    {"T.TAG", "Only one\r\n"},
                     {"REPLY.MSG", marked}},
                    c.more),
               c.arguments, "REPLY.MSG", marked + Appended("Only one"),

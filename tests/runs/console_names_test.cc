@@ -19,16 +19,19 @@ const std::string kShown = "X^[]0;PWN^GM-^[";
 TEST(ConsoleNames, NamesFromOutsideNeverReachTheTerminalAsControls) {
   struct Case {
     const char* name;
-    std::string configuration;   // WRENFLD.CFG
+    std::string configuration;  // WRENFLD.CFG
     std::vector<std::string> arguments;
-    bool configurationMissing;   // WRFCFG names a file that is not there
-    std::string line;            // the line that names the file; DIR/ stands for the directory
+    bool configurationMissing;  // WRFCFG names a file that is not there
+    std::string line;           // the line that names the file; DIR/ stands for the directory
   };
   const std::string cfg = "DEFAULTTAGFILE T.TAG\r\n";
   const Case cases[] = {
       {"message file", cfg, {kHostile + ".MSG", "/Q"}, false, "Cannot open message file, " + kShown + ".MSG"},
       {"/T", cfg, {"REPLY.MSG", "/Q", "/T" + kHostile + ".TAG"}, false, "Error loading " + kShown + ".TAG"},
-      {"DEFAULTTAGFILE", "DEFAULTTAGFILE " + kHostile + ".TAG\r\n", {"REPLY.MSG", "/Q"}, false,
+      {"DEFAULTTAGFILE",
+       "DEFAULTTAGFILE " + kHostile + ".TAG\r\n",
+       {"REPLY.MSG", "/Q"},
+       false,
        "Error loading DIR/" + kShown + ".TAG"},
       {"a script's TAGFILE", cfg, {"REPLY.MSG", "/Q", "/US.SCR"}, false, "Error loading DIR/" + kShown + ".TAG"},
       {"WRFCFG", cfg, {"REPLY.MSG", "/Q"}, true, "Cannot open DIR/" + kShown + ".CFG!"},

@@ -40,11 +40,11 @@ TEST(WrenfldFirstRun, WithoutAConfigurationItSaysWhereItLookedAndHowToStart) {
   auto result = user.Wrenfld({"reply.txt", "-q"});
   EXPECT_EQ(result.exitCode, 1);
   const std::string bin = testing::BuiltProgram("");
-  EXPECT_EQ(result.Lines(), (std::vector<std::string>{
-                                "wrenfld: Cannot open " + user.config() + "WRENFLD.CFG!",
-                                "wrenfld: Looked beside the program (" + bin + ") and in " + user.config() +
-                                    ": run \"wrenfld --setup\" to start from the installed samples.",
-                                "Aborted."}));
+  EXPECT_EQ(result.Lines(),
+            (std::vector<std::string>{"wrenfld: Cannot open " + user.config() + "WRENFLD.CFG!",
+                                      "wrenfld: Looked beside the program (" + bin + ") and in " + user.config() +
+                                          ": run \"wrenfld --setup\" to start from the installed samples.",
+                                      "Aborted."}));
   EXPECT_EQ(ReadFile(user.work("reply.txt")), "Hi\n");
 }
 
@@ -52,9 +52,9 @@ TEST(WrenfldFirstRun, SetupCopiesTheSamplesAndTheirNamesWorkFromAnyDirectory) {
   NewUser user;
   auto setup = user.Wrenfld({"--setup"});
   EXPECT_EQ(setup.exitCode, 0) << setup.output;
-  EXPECT_EQ(setup.Lines(), (std::vector<std::string>{
-                               "Wrote WRENFLD.CFG, TAGLINES.TAG, MORE.TAG to " + user.config(),
-                               "Edit " + user.config() + "WRENFLD.CFG to suit you; \"man wrenfld\" describes every "
+  EXPECT_EQ(setup.Lines(), (std::vector<std::string>{"Wrote WRENFLD.CFG, TAGLINES.TAG, MORE.TAG to " + user.config(),
+                                                     "Edit " + user.config() +
+                                                         "WRENFLD.CFG to suit you; \"man wrenfld\" describes every "
                                                          "setting."}));
   const std::string samples = testing::BuiltProgram("../share/wrenfold/");
   for (const char* name : {"WRENFLD.CFG", "TAGLINES.TAG", "MORE.TAG"})
@@ -72,7 +72,8 @@ TEST(WrenfldFirstRun, SetupCopiesTheSamplesAndTheirNamesWorkFromAnyDirectory) {
   WriteFile(user.config() + "WRENFLD.CFG", "; mine now\n");
   auto again = user.Wrenfld({"--setup"});
   EXPECT_EQ(again.exitCode, 1);
-  EXPECT_EQ(again.Lines(), (std::vector<std::string>{user.config() + "WRENFLD.CFG is there already; nothing was changed."}));
+  EXPECT_EQ(again.Lines(),
+            (std::vector<std::string>{user.config() + "WRENFLD.CFG is there already; nothing was changed."}));
   EXPECT_EQ(ReadFile(user.config() + "WRENFLD.CFG"), "; mine now\n");
 }
 

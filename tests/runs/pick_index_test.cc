@@ -1,4 +1,5 @@
-// Quiet runs of the built program through the pick index in the user's cache: used when it is good, never when the file changed.
+// Quiet runs of the built program through the pick index in the user's cache: used when it is good, never when the file
+// changed.
 #include <gtest/gtest.h>
 
 #include <chrono>

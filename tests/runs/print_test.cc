@@ -43,16 +43,21 @@ TEST(WrenfldPrint, PrintsTheBlockAsAReplyWouldCarryIt) {
     std::string out;
   };
   const Case cases[] = {
-      {"block, UTF-8", {"--print"}, "C.UTF-8",
+      {"block, UTF-8",
+       {"--print"},
+       "C.UTF-8",
        "... Caf\xC3\xA9 first,\n... then FIDO.CHAT talk.\n___ Wrenfold v1.58 for Robin Tester\n"},
-      {"block, C locale: code page 437", {"--print"}, "C",
+      {"block, C locale: code page 437",
+       {"--print"},
+       "C",
        "... Caf\x82 first,\n... then FIDO.CHAT talk.\n___ Wrenfold v1.58 for Robin Tester\n"},
       {"the tagline alone", {"--print=text"}, "C.UTF-8", "Caf\xC3\xA9 first,\nthen FIDO.CHAT talk.\n"},
   };
   for (const Case& c : cases) {
     WrenfldScene scene;
-    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\nDISABLECOUNTERS\r\nUSERNAME Robin Tester\r\n"
-                             "CUSTOMLINE  for @NAME@\r\n");
+    scene.Put("WRENFLD.CFG",
+              "DEFAULTTAGFILE T.TAG\r\nDISABLECOUNTERS\r\nUSERNAME Robin Tester\r\n"
+              "CUSTOMLINE  for @NAME@\r\n");
     scene.Put("T.TAG", "Caf\x82 first,<>then @ECHO@ talk.\r\n");
     std::vector<std::string> switches = c.switches;
     switches.insert(switches.end(), {"-e", "fido.chat-"});
@@ -81,7 +86,8 @@ TEST(WrenfldPrint, CountsAndRemembersThePickAndChangesNothingElse) {
   EXPECT_EQ(distinct, (std::set<std::string>{"Alpha\n", "Bravo\n", "Charlie\n"})) << "FAIR passes over the last picks";
   EXPECT_EQ(scene.Changes(), TextLines{"+WRFPICKS.DAT"});
   const std::string counts = scene.Get(WrenfldScene::kCountersFile);
-  for (const char* tagline : {"Alpha", "Bravo", "Charlie"}) EXPECT_NE(counts.find(tagline), std::string::npos) << counts;
+  for (const char* tagline : {"Alpha", "Bravo", "Charlie"})
+    EXPECT_NE(counts.find(tagline), std::string::npos) << counts;
   const std::string history = scene.Get("WRFPICKS.DAT");
   EXPECT_NE(history.find("T" + picks[2].substr(0, picks[2].size() - 1)), std::string::npos) << history;
 }
@@ -118,9 +124,15 @@ TEST(WrenfldPrint, ErrorsGoToStandardErrorWithAFailingStatus) {
   const Case cases[] = {
       {"no taglines file", "DEFAULTTAGFILE NONE.TAG\r\n", {"--print"}, 1, "NONE.TAG\nAborted.\n"},
       {"an empty one", "DEFAULTTAGFILE EMPTY.TAG\r\n", {"--print"}, 1, "No taglines were found!\nAborted.\n"},
-      {"a message file too", "DEFAULTTAGFILE T.TAG\r\n", {"--print", "REPLY.MSG"}, 2,
+      {"a message file too",
+       "DEFAULTTAGFILE T.TAG\r\n",
+       {"--print", "REPLY.MSG"},
+       2,
        "--print writes no reply: it takes no message file and no --maintenance."},
-      {"an unknown form", "DEFAULTTAGFILE T.TAG\r\n", {"--print=all"}, 2,
+      {"an unknown form",
+       "DEFAULTTAGFILE T.TAG\r\n",
+       {"--print=all"},
+       2,
        "The switch --print takes =text or nothing (wrenfld --help lists the switches)."},
   };
   for (const Case& c : cases) {

@@ -137,9 +137,9 @@ TEST(WrenfldProgram, CheckConfigNamesEachBadLineAndARunStaysSilent) {
   const std::string config = scene.dir() / "WRENFLD.CFG";
   auto checked = scene.Wrenfld({"--check-config"});
   EXPECT_EQ(checked.exitCode, 1);
-  EXPECT_EQ(checked.Lines(), (std::vector<std::string>{config + ":3: unknown keyword SHADWIN",
-                                                       config + ":4: value out of range",
-                                                       config + ":5: file not found"}));
+  EXPECT_EQ(checked.Lines(),
+            (std::vector<std::string>{config + ":3: unknown keyword SHADWIN", config + ":4: value out of range",
+                                      config + ":5: file not found"}));
 
   auto run = scene.Wrenfld({"REPLY.MSG", "/Q"});
   EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -169,20 +169,39 @@ TEST(WrenfldProgram, QuietEndsAndTheirTexts) {
   };
   const std::string message = "Hello\r\n";
   const Case cases[] = {
-      {"missing message", "x\r\n", "", {"NOSUCH.MSG", "/Q"}, {"wrenfld: Cannot open message file, NOSUCH.MSG", "Aborted."}, ""},
-      {"abort marker", "x\r\n", "keep\r\nwrf-abort please\r\ngone\r\n", {"REPLY.MSG", "/Q"}, {"Aborted."},
-       "keep\r\n"},
-      {"tagline already there", "x\r\n", "text\r\n... an old one\r\n___ Wrenfold v1.58\r\n", {"REPLY.MSG", "/Q"},
+      {"missing message",
+       "x\r\n",
+       "",
+       {"NOSUCH.MSG", "/Q"},
+       {"wrenfld: Cannot open message file, NOSUCH.MSG", "Aborted."},
+       ""},
+      {"abort marker", "x\r\n", "keep\r\nwrf-abort please\r\ngone\r\n", {"REPLY.MSG", "/Q"}, {"Aborted."}, "keep\r\n"},
+      {"tagline already there",
+       "x\r\n",
+       "text\r\n... an old one\r\n___ Wrenfold v1.58\r\n",
+       {"REPLY.MSG", "/Q"},
        {kEncoding, "Reading..", "wrenfld: Tagline was already detected. Skipping.", "Aborted."},
        "text\r\n... an old one\r\n___ Wrenfold v1.58\r\n"},
-      {"no taglines", "; only a comment\r\n", message, {"REPLY.MSG", "/Q"},
-       {kEncoding, "Reading..", "wrenfld: No taglines were found!", "Aborted."}, message},
+      {"no taglines",
+       "; only a comment\r\n",
+       message,
+       {"REPLY.MSG", "/Q"},
+       {kEncoding, "Reading..", "wrenfld: No taglines were found!", "Aborted."},
+       message},
       {"quit file", "x\r\n", message, {"REPLY.MSG", "/Q", "/T@QUIT@"}, {kEncoding, "Done."}, message, 0},
       {"maintenance", "x\r\n", message, {"/M", "/Q"}, {"Reading..", "Maintenance ended."}, message, 0},
-      {"maintenance cut short", "; nothing\r\n", message, {"-m", "-q"},
-       {"Reading..", "wrenfld: No taglines were found!", "Maintenance ended."}, message},
-      {"missing taglines file", "", message, {"REPLY.MSG", "/Q", "/TNONE.TAG"},
-       {kEncoding, "Reading..", "wrenfld: Error loading NONE.TAG", "Aborted."}, message},
+      {"maintenance cut short",
+       "; nothing\r\n",
+       message,
+       {"-m", "-q"},
+       {"Reading..", "wrenfld: No taglines were found!", "Maintenance ended."},
+       message},
+      {"missing taglines file",
+       "",
+       message,
+       {"REPLY.MSG", "/Q", "/TNONE.TAG"},
+       {kEncoding, "Reading..", "wrenfld: Error loading NONE.TAG", "Aborted."},
+       message},
   };
   for (const Case& c : cases) {
     Scene scene;
@@ -223,16 +242,22 @@ TEST(WrenfldProgram, SignatureQuoteHeaderAndTearline) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"no tearline", "", "", headerOut + body + signatureOut + tagline,
+      {"no tearline",
+       "",
+       "",
+       headerOut + body + signatureOut + tagline,
        {kEncoding, "Reading..", "Writing..", "Done."}},
-      {"a tearline at the end", "CHECKTEARLINE\r\n", "--- Reader 2.1\n * Origin: here\n",
+      {"a tearline at the end",
+       "CHECKTEARLINE\r\n",
+       "--- Reader 2.1\n * Origin: here\n",
        headerOut + body + signatureOut + tagline + "\n--- Reader 2.1\n * Origin: here\n",
        {kEncoding, "Reading..", "Searching tearline.", "Writing..", "Adding text after tearline.", "Done."}},
   };
   for (const Case& c : cases) {
     Scene scene;
-    scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE ONE.TAG\r\nSIGNFILE ROBIN.SIG\r\nQUOTEFILE QUOTE.HDR\r\nDISABLECOUNTERS\r\n" +
-                                 c.configurationExtra);
+    scene.Put("WRENFLD.CFG",
+              "DEFAULTTAGFILE ONE.TAG\r\nSIGNFILE ROBIN.SIG\r\nQUOTEFILE QUOTE.HDR\r\nDISABLECOUNTERS\r\n" +
+                  c.configurationExtra);
     scene.Put("ONE.TAG", "The only quip in the box.\r\n");
     scene.Put("robin.sig", signature);
     scene.Put("quote.hdr", header);

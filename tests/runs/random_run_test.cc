@@ -63,13 +63,15 @@ TEST(WrenfldRandomRun, ASeedReplaysThePick) {
 TEST(WrenfldRandomRun, ADryRunShowsTheReplyAndChangesNoFile) {
   namespace fs = std::filesystem;
   WrenfldScene scene;
-  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\nSIGNFILE S.SIG\r\nRANDOMMODE FAIR\r\nTEXTMACRO brb be_right_back\r\n");
+  scene.Put("WRENFLD.CFG",
+            "DEFAULTTAGFILE T.TAG\r\nSIGNFILE S.SIG\r\nRANDOMMODE FAIR\r\nTEXTMACRO brb be_right_back\r\n");
   scene.Put("T.TAG", kTaglines);
   scene.Put("S.SIG", "-- \r\nAnn\r\n");
   scene.Put("REPLY.MSG", "Hi, brb.\n");
   testing::WriteFile(scene.Path(WrenfldScene::kCountersFile), "");
   std::map<std::string, fs::file_time_type> times;
-  for (const auto& entry : fs::directory_iterator(scene.Path(""))) times[entry.path().string()] = entry.last_write_time();
+  for (const auto& entry : fs::directory_iterator(scene.Path("")))
+    times[entry.path().string()] = entry.last_write_time();
 
   ProgramResult dry = RunWith(scene, {"REPLY.MSG", "/P"}, "9");
   ASSERT_EQ(dry.exitCode, 0) << dry.output;

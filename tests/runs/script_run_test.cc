@@ -50,7 +50,10 @@ void ExpectScriptRun(const ScriptRun& run, int exitCode = 0) {
   scene.Put("K.TAG", "From the keyword file\r\n");
   scene.Put("E.TAG", "From the echo file\r\n");
   scene.Put("script.tag", "From the script's file\r\n");
-  scene.Put("N\xC3\xA4" "chte.tag", "From the night file\r\n");  // a name in UTF-8
+  scene.Put(
+      "N\xC3\xA4"
+      "chte.tag",
+      "From the night file\r\n");  // a name in UTF-8
   scene.Put("robin.sig", "-- Robin\r\n");
   scene.Put("quote.hdr", "@FROMFIRST@ wrote:\r\n");
   auto result = scene.Run(run.arguments);
@@ -95,8 +98,10 @@ TEST(WrenfldScriptRun, ScriptsChooseFilesAndCustomLine) {
        plain,
        kMessage,
        {"Running script.", "Searching for encoding.", "Done."}},
-      {"a UTF-8 script names a file as the disk holds it", "TAGFILE N\xC3\xA4" "chte.tag\r\n", plain,
-       kMarkerKept + Tagline("From the night file"), kQuietScript},
+      {"a UTF-8 script names a file as the disk holds it",
+       "TAGFILE N\xC3\xA4"
+       "chte.tag\r\n",
+       plain, kMarkerKept + Tagline("From the night file"), kQuietScript},
       {"the bell", "BEEP\r\n", plain, kMarkerKept + Tagline("From the default file"),
        Concat({{"Running script.", "\aSearching for encoding."}, kQuietLoad, {"Writing..", "Done."}})},
       {"maintenance mode finds no keyword",
@@ -116,7 +121,8 @@ TEST(WrenfldScriptRun, ErrorsEndTheRunAndLeaveTheMessage) {
   };
   const Case cases[] = {
       {"", "/UNOSUCH.SCR", "wrenfld: Cannot read script file."},
-      {"; first\r\nIF USERNAME=Robin\r\nENDIF\r\n", "/Uevening.scr", "wrenfld: Script Error in line 2: Invalid IF/ELSE token!"},
+      {"; first\r\nIF USERNAME=Robin\r\nENDIF\r\n", "/Uevening.scr",
+       "wrenfld: Script Error in line 2: Invalid IF/ELSE token!"},
       {"IF CURTIME=\"12:00\"\r\nENDIF\r\n", "/Uevening.scr", "wrenfld: Script Error in line 1: Operand mismatches."},
       {"IF KEYWORD>\"boat\"\r\nENDIF\r\n", "/Uevening.scr",
        "wrenfld: Script Error in line 1: KEYWORD cannot be used with > or <"},
@@ -155,8 +161,11 @@ TEST(WrenfldScriptRun, ScriptNamesFollowTheConfigurationsRules) {
   scene.Put("sigs/robin.sig", "-- Robin\r\n");
   scene.Put("REPLY.MSG", "Hi\r\n");
   scene.Put("evening.scr", "TAGFILE NIGHT.TAG\r\nSIGNFILE $SIGS/robin.sig\r\n");
-  auto result = testing::Run({"wrenfld", {"REPLY.MSG", "/Q", "/Uevening.scr"},
-                              Concat({scene.Environment(), {"SIGS=" + scene.Path("sigs")}}), "", scene.Path("")});
+  auto result = testing::Run({"wrenfld",
+                              {"REPLY.MSG", "/Q", "/Uevening.scr"},
+                              Concat({scene.Environment(), {"SIGS=" + scene.Path("sigs")}}),
+                              "",
+                              scene.Path("")});
   EXPECT_EQ(ConsoleLines(result), WithBanner(kQuietScript));
   EXPECT_EQ(scene.Get("REPLY.MSG"), "Hi\r\n-- Robin\r\n" + Tagline("By night"));
 }

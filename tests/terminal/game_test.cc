@@ -14,15 +14,16 @@ namespace {
 using testing::PtyHarness;
 using testing::PtyRun;
 
-constexpr const char* kAltG = "\x1b" "g";
+constexpr const char* kAltG =
+    "\x1b"
+    "g";
 constexpr const char* kEsc = "\x1b";
 constexpr const char* kReply = "Dear Sam,\r\nThe boat leaves at nine.\r\n";
 
 class WrenfldGame : public ::testing::Test {
  protected:
   // Starts a run on `taglines` and waits for the selector.
-  std::unique_ptr<PtyHarness> StartSelector(const std::string& configuration, const std::string& taglines,
-                                            int count) {
+  std::unique_ptr<PtyHarness> StartSelector(const std::string& configuration, const std::string& taglines, int count) {
     scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n" + configuration);
     scene.Put("TAGS.TAG", taglines);
     scene.Put("REPLY.MSG", kReply);

@@ -1,4 +1,5 @@
-// Typing in the selector narrows its list: the real wrenfld on a terminal, the screen as libvterm shows it, the files it leaves.
+// Typing in the selector narrows its list: the real wrenfld on a terminal, the screen as libvterm shows it, the files
+// it leaves.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ constexpr const char* kF2 = "\x1bOQ";
 constexpr const char* kAltF2 = "\x1b[1;3Q";  // upper case
 
 // Six entries; the Merge entry continues "The wren sings".
-const TextLines kSayings = {"Owls nest in the old oak", "The wren sings", "and folds its wings",
+const TextLines kSayings = {"Owls nest in the old oak", "The wren sings",  "and folds its wings",
                             "Wrens fold their nests",   "A fold of wrens", "Larks rise early"};
 const std::string kSayingsFile =
     "; our own birds\r\nOwls nest in the old oak\r\nThe wren sings\r\n[MERGE]and folds its wings\r\n"
@@ -33,7 +34,8 @@ std::string Trimmed(std::string text) {
 // The texts on the list lines, down to the last one that is not empty.
 TextLines ListLines(const PtyHarness& terminal) {
   TextLines lines;
-  for (int row = kFirstListRow; row < kFirstListRow + kListRows; ++row) lines.push_back(Trimmed(CellsText(terminal, 3, row, 74)));
+  for (int row = kFirstListRow; row < kFirstListRow + kListRows; ++row)
+    lines.push_back(Trimmed(CellsText(terminal, 3, row, 74)));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
 }
@@ -67,7 +69,8 @@ class WrenfldNarrowing : public WrenfldTerminal {
                      const std::string& highlighted, const std::string& name) {
     terminal.Send(bytes);
     ASSERT_TRUE(terminal.WaitFor([&] { return BottomShows(terminal, bottom) && Highlighted(terminal) == highlighted; }))
-        << name << "\n" << terminal.Screen();
+        << name << "\n"
+        << terminal.Screen();
   }
 };
 
@@ -81,10 +84,15 @@ TEST_F(WrenfldNarrowing, TypingNarrowsAndBackspaceAndCtrlUWiden) {
   } steps[] = {
       {"a blank first starts nothing", " ", " Number of lines: 6 ", kSayings},
       {"one letter", "w", " w_  5 of 6 ", {kSayings[0], kSayings[1], kSayings[2], kSayings[3], kSayings[4]}},
-      {"a word only the Merge entry holds shows the entry it continues", "ings", " wings_  2 of 6 ",
+      {"a word only the Merge entry holds shows the entry it continues",
+       "ings",
+       " wings_  2 of 6 ",
        {"The wren sings", "and folds its wings"}},
       {"Ctrl-U clears", kCtrlU, " Number of lines: 6 ", kSayings},
-      {"words in another order and case than the text", "NEST wren", " NEST wren_  1 of 6 ", {"Wrens fold their nests"}},
+      {"words in another order and case than the text",
+       "NEST wren",
+       " NEST wren_  1 of 6 ",
+       {"Wrens fold their nests"}},
       {"Backspace widens", std::string(4, '\x7f'), " NEST _  2 of 6 ", {kSayings[0], kSayings[3]}},
       {"nothing holds it", "zz", " NEST zz_  0 of 6 ", {}},
       {"Backspace back from nothing", std::string(3, '\x7f'), " NEST_  2 of 6 ", {kSayings[0], kSayings[3]}},
@@ -92,8 +100,11 @@ TEST_F(WrenfldNarrowing, TypingNarrowsAndBackspaceAndCtrlUWiden) {
   };
   for (const Step& step : steps) {
     terminal->Send(step.bytes);
-    ASSERT_TRUE(terminal->WaitFor([&] { return BottomShows(*terminal, step.bottom) && ListLines(*terminal) == step.lines; }))
-        << step.name << "\n" << terminal->Screen();
+    ASSERT_TRUE(terminal->WaitFor([&] {
+      return BottomShows(*terminal, step.bottom) && ListLines(*terminal) == step.lines;
+    })) << step.name
+        << "\n"
+        << terminal->Screen();
   }
   // The bottom frame line is whole again where a longer text stood.
   Expect(*terminal, "owls nest in the old oak", " owls nest in the old oak_  1 of 6 ", kSayings[0], "a long filter");
@@ -145,7 +156,9 @@ TEST_F(WrenfldNarrowing, EnterChoosesTheHighlightedMatch) {
 
 TEST_F(WrenfldNarrowing, AUtf8LetterFindsItsCodePageLetter) {
   // The file is code page 437: \x82 is e acute, \x90 its capital.
-  scene.Put("TAGS.TAG", "Tea is hot\r\nLe caf\x82 est chaud\r\nCR\x90ME BR\x9BL\x90" "E\r\n");
+  scene.Put("TAGS.TAG",
+            "Tea is hot\r\nLe caf\x82 est chaud\r\nCR\x90ME BR\x9BL\x90"
+            "E\r\n");
   auto terminal = StartNarrowing(3);
   // Typed on a UTF-8 terminal: capital E acute, then a small one.
   Expect(*terminal, "CAF\u00c9", " CAF\u00c9_  1 of 3 ", "Le caf\u00e9 est chaud", "capital typed, small stored");
@@ -187,7 +200,8 @@ TEST_F(WrenfldNarrowing, ATransformAndDelActOnTheHighlightedMatchAndF2WritesEver
   terminal->Send(kF2);
   ASSERT_TRUE(terminal->WaitFor([&] { return scene.Get("TAGS.TAG") != written; })) << terminal->Screen();
   terminal->Settle();
-  EXPECT_EQ(scene.Get("TAGS.TAG"), "; our own birds\r\nOwls nest in the old oak\r\nA fold of wrens\r\nLarks rise early\r\n");
+  EXPECT_EQ(scene.Get("TAGS.TAG"),
+            "; our own birds\r\nOwls nest in the old oak\r\nA fold of wrens\r\nLarks rise early\r\n");
   Expect(*terminal, kEsc, " Number of lines: 3 ", "A fold of wrens", "Esc");
   terminal->Send(kEsc);
   ExpectDone(*terminal, "Esc");

@@ -14,17 +14,17 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/short_string.h"
-#include "text/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
 #include "testing/wrenfld_scene.h"
+#include "text/cp437.h"
 
 namespace wrf::terminal_tests {
 namespace {
@@ -47,8 +47,9 @@ class WrenfldOtherPrograms : public WrenfldTerminal {
     run.environment.insert(run.environment.end(), environment.begin(), environment.end());
     run.userScreen = kUserLine + "\r\n";
     auto terminal = std::make_unique<PtyHarness>(testing::BuiltProgram("wrenfld"), run);
-    EXPECT_TRUE(terminal->WaitFor([&] { return terminal->Shows("Number of lines: 30 ") && HighlightedLine(*terminal) == 1; }))
-        << terminal->Screen();
+    EXPECT_TRUE(terminal->WaitFor([&] {
+      return terminal->Shows("Number of lines: 30 ") && HighlightedLine(*terminal) == 1;
+    })) << terminal->Screen();
     terminal->Settle();
     return terminal;
   }
@@ -76,7 +77,7 @@ TEST_F(WrenfldOtherPrograms, TheExternalEditor) {
     const std::vector<std::string> before = ScreenWithoutClock(*terminal);
     terminal->Send(kF9);
     ASSERT_TRUE(terminal->WaitFor([&] { return c.after(*terminal) && terminal->altScreen(); })) << c.name << "\n"
-                                                                                               << terminal->Screen();
+                                                                                                << terminal->Screen();
     terminal->Settle();
     if (std::string(c.name).find("changes nothing") != std::string::npos) {
       EXPECT_EQ(ScreenWithoutClock(*terminal), before) << c.name;
@@ -93,7 +94,7 @@ TEST_F(WrenfldOtherPrograms, AnEditorSettingIsNeverACommand) {
     auto terminal = StartWith("EXTRNEDITOR " + editor + "\r\n");
     terminal->Send(kF9);
     ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Shows("  Error in DosShell.  "); })) << editor << "\n"
-                                                                                             << terminal->Screen();
+                                                                                              << terminal->Screen();
     terminal->Send(std::string(" ") + kEsc);
     ExpectDone(*terminal, editor, kEditorLine);
     EXPECT_FALSE(std::filesystem::exists(scene.Path("pwned"))) << editor;
@@ -117,17 +118,21 @@ TEST_F(WrenfldOtherPrograms, TheShellHasTheTerminalUntilItEnds) {
     std::filesystem::remove(scene.Path("shell.out"));
     auto terminal = StartWith("", {"COMSPEC=" + scene.Path("shell.sh")});
     const std::vector<std::string> before = ScreenWithoutClock(*terminal);
-    terminal->Send("\x1b" "d");
+    terminal->Send(
+        "\x1b"
+        "d");
     ASSERT_TRUE(terminal->WaitFor([&] {
       return !terminal->altScreen() && terminal->Shows("Press EXIT to return to Wrenfold...") &&
              terminal->Shows("shell ready");
-    }))
-        << c.name << "\n" << terminal->Screen();
+    })) << c.name
+        << "\n"
+        << terminal->Screen();
     EXPECT_EQ(terminal->mouseMode(), 0) << c.name;
     EXPECT_TRUE(terminal->cursorVisible()) << c.name;
     terminal->Send(c.typed);
     ASSERT_TRUE(terminal->WaitFor([&] { return terminal->altScreen() && terminal->Shows("Number of lines: 30 "); }))
-        << c.name << "\n" << terminal->Screen();
+        << c.name << "\n"
+        << terminal->Screen();
     terminal->Settle();
     EXPECT_EQ(ScreenWithoutClock(*terminal), before) << c.name;
     EXPECT_EQ(c.written.empty() ? std::string("<missing>") : c.written,
@@ -150,13 +155,19 @@ TEST_F(WrenfldOtherPrograms, AnotherProgramStartsOnACleanScreen) {
   };
   const Case cases[] = {
       {"F9", "EXTRNEDITOR " + scene.Path("quiet.sh") + "\r\n", {}, kF9, kEditorLine},
-      {"Alt-D", "", {"COMSPEC=" + scene.Path("quiet.sh")}, "\x1b" "d", kShellLine},
+      {"Alt-D",
+       "",
+       {"COMSPEC=" + scene.Path("quiet.sh")},
+       "\x1b"
+       "d",
+       kShellLine},
   };
   for (const Case& c : cases) {
     auto terminal = StartWith(c.configuration, c.environment);
     terminal->Send(c.key);
     ASSERT_TRUE(terminal->WaitFor([&] { return !terminal->altScreen() && terminal->Shows(c.line); }))
-        << c.name << "\n" << terminal->Screen();
+        << c.name << "\n"
+        << terminal->Screen();
     terminal->Settle();
     EXPECT_EQ(terminal->Row(1), c.line + std::string(80 - c.line.size(), ' ')) << c.name;
     for (int row = 2; row <= 25; ++row) EXPECT_EQ(terminal->Row(row), std::string(80, ' ')) << c.name << " row " << row;
@@ -164,7 +175,8 @@ TEST_F(WrenfldOtherPrograms, AnotherProgramStartsOnACleanScreen) {
     EXPECT_EQ(terminal->cursorColumn(), 1) << c.name;
     terminal->Send(kEnter);
     ASSERT_TRUE(terminal->WaitFor([&] { return terminal->altScreen() && terminal->Shows("Number of lines: 30 "); }))
-        << c.name << "\n" << terminal->Screen();
+        << c.name << "\n"
+        << terminal->Screen();
     terminal->Send(kEsc);
     ExpectDone(*terminal, c.name, c.line);
   }
@@ -183,7 +195,9 @@ TEST_F(WrenfldOtherPrograms, ClosingTheTerminalDuringAnotherProgramEndsTheRun) {
     std::string key;
   };
   const Case cases[] = {
-      {"Alt-D", "", "COMSPEC=" + scene.Path("stubborn.sh"), "\x1b" "d"},
+      {"Alt-D", "", "COMSPEC=" + scene.Path("stubborn.sh"),
+       "\x1b"
+       "d"},
       {"F9", "EXTRNEDITOR " + scene.Path("stubborn.sh") + "\r\n", "", kF9},
   };
   for (const Case& c : cases) {
@@ -197,8 +211,11 @@ TEST_F(WrenfldOtherPrograms, ClosingTheTerminalDuringAnotherProgramEndsTheRun) {
     run.environment = scene.Environment();
     if (!c.environment.empty()) run.environment.push_back(c.environment);
     PtyHarness terminal("/bin/sh", run);
-    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
-        << c.name << "\n" << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor([&] {
+      return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1;
+    })) << c.name
+        << "\n"
+        << terminal.Screen();
     terminal.Settle();
     terminal.Send(c.key);
     ASSERT_TRUE(terminal.WaitForText("stubborn ready")) << c.name << "\n" << terminal.Screen();
@@ -225,7 +242,9 @@ TEST_F(WrenfldOtherPrograms, AComspecNotFoundStartsNoShell) {
   Script("shell.sh", "touch \"" + scene.Path("started") + "\"\n");
   auto terminal = StartWith("", {"COMSPEC=" + scene.Path("no-such-shell") + " /k", "SHELL=" + scene.Path("shell.sh")});
   const std::vector<std::string> before = ScreenWithoutClock(*terminal);
-  terminal->Send("\x1b" "d");
+  terminal->Send(
+      "\x1b"
+      "d");
   ASSERT_TRUE(terminal->WaitFor([&] { return terminal->altScreen() && terminal->Shows("Number of lines: 30 "); }))
       << terminal->Screen();
   terminal->Settle();

@@ -14,17 +14,17 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/short_string.h"
-#include "text/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
 #include "testing/wrenfld_scene.h"
+#include "text/cp437.h"
 
 namespace wrf::terminal_tests {
 namespace {
@@ -74,11 +74,11 @@ TEST_F(WrenfldTerminal, SignalsAndCtrlCEndTheRunQuietlyWithTheReplyWhole) {
   };
   const Case cases[] = {
       {"SIGHUP in the selector", SIGHUP, "", "Number of lines: 30 ", false, "wrenfld: ended by SIGHUP (Hangup)"},
-      {"SIGTERM in the selector", SIGTERM, "", "Number of lines: 30 ", false,
-       "wrenfld: ended by SIGTERM (Terminated)"},
+      {"SIGTERM in the selector", SIGTERM, "", "Number of lines: 30 ", false, "wrenfld: ended by SIGTERM (Terminated)"},
       {"SIGINT in the selector", SIGINT, "", "Number of lines: 30 ", false, "wrenfld: ended by SIGINT (Interrupt)"},
       {"Ctrl-C in the selector", SIGINT, "", "Number of lines: 30 ", true, "wrenfld: ended by SIGINT (Interrupt)"},
-      {"Ctrl-C at the find prompt", SIGINT, kAltF, "Search tagline-text:", true, "wrenfld: ended by SIGINT (Interrupt)"},
+      {"Ctrl-C at the find prompt", SIGINT, kAltF, "Search tagline-text:", true,
+       "wrenfld: ended by SIGINT (Interrupt)"},
       {"SIGHUP with the tearline cut", SIGHUP, kEnter, "Cannot open signature file!", false,
        "wrenfld: ended by SIGHUP (Hangup)"},
       {"SIGTERM with the tearline cut, twice", SIGTERM, kEnter, "Cannot open signature file!", false,
@@ -93,8 +93,10 @@ TEST_F(WrenfldTerminal, SignalsAndCtrlCEndTheRunQuietlyWithTheReplyWhole) {
     terminal->Send(c.keysFirst);
     ASSERT_TRUE(terminal->WaitForText(c.waitFor)) << c.name << "\n" << terminal->Screen();
     terminal->Settle();
-    if (c.typed) terminal->Send("\x03");
-    else terminal->Signal(c.signal);
+    if (c.typed)
+      terminal->Send("\x03");
+    else
+      terminal->Signal(c.signal);
     if (std::string_view(c.name).ends_with("twice")) terminal->Signal(c.signal);
     ASSERT_TRUE(terminal->WaitForExit()) << c.name << "\n" << terminal->Screen();
     EXPECT_EQ(terminal->exitCode(), 128 + c.signal) << c.name;
@@ -103,7 +105,8 @@ TEST_F(WrenfldTerminal, SignalsAndCtrlCEndTheRunQuietlyWithTheReplyWhole) {
     EXPECT_FALSE(terminal->altScreen()) << c.name;
     EXPECT_EQ(terminal->mouseMode(), 0) << c.name;
     EXPECT_TRUE(terminal->cursorVisible()) << c.name;
-    EXPECT_TRUE(LastLineShown(*terminal).starts_with(std::string(c.line) + " ")) << c.name << "\n" << terminal->Screen();
+    EXPECT_TRUE(LastLineShown(*terminal).starts_with(std::string(c.line) + " ")) << c.name << "\n"
+                                                                                 << terminal->Screen();
     EXPECT_FALSE(terminal->Shows("Runtime error")) << c.name << "\n" << terminal->Screen();
     EXPECT_FALSE(terminal->Shows("Internal error")) << c.name << "\n" << terminal->Screen();
     EXPECT_TRUE(terminal->Row(1).starts_with(kUserLine)) << c.name << "\n" << terminal->Screen();
@@ -145,8 +148,9 @@ TEST_F(WrenfldTerminal, ASignalInsideALongStepSkipsTheRest) {
   PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
   // The text macros' rewrite of the reply has begun.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline &&
-         (!std::filesystem::exists(trace) || scene.Get("trace.log").find("replace begin REPLY.MSG") == std::string::npos))
+  while (
+      std::chrono::steady_clock::now() < deadline &&
+      (!std::filesystem::exists(trace) || scene.Get("trace.log").find("replace begin REPLY.MSG") == std::string::npos))
     ::usleep(2'000);
   terminal.Signal(SIGTERM);
   ASSERT_TRUE(terminal.WaitForExit()) << terminal.Screen();
@@ -174,8 +178,11 @@ TEST_F(WrenfldTerminal, CtrlZStopsTheJobAndFgBringsTheScreenBack) {
     PtyHarness terminal("/bin/bash", run);
     ASSERT_TRUE(terminal.WaitForText("$ ")) << c.name << "\n" << terminal.Screen();
     terminal.Send(testing::BuiltProgram("wrenfld") + " REPLY.MSG\r");
-    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
-        << c.name << "\n" << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor([&] {
+      return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1;
+    })) << c.name
+        << "\n"
+        << terminal.Screen();
     terminal.Send(kDown);
     ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << c.name;
     terminal.Settle();
@@ -190,20 +197,23 @@ TEST_F(WrenfldTerminal, CtrlZStopsTheJobAndFgBringsTheScreenBack) {
       ::kill(std::stoi(children), SIGTSTP);
     }
     ASSERT_TRUE(terminal.WaitFor([&] { return !terminal.altScreen() && terminal.Shows("Stopped"); }))
-        << c.name << "\n" << terminal.Screen();
+        << c.name << "\n"
+        << terminal.Screen();
     EXPECT_EQ(terminal.mouseMode(), 0) << c.name;
     EXPECT_TRUE(terminal.cursorVisible()) << c.name;
     // "fg" and Enter reach the shell; the second Enter comes while the job goes on and is dropped.
     terminal.Send("fg\r\r");
     ASSERT_TRUE(terminal.WaitFor([&] { return terminal.altScreen() && terminal.Shows("Number of lines: 30 "); }))
-        << c.name << "\n" << terminal.Screen();
+        << c.name << "\n"
+        << terminal.Screen();
     terminal.Settle(300);
     EXPECT_EQ(ScreenWithoutClock(terminal), before) << c.name;
     EXPECT_NE(terminal.mouseMode(), 0) << c.name << ": mouse reports are asked for again";
     EXPECT_EQ(scene.Get("REPLY.MSG"), kReply) << c.name << ": no Enter chose a tagline";
     terminal.Send(kEnter);
     ASSERT_TRUE(terminal.WaitFor([&] { return !terminal.altScreen() && terminal.Shows("Done."); }))
-        << c.name << "\n" << terminal.Screen();
+        << c.name << "\n"
+        << terminal.Screen();
     EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(2)})) << c.name;
     terminal.Send("exit\r");
     EXPECT_TRUE(terminal.WaitForExit()) << c.name;

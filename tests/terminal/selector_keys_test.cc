@@ -1,4 +1,5 @@
-// The selector on a terminal: keys, clicks and the wheel, help pages, F10, the file picker and settings as the user meets them.
+// The selector on a terminal: keys, clicks and the wheel, help pages, F10, the file picker and settings as the user
+// meets them.
 #include "tests/terminal/wrenfld_terminal.h"
 
 #include <gtest/gtest.h>
@@ -14,17 +15,17 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/short_string.h"
-#include "text/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
 #include "testing/wrenfld_scene.h"
+#include "text/cp437.h"
 
 namespace wrf::terminal_tests {
 namespace {
@@ -92,12 +93,16 @@ TEST_F(WrenfldTerminal, KeysAndAClickMoveTheHighlightAndEnterWritesTheTagline) {
       {"a click on list line 5", "", 5, 22, 5},
   };
   for (const Step& step : steps) {
-    if (step.bytes.empty()) terminal->SendClick(30, 3 + step.clickLine);
-    else terminal->Send(step.bytes);
+    if (step.bytes.empty())
+      terminal->SendClick(30, 3 + step.clickLine);
+    else
+      terminal->Send(step.bytes);
     const std::string text = Saying(step.tagline);
     ASSERT_TRUE(terminal->WaitFor([&] {
       return HighlightedLine(*terminal) == step.line && terminal->Row(3 + step.line).find(text) != std::string::npos;
-    })) << step.name << "\n" << terminal->Screen();
+    })) << step.name
+        << "\n"
+        << terminal->Screen();
   }
   terminal->Send(kEnter);
   ExpectDone(*terminal, "Enter");
@@ -122,8 +127,11 @@ TEST_F(WrenfldTerminal, ADoubleClickStaysInWrenfldAndKeysAfterItReachTheNextProg
                      testing::BuiltProgram("wrenfld")};
     run.environment = scene.Environment();
     PtyHarness terminal("/bin/sh", run);
-    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
-        << c.name << "\n" << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor([&] {
+      return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1;
+    })) << c.name
+        << "\n"
+        << terminal.Screen();
     terminal.Settle();
     terminal.SendClick(30, 4);  // on the highlighted line: it chooses
     ::usleep(80'000);
@@ -173,7 +181,8 @@ TEST_F(WrenfldTerminal, F10AddsATagline) {
     terminal->Send(kF10);
     ASSERT_TRUE(terminal->WaitForText("Enter tag:")) << c.name << "\n" << terminal->Screen();
     EXPECT_TRUE(terminal->WaitForText(" [ENTER] to use now, [F10] to message and file, [F9] only file "))
-        << c.name << "\n" << terminal->Screen();
+        << c.name << "\n"
+        << terminal->Screen();
     terminal->Send(typed);
     ASSERT_TRUE(terminal->WaitForText(typed)) << c.name << "\n" << terminal->Screen();
     terminal->Send(c.exitKey);
@@ -181,7 +190,9 @@ TEST_F(WrenfldTerminal, F10AddsATagline) {
       // Back in the selector with the new tagline as the list's last line.
       ASSERT_TRUE(terminal->WaitFor([&] {
         return terminal->Shows("Number of lines: 3 ") && !terminal->Shows("Enter tag:");
-      })) << c.name << "\n" << terminal->Screen();
+      })) << c.name
+          << "\n"
+          << terminal->Screen();
       EXPECT_NE(terminal->Row(6).find(typed), std::string::npos) << c.name << "\n" << terminal->Screen();
       EXPECT_EQ(HighlightedLine(*terminal), 1) << c.name;
       terminal->Send(kEsc);
@@ -189,7 +200,8 @@ TEST_F(WrenfldTerminal, F10AddsATagline) {
     ExpectDone(*terminal, c.name);
     EXPECT_EQ(scene.Get("TAGS.TAG"), c.inFile ? taglines + stored + "\r\n" : taglines) << c.name;
     // The terminal's locale is UTF-8, so the ASCII reply takes the tagline in UTF-8.
-    EXPECT_EQ(scene.Get("REPLY.MSG"), c.inReply ? kReply + AppendedBlock({testing::Cp437ToUtf8(stored)}) : kReply) << c.name;
+    EXPECT_EQ(scene.Get("REPLY.MSG"), c.inReply ? kReply + AppendedBlock({testing::Cp437ToUtf8(stored)}) : kReply)
+        << c.name;
   }
 }
 
@@ -259,7 +271,9 @@ TEST_F(WrenfldTerminal, ClicksOpenAndPageTheHelpScrollAndChoose) {
       if (!terminal->Shows(click.shows) || (!click.gone.empty() && terminal->Shows(click.gone))) return false;
       return click.line == 0 || (HighlightedLine(*terminal) == click.line &&
                                  terminal->Row(3 + click.line).find(click.shows) != std::string::npos);
-    })) << click.name << "\n" << terminal->Screen();
+    })) << click.name
+        << "\n"
+        << terminal->Screen();
   }
   terminal->SendClick(50, 6);  // on the highlighted line again: that chooses it
   ExpectDone(*terminal, "a click on the highlight");
@@ -331,43 +345,67 @@ TEST_F(WrenfldTerminal, SettingsKeysAndClicksAsTheUserMeetsThem) {
   };
   const std::string longSaying = "A tagline long enough to run past the column where the more sign stands";
   const Case cases[] = {
-      {"typed text goes in before the cursor; Backspace takes the character before it", "",
+      {"typed text goes in before the cursor; Backspace takes the character before it",
+       "",
        {Keys(kF10), Keys("abd"), Keys(kLeft), Keys("c"), Keys(std::string(kLeft) + kBackspace)},
        [](const PtyHarness& t) { return CellsText(t, 3, 13, 5) == "acd░░" && t.cursorColumn() == 4; },
        std::string(kEsc) + kEsc},
-      {"INPUTCHAR fills the empty part of a field", "INPUTCHAR _\r\n", {Keys(kF10), Keys("ab")},
-       [](const PtyHarness& t) { return CellsText(t, 3, 13, 6) == "ab____"; }, std::string(kEsc) + kEsc},
-      {"MOREMESSAGE marks a tagline that does not fit", "MOREMESSAGE [more]\r\n", {Keys(kDown)},
+      {"INPUTCHAR fills the empty part of a field",
+       "INPUTCHAR _\r\n",
+       {Keys(kF10), Keys("ab")},
+       [](const PtyHarness& t) { return CellsText(t, 3, 13, 6) == "ab____"; },
+       std::string(kEsc) + kEsc},
+      {"MOREMESSAGE marks a tagline that does not fit",
+       "MOREMESSAGE [more]\r\n",
+       {Keys(kDown)},
        [&](const PtyHarness& t) {
          return CellsText(t, 3, 5, 73) == longSaying.substr(0, 67) + "[more]" &&
                 t.Cell(3 + 67, 5).foreground == kAnsiLightRed;
        },
        kEsc},
-      {"a held click on the down arrow scrolls and stops at the release", "", {HeldClick(77, 21)},
+      {"a held click on the down arrow scrolls and stops at the release",
+       "",
+       {HeldClick(77, 21)},
        [](const PtyHarness& t) {
          const int saying = HighlightedSaying(t);
          return saying >= 2 && saying <= 15;
        },
        kEsc},
-      {"a held click on the up arrow scrolls and stops at the release", "", {Keys(kEnd), HeldClick(77, 4)},
+      {"a held click on the up arrow scrolls and stops at the release",
+       "",
+       {Keys(kEnd), HeldClick(77, 4)},
        [](const PtyHarness& t) {
          const int saying = HighlightedSaying(t);
          return saying >= 16 && saying <= 29;
        },
        kEsc},
-      {"F9 without EXTRNEDITOR", "", {Keys(kF9)},
-       [](const PtyHarness& t) { return t.Shows("  No error is defined!  "); }, std::string(" ") + kEsc},
-      {"Alt-F left with Esc shows no error", "", {Keys(kAltF), Keys(kEsc)},
-       [](const PtyHarness& t) { return !t.Shows("Search tagline-text:") && !t.Shows("Cannot found"); }, kEsc},
-      {"Alt-F finding nothing", "", {Keys(kAltF), Keys("nowhere\r")},
-       [](const PtyHarness& t) { return t.Shows("Cannot found matching tagline!"); }, std::string(" ") + kEsc},
-      {"Ctrl-Alt-A is no Esc", "", {Keys("\x1b\x01"), Keys(kDown)},
-       [](const PtyHarness& t) { return HighlightedLine(t) == 2; }, kEsc},
-      {"F3 on an empty field opens the picker on *.TAG and leaves the mask in the field", "",
+      {"F9 without EXTRNEDITOR",
+       "",
+       {Keys(kF9)},
+       [](const PtyHarness& t) { return t.Shows("  No error is defined!  "); },
+       std::string(" ") + kEsc},
+      {"Alt-F left with Esc shows no error",
+       "",
+       {Keys(kAltF), Keys(kEsc)},
+       [](const PtyHarness& t) { return !t.Shows("Search tagline-text:") && !t.Shows("Cannot found"); },
+       kEsc},
+      {"Alt-F finding nothing",
+       "",
+       {Keys(kAltF), Keys("nowhere\r")},
+       [](const PtyHarness& t) { return t.Shows("Cannot found matching tagline!"); },
+       std::string(" ") + kEsc},
+      {"Ctrl-Alt-A is no Esc",
+       "",
+       {Keys("\x1b\x01"), Keys(kDown)},
+       [](const PtyHarness& t) { return HighlightedLine(t) == 2; },
+       kEsc},
+      {"F3 on an empty field opens the picker on *.TAG and leaves the mask in the field",
+       "",
        {Keys(kAltL), Keys(kCtrlY), Keys(kF3), Keys(kEsc)},
        [](const PtyHarness& t) { return t.Shows("Load File:") && CellsText(t, 3, 13, 6) == "*.TAG░"; },
        std::string(kEsc) + kEsc},
-      {"a held click on the picker's down arrow scrolls and stops at the release", "",
+      {"a held click on the picker's down arrow scrolls and stops at the release",
+       "",
        {Keys(kAltL), Keys(kCtrlY), Keys(kF3), HeldClick(27, 21)},
        [](const PtyHarness& t) { return t.Shows("List:") && t.Cell(11, 13).background != 1 && t.Shows("F1 Help"); },
        std::string(kEsc) + kEsc + kEsc},
@@ -425,7 +463,8 @@ TEST_F(WrenfldTerminal, ThePickerChoosesTheFileToLoad) {
   // The picker closes and its choice stands in the field, in upper case as the field takes names; the
   // screen is read once both show, not while the picker's window is still being taken away.
   ASSERT_TRUE(terminal->WaitFor([&] {
-    return !terminal->Shows("List:") && terminal->Row(13).find(UpperCase(scene.Path("SECOND.TAG"))) != std::string::npos;
+    return !terminal->Shows("List:") &&
+           terminal->Row(13).find(UpperCase(scene.Path("SECOND.TAG"))) != std::string::npos;
   })) << terminal->Screen();
   terminal->Send(kEnter);
   ASSERT_TRUE(terminal->WaitFor([&] {

@@ -14,17 +14,17 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/short_string.h"
-#include "text/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
 #include "testing/wrenfld_scene.h"
+#include "text/cp437.h"
 
 namespace wrf::terminal_tests {
 namespace {
@@ -45,8 +45,8 @@ TEST_F(WrenfldTerminal, On24RowsEveryWindowShowsAsOn25WithoutRowTwo) {
       {"the expand window", "", "\t", "Times used"},
       {"an error box", "", "\x1b[17~", "No keywords are defined!"},  // F6 without keyword rules
       {"a prompt", "", kF10, "Enter tag:"},
-      {"a question", "", "\x1b[3~", "Would you like to delete from:"},  // Del
-      {"the file picker", "", std::string("\x1bl") + "\x1bOR", "List:"},   // Alt-L, then F3
+      {"a question", "", "\x1b[3~", "Would you like to delete from:"},    // Del
+      {"the file picker", "", std::string("\x1bl") + "\x1bOR", "List:"},  // Alt-L, then F3
   };
   for (const Case& c : cases) {
     scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n" + c.configuration);
@@ -73,7 +73,8 @@ TEST_F(WrenfldTerminal, On24RowsEveryWindowShowsAsOn25WithoutRowTwo) {
     for (int row = 1; row <= 24; ++row) {
       const int screenRow = ScreenRowOn24(row);
       EXPECT_EQ(ComparableRow(on24, row, screenRow), ComparableRow(on25, screenRow, screenRow))
-          << c.name << ", row " << row << "\n" << on24.Screen();
+          << c.name << ", row " << row << "\n"
+          << on24.Screen();
       for (int column : {3, 40})
         EXPECT_EQ(on24.Cell(column, row).background, on25.Cell(column, screenRow).background)
             << c.name << ", row " << row << " column " << column;
@@ -124,8 +125,11 @@ TEST_F(WrenfldTerminal, BelowEightyByTwentyFourKeysAtTheNoticeAreDropped) {
     terminal.Settle(200);
     if (c.resize) {
       terminal.Resize(80, 25);
-      ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
-          << c.name << "\n" << terminal.Screen();
+      ASSERT_TRUE(terminal.WaitFor([&] {
+        return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1;
+      })) << c.name
+          << "\n"
+          << terminal.Screen();
       terminal.Settle(200);
       EXPECT_EQ(HighlightedLine(terminal), 1) << c.name;
       terminal.Send(kEsc);
@@ -189,7 +193,8 @@ TEST_F(WrenfldTerminal, SlowLinksKeepEscapeSequencesWhole) {
     run.environment.push_back(c.escDelay);
     run.userScreen = kUserLine + "\r\n";
     PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
-    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 1; })) << c.name << "\n" << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 1; })) << c.name << "\n"
+                                                                                  << terminal.Screen();
     terminal.Settle();
     for (const char* part : {"\x1b", "[", "B"}) {
       terminal.Send(part);
@@ -202,7 +207,8 @@ TEST_F(WrenfldTerminal, SlowLinksKeepEscapeSequencesWhole) {
       EXPECT_EQ(scene.Get("REPLY.MSG"), kReply) << c.name;
       continue;
     }
-    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << c.name << "\n" << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << c.name << "\n"
+                                                                                  << terminal.Screen();
     // A lone Esc still acts soon: the time from the key to the end of the selector.
     auto sent = std::chrono::steady_clock::now();
     terminal.Send(kEsc);
@@ -283,18 +289,23 @@ TEST_F(WrenfldTerminal, ATerminalTypeNotDescribedHereUsesItsFamilysDescription) 
     run.environment.push_back("WRFTRACE=" + scene.Path("trace.log"));
     run.userScreen = kUserLine + "\r\n";
     PtyHarness terminal(testing::BuiltProgram("wrenfld"), run);
-    ASSERT_TRUE(terminal.WaitFor([&] { return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1; }))
-        << c.type << "\n" << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor([&] {
+      return terminal.Shows("Number of lines: 30 ") && HighlightedLine(terminal) == 1;
+    })) << c.type
+        << "\n"
+        << terminal.Screen();
     EXPECT_TRUE(terminal.altScreen()) << c.type;
     terminal.Send(kDown);
-    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << c.type << "\n" << terminal.Screen();
+    ASSERT_TRUE(terminal.WaitFor([&] { return HighlightedLine(terminal) == 2; })) << c.type << "\n"
+                                                                                  << terminal.Screen();
     terminal.Send(kEnter);
     ExpectDone(terminal, c.type);
     EXPECT_EQ(scene.Get("REPLY.MSG"), kReply + AppendedBlock({Saying(2)})) << c.type;
-    EXPECT_NE(scene.Get("trace.log").find(std::string("terminal type ") + c.type + " is not described here; using " +
-                                          c.used + "\n"),
+    EXPECT_NE(scene.Get("trace.log")
+                  .find(std::string("terminal type ") + c.type + " is not described here; using " + c.used + "\n"),
               std::string::npos)
-        << c.type << "\n" << scene.Get("trace.log");
+        << c.type << "\n"
+        << scene.Get("trace.log");
     scene.Put("REPLY.MSG", kReply);
   }
 }
@@ -329,7 +340,9 @@ TEST_F(WrenfldTerminal, TraceHoldsTheBytesAndKeysAndTheReplysReplacement) {
   std::istringstream trace(scene.Get("trace.log"));
   for (std::string line; std::getline(trace, line);) events.push_back(line.substr(line.find(' ') + 1));
   auto has = [&](const std::string& event) { return std::find(events.begin(), events.end(), event) != events.end(); };
-  auto position = [&](const std::string& event) { return std::find(events.begin(), events.end(), event) - events.begin(); };
+  auto position = [&](const std::string& event) {
+    return std::find(events.begin(), events.end(), event) - events.begin();
+  };
   auto hasEnding = [&](const std::string& start, const std::string& end) {
     return std::any_of(events.begin(), events.end(),
                        [&](const std::string& e) { return e.starts_with(start) && e.ends_with(end); });
@@ -337,16 +350,16 @@ TEST_F(WrenfldTerminal, TraceHoldsTheBytesAndKeysAndTheReplysReplacement) {
   EXPECT_TRUE(hasEnding("config /", "/WRENFLD.CFG:3: unknown keyword SHADWIN")) << scene.Get("trace.log");
   const std::string reply = "REPLY.MSG";  // as the mail reader named it
   for (const std::string& event :
-       {std::string("step configuration"), std::string("size 80x25"), std::string("input (hidden)"), std::string("key (hidden)"),
-        std::string("input 1b 5b 42"), std::string("key Down"), std::string("key Enter"),
-        std::string("step write tagline 2"), "replace commit " + reply, std::string("step end"),
-        std::string("exit 0")})
+       {std::string("step configuration"), std::string("size 80x25"), std::string("input (hidden)"),
+        std::string("key (hidden)"), std::string("input 1b 5b 42"), std::string("key Down"), std::string("key Enter"),
+        std::string("step write tagline 2"), "replace commit " + reply, std::string("step end"), std::string("exit 0")})
     EXPECT_TRUE(has(event)) << event << "\n" << scene.Get("trace.log");
   EXPECT_EQ(position("input 1b 5b 42") + 1, position("key Down"));
   EXPECT_FALSE(has("key q") || has("key z") || has("input 71") || has("input 71 7a")) << scene.Get("trace.log");
   // The reply is replaced after the tagline was chosen: begun, then committed.
-  auto begun = std::find_if(events.begin() + position("step write tagline 2"), events.end(),
-                            [&](const std::string& e) { return e.starts_with("replace begin " + reply + " through "); });
+  auto begun = std::find_if(events.begin() + position("step write tagline 2"), events.end(), [&](const std::string& e) {
+    return e.starts_with("replace begin " + reply + " through ");
+  });
   ASSERT_NE(begun, events.end()) << scene.Get("trace.log");
   EXPECT_LT(begun - events.begin(), position("replace commit " + reply));
 }

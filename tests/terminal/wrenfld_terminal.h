@@ -15,17 +15,17 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/short_string.h"
-#include "text/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
 #include "testing/wrenfld_scene.h"
+#include "text/cp437.h"
 
 namespace wrf::terminal_tests {
 using testing::AppendedBlock;
@@ -48,8 +48,12 @@ constexpr const char* kF10 = "\x1b[21~";
 constexpr const char* kPgUp = "\x1b[5~";
 constexpr const char* kPgDn = "\x1b[6~";
 constexpr const char* kF3 = "\x1bOR";
-constexpr const char* kAltF = "\x1b" "f";
-constexpr const char* kAltL = "\x1b" "l";
+constexpr const char* kAltF =
+    "\x1b"
+    "f";
+constexpr const char* kAltL =
+    "\x1b"
+    "l";
 constexpr const char* kLeft = "\x1b[D";
 constexpr const char* kDown = "\x1b[B";
 constexpr const char* kEnd = "\x1b[F";
@@ -58,7 +62,9 @@ constexpr const char* kCtrlY = "\x19";
 constexpr int kAnsiLightRed = 9;  // DOS light red 12
 
 // "Saying 01 of thirty" to "Saying 30 of thirty".
-inline std::string Saying(int n) { return "Saying " + std::string(n < 10 ? "0" : "") + std::to_string(n) + " of thirty"; }
+inline std::string Saying(int n) {
+  return "Saying " + std::string(n < 10 ? "0" : "") + std::to_string(n) + " of thirty";
+}
 
 inline std::string ThirtySayings() {
   std::string file;

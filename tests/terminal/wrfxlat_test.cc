@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "text/cp437.h"
 #include "testing/program_runner.h"
 #include "testing/pty_harness.h"
 #include "testing/temp_dir.h"
 #include "testing/wrenfld_scene.h"
+#include "text/cp437.h"
 
 namespace wrf {
 namespace {
@@ -73,7 +73,8 @@ TEST(WrfxlatTerminal, EditsOneEntryAndSavesTheBlock) {
   testing::TempDir dir;
   auto terminal = StartWrfxlat();
   EXPECT_TRUE(terminal->altScreen());
-  EXPECT_TRUE(terminal->Row(25).starts_with(" F1 - ASCII Table, \u2191\u2193\u2192\u2190 ENTER - Edit")) << terminal->Row(25);
+  EXPECT_TRUE(terminal->Row(25).starts_with(" F1 - ASCII Table, \u2191\u2193\u2192\u2190 ENTER - Edit"))
+      << terminal->Row(25);
   EXPECT_EQ(terminal->Cell(79, 1).text + terminal->Cell(79, 2).text + terminal->Cell(79, 3).text, "WRF");
   // Every byte its code page 437 glyph, control bytes included.
   EXPECT_EQ(terminal->Cell(11, 2).text, "\u263a");  // code 1
@@ -141,7 +142,9 @@ TEST(WrfxlatTerminal, TheTitleColumnsAreBlueDownToRow24) {
 TEST(WrfxlatTerminal, CtrlOOneShowsTheAsciiTableAndTooBigAValueRings) {
   testing::TempDir dir;
   auto terminal = StartWrfxlat();
-  terminal->Send("\x0f" "1");  // Ctrl-O 1, for a terminal that keeps F1 for itself
+  terminal->Send(
+      "\x0f"
+      "1");  // Ctrl-O 1, for a terminal that keeps F1 for itself
   ASSERT_TRUE(terminal->WaitForText("ASCII table (characters from 0 to 255):")) << terminal->Screen();
   terminal->Settle();
   EXPECT_EQ(Cells(*terminal, 21, 13, 17), " 65-A");
@@ -232,7 +235,10 @@ TEST(WrfxlatTerminal, TheSavedBlockInWrenfldCfgChangesWhatWrenfldWrites) {
   const std::string block = scene.Get("XLAT.BLK");
   ASSERT_EQ(block, kSavedBlock);
 
-  const std::string reply = "Hi Kim,\r\n\x8eu\xdf" "ere Ordnung, \x8e" "pfel.\r\n";
+  const std::string reply =
+      "Hi Kim,\r\n\x8eu\xdf"
+      "ere Ordnung, \x8e"
+      "pfel.\r\n";
   scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE TAGS.TAG\r\n" + block);
   scene.Put("TAGS.TAG", "Apples fall far.\r\n");
   scene.Put("REPLY.MSG", reply);
@@ -246,7 +252,10 @@ TEST(WrfxlatTerminal, TheSavedBlockInWrenfldCfgChangesWhatWrenfldWrites) {
   wrenfld.SendKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(wrenfld.WaitForExit()) << wrenfld.Screen();
   EXPECT_EQ(wrenfld.exitCode(), 0);
-  EXPECT_EQ(scene.Get("REPLY.MSG"), "Hi Kim,\r\nAu\xdf" "ere Ordnung, Apfel.\r\n" + AppendedBlock({"Apples fall far."}));
+  EXPECT_EQ(scene.Get("REPLY.MSG"),
+            "Hi Kim,\r\nAu\xdf"
+            "ere Ordnung, Apfel.\r\n" +
+                AppendedBlock({"Apples fall far."}));
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(CookconvHostileInput, RunsOfUtf8ContinuationBytesAreConvertedAndEnd) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteFile(dir / "hostile", "%\n" + c.cookie + "\n%\n");
-    auto result = RunIn(dir.path(), "/usr/bin/timeout", {"-s", "KILL", "10", BuiltProgram("cookconv"), "hostile", "out.tag"});
+    auto result =
+        RunIn(dir.path(), "/usr/bin/timeout", {"-s", "KILL", "10", BuiltProgram("cookconv"), "hostile", "out.tag"});
     ASSERT_EQ(result.exitCode, 0) << c.name << "\n" << result.output;
     EXPECT_EQ(ListNames(dir.path()), "hostile out.tag") << c.name;
     std::string joined;

@@ -58,7 +58,9 @@ TEST(WrfdecProgram, StrangersHeaderStaysInTheCurrentDirectory) {
 
 TEST(WrfdecProgram, EightBitControlsInAHeaderNameAreShownAsStandIns) {
   TempDir dir;
-  WriteFile(dir / "mail.txt", "WRENFLDBIN a\x9b" "2Jb\x9c.txt\r\nG\r\nWRENFLDBIN 1\r\n");
+  WriteFile(dir / "mail.txt",
+            "WRENFLDBIN a\x9b"
+            "2Jb\x9c.txt\r\nG\r\nWRENFLDBIN 1\r\n");
   auto result = RunIn(dir.path(), "wrfdec", {"mail.txt"});
   EXPECT_EQ(result.Lines(), (Lines{"", kBanner, "", "Output: aM-^[2JbM-^\\.txt", "1 bytes were written."}));
   EXPECT_EQ(result.output.find('\x9b'), std::string::npos) << "no 8-bit CSI reaches the terminal";
@@ -136,21 +138,58 @@ TEST(WrfdecProgram, WhatIsRefusedSaysWhyAndWritesNothing) {
   };
   const Case cases[] = {
       {"a new file", good, {"mail.txt"}, "", 0, "", "Aa "},
-      {"an existing file stays", good, {"mail.txt"}, "mine", 1, "wrfdec: doc.txt already exists; -f (--force) replaces it.\n", "mine"},
+      {"an existing file stays",
+       good,
+       {"mail.txt"},
+       "mine",
+       1,
+       "wrfdec: doc.txt already exists; -f (--force) replaces it.\n",
+       "mine"},
       {"-f replaces it", good, {"-f", "mail.txt"}, "mine", 0, "", "Aa "},
       {"--force after the name", good, {"mail.txt", "--force"}, "mine", 0, "", "Aa "},
-      {"the size does not match", "WRENFLDBIN doc.txt\r\nG\r\nWRENFLDBIN 50008\r\n", {"mail.txt"}, "", 1,
-       "wrfdec: the trailer says 50008 bytes, the block holds 1.\nwrfdec: doc.txt was not written.\n", ""},
-      {"damaged, with -f", "WRENFLDBIN doc.txt\r\nG\r\nWRENFLDBIN 2\r\n", {"-f", "mail.txt"}, "mine", 1,
-       "wrfdec: the trailer says 2 bytes, the block holds 1.\nwrfdec: doc.txt was not written.\n", "mine"},
-      {"no trailer", "WRENFLDBIN doc.txt\r\n" + g35 + "\r\n", {"mail.txt"}, "", 1,
-       "wrfdec: the block is cut short: it has no trailer line.\nwrfdec: doc.txt was not written.\n", ""},
-      {"a line of the block lost", "WRENFLDBIN doc.txt\r\nGG\r\nG\r\nWRENFLDBIN 3\r\n", {"mail.txt"}, "", 1,
-       "wrfdec: the block is damaged at line 2: 2 bytes where a data line holds 35.\nwrfdec: doc.txt was not written.\n", ""},
-      {"a hidden name", "WRENFLDBIN .profile\r\nG\r\nWRENFLDBIN 1\r\n", {"mail.txt"}, "", 1,
-       "wrfdec: the block's name \".profile\" is refused: it is a hidden name.\n", ""},
-      {"a CR inside the name", "WRENFLDBIN doc\rtxt\r\nG\r\nWRENFLDBIN 1\r\n", {"mail.txt"}, "", 1,
-       "wrfdec: the block's name \"doc^Mtxt\" is refused: it holds a control character.\n", ""},
+      {"the size does not match",
+       "WRENFLDBIN doc.txt\r\nG\r\nWRENFLDBIN 50008\r\n",
+       {"mail.txt"},
+       "",
+       1,
+       "wrfdec: the trailer says 50008 bytes, the block holds 1.\nwrfdec: doc.txt was not written.\n",
+       ""},
+      {"damaged, with -f",
+       "WRENFLDBIN doc.txt\r\nG\r\nWRENFLDBIN 2\r\n",
+       {"-f", "mail.txt"},
+       "mine",
+       1,
+       "wrfdec: the trailer says 2 bytes, the block holds 1.\nwrfdec: doc.txt was not written.\n",
+       "mine"},
+      {"no trailer",
+       "WRENFLDBIN doc.txt\r\n" + g35 + "\r\n",
+       {"mail.txt"},
+       "",
+       1,
+       "wrfdec: the block is cut short: it has no trailer line.\nwrfdec: doc.txt was not written.\n",
+       ""},
+      {"a line of the block lost",
+       "WRENFLDBIN doc.txt\r\nGG\r\nG\r\nWRENFLDBIN 3\r\n",
+       {"mail.txt"},
+       "",
+       1,
+       "wrfdec: the block is damaged at line 2: 2 bytes where a data line holds 35.\nwrfdec: doc.txt was not "
+       "written.\n",
+       ""},
+      {"a hidden name",
+       "WRENFLDBIN .profile\r\nG\r\nWRENFLDBIN 1\r\n",
+       {"mail.txt"},
+       "",
+       1,
+       "wrfdec: the block's name \".profile\" is refused: it is a hidden name.\n",
+       ""},
+      {"a CR inside the name",
+       "WRENFLDBIN doc\rtxt\r\nG\r\nWRENFLDBIN 1\r\n",
+       {"mail.txt"},
+       "",
+       1,
+       "wrfdec: the block's name \"doc^Mtxt\" is refused: it holds a control character.\n",
+       ""},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -160,7 +199,8 @@ TEST(WrfdecProgram, WhatIsRefusedSaysWhyAndWritesNothing) {
     EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(run.errors, c.errors) << c.name;
     EXPECT_EQ(Lines(run.output.begin(), run.output.begin() + std::min<std::size_t>(3, run.output.size())),
-              (Lines{"", kBanner, ""})) << c.name;
+              (Lines{"", kBanner, ""}))
+        << c.name;
     EXPECT_EQ(ListNames(dir.path()), c.after.empty() ? "mail.txt" : "doc.txt mail.txt") << c.name;
     if (!c.after.empty()) {
       EXPECT_EQ(ReadFile(dir / "doc.txt"), c.after) << c.name;

@@ -32,17 +32,21 @@ class BridgeScene {
     WriteFile(dir_ / "ONE.TAG", "Caf\x82 at noon.\r\n");
   }
   void Editor(const std::string& body) {
-    testing::WriteScript(dir_ / "editor", "cp \"$1\" '" + (dir_ / "handed") + "'\n"
-                                          "iconv -f UTF-8 -t UTF-8 \"$1\" > /dev/null 2>&1 || exit 3\n" + body);
+    testing::WriteScript(dir_ / "editor", "cp \"$1\" '" + (dir_ / "handed") +
+                                              "'\n"
+                                              "iconv -f UTF-8 -t UTF-8 \"$1\" > /dev/null 2>&1 || exit 3\n" +
+                                              body);
   }
   testing::ProgramResult Edit(const std::string& reply, std::vector<std::string> switches = {},
                               const std::string& locale = "C.UTF-8") {
     WriteFile(dir_ / "reply.txt", reply);
     switches.push_back(dir_ / "reply.txt");
-    return testing::Run({"wrfedit", switches,
-                         {"EDITOR=" + (dir_ / "editor"), "VISUAL=", "WRFCFG=" + (dir_ / "WRENFLD.CFG"),
-                          "LC_ALL=" + locale},
-                         "", dir_.path()});
+    return testing::Run(
+        {"wrfedit",
+         switches,
+         {"EDITOR=" + (dir_ / "editor"), "VISUAL=", "WRFCFG=" + (dir_ / "WRENFLD.CFG"), "LC_ALL=" + locale},
+         "",
+         dir_.path()});
   }
   std::string Reply() const { return ReadFile(dir_ / "reply.txt"); }
   std::string Handed() const { return ReadFile(dir_ / "handed"); }
@@ -68,14 +72,42 @@ TEST(WrfeditBridge, ACodePage437ReplyIsEditedInUtf8AndSavedBack) {
   };
   const std::string accented = "The caf\x82 is shut.\n";
   const Case cases[] = {
-      {"REPLYCHARSET CP437", "REPLYCHARSET CP437\n", {}, "C.UTF-8", accented, "printf 'Na\\303\\257ve.\\n' >> \"$1\"",
-       "The caf\xC3\xA9 is shut.\n", accented + "Na\x8Bve.\n" + kTagged, 0},
-      {"--charset=cp437 over AUTO", "", {"--charset=cp437"}, "en_US.UTF-8", "Shut on Sunday.\n",
-       "printf 'Fine.\\n' >> \"$1\"", "Shut on Sunday.\n", "Shut on Sunday.\nFine.\n" + kTagged, 0},
-      {"a failed editor keeps its change, in CP437", "REPLYCHARSET CP437\n", {}, "C.UTF-8", accented,
-       "printf 'Caf\\303\\251.\\n' >> \"$1\"; exit 4", "The caf\xC3\xA9 is shut.\n", accented + "Caf\x82.\n", 4},
-      {"no bridge in the C locale", "REPLYCHARSET CP437\n", {}, "C", "Plain.\n", "printf 'More.\\n' >> \"$1\"",
-       "Plain.\n", "Plain.\nMore.\n" + kTagged, 0},
+      {"REPLYCHARSET CP437",
+       "REPLYCHARSET CP437\n",
+       {},
+       "C.UTF-8",
+       accented,
+       "printf 'Na\\303\\257ve.\\n' >> \"$1\"",
+       "The caf\xC3\xA9 is shut.\n",
+       accented + "Na\x8Bve.\n" + kTagged,
+       0},
+      {"--charset=cp437 over AUTO",
+       "",
+       {"--charset=cp437"},
+       "en_US.UTF-8",
+       "Shut on Sunday.\n",
+       "printf 'Fine.\\n' >> \"$1\"",
+       "Shut on Sunday.\n",
+       "Shut on Sunday.\nFine.\n" + kTagged,
+       0},
+      {"a failed editor keeps its change, in CP437",
+       "REPLYCHARSET CP437\n",
+       {},
+       "C.UTF-8",
+       accented,
+       "printf 'Caf\\303\\251.\\n' >> \"$1\"; exit 4",
+       "The caf\xC3\xA9 is shut.\n",
+       accented + "Caf\x82.\n",
+       4},
+      {"no bridge in the C locale",
+       "REPLYCHARSET CP437\n",
+       {},
+       "C",
+       "Plain.\n",
+       "printf 'More.\\n' >> \"$1\"",
+       "Plain.\n",
+       "Plain.\nMore.\n" + kTagged,
+       0},
   };
   for (const Case& c : cases) {
     BridgeScene scene(c.config);
@@ -122,8 +154,10 @@ TEST(WrfeditBridge, AnUnchangedEditLeavesTheReplyUntouched) {
   struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, scene.Path("reply.txt").c_str(), times, 0), 0);
   const testing::ProgramResult result = testing::Run(
-      {"wrfedit", {scene.Path("reply.txt")},
-       {"EDITOR=" + scene.Path("editor"), "VISUAL=", "WRFCFG=" + scene.Path("WRENFLD.CFG"), "LC_ALL=C.UTF-8"}, "",
+      {"wrfedit",
+       {scene.Path("reply.txt")},
+       {"EDITOR=" + scene.Path("editor"), "VISUAL=", "WRFCFG=" + scene.Path("WRENFLD.CFG"), "LC_ALL=C.UTF-8"},
+       "",
        scene.Path("")});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_EQ(result.output, "");

@@ -25,9 +25,7 @@ class HookScene {
     WriteFile(dir_ / "ONE.TAG", "The only quip.\r\n");
   }
   // `body` is what the editor does to its file "$1".
-  void Editor(const std::string& body) {
-    testing::WriteScript(dir_ / "editor", body);
-  }
+  void Editor(const std::string& body) { testing::WriteScript(dir_ / "editor", body); }
   // Runs the hook on a reply file holding `reply`; `editorVariables` name the
   // editor (and may name another configuration).
   testing::ProgramResult Edit(const std::string& reply, std::vector<std::string> editorVariables = {}) {
@@ -56,12 +54,11 @@ TEST(WrfeditProgram, EditsThenAddsATaglineOnlyToAChangedUntaggedReply) {
     bool wrenfldRan;
   };
   const Case cases[] = {
-      {"changed", "printf 'It is.\\n' >> \"$1\"", kReply, 0, std::string(kReply) + "It is.\n" +
-                                                                "\n... The only quip.\n___ Wrenfold v1.58\n", true},
+      {"changed", "printf 'It is.\\n' >> \"$1\"", kReply, 0,
+       std::string(kReply) + "It is.\n" + "\n... The only quip.\n___ Wrenfold v1.58\n", true},
       {"unchanged", "exit 0", kReply, 0, kReply, false},
       {"touched but the same", "cp \"$1\" \"$1.x\" && mv \"$1.x\" \"$1\"", kReply, 0, kReply, false},
-      {"editor fails after a change", "echo more >> \"$1\"; exit 3", kReply, 3, std::string(kReply) + "more\n",
-       false},
+      {"editor fails after a change", "echo more >> \"$1\"; exit 3", kReply, 3, std::string(kReply) + "more\n", false},
       {"tagged already, edited again", "sed -i 's/It is[.]/It is!/' \"$1\"", kTagged, 0,
        "> Is it still running?\n\nIt is!\n\n... The only quip.\n___ Wrenfold v1.58\n", false},
   };
@@ -92,7 +89,7 @@ TEST(WrfeditProgram, VisualWinsOverEditorAndMayCarryArguments) {
 TEST(WrfeditProgram, AnEditorOfSeveralWordsIsSplitWithoutAShell) {
   struct Case {
     const char* name;
-    std::string words;  // after the editor's path
+    std::string words;      // after the editor's path
     std::string arguments;  // what the editor was given, one a line
   };
   const Case cases[] = {
@@ -132,8 +129,9 @@ TEST(WrfeditProgram, NeverStartsItself) {
   for (const Case& c : cases) {
     auto result = scene.Edit(kReply, c.variables);
     EXPECT_EQ(result.exitCode, 1) << c.variables[0];
-    EXPECT_EQ(result.output, "wrfedit: " + c.named +
-                                 " names wrfedit itself; set it to your editor (for example vi, nano or \"emacs -nw\")\n")
+    EXPECT_EQ(result.output,
+              "wrfedit: " + c.named +
+                  " names wrfedit itself; set it to your editor (for example vi, nano or \"emacs -nw\")\n")
         << c.variables[0];
     EXPECT_EQ(scene.Reply(), kReply) << c.variables[0];
   }
@@ -152,8 +150,11 @@ TEST(WrfeditProgram, AWrenfldThatCannotRunIsAFailureButNotAMissingEditor) {
   WriteFile(lone / "wrfedit", ReadFile(testing::BuiltProgram("wrfedit")));
   ::chmod((lone / "wrfedit").c_str(), 0755);
   WriteFile(lone / "reply.txt", kReply);
-  auto missing = testing::Run(
-      {lone / "wrfedit", {lone / "reply.txt"}, {"EDITOR=" + scene.editor(), "VISUAL=", "PATH=/usr/bin:/bin"}, "", lone.path()});
+  auto missing = testing::Run({lone / "wrfedit",
+                               {lone / "reply.txt"},
+                               {"EDITOR=" + scene.editor(), "VISUAL=", "PATH=/usr/bin:/bin"},
+                               "",
+                               lone.path()});
   EXPECT_EQ(missing.exitCode, 1) << missing.output;
 }
 

@@ -28,10 +28,10 @@ TEST(WrfgrabProgram, GrabsIntoANewFileThenSkipsDuplicates) {
   EXPECT_EQ(ReadFile(dir / "STOLEN.TAG"), grabbed);
 
   auto second = RunIn(dir.path(), "wrfgrab", {"IN.MSG", "STOLEN.TAG", "/D"});
-  EXPECT_EQ(second.Lines(), (Lines{"", "Wrenfold Veziduzov. v1.58, 1994", "", "Wrenfold Veziduzov was lunched!",
-                                   "Appending taglines file...", "Tagline was found, but is duplicate.",
-                                   "Tagline was found, but is duplicate.",
-                                   "No taglines or cookies were found to steal.", ""}));
+  EXPECT_EQ(second.Lines(),
+            (Lines{"", "Wrenfold Veziduzov. v1.58, 1994", "", "Wrenfold Veziduzov was lunched!",
+                   "Appending taglines file...", "Tagline was found, but is duplicate.",
+                   "Tagline was found, but is duplicate.", "No taglines or cookies were found to steal.", ""}));
   EXPECT_EQ(ReadFile(dir / "STOLEN.TAG"), grabbed);
 }
 

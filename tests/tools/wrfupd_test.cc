@@ -59,8 +59,8 @@ TEST(WrfupdProgram, UpdatesTheFileOfTheCurrentDirectory) {
   WriteFile(dir / "WRENFLD.CFG", "DEFAULTTAGFILE A.TAG\r\n\x1a");
   auto result = Wrfupd(dir, "y\n", {"WRFCFG=WRENFLD.CFG"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.Lines(), With(kIntro, {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... OK",
-                                          "Updating...OK", "WRENFLD.CFG is updated."}));
+  EXPECT_EQ(result.Lines(), With(kIntro, {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... OK", "Updating...OK",
+                                          "WRENFLD.CFG is updated."}));
   std::string cfg = ReadFile(dir / "WRENFLD.CFG");
   EXPECT_TRUE(cfg.starts_with("DEFAULTTAGFILE A.TAG\r\n;\xC4\xC4")) << cfg.substr(0, 40);
   EXPECT_TRUE(cfg.ends_with(";INPUTCHAR\r\n;" + std::string(72, '\xC4') + "\r\n"));
@@ -77,8 +77,11 @@ TEST(WrfupdProgram, AnswersAndMissingFile) {
   };
   const Case cases[] = {
       {"no", true, "N", {"Continue [Y/N] ? No", "Then why did you run it? :)"}, 0},
-      {"missing", false, "Y",
-       {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... ERROR", "wrfupd: Cannot found WRENFLD.CFG!"}, 1},
+      {"missing",
+       false,
+       "Y",
+       {"Continue [Y/N] ? Yes", "Searching for WRENFLD.CFG... ERROR", "wrfupd: Cannot found WRENFLD.CFG!"},
+       1},
       {"no answer", true, "", {"Continue [Y/N] ? "}, 1},
   };
   for (const Case& c : cases) {

@@ -83,8 +83,7 @@ ErrorCode Replacement::CheckTarget(std::string_view target, Links links, bool* h
   if (links == Links::kFollow) {
     char real[PATH_MAX];
     struct stat st;
-    if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(target_.c_str(), real))
-      target_ = real;
+    if (::lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && ::realpath(target_.c_str(), real)) target_ = real;
   }
   struct stat st;
   if (::lstat(target_.c_str(), &st) != 0) return errno == ENOENT ? kOk : ErrorFromErrno(errno);
@@ -236,9 +235,9 @@ ErrorCode Replacement::CommitTemporary(bool replace) {
     error = ErrorFromErrno(errno);
   LockHandOver lock(st, writer_.fd());
   // A work file kept for the target must name the new file before it stands at the name.
-  if (error == kOk && regular && !RetieWorkFiles(FileNode{static_cast<std::uint64_t>(st.st_dev),
-                                                               static_cast<std::uint64_t>(st.st_ino)},
-                                                  writer_.fd()))
+  if (error == kOk && regular &&
+      !RetieWorkFiles(FileNode{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                      writer_.fd()))
     error = kDiskWriteError;
   // Named only now, just before the rename, so that a kill leaves nothing behind.
   if (error == kOk && unnamed_) {
@@ -251,8 +250,10 @@ ErrorCode Replacement::CommitTemporary(bool replace) {
   if (error == kOk) error = closed;
   if (error == kOk && replace && !sys::Rename(temporary_, target_)) error = ErrorFromErrno(errno);
   if (error == kOk && !replace) {
-    if (!sys::LinkNew(temporary_, target_)) error = errno == EEXIST ? kFileExists : ErrorFromErrno(errno);
-    else ::unlink(temporary_.c_str());
+    if (!sys::LinkNew(temporary_, target_))
+      error = errno == EEXIST ? kFileExists : ErrorFromErrno(errno);
+    else
+      ::unlink(temporary_.c_str());
   }
   if (error != kOk) {
     TraceReplace("abandon", target_, ErrorDetail(error));

@@ -13,9 +13,9 @@ namespace wrf::files {
 // The new content goes to a temporary file beside the target, which is
 // flushed, synced, given the target's owner, group and mode, and renamed over
 // it. The temporary file has no name (O_TMPFILE) until just before the
-// rename, where the file system allows it, so that a killed run leaves nothing. Until Commit succeeds the target is untouched; a Replacement that is
-// not committed removes its temporary file. A lock this process holds on the
-// target moves to the new file.
+// rename, where the file system allows it, so that a killed run leaves nothing. Until Commit succeeds the target is
+// untouched; a Replacement that is not committed removes its temporary file. A lock this process holds on the target
+// moves to the new file.
 //
 // Refused, before anything is written: a target that is not a regular file
 // (or a link to one), a target the user may not write, and a target with

@@ -72,8 +72,8 @@ TEST(Replacement, CommitNewNeverReplaces) {
   const Case cases[] = {
       {"no entry", [](const std::string&) {}, kOk, "new\r\n"},
       {"a file appears", [](const std::string& path) { WriteFile(path, "theirs"); }, kFileExists, "theirs"},
-      {"a link appears",
-       [](const std::string& path) { std::filesystem::create_symlink("elsewhere", path); }, kFileExists, ""},
+      {"a link appears", [](const std::string& path) { std::filesystem::create_symlink("elsewhere", path); },
+       kFileExists, ""},
   };
   for (const Case& c : cases) {
     TempDir dir;

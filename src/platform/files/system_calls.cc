@@ -61,15 +61,34 @@ void SetPathFaultHook(PathFaultHook hook) { Hook() = std::move(hook); }
 
 ErrorCode ErrorFromErrno(int err) {
   switch (err) {
-    case 0: return kOk;
-    case ENOENT: return kFileNotFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kPathNotFound;
-    case EMFILE: case ENFILE: return kTooManyOpenFiles;
-    case EACCES: case EPERM: case EISDIR: case EROFS: case ETXTBSY: case EEXIST: case ENXIO: case ENODEV:
+    case 0:
+      return kOk;
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY:
+    case EEXIST:
+    case ENXIO:
+    case ENODEV:
       return kAccessDenied;
-    case EBADF: return kFileNotOpen;
-    case ENOSPC: case EDQUOT: case EFBIG: return kDiskWriteError;
-    default: return kDiskReadError;
+    case EBADF:
+      return kFileNotOpen;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskWriteError;
+    default:
+      return kDiskReadError;
   }
 }
 
@@ -109,9 +128,8 @@ int OpenUnnamed(const std::string& directory, const std::string& name, mode_t mo
 
 bool LinkUnnamed(int fd, const std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return Retried(Operation::kLink, name, true, fd, [&] {
-           return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
-         }) == 0;
+  return Retried(Operation::kLink, name, true, fd,
+                 [&] { return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW); }) == 0;
 }
 
 namespace {
@@ -138,7 +156,8 @@ bool WriteInParts(int fd, const char* data, std::size_t size, Write write) {
 }  // namespace
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
-  return WriteInParts(fd, data, size, [fd](const char* from, std::size_t n, std::size_t) { return ::write(fd, from, n); });
+  return WriteInParts(fd, data, size,
+                      [fd](const char* from, std::size_t n, std::size_t) { return ::write(fd, from, n); });
 }
 
 bool WriteAllAt(int fd, const char* data, std::size_t size, std::uint64_t offset) {

@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/files/byte_file.h"
 #include "platform/crash.h"
+#include "platform/files/byte_file.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/system_calls.h"
 
@@ -152,7 +152,8 @@ bool TextReader::ReadPiece(std::string& line, std::size_t limit, bool skipRest) 
     offset_ += run;
     if (stop == end) continue;  // the line goes on in the next buffer
     int c = NextByte();         // the line end; a Ctrl-Z stays and ends the file
-    if (c == '\r' && PeekByte() == '\n') NextByte();
+    if (c == '\r' && PeekByte() == '\n')
+      NextByte();
     else if (c == '\r' && ends_ == Ends::kLineFeed) {
       if (line.size() < limit) line.push_back('\r');
       continue;

@@ -39,14 +39,20 @@ TEST(TextReader, LineEndsAndLimits) {
       {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
       {"no final end", "a\r\nlast", {"a", "last"}},
       {"empty lines", "\r\n\r\nx", {"", "", "x"}},
-      {"ctrl-z ends file", "a\r\n\x1a" "b\r\n", {"a"}},
+      {"ctrl-z ends file",
+       "a\r\n\x1a"
+       "b\r\n",
+       {"a"}},
       {"nul bytes kept", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
       {"long line cut", std::string(300, 'x') + "\nnext\n", {std::string(255, 'x'), "next"}},
       {"huge line cut", std::string(100000, 'y') + "\r\nz", {std::string(255, 'y'), "z"}},
       {"empty file", "", {}},
       {"line feeds only: lone cr is a byte", "a\rb\r\nc\nd\r", {"a\rb", "c", "d\r"}, kLf},
       {"line feeds only: cr lf across the buffer", std::string(8191, 'x') + "\r\nz", {std::string(255, 'x'), "z"}, kLf},
-      {"line feeds only: cr counts toward the limit", std::string(254, 'x') + "\r\r\nz", {std::string(254, 'x') + "\r", "z"}, kLf},
+      {"line feeds only: cr counts toward the limit",
+       std::string(254, 'x') + "\r\r\nz",
+       {std::string(254, 'x') + "\r", "z"},
+       kLf},
   };
   TempDir dir;
   for (const Case& c : cases) {
@@ -67,12 +73,16 @@ TEST(TextReader, LinesInPiecesKeepEveryByte) {
       {"exactly the limit", std::string(255, 'e') + "\r\nz", {{std::string(255, 'e')}, {"z"}}},
       {"one more than the limit", std::string(256, 'e') + "\n", {{std::string(255, 'e'), "e"}}},
       {"three pieces", x600 + "\r\nz\r\n", {{x600.substr(0, 255), x600.substr(0, 255), x600.substr(0, 90)}, {"z"}}},
-      {"across the read buffer", y20000 + "\nz", [&] {
+      {"across the read buffer", y20000 + "\nz",
+       [&] {
          std::vector<std::string> pieces(78, std::string(255, 'y'));
          pieces.push_back(std::string(20000 - 78 * 255, 'y'));
          return std::vector<std::vector<std::string>>{pieces, {"z"}};
        }()},
-      {"ctrl-z inside a long line", x600 + "\x1a" "after", {{x600.substr(0, 255), x600.substr(0, 255), x600.substr(0, 90)}}},
+      {"ctrl-z inside a long line",
+       x600 + "\x1a"
+              "after",
+       {{x600.substr(0, 255), x600.substr(0, 255), x600.substr(0, 90)}}},
   };
   TempDir dir;
   for (const Case& c : cases) {

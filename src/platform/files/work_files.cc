@@ -83,8 +83,8 @@ std::string CandidateName(const std::string& path, std::string_view tag) {
 }
 
 struct DeadRunFile {
-  std::string name;    // the entry's name in its directory
-  std::size_t stem;    // length of ".STEM." in the name
+  std::string name;  // the entry's name in its directory
+  std::size_t stem;  // length of ".STEM." in the name
   std::string tag;
 };
 
@@ -189,9 +189,7 @@ std::vector<TiedFile>& TiedFiles() {
 }
 
 // Ties are known by the absolute name, whatever the current directory is by then.
-std::string TieName(const std::string& name) {
-  return std::filesystem::absolute(name).lexically_normal().string();
-}
+std::string TieName(const std::string& name) { return std::filesystem::absolute(name).lexically_normal().string(); }
 
 FileNode NodeOfStat(const struct stat& st) {
   return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
@@ -248,8 +246,7 @@ bool RemoveLeftTemporary(const std::string& path) {
   return HoldsLockOn(path) && MayRemove(left) && ::unlink(left.c_str()) == 0;
 }
 
-ErrorCode CreateWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer,
-                         std::string* name) {
+ErrorCode CreateWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer, std::string* name) {
   int fd = CreateUniqueBeside(ResolvePath(besidePath), tag, name);
   if (fd < 0) return ErrorFromErrno(errno);
   // The umask must not make it look like someone else's.
@@ -275,8 +272,7 @@ std::optional<FileNode> NodeOf(const std::string& path) {
   return NodeOfStat(st);
 }
 
-ErrorCode CreateTiedWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer,
-                             std::string* name) {
+ErrorCode CreateTiedWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer, std::string* name) {
   const std::optional<FileNode> file = NodeOf(ResolvePath(besidePath));
   if (!file) return ErrorFromErrno(errno);
   const std::string fixed = FixedWorkFileName(ResolvePath(besidePath), tag);

@@ -52,8 +52,7 @@ std::string FixedWorkFileName(const std::string& path, std::string_view tag);
 
 // A work file of this run beside `besidePath` (a DOS name), its lines ending
 // as that file's do. `tag` becomes part of the name.
-ErrorCode CreateWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer,
-                         std::string* name);
+ErrorCode CreateWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer, std::string* name);
 
 struct StaleWorkFile {
   std::string path;  // beside the file it served
@@ -78,8 +77,7 @@ std::optional<FileNode> NodeOf(const std::string& path);
 // line anew, naming the old and the new inode, and syncs it before the new
 // file takes the name: at every moment the line names the file that stands
 // at the name. `writer` gets the line; the text follows it.
-ErrorCode CreateTiedWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer,
-                             std::string* name);
+ErrorCode CreateTiedWorkFile(std::string_view besidePath, std::string_view tag, TextWriter& writer, std::string* name);
 // For Replacement::Commit: the file `oldFile` is about to be replaced by the
 // one open as `newFd`; false when a tied work file could not say so.
 bool RetieWorkFiles(const FileNode& oldFile, int newFd);
@@ -87,11 +85,11 @@ bool RetieWorkFiles(const FileNode& oldFile, int newFd);
 void UntieWorkFile(const std::string& name);
 
 enum class KeptWorkFile {
-  kOurs,         // this user's, and it belongs to the file asked about
-  kOtherFile,    // this user's, for another file (that one was replaced meanwhile)
-  kTorn,         // this user's, but its first line was never written whole: a run
-                 // killed while it began the file, which held nothing yet
-  kNotOurs,      // anything else: left alone
+  kOurs,       // this user's, and it belongs to the file asked about
+  kOtherFile,  // this user's, for another file (that one was replaced meanwhile)
+  kTorn,       // this user's, but its first line was never written whole: a run
+               // killed while it began the file, which held nothing yet
+  kNotOurs,    // anything else: left alone
 };
 // Reads the text a tied work file keeps (what follows its first line) when
 // it is this user's own; `*text` is set only for kOurs.

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     wrf::StdoutConsole terminal("cookconv");
     wrf::VisibleConsole console(terminal);
     wrf::StdinInput input;
-    wrf::EndProgram(wrf::RunCookieConverter(wrf::CompanionParameters(wrf::kCookconvSwitches, {argv + 1, argv + argc}, console), console, input));
+    wrf::EndProgram(wrf::RunCookieConverter(
+        wrf::CompanionParameters(wrf::kCookconvSwitches, {argv + 1, argv + argc}, console), console, input));
   });
 }

@@ -46,8 +46,10 @@ std::uint64_t ConvertCookies(const std::string& name, CookieLayout& layout) {
   while (in.ReadLine(line)) {
     CheckEndSignal();  // a signal ends a long conversion at once; the output stays as it was
     ++linesRead;
-    if (line.empty()) layout.EndCookie();
-    else layout.AddLine(line);
+    if (line.empty())
+      layout.EndCookie();
+    else
+      layout.AddLine(line);
   }
   if (in.error() != files::kOk) RaiseRuntimeError(in.error());
   layout.EndCookie();
@@ -72,8 +74,10 @@ std::optional<Conversion> ReadArguments(const std::vector<std::string>& argument
   Conversion conversion;
   std::vector<std::string> names;
   for (const std::string& argument : arguments) {
-    if (argument == "-f" || argument == "--fortune") conversion.fortunes = true;
-    else names.push_back(argument);
+    if (argument == "-f" || argument == "--fortune")
+      conversion.fortunes = true;
+    else
+      names.push_back(argument);
   }
   if (names.empty()) return std::nullopt;
   const bool outputNamed = names.size() >= 2;

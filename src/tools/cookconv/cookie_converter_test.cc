@@ -9,8 +9,8 @@
 
 #include "platform/exit.h"
 #include "platform/files.h"
-#include "testing/temp_dir.h"
 #include "testing/file_faults.h"
+#include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
@@ -57,14 +57,25 @@ TEST(RunCookieConverter, FortuneFiles) {
     std::string report;
   };
   const Case cases[] = {
-      {"one file, the name derived", {"Jokes.u8"}, "jokes.tag", "<COOKIE>J1.\r\n<COOKIE>J2.\r\n",
+      {"one file, the name derived",
+       {"Jokes.u8"},
+       "jokes.tag",
+       "<COOKIE>J1.\r\n<COOKIE>J2.\r\n",
        "Jokes.u8 was converted to jokes.tag.\n4 line(s) were read.\n\n"},
-      {"two files and a name", {"Jokes.u8", "puns", "all.tag"}, "all.tag",
+      {"two files and a name",
+       {"Jokes.u8", "puns", "all.tag"},
+       "all.tag",
        "<COOKIE>J1.\r\n<COOKIE>J2.\r\n<COOKIE>P1.\r\n",
        "Jokes.u8 was converted to all.tag.\npuns was converted to all.tag.\n6 line(s) were read.\n\n"},
-      {"a file that is not one, named by -f", {"-f", "plain", "out.tag"}, "out.tag", "<COOKIE>Plain.\r\n",
+      {"a file that is not one, named by -f",
+       {"-f", "plain", "out.tag"},
+       "out.tag",
+       "<COOKIE>Plain.\r\n",
        "plain was converted to out.tag.\n1 line(s) were read.\n\n"},
-      {"a cookie file stays a cookie file", {"plain.cke", "out"}, "OUT.TAG", "<COOKIE>Plain.\r\n",
+      {"a cookie file stays a cookie file",
+       {"plain.cke", "out"},
+       "OUT.TAG",
+       "<COOKIE>Plain.\r\n",
        "plain.cke was converted to OUT.TAG.\n1 line(s) were read.\n\n"},
   };
   for (const Case& c : cases) {
@@ -146,8 +157,12 @@ TEST(RunCookieConverter, ErrorTexts) {
   const std::vector<Case> cases = {
       {{"missing", "keep"}, "", " Error: Cannot open MISSING.CKE\n\n"},
       {{"folder", "new"}, "", " Error: Cannot open FOLDER.CKE\n\n"},
-      {{"q", "busy"}, "o", "\nBUSY.TAG already exists! [O]verwrite [A]ppend [Q]uit ? O\n Error: Cannot write BUSY.TAG\n\n"},
-      {{"q", "busy"}, "a", "\nBUSY.TAG already exists! [O]verwrite [A]ppend [Q]uit ? A\n Error: Cannot write BUSY.TAG\n\n"},
+      {{"q", "busy"},
+       "o",
+       "\nBUSY.TAG already exists! [O]verwrite [A]ppend [Q]uit ? O\n Error: Cannot write BUSY.TAG\n\n"},
+      {{"q", "busy"},
+       "a",
+       "\nBUSY.TAG already exists! [O]verwrite [A]ppend [Q]uit ? A\n Error: Cannot write BUSY.TAG\n\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(Convert(c.arguments, c.keys), kBanner + c.console) << c.arguments[0];
   EXPECT_EQ(ReadFile(dir / "KEEP.TAG"), "Old\r\n");

@@ -1,4 +1,5 @@
-// One cookie as taglines-file lines: "<COOKIE>" and its first line, further lines joined with "<>" or on "[MERGE]" lines.
+// One cookie as taglines-file lines: "<COOKIE>" and its first line, further lines joined with "<>" or on "[MERGE]"
+// lines.
 #include "tools/cookconv/cookie_layout.h"
 
 #include "base/short_string.h"

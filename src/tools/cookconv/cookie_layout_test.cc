@@ -47,12 +47,12 @@ TEST(CookieLayout, JoinsAndMergeLines) {
        {{a150, b20, b20, b20, b20, b20}},
        {"<COOKIE>" + a150 + "<>" + Repeat(b20, 4), "[MERGE]" + b20}},
       // 142 + 100 + 2 is 244 when the "[MERGE]" tag is left out of the width.
-      {"merge line width leaves out its tag", {{a200, m100, n142}}, {"<COOKIE>" + a200, "[MERGE]" + m100 + "<>" + n142}},
+      {"merge line width leaves out its tag",
+       {{a200, m100, n142}},
+       {"<COOKIE>" + a200, "[MERGE]" + m100 + "<>" + n142}},
       {"merge line width edge", {{a200, m100, n143}}, {"<COOKIE>" + a200, "[MERGE]" + m100, "[MERGE]" + n143}},
       // By the width alone 18 joins fit, making a 272-byte line that a taglines file would cut.
-      {"no line passes 255 bytes",
-       {Lines(19, c12)},
-       {"<COOKIE>" + Repeat(c12, 17), "[MERGE]" + c12 + "<>" + c12}},
+      {"no line passes 255 bytes", {Lines(19, c12)}, {"<COOKIE>" + Repeat(c12, 17), "[MERGE]" + c12 + "<>" + c12}},
       {"long first line goes on in a merge line", {{x255}}, {"<COOKIE>" + x255.substr(0, 247), "[MERGE]xxxxxxxx"}},
       {"long later line goes on in a merge line",
        {{"a", y250, "z"}},
@@ -75,7 +75,8 @@ TEST(CookieLayout, Utf8CutsMoveOnOverAnyBytes) {
       {"continuation bytes", std::string(300, '\x9F')},
       {"stray lead, continuation, ASCII, continuation", "\x80\xB8" + std::string(10, 'a') + std::string(250, '\x9F')},
       {"lead byte before a long run", "\xE2" + std::string(600, '\x80')},
-      {"valid UTF-8 over several lines", [&] {
+      {"valid UTF-8 over several lines",
+       [&] {
          std::string text;
          for (int i = 0; i < 200; ++i) text += euro;
          return text;

@@ -30,7 +30,7 @@ TEST(ConvertFortunes, Table) {
     for (int i = 1; i <= 300; ++i) layout.AddLine("line " + std::to_string(i));
     layout.EndCookie();
   }
-  const std::string euro = "\xE2\x82\xAC";  // three bytes in UTF-8
+  const std::string euro = "\xE2\x82\xAC";                          // three bytes in UTF-8
   const std::string longUtf8 = std::string(246, 'x') + euro + "y";  // the 255-byte cut falls inside the euro sign
   struct Case {
     const char* name;
@@ -38,16 +38,19 @@ TEST(ConvertFortunes, Table) {
     Lines taglines;
   };
   const Case cases[] = {
-      {"two cookies, trailing %", "First one.\n%\nSecond,\ntwo lines.\n%\n",
+      {"two cookies, trailing %",
+       "First one.\n%\nSecond,\ntwo lines.\n%\n",
        {"<COOKIE>First one.", "<COOKIE>Second,<>two lines."}},
       {"no trailing %", "First one.\n%\nLast one.\n", {"<COOKIE>First one.", "<COOKIE>Last one."}},
       {"empty cookies write nothing", "%\n%\nOnly one.\n%\n\n%\n", {"<COOKIE>Only one."}},
       {"CR LF ends", "One.\r\n%\r\nTwo.\r\n%\r\n", {"<COOKIE>One.", "<COOKIE>Two."}},
-      {"a blank line inside a cookie stays, those around it go", "\nStanza one.\n\nStanza two.\n\n%\n",
+      {"a blank line inside a cookie stays, those around it go",
+       "\nStanza one.\n\nStanza two.\n\n%\n",
        {"<COOKIE>Stanza one.<><>Stanza two."}},
       {"a percent sign inside a line is text", "50% off.\n% not alone\n%\n", {"<COOKIE>50% off.<>% not alone"}},
       {"a 300-line cookie keeps every line", longCookie + "%\n", longLines},
-      {"a long line is not cut inside a UTF-8 sequence", longUtf8 + "\n%\n",
+      {"a long line is not cut inside a UTF-8 sequence",
+       longUtf8 + "\n%\n",
        {"<COOKIE>" + std::string(246, 'x'), "[MERGE]" + euro + "y"}},
   };
   TempDir dir;

@@ -116,8 +116,7 @@ int RunTaglineGrabber(const std::vector<std::string>& arguments, Console& consol
 
   files::SafeOutput out;
   TaglinesOpened opened = OpenTaglines(taglinesFile, out, console);
-  if (opened == TaglinesOpened::kNo)
-    return Fail(console, "Cannot open " + taglinesFile + " for output.");
+  if (opened == TaglinesOpened::kNo) return Fail(console, "Cannot open " + taglinesFile + " for output.");
   files::TextReader message;
   if (message.Open(messageFile) != files::kOk) {
     // A new file keeps its header line; an existing one is left untouched.
@@ -127,8 +126,10 @@ int RunTaglineGrabber(const std::vector<std::string>& arguments, Console& consol
 
   DuplicateLookup lookup(taglinesFile);
   std::uint64_t runs = GrabTaglines(message, out.out(), dupCheck ? &lookup : nullptr, console);
-  if (runs > 0) console.WriteLine(std::to_string(runs) + " taglines or cookies were found.");
-  else console.WriteLine("No taglines or cookies were found to steal.");
+  if (runs > 0)
+    console.WriteLine(std::to_string(runs) + " taglines or cookies were found.");
+  else
+    console.WriteLine("No taglines or cookies were found to steal.");
   message.Close();
   CheckIo(out.Commit());
   console.WriteLine();

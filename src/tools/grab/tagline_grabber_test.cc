@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "testing/temp_dir.h"
 #include "testing/file_faults.h"
+#include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
@@ -35,8 +35,10 @@ TEST(TaglineOfLine, OnlyThreeStopsAndABlank) {
     std::optional<std::string_view> text;
   };
   const Case cases[] = {
-      {"... one", "one"}, {"... ", ""},         {"...one", std::nullopt}, {".. one", std::nullopt},
-      {" ... one", std::nullopt}, {"...\tone", std::nullopt}, {"....  two", std::nullopt}, {"...  two", " two"},
+      {"... one", "one"},          {"... ", ""},
+      {"...one", std::nullopt},    {".. one", std::nullopt},
+      {" ... one", std::nullopt},  {"...\tone", std::nullopt},
+      {"....  two", std::nullopt}, {"...  two", " two"},
   };
   for (const Case& c : cases) EXPECT_EQ(TaglineOfLine(c.line), c.text) << "[" << c.line << "]";
 }
@@ -95,7 +97,8 @@ TEST(RunTaglineGrabber, CountsBeyond255Runs) {
   std::string message;
   for (int i = 0; i < 300; ++i) message += "... tagline " + std::to_string(i) + "\r\nquote\r\n";
   WriteFile(dir / "M", message);
-  EXPECT_EQ(Grab({"M", "T", "/D"}), kBanner + kLunched + "Creating new taglines file...\n300 taglines or cookies were found.\n\n");
+  EXPECT_EQ(Grab({"M", "T", "/D"}),
+            kBanner + kLunched + "Creating new taglines file...\n300 taglines or cookies were found.\n\n");
 }
 
 TEST(RunTaglineGrabber, ParameterTexts) {

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   return wrf::RunProgramMain([&] {
     wrf::StdoutConsole terminal("wrfgrab");
     wrf::VisibleConsole console(terminal);
-    wrf::EndProgram(wrf::RunTaglineGrabber(wrf::CompanionParameters(wrf::kWrfgrabSwitches, {argv + 1, argv + argc}, console), console));
+    wrf::EndProgram(wrf::RunTaglineGrabber(
+        wrf::CompanionParameters(wrf::kWrfgrabSwitches, {argv + 1, argv + argc}, console), console));
   });
 }

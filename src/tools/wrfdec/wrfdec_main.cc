@@ -1,6 +1,6 @@
 // wrfdec: restores a file carried as an encoded block inside a message.
-#include "encoding/decoder.h"
 #include "base/switch_tables.h"
+#include "encoding/decoder.h"
 #include "platform/command_front.h"
 #include "platform/crash.h"
 #include "platform/exit.h"

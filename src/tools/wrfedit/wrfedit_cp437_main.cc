@@ -109,8 +109,8 @@ int ToCp437(const std::string& from, const std::string& to, Console& errors) {
   if (!Read(from, bytes, errors)) return kExitAborted;
   const Cp437Reply reply = Utf8ReplyToCp437(bytes.view());
   if (reply.notUtf8 > 0)
-    errors.WriteLine("wrfedit: " + std::to_string(reply.notUtf8) +
-                     (reply.notUtf8 == 1 ? " byte was" : " bytes were") + " no UTF-8 and was read as Latin-1");
+    errors.WriteLine("wrfedit: " + std::to_string(reply.notUtf8) + (reply.notUtf8 == 1 ? " byte was" : " bytes were") +
+                     " no UTF-8 and was read as Latin-1");
   if (reply.replaced > 0) errors.WriteLine("wrfedit: " + UnwritableNotice(reply.replaced, Charset::kCp437));
   return Replace(to, reply.bytes, errors) ? kExitDone : kExitAborted;
 }

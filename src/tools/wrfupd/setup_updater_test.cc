@@ -9,8 +9,8 @@
 
 #include "platform/crash.h"
 #include "platform/files.h"
-#include "testing/temp_dir.h"
 #include "testing/file_faults.h"
+#include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
@@ -81,8 +81,8 @@ TEST(RunSetupUpdater, Dialogue) {
       {"found case-blind", Config::kLowerCaseFile, "Y", found + "OK\nWRENFLD.CFG is updated.\n", true},
       {"no", Config::kFile, "n", "No\nThen why did you run it? :)\n", false},
       {"input ends", Config::kFile, "q", "\n", false},
-      {"missing file", Config::kNone, "y",
-       "Yes\nSearching for WRENFLD.CFG... ERROR\nCannot found WRENFLD.CFG!\n", false},
+      {"missing file", Config::kNone, "y", "Yes\nSearching for WRENFLD.CFG... ERROR\nCannot found WRENFLD.CFG!\n",
+       false},
       {"directory", Config::kDirectory, "y", found + "ERROR\nCannot append WRENFLD.CFG!\n", false},
   };
   for (const Case& c : cases) {

@@ -75,12 +75,23 @@ bool XlatEditor::Run() {
     }
     if (key.code == keys::kEscape) break;
     switch (UpperChar(key.code)) {
-      case keys::kEnter: Edit(); break;
-      case 'N': Erase(); break;
-      case 'D': SetDefault(); break;
-      case 'S': Save(); break;
-      case 'L': Load(); break;
-      default: break;
+      case keys::kEnter:
+        Edit();
+        break;
+      case 'N':
+        Erase();
+        break;
+      case 'D':
+        SetDefault();
+        break;
+      case 'S':
+        Save();
+        break;
+      case 'L':
+        Load();
+        break;
+      default:
+        break;
     }
   }
   screen_.RestoreScreen();

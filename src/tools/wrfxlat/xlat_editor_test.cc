@@ -1,4 +1,5 @@
-// The table editor as a user meets it, headless: the keys, the moves and paging on the screen, editing, the dialogs, saving and loading, the end.
+// The table editor as a user meets it, headless: the keys, the moves and paging on the screen, editing, the dialogs,
+// saving and loading, the end.
 #include "tools/wrfxlat/xlat_editor.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +11,18 @@
 
 #include "platform/clock.h"
 #include "platform/display_headless.h"
-#include "text/key_codes.h"
-#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
 #include "testing/temp_dir.h"
+#include "testing/toolkit_rig.h"
+#include "text/key_codes.h"
 
 namespace wrf {
 namespace {
 
 using testing::ReadFile;
 using testing::ScreenText;
-using testing::TempDir;
 using testing::ScriptedKeyboard;
+using testing::TempDir;
 using testing::WriteFile;
 
 constexpr const char* kEsc = "\x1b";
@@ -34,7 +35,9 @@ const std::string kSavedBlock =
 // at every look, so the display holds the screen as the last key found it.
 template <typename DisplayType>
 struct BasicXlatRig {
-  BasicXlatRig() { crt.SetBell([this] { ++rings; }); }
+  BasicXlatRig() {
+    crt.SetBell([this] { ++rings; });
+  }
   XlatDevices devices() { return {video, crt, display, keyboard, memory, standIns}; }
   ScriptedKeyboard& Keys() { return keyboard; }
   ScriptedKeyboard& Arrow(unsigned char scanCode, int times) {
@@ -83,39 +86,75 @@ TEST(XlatEditor, MovesAndPagesOnTheScreen) {
     const char* name;
     std::function<void(XlatRig&)> keys;
     XlatCursor cursor;
-    const char* firstRow;     // the page's first block as the screen shows it
-    const char* lastRow;      // and its last
+    const char* firstRow;       // the page's first block as the screen shows it
+    const char* lastRow;        // and its last
     std::pair<int, int> field;  // where the selection is shown
   };
   const Case cases[] = {
       {"the start", [](XlatRig&) {}, {0, 0}, "Num: 000 001", "Num: 126 127", {5, 1}},
-      {"right along the first row", [](XlatRig& r) { r.Arrow(keys::kRight, 17); }, {17, 0}, "Num: 000 001",
-       "Num: 126 127", {73, 1}},
-      {"down to the last row", [](XlatRig& r) { r.Arrow(keys::kDown, 7); }, {126, 0}, "Num: 000 001",
-       "Num: 126 127", {5, 22}},
-      {"down past the last row pages one block", [](XlatRig& r) { r.Arrow(keys::kDown, 8); }, {144, 18},
-       "Num: 018 019", "Num: 144 145", {5, 22}},
-      {"and up past the first row pages back", [](XlatRig& r) { r.Arrow(keys::kDown, 8).Extended(keys::kUp); },
-       {126, 18}, "Num: 018 019", "Num: 144 145", {5, 19}},
+      {"right along the first row",
+       [](XlatRig& r) { r.Arrow(keys::kRight, 17); },
+       {17, 0},
+       "Num: 000 001",
+       "Num: 126 127",
+       {73, 1}},
+      {"down to the last row",
+       [](XlatRig& r) { r.Arrow(keys::kDown, 7); },
+       {126, 0},
+       "Num: 000 001",
+       "Num: 126 127",
+       {5, 22}},
+      {"down past the last row pages one block",
+       [](XlatRig& r) { r.Arrow(keys::kDown, 8); },
+       {144, 18},
+       "Num: 018 019",
+       "Num: 144 145",
+       {5, 22}},
+      {"and up past the first row pages back",
+       [](XlatRig& r) { r.Arrow(keys::kDown, 8).Extended(keys::kUp); },
+       {126, 18},
+       "Num: 018 019",
+       "Num: 144 145",
+       {5, 19}},
       {"up to the start again",
        [](XlatRig& r) {
          r.Arrow(keys::kDown, 8);
          r.Arrow(keys::kUp, 8);
        },
-       {0, 0}, "Num: 000 001", "Num: 126 127", {5, 1}},
-      {"250 times down stops at 252 with 252-255 on the last row", [](XlatRig& r) { r.Arrow(keys::kDown, 250); },
-       {252, 126}, "Num: 126 127", "Num: 252 253 254 255     ", {5, 22}},
+       {0, 0},
+       "Num: 000 001",
+       "Num: 126 127",
+       {5, 1}},
+      {"250 times down stops at 252 with 252-255 on the last row",
+       [](XlatRig& r) { r.Arrow(keys::kDown, 250); },
+       {252, 126},
+       "Num: 126 127",
+       "Num: 252 253 254 255     ",
+       {5, 22}},
       {"from 250 on the last row, down scrolls 252-255 into view",
-       [](XlatRig& r) { r.Arrow(keys::kRight, 250).Extended(keys::kDown); }, {250, 126}, "Num: 126 127",
-       "Num: 252 253 254 255     ", {69, 19}},
+       [](XlatRig& r) { r.Arrow(keys::kRight, 250).Extended(keys::kDown); },
+       {250, 126},
+       "Num: 126 127",
+       "Num: 252 253 254 255     ",
+       {69, 19}},
       {"and a second down does nothing",
-       [](XlatRig& r) { r.Arrow(keys::kRight, 250).Extended(keys::kDown).Extended(keys::kDown); }, {250, 126},
-       "Num: 126 127", "Num: 252 253 254 255     ", {69, 19}},
-      {"left wraps to the row above", [](XlatRig& r) { r.Arrow(keys::kDown, 1).Extended(keys::kLeft); }, {17, 0},
-       "Num: 000 001", "Num: 126 127", {73, 1}},
+       [](XlatRig& r) { r.Arrow(keys::kRight, 250).Extended(keys::kDown).Extended(keys::kDown); },
+       {250, 126},
+       "Num: 126 127",
+       "Num: 252 253 254 255     ",
+       {69, 19}},
+      {"left wraps to the row above",
+       [](XlatRig& r) { r.Arrow(keys::kDown, 1).Extended(keys::kLeft); },
+       {17, 0},
+       "Num: 000 001",
+       "Num: 126 127",
+       {73, 1}},
       {"other extended keys do nothing",
-       [](XlatRig& r) { r.Keys().Extended(keys::kPageDown).Extended(keys::kEnd).Extended(keys::kF1 + 1); }, {0, 0},
-       "Num: 000 001", "Num: 126 127", {5, 1}},
+       [](XlatRig& r) { r.Keys().Extended(keys::kPageDown).Extended(keys::kEnd).Extended(keys::kF1 + 1); },
+       {0, 0},
+       "Num: 000 001",
+       "Num: 126 127",
+       {5, 1}},
   };
   for (const Case& c : cases) {
     XlatRig rig;

@@ -35,10 +35,10 @@ TEST(XlatFile, DefinitionHoldsOnlyTheChangedEntriesInAscendingOrder) {
   };
   const Case cases[] = {
       {"only 142 = 65", With({{142, 65}}), {kBegin, "XLATCHAR 142 65", kEnd}},
-      {"the ends of the table, set in any order", With({{255, 0}, {0, 255}, {65, 66}}),
+      {"the ends of the table, set in any order",
+       With({{255, 0}, {0, 255}, {65, 66}}),
        {kBegin, "XLATCHAR 0 255", "XLATCHAR 65 66", "XLATCHAR 255 0", kEnd}},
-      {"an entry set back to its own code is not written", With({{66, 66}, {67, 1}}),
-       {kBegin, "XLATCHAR 67 1", kEnd}},
+      {"an entry set back to its own code is not written", With({{66, 66}, {67, 1}}), {kBegin, "XLATCHAR 67 1", kEnd}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(XlatDefinitionLines(c.table), c.lines) << c.name;

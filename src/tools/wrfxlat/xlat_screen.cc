@@ -56,8 +56,10 @@ std::string FieldText(int line, int code, const XlatTable& table) {
       std::string digits = std::to_string(code);
       return " " + std::string(3 - digits.size(), '0') + digits + " ";
     }
-    case 1: return "  " + std::string(1, static_cast<char>(code)) + "  ";
-    default: return "  " + std::string(1, static_cast<char>(table[static_cast<std::size_t>(code)])) + "  ";
+    case 1:
+      return "  " + std::string(1, static_cast<char>(code)) + "  ";
+    default:
+      return "  " + std::string(1, static_cast<char>(table[static_cast<std::size_t>(code)])) + "  ";
   }
 }
 
@@ -72,7 +74,8 @@ void DrawBlock(ScreenServices& screen, const XlatTable& table, int blockRow, int
     screen.WriteAt(1, FirstBlockScreenRow(blockRow) + line, kBlockLines[line].label, kBlockLines[line].labelColour,
                    kBlack);
   int code = firstCode;
-  for (; code < firstCode + kCodesPerBlock && code < kXlatCodes; ++code) DrawField(screen, table, code, blockRow, kBlack);
+  for (; code < firstCode + kCodesPerBlock && code < kXlatCodes; ++code)
+    DrawField(screen, table, code, blockRow, kBlack);
   // The short last block: blank from behind its last field to the title columns.
   if (code == kXlatCodes) {
     const int from = FieldColumn((code - 1) % kCodesPerBlock) + kFieldWidth;
@@ -111,8 +114,8 @@ void DrawXlatPage(ScreenServices& screen, const XlatTable& table, const XlatCurs
 void DrawAsciiTable(ScreenServices& screen) {
   const std::string blankRow(Video::kColumns, ' ');
   for (int row = 1; row <= kScreenRows; ++row) screen.WriteAt(1, row, blankRow, kLightGrey, kBlack);
-  screen.WriteAt(1, 1, Padded("                     ASCII table (characters from 0 to 255):", Video::kColumns),
-                 kWhite, kBlue);
+  screen.WriteAt(1, 1, Padded("                     ASCII table (characters from 0 to 255):", Video::kColumns), kWhite,
+                 kBlue);
   for (int code = 0; code < kXlatCodes; ++code) {
     std::string number = std::to_string(code);
     std::string text = std::string(3 - number.size(), ' ') + number + "-" + static_cast<char>(code);

@@ -1,4 +1,5 @@
-// What the table editor draws: blocks, labels, colours, every glyph, the short last block, the help line, the title, the ASCII table.
+// What the table editor draws: blocks, labels, colours, every glyph, the short last block, the help line, the title,
+// the ASCII table.
 #include "tools/wrfxlat/xlat_screen.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "testing/toolkit_rig.h"
 #include "testing/screen_dump.h"
+#include "testing/toolkit_rig.h"
 
 namespace wrf {
 namespace {
@@ -81,7 +82,8 @@ TEST_F(XlatScreenTest, TheShortLastBlockIsClearedToColumn78) {
 
 TEST_F(XlatScreenTest, HelpLineAndTitleColumn) {
   DrawXlatFrame(screen);
-  EXPECT_EQ(Row(25), Pad(" F1 - ASCII Table, \x18\x19\x1A\x1B ENTER - Edit, [D]efault/[N]ew/[L]oad/[S]ave  Esc - Quit"));
+  EXPECT_EQ(Row(25),
+            Pad(" F1 - ASCII Table, \x18\x19\x1A\x1B ENTER - Edit, [D]efault/[N]ew/[L]oad/[S]ave  Esc - Quit"));
   EXPECT_EQ(Colours(25), std::string(80, 'w'));
   std::string title;
   for (int row = 1; row <= 24; ++row) {
@@ -104,8 +106,8 @@ TEST_F(XlatScreenTest, AsciiTableHasEveryCodeInItsPlace) {
     const char* text;  // code right-aligned in three places, "-", the glyph
   };
   const Case cases[] = {
-      {0, 1, 2, "  0-\x00"},  {22, 1, 24, " 22-\x16"}, {23, 7, 2, " 23-\x17"}, {65, 13, 21, " 65-A"},
-      {91, 19, 24, " 91-["},   {92, 25, 2, " 92-\\"},   {230, 67, 2, "230-\xE6"}, {255, 74, 4, "255-\xFF"},
+      {0, 1, 2, "  0-\x00"}, {22, 1, 24, " 22-\x16"}, {23, 7, 2, " 23-\x17"},   {65, 13, 21, " 65-A"},
+      {91, 19, 24, " 91-["}, {92, 25, 2, " 92-\\"},   {230, 67, 2, "230-\xE6"}, {255, 74, 4, "255-\xFF"},
   };
   for (const Case& c : cases) {
     const std::string expected(c.text, 5);
