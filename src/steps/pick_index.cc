@@ -2,7 +2,6 @@
 #include "steps/pick_index.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -41,16 +40,25 @@ std::uint32_t Fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261u) {
 // changed by anything but this writer is refused. Four chains of multiplies
 // side by side: it is made over every record of a whole load.
 std::uint32_t BlockCheck(std::span<const FileRange> records, std::uint64_t block, std::uint32_t headerCheck) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-  std::array<std::uint64_t, 4> lanes;
-  for (std::size_t lane = 0; lane < lanes.size(); ++lane)
-    lanes[lane] = (headerCheck + (block << 2 | lane)) * 0xC2B2AE3D27D4EB4Fu;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    std::uint64_t& lane = lanes[i % lanes.size()];
-    lane = (lane ^ (std::uint64_t{records[i].end} << 32 | records[i].begin)) * kMultiplier;
+  auto seed = [&](std::uint64_t lane) { return (headerCheck + (block << 2 | lane)) * 0xC2B2AE3D27D4EB4Fu; };
+  auto mix = [](std::uint64_t& lane, const FileRange& record) {
+    lane = (lane ^ (std::uint64_t{record.end} << 32 | record.begin)) * 0x9E3779B97F4A7C15u;
     lane ^= lane >> 32;
+  };
+  // Record i goes into chain i % 4; kept in locals, the four run side by side.
+  std::uint64_t a = seed(0), b = seed(1), c = seed(2), d = seed(3);
+  const std::size_t n = records.size();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    mix(a, records[i]);
+    mix(b, records[i + 1]);
+    mix(c, records[i + 2]);
+    mix(d, records[i + 3]);
   }
-  std::uint64_t x = (lanes[0] ^ std::rotl(lanes[1], 16) ^ std::rotl(lanes[2], 32) ^ std::rotl(lanes[3], 48)) + records.size();
+  if (i < n) mix(a, records[i]);
+  if (i + 1 < n) mix(b, records[i + 1]);
+  if (i + 2 < n) mix(c, records[i + 2]);
+  std::uint64_t x = (a ^ std::rotl(b, 16) ^ std::rotl(c, 32) ^ std::rotl(d, 48)) + n;
   x ^= x >> 31;
   x *= 0xBF58476D1CE4E5B9u;
   x ^= x >> 29;
@@ -91,18 +99,14 @@ std::uint64_t PickIndexSize(std::uint64_t count) {
 
 namespace {
 
-// The checks of the blocks of `ranges`; none when a range is empty, which no load makes.
-std::optional<std::vector<std::uint32_t>> BlockChecks(std::string_view headerBytes, std::span<const FileRange> ranges) {
+// The checks of the blocks of `ranges`.
+std::vector<std::uint32_t> BlockChecks(std::string_view headerBytes, std::span<const FileRange> ranges) {
   const std::uint32_t headerCheck = Get<std::uint32_t>(headerBytes, kHeaderCheckAt);
   std::vector<std::uint32_t> checks;
   checks.reserve((ranges.size() + kRecordsPerCheck - 1) / kRecordsPerCheck);
-  bool empty = false;
-  for (std::size_t first = 0; first < ranges.size(); first += kRecordsPerCheck) {
-    const std::span<const FileRange> block = ranges.subspan(first, std::min(kRecordsPerCheck, ranges.size() - first));
-    for (const FileRange& range : block) empty |= range.end <= range.begin;
-    checks.push_back(BlockCheck(block, checks.size(), headerCheck));
-  }
-  if (empty) return std::nullopt;
+  for (std::size_t first = 0; first < ranges.size(); first += kRecordsPerCheck)
+    checks.push_back(BlockCheck(ranges.subspan(first, std::min(kRecordsPerCheck, ranges.size() - first)),
+                                checks.size(), headerCheck));
   return checks;
 }
 
@@ -115,7 +119,7 @@ std::string_view BytesOf(std::span<const T> items) {
 
 std::string EncodePickIndex(const PickIndexHeader& header, std::span<const FileRange> ranges) {
   const std::string headerBytes = EncodeHeader(header);
-  const std::vector<std::uint32_t> checks = BlockChecks(headerBytes, ranges).value_or(std::vector<std::uint32_t>{});
+  const std::vector<std::uint32_t> checks = BlockChecks(headerBytes, ranges);
   return headerBytes + std::string(BytesOf(ranges)) + std::string(BytesOf(std::span<const std::uint32_t>(checks)));
 }
 
@@ -179,11 +183,11 @@ void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& head
       !ReadLateEnough(header, header.file, granularity))
     return;
   const std::string headerBytes = EncodeHeader(header);
-  const std::optional<std::vector<std::uint32_t>> checks = BlockChecks(headerBytes, ranges);
-  if (!checks) return;
+  const std::vector<std::uint32_t> checks = BlockChecks(headerBytes, ranges);
   // A cache, not the user's data: no sync, and written over the old index.
-  // Whatever a crash or a kill leaves half written, its size and checks refuse.
-  const std::string_view parts[] = {headerBytes, BytesOf(ranges), BytesOf(std::span<const std::uint32_t>(*checks))};
+  // Whatever a crash or a kill leaves half written, its size and checks refuse;
+  // a range that does not fit the file, the reading refuses.
+  const std::string_view parts[] = {headerBytes, BytesOf(ranges), BytesOf(std::span<const std::uint32_t>(checks))};
   files::WriteCacheFile(PickIndexPath(cacheDirectory, header.file), parts);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <new>
 #include <optional>
 
@@ -285,10 +286,15 @@ struct IndexRecording {
 // the shifts the decoding noted (each place is a line start or the end).
 void ShiftToFileBytes(std::vector<FileRange>& groups, const LineShifts& shifts) {
   if (shifts.back().shift == 0) return;  // the text lies where its bytes do
-  std::size_t next = 1;                  // the first noted shift after the place
+  auto next = shifts.begin() + 1;        // the first noted shift after the place
+  std::size_t shift = shifts.front().shift;
+  std::size_t shiftEnds = next == shifts.end() ? SIZE_MAX : next->inside;
   auto fileByte = [&](std::uint32_t inside) {
-    while (next < shifts.size() && shifts[next].inside <= inside) ++next;
-    return static_cast<std::uint32_t>(inside + shifts[next - 1].shift);
+    while (inside >= shiftEnds) {
+      shift = next->shift;
+      shiftEnds = ++next == shifts.end() ? SIZE_MAX : next->inside;
+    }
+    return static_cast<std::uint32_t>(inside + shift);
   };
   for (FileRange& group : groups) {
     group.begin = fileByte(group.begin);

@@ -37,18 +37,22 @@ struct Cursor {
 };
 
 // Notes the shifts of line starts into a LineShifts (see there).
+// Small enough to copy into a loop's locals, where the last shift stays in a register.
 class ShiftNotes {
  public:
-  ShiftNotes(LineShifts* shifts, std::size_t firstShift) : shifts_(shifts) {
+  ShiftNotes(LineShifts* shifts, std::size_t firstShift) : shifts_(shifts), last_(firstShift) {
     if (shifts_) shifts_->assign(1, {0, firstShift});
   }
-  std::size_t last() const { return shifts_->back().shift; }
+  std::size_t last() const { return last_; }
   void At(std::size_t inside, std::size_t shift) {
-    if (shift != last()) shifts_->push_back({inside, shift});
+    if (shift == last_) return;
+    shifts_->push_back({inside, shift});
+    last_ = shift;
   }
 
  private:
   LineShifts* shifts_;
+  std::size_t last_;
 };
 
 // Whether a line starts at text[next], after the byte `end` before it: after
@@ -163,7 +167,7 @@ bool HasBlockInstructions() {
 // notes each of its line starts' shift: the block's at its start and one more
 // for each continuation byte before the line start.
 template <bool kNoting>
-[[gnu::target("avx2,popcnt")]] bool DecodeBlocks(std::span<char> text, Cursor& at, ShiftNotes& notes) {
+[[gnu::target("avx2,popcnt")]] bool DecodeBlocks(std::span<char> text, Cursor& at, ShiftNotes& shiftNotes) {
   const __m256i kLowNibble = _mm256_set1_epi8(0x0F);
   // What the second byte less gives the place after U+00A0, by the lead's low four bits.
   const __m256i kLeadOffsets =
@@ -178,6 +182,7 @@ template <bool kNoting>
   char* to = text.data() + at.out;
   const LatinRows& latin = Latin();
   const char* const last = text.data() + text.size() - 33;
+  ShiftNotes notes = shiftNotes;
   std::uint32_t carried = 0;  // 1 when the block's first byte ends the last block's letter
   for (; from <= last; from += 32) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
@@ -247,6 +252,7 @@ template <bool kNoting>
     to += keptBefore(32, 0xFFFFFFFF);
     carried = leads >> 31;
   }
+  shiftNotes = notes;
   if (carried && (static_cast<unsigned char>(*from) & 0xC0) != 0x80) return false;  // the letter's end is missing
   at.in = static_cast<std::size_t>(from - text.data()) + carried;
   at.out = static_cast<std::size_t>(to - text.data());
