@@ -105,8 +105,8 @@ std::vector<std::uint32_t> BlockChecks(std::string_view headerBytes, std::span<c
   std::vector<std::uint32_t> checks;
   checks.reserve((ranges.size() + kRecordsPerCheck - 1) / kRecordsPerCheck);
   for (std::size_t first = 0; first < ranges.size(); first += kRecordsPerCheck)
-    checks.push_back(BlockCheck(ranges.subspan(first, std::min(kRecordsPerCheck, ranges.size() - first)),
-                                checks.size(), headerCheck));
+    checks.push_back(BlockCheck(ranges.subspan(first, std::min(kRecordsPerCheck, ranges.size() - first)), checks.size(),
+                                headerCheck));
   return checks;
 }
 
@@ -151,7 +151,8 @@ RecordBlock BlockOfSlot(const PickIndexHeader& header, std::uint64_t slot) {
 std::optional<FileRange> DecodePickIndexEntry(std::string_view records, std::string_view check,
                                               const PickIndexHeader& header, std::uint64_t slot) {
   const RecordBlock block = BlockOfSlot(header, slot);
-  if (slot >= header.count || records.size() != block.length || check.size() != kPickIndexCheckSize) return std::nullopt;
+  if (slot >= header.count || records.size() != block.length || check.size() != kPickIndexCheckSize)
+    return std::nullopt;
   std::vector<FileRange> ranges(records.size() / kPickIndexEntrySize);
   std::memcpy(ranges.data(), records.data(), records.size());
   const std::uint32_t headerCheck = Get<std::uint32_t>(EncodeHeader(header), kHeaderCheckAt);
@@ -174,14 +175,13 @@ bool PickIndexTrusted(const PickIndexHeader& header, std::uint64_t indexSize, co
 }
 
 bool IndexServesSetting(Charset charset, CharsetSetting setting) {
-  return setting == CharsetSetting::kAuto || charset == (setting == CharsetSetting::kUtf8 ? Charset::kUtf8 : Charset::kCp437);
+  return setting == CharsetSetting::kAuto ||
+         charset == (setting == CharsetSetting::kUtf8 ? Charset::kUtf8 : Charset::kCp437);
 }
 
-void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header,
-                    std::span<const FileRange> ranges, std::int64_t granularity) {
-  if (cacheDirectory.empty() || ranges.empty() || header.file.size > kMostIndexedBytes ||
-      !ReadLateEnough(header, header.file, granularity))
-    return;
+void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges,
+                    std::int64_t granularity) {
+  if (cacheDirectory.empty() || ranges.empty() || !ReadLateEnough(header, header.file, granularity)) return;
   const std::string headerBytes = EncodeHeader(header);
   const std::vector<std::uint32_t> checks = BlockChecks(headerBytes, ranges);
   // A cache, not the user's data: no sync, and written over the old index.

@@ -84,8 +84,8 @@ bool ReadLateEnough(const PickIndexHeader& header, const files::FileIdentity& no
 // unsynced and over the index that was there (see files::WriteCacheFile),
 // unless the file was read too soon after its last change for the index ever
 // to be trusted (`granularity`). Nothing is said when it cannot be written.
-void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header,
-                    std::span<const FileRange> ranges, std::int64_t granularity);
+void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges,
+                    std::int64_t granularity);
 
 // One of the index's ranges drawn uniformly, read from the file `fileName`
 // as it is now and taken as inside text (with the run's `standIns`); none when there is no index to trust

@@ -310,11 +310,11 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
   // Nothing after the first Ctrl-Z counts, so it does not decide the set either.
   bytes.Truncate(std::min(bytes.view().find(kCtrlZ), bytes.view().size()));
   if (recording && bytes.view().size() > kMostIndexedBytes) recording->usable = false;
-  IndexRecording* ranges = recording && recording->usable ? recording : nullptr;
+  IndexRecording* const notingRanges = recording && recording->usable ? recording : nullptr;
   LineShifts shifts;
   FileDecode decode;
   try {
-    decode = DecodeFileInPlace(bytes.writable(), charset, standIns, ranges ? &shifts : nullptr);
+    decode = DecodeFileInPlace(bytes.writable(), charset, standIns, notingRanges ? &shifts : nullptr);
   } catch (const std::bad_alloc&) {
     load.loadError = kLoadOutOfMemory;
     return load;
@@ -324,7 +324,7 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
   else if ((load.loadError = ReadFileBytes(fileName, bytes)) != 0)  // its own bytes once more
     return load;
   std::optional<EntryGroups> groups;
-  if (ranges) groups.emplace(EntryGroups{ranges->groups});
+  if (notingRanges) groups.emplace(EntryGroups{notingRanges->groups});
   load = SplitTaglines(std::move(bytes), memory, decode.charset, standIns, groups ? &*groups : nullptr);
   load.list.charset = decode.charset;
   load.list.byteOrderMark = decode.byteOrderMark;
@@ -332,7 +332,7 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
     recording->header.charset = decode.charset;
     recording->header.byteOrderMark = decode.byteOrderMark;
   }
-  if (ranges && decode.charset == Charset::kUtf8) ShiftToFileBytes(ranges->groups, shifts);
+  if (notingRanges && decode.charset == Charset::kUtf8) ShiftToFileBytes(notingRanges->groups, shifts);
   return load;
 }
 

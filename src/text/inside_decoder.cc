@@ -246,7 +246,8 @@ template <bool kNoting>
         const auto next = static_cast<unsigned>(std::countr_zero(ends)) + 1;  // 32: the next block's first byte
         const std::uint32_t before = next == 32 ? 0xFFFFFFFFu : (1u << next) - 1;
         const auto dropped = static_cast<std::size_t>(std::popcount(drop & before));
-        notes.At(static_cast<std::size_t>(to - text.data()) + next - dropped, static_cast<std::size_t>(from - to) + dropped);
+        notes.At(static_cast<std::size_t>(to - text.data()) + next - dropped,
+                 static_cast<std::size_t>(from - to) + dropped);
       }
     }
     to += keptBefore(32, 0xFFFFFFFF);
@@ -283,9 +284,10 @@ std::optional<std::size_t> Decode(std::span<char> text, std::size_t from, StandI
 }  // namespace
 
 std::optional<std::size_t> DecodeUtf8InPlace(std::span<char> text, std::size_t from, StandIns& standIns,
-                                              LineShifts* shifts, BlockDecoding blocks) {
+                                             LineShifts* shifts, BlockDecoding blocks) {
   ShiftNotes notes(shifts, from);
-  return shifts ? Decode<true>(text, from, standIns, notes, blocks) : Decode<false>(text, from, standIns, notes, blocks);
+  return shifts ? Decode<true>(text, from, standIns, notes, blocks)
+                : Decode<false>(text, from, standIns, notes, blocks);
 }
 
 }  // namespace wrf

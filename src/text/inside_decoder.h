@@ -36,7 +36,7 @@ enum class BlockDecoding { kWhereSupported, kNever };
 // when the bytes are no valid UTF-8; `text` has been overwritten in part then.
 // With `shifts`, they are noted into it (anything it held goes).
 std::optional<std::size_t> DecodeUtf8InPlace(std::span<char> text, std::size_t from, StandIns& standIns,
-                                              LineShifts* shifts = nullptr,
-                                              BlockDecoding blocks = BlockDecoding::kWhereSupported);
+                                             LineShifts* shifts = nullptr,
+                                             BlockDecoding blocks = BlockDecoding::kWhereSupported);
 
 }  // namespace wrf

@@ -94,7 +94,8 @@ TEST(DecodeUtf8InPlace, InvalidBytesAnywhereAreFound) {
     EXPECT_EQ(Decoded(good + "\xE2\x80", 0, table, blocks), std::nullopt) << PathName(blocks);
     // A lead closing a block, a block of ASCII where its second byte should be,
     // and a stray second byte opening the block after that.
-    const std::string strayAfterAscii = std::string(31, 'a') + "\xC3" + std::string(32, 'b') + "\xA9" + Repeated("c", 40);
+    const std::string strayAfterAscii =
+        std::string(31, 'a') + "\xC3" + std::string(32, 'b') + "\xA9" + Repeated("c", 40);
     EXPECT_EQ(Decoded(strayAfterAscii, 0, table, blocks), std::nullopt) << PathName(blocks);
   }
 }
@@ -155,10 +156,23 @@ std::size_t NotedShift(const LineShifts& shifts, std::size_t inside) {
 // both paths: every line start's shift must come out of the notes, and only
 // changes are noted.
 TEST(DecodeUtf8InPlace, NotesTheShiftOfEveryLineStart) {
-  const std::vector<std::string_view> pieces = {
-      "a",        "Tag ",     "0123456789abcdef0123456789abcde", "\r\n",     "\n",       "\r",
-      "\n\r",     "\r\r\n",   "\xC3\xA9",                          "\xC3\xBC", "\xC2\xB0", "\xE2\x80\x94",
-      "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "\xC3\x80",                    "\xCE\xB1", "\x1C"};
+  const std::vector<std::string_view> pieces = {"a",
+                                                "Tag ",
+                                                "0123456789abcdef0123456789abcde",
+                                                "\r\n",
+                                                "\n",
+                                                "\r",
+                                                "\n\r",
+                                                "\r\r\n",
+                                                "\xC3\xA9",
+                                                "\xC3\xBC",
+                                                "\xC2\xB0",
+                                                "\xE2\x80\x94",
+                                                "\xE6\x97\xA5",
+                                                "\xF0\x9F\x98\x80",
+                                                "\xC3\x80",
+                                                "\xCE\xB1",
+                                                "\x1C"};
   std::mt19937 random(20261231);
   for (int round = 0; round < 3000; ++round) {
     std::string utf8;

@@ -88,10 +88,11 @@ TEST(WrenfldPickIndex, AUtf8FileWhoseTextMovesPicksTheSameThroughTheIndex) {
     EXPECT_TRUE(PickedThroughIndex(scene)) << run;
     blocks.insert(WrittenBlock(scene));
   }
-  EXPECT_EQ(blocks, (std::set<std::string>{"... Caf\xC3\xA9 cr\xC3\xA8me\n... \xE2\x80\x94 and a dash", "... Plain words",
-                                           "... Stra\xC3\x9F"
-                                           "e \xE6\x9D\xB1\n... after a dropped duplicate",
-                                           "... Last na\xC3\xAFve one"}));
+  EXPECT_EQ(blocks,
+            (std::set<std::string>{"... Caf\xC3\xA9 cr\xC3\xA8me\n... \xE2\x80\x94 and a dash", "... Plain words",
+                                   "... Stra\xC3\x9F"
+                                   "e \xE6\x9D\xB1\n... after a dropped duplicate",
+                                   "... Last na\xC3\xAFve one"}));
 }
 
 TEST(WrenfldPickIndex, AFileEditedSinceTheIndexIsLoadedWhole) {
