@@ -6,11 +6,15 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <ctime>
+#include <vector>
 
 #include "platform/environment.h"
 #include "platform/files/dos_names.h"
@@ -43,16 +47,28 @@ bool MakeDirectories(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// All of `parts`, one after the other, from the file's start.
+// All of `parts`, one after the other, from the file's start, in one call
+// where the system takes them all: so each block they cover whole is written
+// whole, never read first.
 bool WriteAllFromStart(int fd, std::span<const std::string_view> parts) {
+  std::vector<iovec> pieces;
+  for (std::string_view part : parts)
+    if (!part.empty()) pieces.push_back({const_cast<char*>(part.data()), part.size()});
   off_t at = 0;
-  for (std::string_view bytes : parts) {
-    while (!bytes.empty()) {
-      const ssize_t put = ::pwrite(fd, bytes.data(), bytes.size(), at);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return false;
-      bytes.remove_prefix(static_cast<std::size_t>(put));
-      at += put;
+  for (std::size_t next = 0; next < pieces.size();) {
+    const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - next, IOV_MAX));
+    const ssize_t put = ::pwritev(fd, pieces.data() + next, count, at);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    at += put;
+    // Past what was written: whole pieces, then into the one it stopped in.
+    for (auto left = static_cast<std::size_t>(put); left > 0;) {
+      iovec& piece = pieces[next];
+      const std::size_t taken = std::min(left, piece.iov_len);
+      piece.iov_base = static_cast<char*>(piece.iov_base) + taken;
+      piece.iov_len -= taken;
+      left -= taken;
+      if (piece.iov_len == 0) ++next;
     }
   }
   return true;

@@ -2,6 +2,7 @@
 #include "steps/pick_index.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -92,9 +93,25 @@ std::string PickIndexPath(std::string_view cacheDirectory, const files::FileIden
   return std::string(cacheDirectory) + name;
 }
 
-std::uint64_t PickIndexSize(std::uint64_t count) {
+namespace {
+
+// The header, the records and the checks, without the zeros after them.
+std::uint64_t FilledSize(std::uint64_t count) {
   return kPickIndexHeaderSize + count * kPickIndexEntrySize +
          (count + kRecordsPerCheck - 1) / kRecordsPerCheck * kPickIndexCheckSize;
+}
+
+constexpr std::array<char, kPickIndexAlign> kZeros{};
+
+// The zeros that follow the checks of an index of `count` ranges.
+std::string_view PaddingOf(std::uint64_t count) {
+  return std::string_view(kZeros.data(), kZeros.size()).substr(0, PickIndexSize(count) - FilledSize(count));
+}
+
+}  // namespace
+
+std::uint64_t PickIndexSize(std::uint64_t count) {
+  return (FilledSize(count) + kPickIndexAlign - 1) / kPickIndexAlign * kPickIndexAlign;
 }
 
 namespace {
@@ -120,7 +137,8 @@ std::string_view BytesOf(std::span<const T> items) {
 std::string EncodePickIndex(const PickIndexHeader& header, std::span<const FileRange> ranges) {
   const std::string headerBytes = EncodeHeader(header);
   const std::vector<std::uint32_t> checks = BlockChecks(headerBytes, ranges);
-  return headerBytes + std::string(BytesOf(ranges)) + std::string(BytesOf(std::span<const std::uint32_t>(checks)));
+  return headerBytes + std::string(BytesOf(ranges)) + std::string(BytesOf(std::span<const std::uint32_t>(checks))) +
+         std::string(PaddingOf(ranges.size()));
 }
 
 std::optional<PickIndexHeader> DecodePickIndexHeader(std::string_view bytes) {
@@ -187,7 +205,8 @@ void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& head
   // A cache, not the user's data: no sync, and written over the old index.
   // Whatever a crash or a kill leaves half written, its size and checks refuse;
   // a range that does not fit the file, the reading refuses.
-  const std::string_view parts[] = {headerBytes, BytesOf(ranges), BytesOf(std::span<const std::uint32_t>(checks))};
+  const std::string_view parts[] = {headerBytes, BytesOf(ranges), BytesOf(std::span<const std::uint32_t>(checks)),
+                                    PaddingOf(ranges.size())};
   files::WriteCacheFile(PickIndexPath(cacheDirectory, header.file), parts);
 }
 

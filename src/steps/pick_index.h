@@ -36,11 +36,14 @@ struct PickIndexHeader {
 
 // An index is its header, one record a range (the range's own bytes, so a
 // whole load writes its ranges as they lie), then one check for each block of
-// kRecordsPerCheck records: a pick reads one block and its check.
+// kRecordsPerCheck records (a pick reads one block and its check), then zeros
+// to a whole number of kPickIndexAlign bytes: written over an old index, no
+// block of it is then written in part, which would have it read first.
 inline constexpr std::size_t kPickIndexHeaderSize = 72;
 inline constexpr std::size_t kPickIndexEntrySize = sizeof(FileRange);
 inline constexpr std::size_t kRecordsPerCheck = 512;
 inline constexpr std::size_t kPickIndexCheckSize = 4;
+inline constexpr std::size_t kPickIndexAlign = 4096;
 
 // The index file of the file `file` in `cacheDirectory`, named by device and inode.
 std::string PickIndexPath(std::string_view cacheDirectory, const files::FileIdentity& file);

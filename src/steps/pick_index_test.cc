@@ -161,7 +161,7 @@ const StaleCase kStaleCases[] = {
      false},
     {"a rewrite killed after the new header", [](Fixture& f) { KilledRewrite(f, kPickIndexHeaderSize); }, false},
     {"a rewrite killed before the last check",
-     [](Fixture& f) { KilledRewrite(f, PickIndexSize(3) - kPickIndexCheckSize); }, false},
+     [](Fixture& f) { KilledRewrite(f, kPickIndexHeaderSize + 3 * kPickIndexEntrySize); }, false},
     {"the index cut after its first record",
      [](Fixture& f) { std::filesystem::resize_file(f.IndexPath(), kPickIndexHeaderSize + kPickIndexEntrySize); },
      false},
@@ -300,8 +300,11 @@ TEST(PickIndex, TheEncodingReadsBackAndRefusesWhatWasNotWritten) {
   ranges.back().end = 20000;
   header.count = ranges.size();
   const std::string bytes = EncodePickIndex(header, ranges);
-  ASSERT_EQ(bytes.size(), kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize + 3 * kPickIndexCheckSize);
+  // The header, the records, three checks, then zeros to a whole number of 4096 bytes.
+  const std::size_t filled = kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize + 3 * kPickIndexCheckSize;
+  ASSERT_EQ(bytes.size(), 3 * 4096u);
   ASSERT_EQ(bytes.size(), PickIndexSize(header.count));
+  EXPECT_EQ(bytes.substr(filled), std::string(bytes.size() - filled, '\0'));
   EXPECT_EQ(DecodePickIndexHeader(bytes), header);
   const std::string_view index(bytes);
   auto recordsOf = [&](std::uint64_t slot) {
