@@ -460,10 +460,7 @@ TEST_F(ConfigurationTest, LowHeapDropsRulesAndMacros) {
 class LocateTest : public ::testing::Test {
  protected:
   std::string Locate() const { return LocateConfiguration(kConfigurationFileName, places()); }
-  ConfigurationPlaces places() const {
-    return {testing::LookupIn(environment),
-            programPath};
-  }
+  ConfigurationPlaces places() const { return {testing::LookupIn(environment), programPath}; }
 
   TempDir dir;
   std::map<std::string, std::string> environment;
