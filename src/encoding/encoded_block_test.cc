@@ -99,6 +99,42 @@ TEST(DecodeDataLine, MatchesTheCharacterByCharacterRulesOnRandomLines) {
   }
 }
 
+// Whether a line is the encoder's own form, by encoding its bytes again.
+bool EncodesBack(std::string_view line, std::string_view bytes) {
+  std::string again;
+  for (unsigned char byte : bytes) again += EncodeByte(byte);
+  return again == line;
+}
+
+TEST(DecodeDataLine, OwnFormAsEncodingTheBytesAgainSaysOnEveryShortLine) {
+  // Every line of up to 3 characters from those that matter at each range
+  // edge, and random longer ones, so each flaw sits at every place of a block.
+  const std::string alphabet = std::string("/09:@AFGafz}~ \r\x7F\x80\xFF") + '\0';
+  std::vector<std::string> lines = {""};
+  for (std::size_t from = 0, length = 0; length < 3; ++length) {
+    const std::size_t to = lines.size();
+    for (std::size_t i = from; i < to; ++i)
+      for (char c : alphabet) lines.push_back(lines[i] + c);
+    from = to;
+  }
+  std::mt19937 random(70);
+  for (int round = 0; round < 20000; ++round) {
+    std::string line;
+    for (std::size_t length = random() % 72; line.size() < length;) {
+      if (random() % 8 == 0)
+        line += alphabet[random() % alphabet.size()];
+      else
+        line += EncodeByte(static_cast<unsigned char>(random()));
+    }
+    lines.push_back(line);
+  }
+  for (const std::string& line : lines) {
+    std::string decoded;
+    const bool ownForm = DecodeDataLine(line, decoded);
+    ASSERT_EQ(ownForm, EncodesBack(line, decoded)) << "line of " << line.size() << ": " << line;
+  }
+}
+
 // The block of `content`, read through chunks of `chunk` bytes.
 std::string BlockOf(const std::string& content, std::size_t chunk) {
   WriteFile("in.bin", content);
@@ -111,7 +147,7 @@ std::string BlockOf(const std::string& content, std::size_t chunk) {
   return ReadFile("out.txt");
 }
 
-TEST(IsEncodingOf, OnlyTheEncodersOwnFormPasses) {
+TEST(DecodeDataLine, OnlyTheEncodersOwnFormPasses) {
   struct Case {
     const char* name;
     std::string line;
@@ -131,9 +167,8 @@ TEST(IsEncodingOf, OnlyTheEncodersOwnFormPasses) {
   };
   for (const Case& c : cases) {
     std::string decoded;
-    DecodeDataLine(c.line, decoded);
+    EXPECT_EQ(DecodeDataLine(c.line, decoded), c.whole) << c.name;
     EXPECT_EQ(decoded, c.bytes) << c.name << ": what the decoder makes of it";
-    EXPECT_EQ(IsEncodingOf(c.line, decoded), c.whole) << c.name;
   }
 }
 
