@@ -134,6 +134,13 @@ TEST_F(DecodeDir, InputsAndWhatTheyLeave) {
        damaged("d.bin", "the block is damaged at line 2: 36 bytes where a data line holds 35."), "in.txt", ""},
       {"empty data line", "WRENFLDBIN d.bin\n\nWRENFLDBIN 0\n", "Output: d.bin\n",
        damaged("d.bin", "the block is damaged at line 2: no encoded data."), "in.txt", ""},
+      {"a data line past 255 characters, counted as cut", "WRENFLDBIN d.bin\n" + std::string(300, 'G') + "\nWRENFLDBIN 300\n",
+       "Output: d.bin\n", damaged("d.bin", "the block is damaged at line 2: 255 bytes where a data line holds 35."),
+       "in.txt", ""},
+      {"Ctrl-Z before the trailer ends the text", "WRENFLDBIN d.bin\nG\n\x1aWRENFLDBIN 1\n", "Output: d.bin\n",
+       damaged("d.bin", "the block is cut short: it has no trailer line."), "in.txt", ""},
+      {"CR CR LF line ends", "WRENFLDBIN d.bin\r\r\n" + g35 + "\r\r\nG\r\r\nWRENFLDBIN 36\r\r\n",
+       "Output: d.bin\n36 bytes were written.\n", "", "d.bin in.txt", std::string(36, 'G')},
       // A valid block whose name is refused says so.
       {"empty name", "WRENFLDBIN \nG\nWRENFLDBIN 1\n", "", refused("", "it names no file"), "in.txt", ""},
       {"name ..", "WRENFLDBIN ..\nG\nWRENFLDBIN 1\n", "", refused("..", "it names no file"), "in.txt", ""},
