@@ -61,7 +61,10 @@ TEST(BlockLineReader, LineEndsCutsAndTheEndOfTheText) {
       {"no end on the last line", "ab\ncd", {"ab", "cd"}},
       {"a CR before the end of the file", "ab\ncd\r", {"ab", "cd"}},
       {"two CRs before the end of the file", "cd\r\r", {"cd\r"}},
-      {"Ctrl-Z inside a line", "ab\ncd\x1a" "ef\ngh\n", {"ab", "cd"}},
+      {"Ctrl-Z inside a line",
+       "ab\ncd\x1a"
+       "ef\ngh\n",
+       {"ab", "cd"}},
       {"Ctrl-Z after a line end", "ab\r\n\x1a\r\ncd\r\n", {"ab"}},
       {"Ctrl-Z after a CR", "ab\r\x1a\n", {"ab"}},
       {"empty text", "", {}},
@@ -99,7 +102,8 @@ TEST(BlockLineReader, LinesAcrossReadsAsTheTextReaderGivesThem) {
     std::string head = filler + std::string(shift, 'x');
     cases.push_back({"CR LF near a read's end", head + "\r\nafter\r\n"});
     cases.push_back({"CR CR LF near a read's end", head + "\r\r\nafter\n"});
-    cases.push_back({"Ctrl-Z near a read's end", head + "\r\n\x1a" "after\n"});
+    cases.push_back({"Ctrl-Z near a read's end", head + "\r\n\x1a"
+                                                        "after\n"});
     cases.push_back({"a long line over a read's end", head + std::string(400, 'y') + "\r\r\nafter\n"});
   }
   TempDir dir;
@@ -112,7 +116,9 @@ TEST(BlockLineReader, LinesAcrossReadsAsTheTextReaderGivesThem) {
 TEST(BlockLineReader, ABlockCutAtEveryByteReadsAsTheTextReaderReadsIt) {
   std::string block = "Hello\r\n\r\nWRENFLDBIN doc.txt\r\n";
   for (int line = 0; line < 4; ++line) block += std::string(30, 'G') + "41" + "0D0A\r\n";
-  block += "G\r\r\nG\n" "WRENFLDBIN 142\r\n-- \r\n";
+  block +=
+      "G\r\r\nG\n"
+      "WRENFLDBIN 142\r\n-- \r\n";
   TempDir dir;
   for (std::size_t cut = 0; cut <= block.size(); ++cut) {
     WriteFile(dir / "in.txt", block.substr(0, cut));

@@ -31,7 +31,7 @@ constexpr bool StartsPair(unsigned c) { return (c >= '0' && c <= '9') || (c >= '
 // by one; SecondsOfPairs finds them for a whole block from the bits of which
 // characters are digits or capitals A-F, so the bytes come out without a
 // chain of branches. The portable path decodes 8 characters at a time, the
-// processor's 16-byte instructions 16.
+// processor's 32-byte instructions 32.
 constexpr std::size_t kBlock = 8;
 
 // Which of `kWidth` characters are the second of a pair, from which are
@@ -81,7 +81,8 @@ constexpr std::array<std::uint16_t, 65536> kTokenBytes = [] {
       unsigned pair = low < 0 ? 0 : static_cast<unsigned>(kHexValues[first]) << 4 | static_cast<unsigned>(low);
       // The encoder's second digit is a capital one too, and it writes a pair only for a byte with no literal.
       bool own = StartsPair(first) ? StartsPair(second) && !IsLiteral(pair) : IsLiteral(first);
-      bytes[first | second << 8] = static_cast<std::uint16_t>((StartsPair(first) ? pair : first) | (own ? 0 : kForeign));
+      bytes[first | second << 8] =
+          static_cast<std::uint16_t>((StartsPair(first) ? pair : first) | (own ? 0 : kForeign));
     }
   }
   return bytes;
@@ -89,7 +90,8 @@ constexpr std::array<std::uint16_t, 65536> kTokenBytes = [] {
 
 // The byte of each pair or literal starting in the block. Every character
 // writes its would-be byte and only a starting one moves on, so the loop has
-// no branch on the data; the character after the block must be there. `foreign` gathers kForeign of the starting ones.
+// no branch on the data; the character after the block must be there.
+// `foreign` gathers kForeign of the starting ones.
 [[gnu::always_inline]] inline char* DecodeBlock(const unsigned char* block, unsigned starts, char* to,
                                                 unsigned& foreign) {
 #pragma GCC unroll 8
@@ -252,8 +254,7 @@ WRF_BY32 char* DecodeChunk(const unsigned char* chars, std::size_t left, unsigne
 
 #undef WRF_BY32
 
-[[gnu::target("avx2,popcnt")]] char* DecodeBy32(const unsigned char* from, std::size_t size, char* to,
-                                               bool& ownForm) {
+[[gnu::target("avx2,popcnt")]] char* DecodeBy32(const unsigned char* from, std::size_t size, char* to, bool& ownForm) {
   unsigned taken = 0, foreign = 0, cut = 0;
   std::size_t at = 0;
   for (; at + kChunk < size; at += kChunk) to = DecodeChunk(from + at, size - at, taken, to, foreign, cut);

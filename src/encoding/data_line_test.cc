@@ -151,7 +151,10 @@ TEST(DecodeDataLine, OnlyTheEncodersOwnFormPasses) {
 // A line of the encoder's own tokens with a fault here and there, so that
 // faults and pairs fall on every place of the 8 and 32-character steps.
 std::string MadeUpLine(std::mt19937& random) {
-  const std::string faults = std::string("a \r~\x80\xFF" "4") + '\0';
+  const std::string faults = std::string(
+                                 "a \r~\x80\xFF"
+                                 "4") +
+                             '\0';
   std::string line;
   for (std::size_t length = random() % 100; line.size() < length;) {
     if (random() % 16 == 0)

@@ -151,7 +151,7 @@ DecodeResult DecodeFile(std::string_view name, Existing existing, Console& conso
   const std::string outputName = SafeOutputName(headerName);
   if (outputName.empty()) {
     errors.Diagnostic("the block's name \"" + headerName +
-                         "\" is refused: " + RefusedNameReason(PathNameExt(headerName)) + ".");
+                      "\" is refused: " + RefusedNameReason(PathNameExt(headerName)) + ".");
     return DecodeResult::kRefused;
   }
   if (std::string kept = KeptBecause(name, outputName, existing); !kept.empty()) {
