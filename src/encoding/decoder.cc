@@ -9,6 +9,7 @@
 #include "base/path_ops.h"
 #include "base/short_string.h"
 #include "encoding/block_line_reader.h"
+#include "encoding/data_line.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
 #include "platform/exit.h"

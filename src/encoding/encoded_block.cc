@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "encoding/data_line.h"
+
 namespace wrf {
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "encoding/data_line.h"
 #include "platform/files.h"
 
 namespace wrf {

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "encoding/data_line.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
