@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <new>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <optional>
 
 #include "base/path_ops.h"
@@ -89,9 +87,9 @@ class TaglinesSplit {
   template <typename T>
   bool RoomForOneMore(std::vector<T>& items);
   bool AddEntry(const ClassifiedLine& line);
-  // Notes where the line `lineNumber` starting at `start` stands in the groups, once it was classified.
-  void NoteGroupLine(std::size_t lineNumber, std::size_t start, const ClassifiedLine& line, bool added);
-  void EndGroupBefore(std::size_t lineNumber, std::size_t start);
+  // Notes where the line starting at `start` stands in the groups, once it was classified.
+  void NoteGroupLine(std::size_t start, const ClassifiedLine& line, bool added);
+  void EndGroupBefore(std::size_t start);
 
   TaglinesLoad& load_;
   Memory& memory_;
@@ -149,17 +147,17 @@ bool TaglinesSplit::AddEntry(const ClassifiedLine& line) {
   return true;
 }
 
-void TaglinesSplit::EndGroupBefore(std::size_t lineNumber, std::size_t start) {
+void TaglinesSplit::EndGroupBefore(std::size_t start) {
   if (!groupLine_) return;
-  groups_->ranges.back().end = groups_->unit == GroupUnit::kLines ? lineNumber : start;
+  groups_->ranges.back().end = static_cast<std::uint32_t>(start);
   groupLine_ = false;
 }
 
-void TaglinesSplit::NoteGroupLine(std::size_t lineNumber, std::size_t start, const ClassifiedLine& line, bool added) {
+void TaglinesSplit::NoteGroupLine(std::size_t start, const ClassifiedLine& line, bool added) {
   if (line.sort != ClassifiedLine::Sort::kEntry || !added) return;  // a comment or a dropped duplicate: no change
   const TaglineKind kind = line.entry.kind;
   if (kind == TaglineKind::kNormal) {
-    const std::size_t at = groups_->unit == GroupUnit::kLines ? lineNumber : start;
+    const auto at = static_cast<std::uint32_t>(start);
     groups_->ranges.push_back({at, at});
     inGroup_ = groupLine_ = true;
   } else if (kind == TaglineKind::kMerge) {
@@ -185,7 +183,7 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
   std::size_t lineNumber = 0;
   for (std::string_view line; lines.Next(line); ++lineNumber) {
     const auto start = static_cast<std::size_t>(line.data() - text.data());
-    if (groups_) EndGroupBefore(lineNumber, start);
+    if (groups_) EndGroupBefore(start);
     // A line of a UTF-8 file cut to its limit keeps no half of a stand-in pair at its end.
     if (charset_ == Charset::kUtf8 && line.size() == kShortStringMax) {
       const std::string_view fromLine = text.substr(static_cast<std::size_t>(line.data() - text.data()));
@@ -204,9 +202,9 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
       load_.loadError = kLoadOutOfMemory;
       return;
     }
-    if (groups_) NoteGroupLine(lineNumber, start, classified, list.count() > entriesBefore);
+    if (groups_) NoteGroupLine(start, classified, list.count() > entriesBefore);
   }
-  if (groups_) EndGroupBefore(lineNumber, text.size());
+  if (groups_) EndGroupBefore(text.size());
 }
 
 // Hands out the comment lines for the write-back: the one at a line number,
@@ -277,54 +275,31 @@ std::uint16_t ReadFileBytes(std::string_view fileName, files::FileBytes& bytes) 
   return static_cast<std::uint16_t>(error);
 }
 
-// Where each line of raw file bytes starts, for ranges of a file whose
-// inside text does not lie where its bytes do. Line ends are ASCII, which
-// decoding keeps, so line n of the inside text is line n of the bytes. The
-// line ends of 16 bytes are found at once: this runs over every byte of a
-// load that writes the index.
-std::vector<std::uint64_t> LineStarts(std::string_view bytes) {
-  std::vector<std::uint64_t> starts;
-  if (bytes.empty()) return starts;
-  starts.reserve(ExpectedLines(bytes));
-  starts.push_back(0);
-  const std::size_t size = bytes.size();
-  // After CR LF, LF or a lone CR; nothing starts at the end.
-  auto lineEndAt = [&](std::size_t at) {
-    if (bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n') return;
-    if (at + 1 < size) starts.push_back(at + 1);
-  };
-  std::size_t at = 0;
-#ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  for (; at + 16 <= size; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-    auto ends =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
-    for (; ends != 0; ends &= ends - 1) lineEndAt(at + static_cast<std::size_t>(__builtin_ctz(ends)));
-  }
-#endif
-  for (; at < size; ++at)
-    if (bytes[at] == '\r' || bytes[at] == '\n') lineEndAt(at);
-  return starts;
-}
-
 // What a load that writes the pick index needs besides the list.
 struct IndexRecording {
   PickIndexHeader header;
-  std::vector<FileRange> groups;             // bytes, or line numbers while the text has moved
-  std::vector<std::uint64_t> rawLineStarts;  // for a decoded file whose text moved; else empty
-  std::uint64_t rawSize = 0;                 // up to the first Ctrl-Z, mark included
-  std::uint64_t markSize = 0;
+  std::vector<FileRange> groups;  // in the inside text, then in the file's bytes
   bool usable = true;
 };
 
-// Line numbers of the groups made the ranges of their lines in the file's own bytes.
-void LinesToFileBytes(IndexRecording& recording) {
-  const std::vector<std::uint64_t>& starts = recording.rawLineStarts;
-  auto lineStart = [&](std::uint64_t line) {
-    return line < starts.size() ? recording.markSize + starts[line] : recording.rawSize;
+// The groups' places in the inside text made places in the file's bytes, by
+// the shifts the decoding noted (each place is a line start or the end).
+void ShiftToFileBytes(std::vector<FileRange>& groups, const LineShifts& shifts) {
+  if (shifts.back().shift == 0) return;  // the text lies where its bytes do
+  auto next = shifts.begin() + 1;        // the first noted shift after the place
+  std::size_t shift = shifts.front().shift;
+  std::size_t shiftEnds = next == shifts.end() ? SIZE_MAX : next->inside;
+  auto fileByte = [&](std::uint32_t inside) {
+    while (inside >= shiftEnds) {
+      shift = next->shift;
+      shiftEnds = ++next == shifts.end() ? SIZE_MAX : next->inside;
+    }
+    return static_cast<std::uint32_t>(inside + shift);
   };
-  for (FileRange& group : recording.groups) group = {lineStart(group.begin), lineStart(group.end)};
+  for (FileRange& group : groups) {
+    group.begin = fileByte(group.begin);
+    group.end = fileByte(group.end);
+  }
 }
 
 // A UTF-8 file is decoded where it was read and split as its inside text; a
@@ -334,20 +309,12 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
   TaglinesLoad load;
   // Nothing after the first Ctrl-Z counts, so it does not decide the set either.
   bytes.Truncate(std::min(bytes.view().find(kCtrlZ), bytes.view().size()));
-  if (recording) {
-    // Only a file that may be decoded from UTF-8 needs its line starts; the
-    // decoding decides whether it was (and, under AUTO, that it was valid).
-    std::string_view text = bytes.view();
-    recording->rawSize = text.size();
-    if (charset != CharsetSetting::kCp437 && ContainsHighByte(text)) {
-      if (charset == CharsetSetting::kUtf8) recording->usable = IsValidUtf8(text);
-      if (text.starts_with(kUtf8ByteOrderMark)) recording->markSize = kUtf8ByteOrderMark.size();
-      if (recording->usable) recording->rawLineStarts = LineStarts(text.substr(recording->markSize));
-    }
-  }
+  if (recording && bytes.view().size() > kMostIndexedBytes) recording->usable = false;
+  IndexRecording* const notingRanges = recording && recording->usable ? recording : nullptr;
+  LineShifts shifts;
   FileDecode decode;
   try {
-    decode = DecodeFileInPlace(bytes.writable(), charset, standIns);
+    decode = DecodeFileInPlace(bytes.writable(), charset, standIns, notingRanges ? &shifts : nullptr);
   } catch (const std::bad_alloc&) {
     load.loadError = kLoadOutOfMemory;
     return load;
@@ -356,27 +323,22 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
     bytes.Truncate(decode.size);
   else if ((load.loadError = ReadFileBytes(fileName, bytes)) != 0)  // its own bytes once more
     return load;
-  // Text of the same length as its bytes lies where they do: no character changed its width.
-  const bool moved =
-      recording && decode.charset != Charset::kCp437 && (decode.size != recording->rawSize || decode.byteOrderMark);
   std::optional<EntryGroups> groups;
-  if (recording) groups.emplace(EntryGroups{recording->groups, moved ? GroupUnit::kLines : GroupUnit::kBytes});
+  if (notingRanges) groups.emplace(EntryGroups{notingRanges->groups});
   load = SplitTaglines(std::move(bytes), memory, decode.charset, standIns, groups ? &*groups : nullptr);
   load.list.charset = decode.charset;
   load.list.byteOrderMark = decode.byteOrderMark;
   if (recording) {
     recording->header.charset = decode.charset;
     recording->header.byteOrderMark = decode.byteOrderMark;
-    if (moved && recording->rawLineStarts.empty()) recording->usable = false;
-    if (moved && recording->usable) LinesToFileBytes(*recording);
   }
+  if (notingRanges && decode.charset == Charset::kUtf8) ShiftToFileBytes(notingRanges->groups, shifts);
   return load;
 }
 
-// The recording's ranges are used up by the writing.
-void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, const TaglinesLoad& load,
-                    IndexRecording& recording) {
-  if (load.loadError != 0 || !recording.usable) return;
+void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, CharsetSetting charset,
+                    const TaglinesLoad& load, const IndexRecording& recording) {
+  if (load.loadError != 0 || !recording.usable || !IndexServesSetting(recording.header.charset, charset)) return;
   PickIndexHeader header = recording.header;
   header.count = recording.groups.size();
   WritePickIndex(cacheDirectory, header, recording.groups, files::TimestampGranularity(files::ResolvePath(fileName)));
@@ -404,7 +366,7 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Sta
     if (load.loadError == 0)
       load = SplitInCharset(fileName, std::move(bytes), charset, memory, standIns, recording ? &*recording : nullptr);
     load.stamp = stamp;
-    if (recording) LeavePickIndex(fileName, cacheDirectory, load, *recording);
+    if (recording) LeavePickIndex(fileName, cacheDirectory, charset, load, *recording);
   }
   if (load.loadError == kLoadOutOfMemory)
     load.errorText = "No memory to load all taglines. Some might be lost.";
