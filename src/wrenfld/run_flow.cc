@@ -92,6 +92,7 @@ class WrenfoldRun {
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
   std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
+  files::HeldFile reply_;                         // opened once: every step reaches the reply through it
   files::FileLock messageLock_;                   // held for the whole run
   bool indexedPick_ = false;                      // the list holds only the pick (entry 1) and its Merge entries
   std::optional<std::string> cacheDirectory_;
@@ -146,6 +147,8 @@ void WrenfoldRun::PutReplyBackWhole() {
 void WrenfoldRun::ReadSettings() {
   TraceStep("configuration");
   ConfigurationServices config{ui(), services_.random, services_.memory, services_.places, run_.state.standIns};
+  files::HeldFile configuration;  // looked up and opened once, however often the reading names it
+  configuration.Hold(LocateConfiguration(kConfigurationFileName, services_.places));
   const std::vector<std::string> problems =
       ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
   // Said once, not line by line: the run goes on as the lines let it.
@@ -185,6 +188,7 @@ void WrenfoldRun::StartDryRun() {
 void WrenfoldRun::LockMessage() {
   const std::string& message = run_.options.messageFile;
   if (files::IsNullDevice(message)) return;
+  reply_.Hold(message);
   messageLock_.Acquire(message,
                        [&] { services_.console.WriteLine("Waiting for another run on " + message + " to finish..."); });
 }
@@ -301,6 +305,8 @@ bool WrenfoldRun::LoadTaglines() {
   RunState& state = run_.state;
   TraceStep("load taglines " + settings.taglinesFile);
   FreeMemoryLine();
+  files::HeldFile taglines;  // looked up and opened once, by the index and the load alike
+  taglines.Hold(settings.taglinesFile);
   QuietLoad quiet;
   if (PicksThroughIndex())
     quiet = LoadForQuietPick(settings.taglinesFile, settings, ui(), services_.memory, run_.state.standIns,
