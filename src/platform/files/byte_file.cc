@@ -20,9 +20,10 @@ ErrorCode ByteFile::Open(std::string_view name, Mode mode) {
   Close();
   constexpr int kFlags[] = {O_RDONLY, O_RDWR, O_RDWR | O_CREAT | O_TRUNC, O_RDWR | O_CREAT};
   const int flags = kFlags[static_cast<int>(mode)];
-  shared_ = mode == Mode::kRead && (fd_ = DuplicateHeld(name)) >= 0;
+  const std::string path = ResolvePath(name);
+  shared_ = mode == Mode::kRead && (fd_ = DuplicateHeld(path)) >= 0;
   position_ = 0;
-  if (!shared_) fd_ = sys::Open(ResolvePath(name), flags, 0666, AcceptedFor(name));
+  if (!shared_) fd_ = sys::Open(path, flags, 0666, AcceptedFor(name));
   return fd_ < 0 ? ErrorFromErrno(errno) : kOk;
 }
 

@@ -65,8 +65,9 @@ TextReader::~TextReader() { Close(); }
 
 ErrorCode TextReader::Open(std::string_view name) {
   Close();
-  fd_ = DuplicateHeld(name);
-  if (fd_ < 0) fd_ = sys::Open(ResolvePath(name), O_RDONLY, 0, AcceptedFor(name));
+  const std::string path = ResolvePath(name);
+  fd_ = DuplicateHeld(path);
+  if (fd_ < 0) fd_ = sys::Open(path, O_RDONLY, 0, AcceptedFor(name));
   if (fd_ < 0) return error_ = ErrorFromErrno(errno);
   buffer_.resize(kBufferSize);
   bufferPos_ = bufferLen_ = 0;
