@@ -149,12 +149,38 @@ TEST(HeldFile, AKeptHeadIsCopiedFromTheHeldFile) {
   WriteFile(dir / "REPLY.MSG", "keep me\r\ndrop me\r\n");
   HeldFile held;
   ASSERT_EQ(held.Hold("REPLY.MSG"), kOk);
+  OpenRecorder recorder;
   Replacement replacement;
   ASSERT_EQ(replacement.BeginKeeping("REPLY.MSG", 9), kOk);
   replacement.out().WriteLine("added");
   ASSERT_EQ(replacement.Commit(), kOk);
   EXPECT_EQ(ReadFile(dir / "REPLY.MSG"), "keep me\r\nadded\r\n");
   EXPECT_EQ(FirstLine("REPLY.MSG"), "keep me");
+  EXPECT_EQ(recorder.opened, std::vector<std::string>{});
+}
+
+// The checks look at the open file, not up its name: moved away after it was
+// opened, it is still the file they tell of.
+TEST(HeldFile, ChecksAnswerFromTheOpenFile) {
+  struct Case {
+    const char* what;
+    std::function<bool(ino_t held)> check;
+  };
+  const Case cases[] = {
+      {"exists", [](ino_t) { return Exists("REPLY.MSG") && IsRegularFile("REPLY.MSG") && !IsDirectory("REPLY.MSG"); }},
+      {"its identity", [](ino_t held) { return NodeOf("REPLY.MSG") && NodeOf("REPLY.MSG")->inode == held; }},
+      {"its stamp", [](ino_t held) { return StampOf("REPLY.MSG").inode == held; }},
+      {"its other links", [](ino_t) { return ::link("MOVED", "SECOND") == 0 && HasOtherLinks("REPLY.MSG"); }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "REPLY.MSG", "x\r\n");
+    const ino_t inode = InodeAt(dir / "REPLY.MSG");
+    HeldFile held;
+    ASSERT_EQ(held.Hold("REPLY.MSG"), kOk);
+    ASSERT_EQ(::rename((dir / "REPLY.MSG").c_str(), (dir / "MOVED").c_str()), 0);
+    EXPECT_TRUE(c.check(inode)) << c.what;
+  }
 }
 
 TEST(HeldFile, OnlyRegularFilesAreHeld) {
