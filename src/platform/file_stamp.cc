@@ -9,7 +9,7 @@ namespace wrf::files {
 
 FileStamp StampOf(std::string_view name) {
   struct stat info {};
-  const HeldFile* held = FindHeldOpen(name);
+  const HeldFile* held = FindHeld(name);
   if (held ? !held->Status(&info) : ::stat(ResolvePath(name).c_str(), &info) != 0) return {};
   return {true,
           std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec,

@@ -21,6 +21,7 @@ ErrorCode ByteFile::Open(std::string_view name, Mode mode) {
   constexpr int kFlags[] = {O_RDONLY, O_RDWR, O_RDWR | O_CREAT | O_TRUNC, O_RDWR | O_CREAT};
   const int flags = kFlags[static_cast<int>(mode)];
   const std::string path = ResolvePath(name);
+  if (mode == Mode::kRead && HeldButAbsent(path)) return kFileNotFound;
   shared_ = mode == Mode::kRead && (fd_ = DuplicateHeld(path)) >= 0;
   position_ = 0;
   if (!shared_) fd_ = sys::Open(path, flags, 0666, AcceptedFor(name));

@@ -108,7 +108,7 @@ namespace {
 // stat of what `name` leads to, from the held file's descriptor when it is held.
 bool StatOf(std::string_view name, struct stat* st) {
   if (name.empty()) return false;
-  if (const HeldFile* held = FindHeldOpen(name)) return held->Status(st);
+  if (const HeldFile* held = FindHeld(name)) return held->Status(st);
   return ::stat(ResolvePath(name).c_str(), st) == 0;
 }
 
@@ -119,7 +119,10 @@ bool Exists(std::string_view name) {
   return StatOf(name, &st);
 }
 
-bool EntryExists(const std::string& path) { return FindHeldOpen(path) || PathExists(path); }
+bool EntryExists(const std::string& path) {
+  if (const HeldFile* held = FindHeld(path)) return held->open();
+  return PathExists(path);
+}
 
 bool IsDirectory(std::string_view name) {
   struct stat st;

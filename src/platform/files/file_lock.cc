@@ -46,7 +46,7 @@ ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& 
   const auto noticeAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(noticeAfterMs);
   for (;;) {
     // A held file is locked through its own open, and looked at through it.
-    HeldFile* heldFile = FindHeldOpen(path);
+    HeldFile* heldFile = FindHeld(path);
     struct stat st;
     if (heldFile ? !heldFile->Status(&st) : ::stat(path.c_str(), &st) != 0) return ErrorFromErrno(errno);
     if (!S_ISREG(st.st_mode)) return kAccessDenied;

@@ -51,7 +51,11 @@ void HeldFile::Release() {
   mayWrite_.reset();
 }
 
-bool HeldFile::Status(struct stat* st) const { return fd_ >= 0 && ::fstat(fd_, st) == 0; }
+bool HeldFile::Status(struct stat* st) const {
+  if (fd_ >= 0) return ::fstat(fd_, st) == 0;
+  errno = ENOENT;
+  return false;
+}
 
 bool HeldFile::MayWrite() {
   if (!mayWrite_) mayWrite_ = sys::MayWrite(path_);
@@ -78,6 +82,11 @@ HeldFile* FindHeld(std::string_view nameOrPath) {
 HeldFile* FindHeldOpen(std::string_view nameOrPath) {
   HeldFile* held = FindHeld(nameOrPath);
   return held && held->open() ? held : nullptr;
+}
+
+bool HeldButAbsent(std::string_view nameOrPath) {
+  const HeldFile* held = FindHeld(nameOrPath);
+  return held && !held->open();
 }
 
 int DuplicateHeld(std::string_view nameOrPath) {

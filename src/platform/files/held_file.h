@@ -7,7 +7,8 @@
 // with pread, the checks (Exists, NodeOf, HoldsLockOn ...) answer from fstat of it, a FileLock locks it,
 // and a Replacement of it hands on its new file, still open, when it commits (the new file is the one
 // that stands at the name then). A name that is not there when it is held is held from the
-// replacement that makes it.
+// replacement that makes it; until then it is taken to be missing, without a
+// look. (A file made at the name some other way ends the holding.)
 #pragma once
 
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ class HeldFile {
   int fd() const { return fd_; }
   const std::string& name() const { return name_; }
   const std::string& path() const { return path_; }
-  // fstat of the file held now; false when none is open.
+  // fstat of the file held now; false (ENOENT) when none is open.
   bool Status(struct stat* st) const;
   // Whether this process may write the file (asked once for each file held).
   bool MayWrite();
@@ -60,6 +61,9 @@ class HeldFile {
 HeldFile* FindHeld(std::string_view nameOrPath);
 // The same, only when the file is open now.
 HeldFile* FindHeldOpen(std::string_view nameOrPath);
+// True for a held name that nothing was at when it was held, and that no
+// replacement has made since: it is not looked for again.
+bool HeldButAbsent(std::string_view nameOrPath);
 // A descriptor of its own (close-on-exec) for the held file open now; -1 when there is none.
 int DuplicateHeld(std::string_view nameOrPath);
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/files/errors.h"
+#include "platform/files/held_file.h"
 
 namespace wrf::files {
 namespace {
@@ -95,6 +96,8 @@ ErrorCode ErrorFromErrno(int err) {
 namespace sys {
 
 int Open(const std::string& path, int flags, mode_t mode, Accept accept) {
+  // A file made at a held name other than by its replacement: the name is looked up again from now on.
+  if (HeldFile* held = FindHeld(path); held && !held->open() && (flags & O_CREAT)) held->Release();
   // Looked at before the open, so that no FIFO blocks and no device is opened;
   // and again after it, for an entry swapped in between.
   struct stat st;

@@ -66,6 +66,7 @@ TextReader::~TextReader() { Close(); }
 ErrorCode TextReader::Open(std::string_view name) {
   Close();
   const std::string path = ResolvePath(name);
+  if (HeldButAbsent(path)) return error_ = kFileNotFound;
   fd_ = DuplicateHeld(path);
   if (fd_ < 0) fd_ = sys::Open(path, O_RDONLY, 0, AcceptedFor(name));
   if (fd_ < 0) return error_ = ErrorFromErrno(errno);

@@ -269,7 +269,7 @@ std::vector<StaleWorkFile> FindStaleWorkFiles(const std::string& path, std::stri
 
 std::optional<FileNode> NodeOf(const std::string& path) {
   struct stat st;
-  const HeldFile* held = FindHeldOpen(path);
+  const HeldFile* held = FindHeld(path);
   if (held ? !held->Status(&st) : ::stat(path.c_str(), &st) != 0) return std::nullopt;
   return NodeOfStat(st);
 }
