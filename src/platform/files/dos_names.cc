@@ -105,11 +105,15 @@ std::string ResolvePath(std::string_view dosName, struct stat* seen, bool* there
 
 namespace {
 
-// stat of what `name` leads to, from the held file's descriptor when it is held.
+// stat of what `name` leads to, from the held file's descriptor when it is
+// held; what the look-up saw answers unless it saw a symbolic link.
 bool StatOf(std::string_view name, struct stat* st) {
   if (name.empty()) return false;
   if (const HeldFile* held = FindHeld(name)) return held->Status(st);
-  return ::stat(ResolvePath(name).c_str(), st) == 0;
+  bool there = false;
+  const std::string path = ResolvePath(name, st, &there);
+  if (there && !S_ISLNK(st->st_mode)) return true;
+  return ::stat(path.c_str(), st) == 0;
 }
 
 }  // namespace
@@ -154,7 +158,8 @@ ErrorCode MakeDirectories(std::string_view path) {
 }
 
 std::string CommandLineName(std::string_view given, std::string_view extension) {
-  if (Exists(given) && !IsDirectory(given)) return std::string(given);
+  struct stat st;
+  if (StatOf(given, &st) && !S_ISDIR(st.st_mode)) return std::string(given);
   std::string completed = UpperCase(given);
   std::size_t lastPart = completed.find_last_of("/\\:");
   lastPart = lastPart == std::string::npos ? 0 : lastPart + 1;
