@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -82,6 +83,10 @@ TEST(WrenfldFileCalls, EachFileOfAQuietRunIsOpenedOnce) {
     if (run.replyThere) scene.Put("REPLY.MSG", run.reply);
     std::vector<std::string> environment = scene.Environment();
     environment.push_back("LC_ALL=C");
+    // A sanitized build's leak check cannot run under ptrace; the rest of its checks can.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                          "detect_leaks=0");
     const std::string trace = scene.CacheDirectory() + "/trace";
     std::vector<std::string> arguments = {"-f", "-qq", "-o", trace, "-e", "trace=%file,%desc",
                                           testing::BuiltProgram("wrenfld"), "REPLY.MSG", "/Q"};
