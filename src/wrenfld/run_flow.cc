@@ -69,6 +69,7 @@ class WrenfoldRun {
   void StartDryRun();
   void ShowStartup();
   void PrepareMessage();
+  void RecheckReply();
   void ChooseAltList();
   void RunStep();
   bool LoadTaglines();
@@ -214,6 +215,7 @@ void WrenfoldRun::ShowStartup() {
 void WrenfoldRun::PrepareMessage() {
   const RunOptions& options = run_.options;
   const std::string& message = options.messageFile;
+  RecheckReply();
   // A FIFO, a device or a directory is no message: refused before anything reads it.
   const bool usable = files::IsNullDevice(message) || files::IsRegularFile(message);
   if (options.importMode ? files::Exists(message) && !usable : !usable) {
@@ -255,6 +257,13 @@ void WrenfoldRun::PrepareMessage() {
     NextStep();
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
   }
+}
+
+// While the screen is up the user may change the reply with other programs
+// (the shell of Alt-D, another window): the next steps must read the file that
+// stands at its name then. A quiet run waits for nobody, and looks only once.
+void WrenfoldRun::RecheckReply() {
+  if (screen_) reply_.Recheck();
 }
 
 MacroExpander WrenfoldRun::Expander() {
@@ -380,6 +389,7 @@ void WrenfoldRun::RunStep() {
     state.runAgain = false;
   } else {
     RunSelector();
+    RecheckReply();
   }
   NextStep();
   if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0)) {

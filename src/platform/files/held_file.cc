@@ -67,6 +67,15 @@ ErrorCode HeldFile::Reopen() {
   return Hold(name);
 }
 
+ErrorCode HeldFile::Recheck() {
+  if (name_.empty()) return kOk;
+  struct stat atName, held;
+  const bool there = ::stat(path_.c_str(), &atName) == 0;
+  if (!there && !open()) return kOk;
+  if (there && Status(&held) && held.st_dev == atName.st_dev && held.st_ino == atName.st_ino) return kOk;
+  return Reopen();
+}
+
 void HeldFile::TakeOver(int fd) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = fd;

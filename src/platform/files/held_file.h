@@ -47,6 +47,10 @@ class HeldFile {
 
   // Opens the file at the name anew: the one held was replaced by another run.
   ErrorCode Reopen();
+  // Looks at the name again, and holds the file there when it is no longer the
+  // one held: another program (an editor started from the shell) may have
+  // replaced it while the user had the screen.
+  ErrorCode Recheck();
   // For Replacement::Commit: the file open as `fd` (readable) now stands at the name.
   void TakeOver(int fd);
 

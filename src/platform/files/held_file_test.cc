@@ -223,6 +223,39 @@ TEST(HeldFile, ALockAfterAnotherRunReplacedTheFileTakesTheNewOne) {
   EXPECT_EQ(FirstLine("REPLY.MSG"), "theirs");
 }
 
+TEST(HeldFile, ARecheckTakesUpAFileAnotherProgramPutAtTheName) {
+  struct Case {
+    const char* what;
+    bool before;        // a file at the name when it was held
+    const char* after;  // what stands there at the recheck; null for nothing
+    std::string firstLine;
+  };
+  const Case cases[] = {
+      {"unchanged", true, nullptr, "old"},
+      {"replaced by a rename", true, "edited\r\n", "edited"},
+      {"made meanwhile", false, "made\r\n", "made"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.before) WriteFile(dir / "REPLY.MSG", "old\r\n");
+    HeldFile held;
+    ASSERT_EQ(held.Hold("REPLY.MSG"), kOk) << c.what;
+    if (c.after) {
+      WriteFile(dir / "EDITED", c.after);
+      ASSERT_EQ(::rename((dir / "EDITED").c_str(), (dir / "REPLY.MSG").c_str()), 0) << c.what;
+    }
+    struct stat was {}, now {};
+    held.Status(&was);
+    EXPECT_EQ(held.Recheck(), kOk) << c.what;
+    EXPECT_EQ(FirstLine("REPLY.MSG"), c.firstLine) << c.what;
+    ASSERT_TRUE(held.Status(&now)) << c.what;
+    EXPECT_EQ(now.st_ino, InodeAt("REPLY.MSG")) << c.what;
+    if (!c.after) {
+      EXPECT_EQ(now.st_ino, was.st_ino) << c.what << ": kept";
+    }
+  }
+}
+
 TEST(HeldFile, AReleasedFileIsNamedAgain) {
   TempDir dir;
   WriteFile(dir / "REPLY.MSG", "x\r\n");
