@@ -246,7 +246,11 @@ TEST(HeldFile, ARecheckTakesUpAFileAnotherProgramPutAtTheName) {
     }
     struct stat was {}, now {};
     held.Status(&was);
-    EXPECT_EQ(held.Recheck(), kOk) << c.what;
+    {
+      OpenRecorder recorder;
+      EXPECT_EQ(held.Recheck(), kOk) << c.what;
+      EXPECT_EQ(recorder.opened.size(), c.after ? 1u : 0u) << c.what;
+    }
     EXPECT_EQ(FirstLine("REPLY.MSG"), c.firstLine) << c.what;
     ASSERT_TRUE(held.Status(&now)) << c.what;
     EXPECT_EQ(now.st_ino, InodeAt("REPLY.MSG")) << c.what;
