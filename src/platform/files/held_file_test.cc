@@ -244,7 +244,8 @@ TEST(HeldFile, ARecheckTakesUpAFileAnotherProgramPutAtTheName) {
       WriteFile(dir / "EDITED", c.after);
       ASSERT_EQ(::rename((dir / "EDITED").c_str(), (dir / "REPLY.MSG").c_str()), 0) << c.what;
     }
-    struct stat was {}, now {};
+    struct stat was {
+    }, now{};
     held.Status(&was);
     {
       OpenRecorder recorder;
