@@ -34,10 +34,6 @@ void TraceStep(const std::string& what) {
   if (trace::On()) trace::Line("step " + what);
 }
 
-// Before each step of the message's preparation: a signal that has come skips
-// this step and every later one, and the run ends with the reply as the last
-// finished step left it.
-void NextStep() { CheckEndSignal(); }
 
 // An ASCII-only reply takes the character set of the user's locale.
 Charset LocaleCharsetOfEnvironment() {
@@ -68,6 +64,7 @@ class WrenfoldRun {
   void LockMessage();
   void StartDryRun();
   void ShowStartup();
+  void NextStep();
   void PrepareMessage();
   void RecheckReply();
   void ChooseAltList();
@@ -266,6 +263,14 @@ void WrenfoldRun::RecheckReply() {
   if (screen_) reply_.Recheck();
 }
 
+// Before each step of the message's preparation: a signal that has come skips
+// this step and every later one, and the run ends with the reply as the last
+// finished step left it.
+void WrenfoldRun::NextStep() {
+  CheckEndSignal();
+  RecheckReply();
+}
+
 MacroExpander WrenfoldRun::Expander() {
   return [this](std::string_view text) { return ExpandMacros(text, macros_); };
 }
@@ -389,7 +394,6 @@ void WrenfoldRun::RunStep() {
     state.runAgain = false;
   } else {
     RunSelector();
-    RecheckReply();
   }
   NextStep();
   if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0)) {
