@@ -34,7 +34,6 @@ void TraceStep(const std::string& what) {
   if (trace::On()) trace::Line("step " + what);
 }
 
-
 // An ASCII-only reply takes the character set of the user's locale.
 Charset LocaleCharsetOfEnvironment() {
   return LocaleCharset(EnvironmentVariable("LC_ALL"), EnvironmentVariable("LC_CTYPE"), EnvironmentVariable("LANG"));
