@@ -18,6 +18,7 @@
 
 #include "platform/environment.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/held_file.h"
 
 namespace wrf::files {
 namespace {
@@ -102,7 +103,8 @@ ErrorCode RangeReader::Open(std::string_view name) { return OpenPath(ResolvePath
 
 ErrorCode RangeReader::OpenPath(std::string path) {
   path_ = std::move(path);
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  fd_ = DuplicateHeld(path_);
+  if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) return ErrorFromErrno(errno);
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -128,7 +130,9 @@ bool RangeReader::ReadAt(std::uint64_t offset, std::size_t length, std::string& 
 
 bool IdentityOf(std::string_view name, FileIdentity& identity) {
   struct stat info {};
-  if (::stat(ResolvePath(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const HeldFile* held = FindHeldOpen(name);
+  if ((held ? !held->Status(&info) : ::stat(ResolvePath(name).c_str(), &info) != 0) || !S_ISREG(info.st_mode))
+    return false;
   identity = IdentityOfStat(info);
   return true;
 }
