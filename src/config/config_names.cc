@@ -1,6 +1,8 @@
 // File names written in WRENFLD.CFG: "~/" and $NAME expanded, relative names taken from the file's own directory.
 #include "config/config_names.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 
 #include "base/short_string.h"
@@ -52,12 +54,22 @@ bool IsReservedName(std::string_view name) {
   return upper == kQuitName || upper == kQuitQuoteName;
 }
 
-std::string ConfigFileName(std::string_view written, std::string_view configDirectory,
-                           const EnvironmentLookup& environment) {
-  if (written.empty() || IsReservedName(written) || files::IsNullDevice(written)) return std::string(written);
+ConfigFile FindConfigFile(std::string_view written, std::string_view configDirectory,
+                          const EnvironmentLookup& environment) {
+  if (written.empty()) return {};
+  if (IsReservedName(written) || files::IsNullDevice(written)) return {std::string(written), true};
   std::string name = ExpandNameVariables(written, environment);
   if (!IsAnchored(name)) name = std::string(configDirectory) + name;
-  return files::ResolvePath(name);
+  struct stat seen;
+  ConfigFile file;
+  file.path = files::ResolvePath(name, &seen, &file.there);
+  if (file.there && S_ISLNK(seen.st_mode)) file.there = files::Exists(file.path);
+  return file;
+}
+
+std::string ConfigFileName(std::string_view written, std::string_view configDirectory,
+                           const EnvironmentLookup& environment) {
+  return FindConfigFile(written, configDirectory, environment).path;
 }
 
 }  // namespace wrf

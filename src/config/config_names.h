@@ -29,4 +29,14 @@ std::string ExpandNameVariables(std::string_view name, const EnvironmentLookup& 
 std::string ConfigFileName(std::string_view written, std::string_view configDirectory,
                            const EnvironmentLookup& environment);
 
+// The same name, and whether a file is there (what a link leads to, for a
+// link; always for the null device and the reserved names; never for an
+// empty name), from one look-up.
+struct ConfigFile {
+  std::string path;
+  bool there = false;
+};
+ConfigFile FindConfigFile(std::string_view written, std::string_view configDirectory,
+                          const EnvironmentLookup& environment);
+
 }  // namespace wrf

@@ -66,5 +66,37 @@ TEST(ConfigFileName, RelativeNamesLiveBesideTheConfiguration) {
   EXPECT_EQ(ConfigFileName("TAGS/MINE.TAG", "", env), "TAGS/MINE.TAG") << "no directory: the current one";
 }
 
+// Whether the file is there comes from the same look-up as its name, and
+// means what an open would find.
+TEST(FindConfigFile, ThereAsAnOpenWouldFindIt) {
+  TempDir dir;
+  WriteFile(dir / "Mine.tag", "x\r\n");
+  std::filesystem::create_directory(dir / "Folder");
+  std::filesystem::create_symlink(dir / "Mine.tag", dir / "link.tag");
+  std::filesystem::create_symlink(dir / "gone.tag", dir / "dangling.tag");
+  const EnvironmentLookup env = LookupOf({});
+  const std::string conf = dir.path() + "/";
+  struct Case {
+    const char* written;
+    std::string path;
+    bool there;
+  };
+  const Case cases[] = {
+      {"MINE.TAG", dir / "Mine.tag", true},
+      {"NEW.TAG", dir / "NEW.TAG", false},
+      {"FOLDER", dir / "Folder", true},
+      {"LINK.TAG", dir / "link.tag", true},
+      {"DANGLING.TAG", dir / "dangling.tag", false},
+      {"@QUIT@", "@QUIT@", true},
+      {"NUL", "NUL", true},
+      {"", "", false},
+  };
+  for (const Case& c : cases) {
+    const ConfigFile file = FindConfigFile(c.written, conf, env);
+    EXPECT_EQ(file.path, c.path) << c.written;
+    EXPECT_EQ(file.there, c.there) << c.written;
+  }
+}
+
 }  // namespace
 }  // namespace wrf

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "base/path_ops.h"
@@ -64,9 +66,15 @@ struct Reading {
   }
   bool MatchesEcho(std::string_view id) const { return UpperCase(options.echoId) == UpperCase(id); }
   // A file name of the file, as the run opens it: relative names live beside the configuration.
-  std::string Name(std::string_view written) const {
-    return ConfigFileName(written, settings.configDirectory, environment);
+  std::string Name(std::string_view written) const { return File(written).path; }
+  // The file of a name and whether it is there, looked up once however many lines name it.
+  const ConfigFile& File(std::string_view written) const {
+    auto known = knownFiles.find(written);
+    if (known == knownFiles.end())
+      known = knownFiles.emplace(written, FindConfigFile(written, settings.configDirectory, environment)).first;
+    return known->second;
   }
+  mutable std::map<std::string, ConfigFile, std::less<>> knownFiles;
 };
 
 std::string BlanksForUnderscores(std::string text) {
@@ -318,9 +326,7 @@ template <std::string ConfigLine::*word>
 std::string FileThere(const ConfigLine& l, const Reading& r) {
   const std::string& written = l.*word;
   if (written.empty()) return "file name missing";
-  const std::string name = r.Name(written);
-  if (IsReservedName(name) || files::IsNullDevice(name) || files::Exists(name)) return {};
-  return std::string(kFileNotFound);
+  return r.File(written).there ? std::string() : std::string(kFileNotFound);
 }
 
 // Decimal digits with an optional sign, or "$" and hexadecimal digits: what
@@ -552,7 +558,7 @@ std::vector<std::string> ReadConfiguration(std::string_view fileName, const RunO
   settings.configDirectory = DirectoryWithSeparator(files::ResolvePath(path));
   settings.stateDirectory = UserStateDirectory(services.places.environment);
 
-  Reading reading{settings, options, services.memory, services.places.environment, {}, {}, false, false};
+  Reading reading{settings, options, services.memory, services.places.environment, {}, {}, false, false, {}};
   std::vector<std::string> problems;
   std::string line, problem;
   std::string allLines;  // for the character set, which CHARSET may name on any line

@@ -2,6 +2,7 @@
 // place.
 #include "config/state_files.h"
 
+#include "base/short_string.h"
 #include "platform/files.h"
 
 namespace wrf {
@@ -15,9 +16,26 @@ std::string UserStateDirectory(const EnvironmentLookup& environment) {
   return stateHome.empty() ? std::string() : stateHome + "/wrenfold/";
 }
 
+namespace {
+
+// The file beside the configuration as the runs name it, or in small letters
+// as a DOS disk shows it; empty when it is there by neither name. No other
+// spelling is looked for: that would read the whole directory, often the
+// mail's own with thousands of files, on every run.
+std::string FoundBeside(std::string_view fileName, const Settings& settings) {
+  for (const std::string& spelling : {std::string(fileName), LowerCase(fileName)}) {
+    const std::string path = settings.configDirectory + spelling;
+    if (files::EntryExists(path)) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string StateFilePath(std::string_view fileName, const Settings& settings, StateUse use) {
   const std::string beside = settings.configDirectory + std::string(fileName);
-  if (settings.stateDirectory.empty() || files::Exists(beside)) return beside;
+  if (settings.stateDirectory.empty()) return beside;
+  if (std::string found = FoundBeside(fileName, settings); !found.empty()) return found;
   const std::string state = settings.stateDirectory + std::string(fileName);
   if (use == StateUse::kRead || files::Exists(state)) return state;
   return files::MakeDirectories(settings.stateDirectory) == files::kOk ? state : beside;

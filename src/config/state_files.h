@@ -16,8 +16,8 @@ std::string UserStateDirectory(const EnvironmentLookup& environment);
 
 enum class StateUse { kRead, kWrite };
 
-// `fileName` beside the configuration while it is there (as it always was);
-// else in settings.stateDirectory. A file about to be made there gets its
+// `fileName` beside the configuration while it is there (as it always was:
+// by that name or in small letters); else in settings.stateDirectory. A file about to be made there gets its
 // directory made first, and stays beside the configuration when that fails.
 std::string StateFilePath(std::string_view fileName, const Settings& settings, StateUse use);
 

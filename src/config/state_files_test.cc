@@ -36,6 +36,12 @@ TEST(StateFilePath, BesideTheConfigurationWhileItIsThereElseTheStatePlace) {
   EXPECT_EQ(StateFilePath("WRFCOUNT.DAT", settings, StateUse::kWrite), state);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "state/wrenfold")) << "a write makes it";
 
+  testing::WriteFile(dir / "cfg/WrfCount.Dat", "");
+  EXPECT_EQ(StateFilePath("WRFCOUNT.DAT", settings, StateUse::kRead), state)
+      << "a spelling of neither kind is not looked for";
+  testing::WriteFile(dir / "cfg/wrfcount.dat", "");
+  EXPECT_EQ(StateFilePath("WRFCOUNT.DAT", settings, StateUse::kRead), dir / "cfg/wrfcount.dat")
+      << "in small letters, as a DOS disk shows it";
   testing::WriteFile(beside, "");
   EXPECT_EQ(StateFilePath("WRFCOUNT.DAT", settings, StateUse::kRead), beside) << "an existing file keeps its place";
   EXPECT_EQ(StateFilePath("WRFCOUNT.DAT", settings, StateUse::kWrite), beside);

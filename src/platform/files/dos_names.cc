@@ -11,6 +11,7 @@
 
 #include "base/short_string.h"
 #include "platform/files/held_file.h"
+#include "platform/files/system_calls.h"
 
 namespace wrf::files {
 namespace {
@@ -28,7 +29,7 @@ bool PathExists(const std::string& path) {
 
 // The entry of `directory` whose name equals `name` without regard to case.
 std::string FindCaseInsensitive(const std::string& directory, const std::string& name) {
-  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  DIR* dir = sys::OpenDirectory(directory.empty() ? "." : directory);
   if (dir == nullptr) return {};
   std::string wanted = UpperCase(name);
   std::string found;
@@ -83,7 +84,7 @@ std::string ResolvePath(std::string_view dosName, struct stat* seen, bool* there
   // Walk the components, replacing each missing one by its case-blind twin.
   std::string resolved = path.starts_with('/') ? "/" : "";
   std::size_t pos = resolved.size();
-  bool lastSeen = false;  // `seen` is of the last component, found as written
+  bool lastSeen = false;  // `seen` is of the last component, found as written or in small letters
   while (pos <= path.size()) {
     std::size_t slash = path.find('/', pos);
     std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
@@ -93,8 +94,15 @@ std::string ResolvePath(std::string_view dosName, struct stat* seen, bool* there
     std::string candidate = resolved + part;
     lastSeen = part != "." && part != ".." && ::lstat(candidate.c_str(), seen) == 0;
     if (part != "." && part != ".." && !lastSeen) {
-      std::string twin = FindCaseInsensitive(resolved.empty() ? "." : resolved, part);
-      if (!twin.empty()) candidate = resolved + twin;
+      // Most names here are in small letters: one look for that spelling
+      // spares reading the directory (often the whole of "/" or a home).
+      const std::string small = resolved + LowerCase(part);
+      if (small != candidate && ::lstat(small.c_str(), seen) == 0) {
+        candidate = small;
+        lastSeen = true;
+      } else if (std::string twin = FindCaseInsensitive(resolved.empty() ? "." : resolved, part); !twin.empty()) {
+        candidate = resolved + twin;
+      }
     }
     resolved = candidate;
     if (pos <= path.size()) resolved += '/';

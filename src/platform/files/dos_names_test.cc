@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "base/path_ops.h"
+#include "testing/file_faults.h"
 #include "testing/temp_dir.h"
 
 namespace wrf::files {
@@ -29,6 +32,36 @@ TEST(Names, CaseBlindResolutionBothSeparatorsAndNul) {
   WriteFile(dir / ".hidden", "");
   EXPECT_TRUE(Exists(".hidden"));
   EXPECT_FALSE(Exists(""));
+}
+
+// A directory is read only for a step that is there neither as written nor
+// in small letters, the spelling most names on this system have.
+TEST(Names, CaseBlindStepsReadOnlyTheDirectoriesTheyMust) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "mail/box");
+  WriteFile(dir / "mail/box/reply.msg", "");
+  WriteFile(dir / "mail/box/Mixed.Txt", "");
+  struct Case {
+    const char* name;
+    const char* resolved;
+    std::vector<std::string> directoriesRead;  // below the test's directory
+  };
+  const Case cases[] = {
+      {"mail/box/reply.msg", "mail/box/reply.msg", {}},
+      {"MAIL/BOX/REPLY.MSG", "mail/box/reply.msg", {}},
+      {"MAIL\\BOX\\MIXED.TXT", "mail/box/Mixed.Txt", {"/mail/box"}},
+      {"MAIL/BOX/NEW.MSG", "mail/box/NEW.MSG", {"/mail/box"}},
+  };
+  for (const Case& c : cases) {
+    std::string resolved;
+    const testing::FileCalls calls = testing::RecordFileCalls([&] { resolved = ResolvePath(c.name); });
+    EXPECT_EQ(resolved, c.resolved) << c.name;
+    std::vector<std::string> read;
+    for (const testing::RecordedFileCall& call : calls) {
+      if (call.op == Operation::kOpen) read.push_back(call.path.substr(dir.path().size()));
+    }
+    EXPECT_EQ(read, c.directoriesRead) << c.name;
+  }
 }
 
 // Paths that ExpandPath upper-cased still open through the case-blind lookup.

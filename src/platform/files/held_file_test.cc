@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,12 +24,14 @@ using wrf::testing::ReadFile;
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 
-// The opens the files platform makes while it lives, by path.
+// The opens of files the files platform makes while it lives, by path (not
+// those of directories, which a case-blind look-up reads).
 class OpenRecorder {
  public:
   OpenRecorder() {
     SetPathFaultHook([this](const FileCall& call) {
-      if (call.op == Operation::kOpen && !call.unnamed) opened.push_back(call.path);
+      if (call.op == Operation::kOpen && !call.unnamed && !std::filesystem::is_directory(call.path))
+        opened.push_back(call.path);
       return 0;
     });
   }
