@@ -157,22 +157,31 @@ TEST(SplitInParts, FewerThanTwoPartsOrTooLittleMemoryLeaveTheLoadAsItWas) {
   }
 }
 
-TEST(SplitTaglines, ABigFileStopsWhereMemoryRunsOutLineByLine) {
+TEST(SplitTaglines, ABigFileThatMemoryCannotHoldStopsWhereItRanOutLineByLine) {
   std::string text;
   for (int i = 0; i < 60000; ++i) text += "Tagline number " + std::to_string(i) + "\r\n";
   ASSERT_GT(text.size(), kPartsMinimumBytes);
   FakeMemory plenty(kPlentyOfHeap);
   const TaglinesLoad whole = SplitTaglines(files::FileBytes(text), plenty, Charset::kCp437, StandIns{});
-  // Enough for the first growths of the list, then less with every question.
-  FakeMemory memory(kLoadHeapReserve + 100000);
-  memory.ShrinkEachCall(20000);
-  const TaglinesLoad partial = SplitTaglines(files::FileBytes(text), memory, Charset::kCp437, StandIns{});
-  EXPECT_EQ(partial.loadError, kLoadOutOfMemory);
-  ASSERT_GT(partial.list.count(), 0u);
-  ASSERT_LT(partial.list.count(), whole.list.count());
-  for (std::size_t i = 0; i < partial.list.count(); ++i) {
-    EXPECT_EQ(partial.list.entries[i].text, whole.list.entries[i].text) << i;
-    EXPECT_EQ(partial.list.entries[i].kind, whole.list.entries[i].kind) << i;
+  struct Case {
+    const char* name;
+    std::uint64_t heap, shrinkPerQuestion;
+  };
+  const std::vector<Case> cases = {
+      {"a megabyte: the duplicate tables would fit, the lines not", kLoadHeapReserve + (1 << 20), 0},
+      {"enough for the first growths of the list, then less with every question", kLoadHeapReserve + 100000, 20000},
+  };
+  for (const Case& c : cases) {
+    FakeMemory memory(c.heap);
+    memory.ShrinkEachCall(c.shrinkPerQuestion);
+    const TaglinesLoad partial = SplitTaglines(files::FileBytes(text), memory, Charset::kCp437, StandIns{});
+    EXPECT_EQ(partial.loadError, kLoadOutOfMemory) << c.name;
+    ASSERT_GT(partial.list.count(), 0u) << c.name;
+    ASSERT_LT(partial.list.count(), whole.list.count()) << c.name;
+    for (std::size_t i = 0; i < partial.list.count(); ++i) {
+      EXPECT_EQ(partial.list.entries[i].text, whole.list.entries[i].text) << c.name << ", entry " << i;
+      EXPECT_EQ(partial.list.entries[i].kind, whole.list.entries[i].kind) << c.name << ", entry " << i;
+    }
   }
 }
 
