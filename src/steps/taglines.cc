@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -304,9 +305,9 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
 }
 
 // The recording's ranges are used up by the writing.
-void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, const TaglinesLoad& load,
+void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, std::uint16_t loadError,
                     IndexRecording& recording) {
-  if (load.loadError != 0 || !recording.usable) return;
+  if (loadError != 0 || !recording.usable) return;
   PickIndexHeader header = recording.header;
   header.count = recording.groups.size();
   WritePickIndex(cacheDirectory, header, recording.groups, files::TimestampGranularity(files::ResolvePath(fileName)));
@@ -315,7 +316,7 @@ void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, 
 }  // namespace
 
 TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns, CharsetSetting charset,
-                          std::string_view cacheDirectory) {
+                          std::string_view cacheDirectory, std::function<void()>* indexLater) {
   TaglinesLoad load;
   if (fileName.empty()) {
     load.loadError = kLoadNoFileName;
@@ -334,7 +335,13 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Sta
     if (load.loadError == 0)
       load = SplitInCharset(fileName, std::move(bytes), charset, memory, standIns, recording ? &*recording : nullptr);
     load.stamp = stamp;
-    if (recording) LeavePickIndex(fileName, cacheDirectory, load, *recording);
+    if (recording && indexLater)
+      *indexLater = [file = std::string(fileName), cache = std::string(cacheDirectory), error = load.loadError,
+                     kept = std::make_shared<IndexRecording>(std::move(*recording))] {
+        LeavePickIndex(file, cache, error, *kept);
+      };
+    else if (recording)
+      LeavePickIndex(fileName, cacheDirectory, load.loadError, *recording);
   }
   if (load.loadError == kLoadOutOfMemory)
     load.errorText = "No memory to load all taglines. Some might be lost.";

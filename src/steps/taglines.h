@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,9 +43,12 @@ struct TaglinesLoad {
 // character set that `charset` gives or its bytes show, and splits it
 // (SplitTaglines), with the reading notice and sound. An empty name reads
 // nothing and gives kLoadNoFileName. With a `cacheDirectory`, a whole load
-// also leaves the file's pick index there (see steps/pick_index.h).
+// also leaves the file's pick index there (see steps/pick_index.h); with
+// `indexLater` too, not at once: *indexLater then writes it, for the caller
+// to call once what the user waits for is done (the list on the screen).
 TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
-                          CharsetSetting charset = CharsetSetting::kAuto, std::string_view cacheDirectory = {});
+                          CharsetSetting charset = CharsetSetting::kAuto, std::string_view cacheDirectory = {},
+                          std::function<void()>* indexLater = nullptr);
 
 // A uniform pick of a Normal entry without loading the whole file, through
 // its pick index in `cacheDirectory`, with the reading notice and sound: a
