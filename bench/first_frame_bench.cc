@@ -101,12 +101,7 @@ double Median(std::vector<double> values) {
 std::pair<std::size_t, std::string> WriteFiles(const wrf::testing::TempDir& dir, std::size_t count, const char* from) {
   std::vector<std::string> lines = from ? LinesOfFile(from) : wrf::bench::MadeUpLines(count);
   if (lines.size() > count) lines.resize(count);
-  std::ofstream taglines(dir / "TAGS.TAG", std::ios::binary);
-  std::ofstream plain(dir / "lines.txt", std::ios::binary);
-  for (const std::string& line : lines) {
-    taglines << line << "\r\n";
-    plain << line << "\n";
-  }
+  wrf::bench::WriteLines(lines, dir / "TAGS.TAG", dir / "lines.txt");
   std::ofstream(dir / "WRENFLD.CFG", std::ios::binary) << "DISABLECOUNTERS\r\n";
   std::ofstream(dir / "REPLY.MSG", std::ios::binary) << "Hello\r\n";
   // The first line shows on both screens: wrenfld's first entry, fzf's bottom line.

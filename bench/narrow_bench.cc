@@ -128,16 +128,9 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   const std::vector<std::string> lines = wrf::bench::MadeUpLines(count);
   wrf::testing::TempDir dir;
-  {
-    std::ofstream taglines(dir / "TAGS.TAG", std::ios::binary);
-    std::ofstream plain(dir / "lines.txt", std::ios::binary);
-    for (const std::string& line : lines) {
-      taglines << line << "\r\n";
-      plain << line << "\n";
-    }
-    std::ofstream(dir / "WRENFLD.CFG", std::ios::binary) << "DEFAULTTAGFILE TAGS.TAG\r\n";
-    std::ofstream(dir / "REPLY.MSG", std::ios::binary) << "Hello\r\n";
-  }
+  wrf::bench::WriteLines(lines, dir / "TAGS.TAG", dir / "lines.txt");
+  std::ofstream(dir / "WRENFLD.CFG", std::ios::binary) << "DEFAULTTAGFILE TAGS.TAG\r\n";
+  std::ofstream(dir / "REPLY.MSG", std::ios::binary) << "Hello\r\n";
   const std::string directory = dir / "";
   const Program wrenfld{
       "wrenfld",
