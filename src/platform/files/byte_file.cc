@@ -39,7 +39,6 @@ ErrorCode ByteFile::Read(void* data, std::size_t size, std::size_t* got) {
 ErrorCode ByteFile::ReadAt(std::uint64_t offset, void* data, std::size_t size, std::size_t* got) {
   *got = 0;
   if (fd_ < 0) return kFileNotOpen;
-  CheckEndSignal();
   ssize_t n;
   do {
     n = ::pread(fd_, data, size, static_cast<off_t>(offset));
