@@ -71,7 +71,9 @@ struct EntryGroups {
 // kept Normal entry lies (their room is reserved with the list's). Lines are cut to 255 bytes (never inside a
 // stand-in pair, when the inside text comes from UTF-8); CR LF, LF and CR end
 // a line and a Ctrl-Z ends the file. A repeated untagged tagline is dropped.
-// Memory is asked for only as the list grows.
+// A big text is split in parts on several processors when memory allows the
+// whole split at once (steps/taglines_parts.h); otherwise line by line, memory
+// asked for only as the list grows, and the load stops where it runs out.
 TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns,
                            const EntryGroups* groups = nullptr);
 
