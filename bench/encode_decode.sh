@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process throughput of wrfenc and wrfdec on a 50 MB random file beside base64 and xxd -p (and
 # their decoders) on the same file in one hyperfine run, the round trip checked byte for byte, peak
-# memory at 1 MB and 50 MB, and what the final fsync of each program costs on the disk.
+# memory at 1 MB and 50 MB, and what the final fsync of each program costs on the disk. wrfdec replaces
+# its output of the run before only when asked, so each timed run asks (-f).
 # The timed runs work in a memory file system (/dev/shm unless WORK_DIR names another place), where
 # fsync costs nothing, so the figures are the programs' own; the fsync is timed apart with strace on
 # the disk directory TMPDIR (default /tmp).
@@ -27,7 +28,7 @@ hyperfine -N --warmup 2 --runs 10 --export-markdown result.md \
   -n "wrfenc" "$bin/wrfenc data.bin" \
   -n "base64" "sh -c 'base64 data.bin > b64.out'" \
   -n "xxd -p" "sh -c 'xxd -p data.bin > hex.out'" \
-  -n "wrfdec" "sh -c 'cd out && exec $bin/wrfdec ../data.WFD'" \
+  -n "wrfdec" "sh -c 'cd out && exec $bin/wrfdec -f ../data.WFD'" \
   -n "base64 -d" "sh -c 'base64 -d data.b64 > bin.out'" \
   -n "xxd -r -p" "sh -c 'xxd -r -p data.hex > bin.out'"
 cat result.md
@@ -35,7 +36,7 @@ cat result.md
 "$bin/wrfenc" small.bin >/dev/null
 for f in small data; do
   /usr/bin/time -f "wrfenc $f.bin: max RSS %M KB" "$bin/wrfenc" $f.bin >/dev/null
-  /usr/bin/time -f "wrfdec $f.WFD: max RSS %M KB" sh -c "cd out && exec $bin/wrfdec ../$f.WFD" >/dev/null
+  /usr/bin/time -f "wrfdec $f.WFD: max RSS %M KB" sh -c "cd out && exec $bin/wrfdec -f ../$f.WFD" >/dev/null
 done
 ls -l data.bin data.WFD data.hex data.b64 | awk '{print $5, $9}'
 

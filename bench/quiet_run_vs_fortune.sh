@@ -9,7 +9,8 @@
 # index anew) against a plain whole load (the cache not writable, so no index is read or written).
 # Each round runs every command once, in turn, so a change of the machine's load touches all alike;
 # the figures are medians over the rounds. Needs python3 and the fortune-mod and fortunes packages.
-# RUNS (default 300) sets the rounds.
+# RUNS (default 300) sets the rounds; RUNS=0 times only the whole loads (and skips the trace count).
+# For the whole loads, both the ratio of the medians and the median of the rounds' own ratios.
 # The trace: the 4000-line run also with WRFTRACE set, and, when WRENFLD_BEFORE names a wrenfld built
 # without the trace, that one too, to show that the trace costs nothing measurable while it is off.
 set -euo pipefail
@@ -131,15 +132,16 @@ def alternate(commands, rounds, warmups):
         q = statistics.quantiles(t, n=4)
         print('| %s | %.2f | %.2f | %.2f - %.2f |' % (name, statistics.median(t), min(t), q[0], q[2]))
     return times
-times = alternate(commands, runs, 5)
-median = {name: statistics.median(t) for name, t in times.items()}
-names = list(times)
-print('\nRatio of medians, wrenfld / fortune: 4000 taglines %.2f, 100,000 taglines %.2f, 1,000,000 taglines %.2f' %
-      (median[names[0]] / median[names[1]], median[names[2]] / median[names[3]], median[names[4]] / median[names[5]]))
-print('100,000-tagline run / 4000-tagline run: %.2f; 1,000,000 / 4000: %.2f' %
-      (median[names[2]] / median[names[0]], median[names[4]] / median[names[0]]))
-for name in names[6:]:
-    print('%s / trace off: %.3f' % (name, median[name] / median[names[0]]))
+if runs > 0:
+    times = alternate(commands, runs, 5)
+    median = {name: statistics.median(t) for name, t in times.items()}
+    names = list(times)
+    print('\nRatio of medians, wrenfld / fortune: 4000 taglines %.2f, 100,000 taglines %.2f, 1,000,000 taglines %.2f' %
+          (median[names[0]] / median[names[1]], median[names[2]] / median[names[3]], median[names[4]] / median[names[5]]))
+    print('100,000-tagline run / 4000-tagline run: %.2f; 1,000,000 / 4000: %.2f' %
+          (median[names[2]] / median[names[0]], median[names[4]] / median[names[0]]))
+    for name in names[6:]:
+        print('%s / trace off: %.3f' % (name, median[name] / median[names[0]]))
 
 # Whole loads: the first run after the file changed against a plain whole load, on each size.
 full = []
@@ -151,13 +153,16 @@ for label, tag in (('4000', 'BIG.TAG'), ('100,000', 'HUGE.TAG'), ('1,000,000', '
 times = alternate(full, runs_full, 1)
 names = list(times)
 for i in range(0, len(names), 2):
-    print('%s / plain: %.3f' % (names[i], statistics.median(times[names[i]]) / statistics.median(times[names[i + 1]])))
+    writing, plain = times[names[i]], times[names[i + 1]]
+    print('%s / plain: %.3f (median of the rounds\' ratios %.3f)' %
+          (names[i], statistics.median(writing) / statistics.median(plain),
+           statistics.median(w / p for w, p in zip(writing, plain))))
 # The index warm again for what follows.
 time.sleep(0.1)
 for tag in ('BIG.TAG', 'HUGE.TAG', 'MILLION.TAG'):
     once([wrenfld, 'REPLY.MSG', '/Q', '/T' + tag], True)
 PY
-echo "trace lines of one run: $(( $(wc -l < trace.log) / (5 + runs) ))"
+if [ "$runs" -gt 0 ]; then echo "trace lines of one run: $(( $(wc -l < trace.log) / (5 + runs) ))"; fi
 if command -v valgrind > /dev/null; then
   # Instructions, which the machine's load does not change. The configuration is named as it
   # is spelt, so that no case-blind lookup (which reads the directories above it) is counted.

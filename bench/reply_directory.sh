@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A quiet run with the reply beside 10,000 other files against one in a directory of five, measured
 # alternately in one run (medians over the rounds), and the file calls of one quiet run counted with
-# strace: how often the reply is opened and stat'ed, and how often a directory is read.
+# strace: how often the reply, the configuration and the taglines file are opened and stat'ed, and how
+# often a directory is read.
 # WRENFLD names the binary (default build/bin/wrenfld); RUNS (default 200) sets the rounds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,8 +45,10 @@ awk -v s="$ms" -v l="$ml" 'BEGIN {printf "reply in a directory of 5: %.3f ms; be
 printf 'Hello\r\n' > "$work/small/REPLY.MSG"
 (cd "$work/small" && WRFCFG="$work/small/WRENFLD.CFG" strace -f -qq -o "$work/trace" \
   -e trace=openat,open,stat,lstat,newfstatat,statx,getdents64 "$wrenfld" REPLY.MSG /Q > /dev/null)
-echo "calls naming REPLY.MSG:"
-grep 'REPLY.MSG' "$work/trace" | sed -E 's/^[0-9]+ +//; s/\(.*//' | sort | uniq -c
+for name in REPLY.MSG WRENFLD.CFG T.TAG; do
+  echo "calls naming $name:"
+  grep "[\"/]$name\"" "$work/trace" | sed -E 's/^[0-9]+ +//; s/\(.*//' | sort | uniq -c
+done
 echo "directory reads (getdents64 calls): $(grep -c '^[0-9]* *getdents64' "$work/trace")"
 echo "strace -c of the same run:"
 printf 'Hello\r\n' > "$work/small/REPLY.MSG"

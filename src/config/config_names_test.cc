@@ -4,25 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
+#include "testing/environment_map.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
 
+using wrf::testing::LookupOf;
 using wrf::testing::TempDir;
 using wrf::testing::WriteFile;
 
-EnvironmentLookup Environment(std::map<std::string, std::string> values) {
-  return [values = std::move(values)](std::string_view name) {
-    auto it = values.find(std::string(name));
-    return it == values.end() ? std::string() : it->second;
-  };
-}
-
 TEST(ExpandNameVariables, HomeAndVariables) {
-  const EnvironmentLookup env = Environment({{"HOME", "/home/robin"}, {"TAGS", "/srv/tags"}, {"T_2", "x"}});
+  const EnvironmentLookup env = LookupOf({{"HOME", "/home/robin"}, {"TAGS", "/srv/tags"}, {"T_2", "x"}});
   struct Case {
     const char* written;
     const char* expanded;
@@ -50,7 +44,7 @@ TEST(ConfigFileName, RelativeNamesLiveBesideTheConfiguration) {
   std::filesystem::create_directories(dir / "Home");
   WriteFile(dir / "Conf/Tags/Mine.tag", "x\r\n");
   WriteFile(dir / "Home/Quotes.tag", "");
-  const EnvironmentLookup env = Environment({{"HOME", dir / "Home"}, {"WHERE", dir / "Conf"}});
+  const EnvironmentLookup env = LookupOf({{"HOME", dir / "Home"}, {"WHERE", dir / "Conf"}});
   const std::string conf = dir / "Conf/";
   struct Case {
     const char* written;

@@ -11,6 +11,7 @@
 #include "base/short_string.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "testing/environment_map.h"
 #include "testing/fake_ui.h"
 #include "testing/temp_dir.h"
 
@@ -133,11 +134,7 @@ class ConfigurationTest : public ::testing::Test {
   Random random{1};
   FakeMemory memory{1u << 20};
   std::map<std::string, std::string> environment{{"WRFCFG", "wrenfld.cfg"}};
-  ConfigurationPlaces places{[this](std::string_view name) {
-                               auto it = environment.find(std::string(name));
-                               return it == environment.end() ? std::string() : it->second;
-                             },
-                             ""};
+  ConfigurationPlaces places{testing::LookupIn(environment), ""};
   StandIns standIns;
   ConfigurationServices services{ui, random, memory, places, standIns};
 };
@@ -463,13 +460,7 @@ TEST_F(ConfigurationTest, LowHeapDropsRulesAndMacros) {
 class LocateTest : public ::testing::Test {
  protected:
   std::string Locate() const { return LocateConfiguration(kConfigurationFileName, places()); }
-  ConfigurationPlaces places() const {
-    return {[this](std::string_view name) {
-              auto it = environment.find(std::string(name));
-              return it == environment.end() ? std::string() : it->second;
-            },
-            programPath};
-  }
+  ConfigurationPlaces places() const { return {testing::LookupIn(environment), programPath}; }
 
   TempDir dir;
   std::map<std::string, std::string> environment;

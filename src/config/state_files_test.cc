@@ -4,28 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
+#include "testing/environment_map.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
 namespace {
 
+using testing::LookupOf;
 using testing::TempDir;
 
-EnvironmentLookup Lookup(std::map<std::string, std::string> variables) {
-  return [variables = std::move(variables)](std::string_view name) {
-    auto it = variables.find(std::string(name));
-    return it == variables.end() ? std::string() : it->second;
-  };
-}
-
 TEST(UserStateDirectory, XdgStateHomeElseTheHomesLocalState) {
-  EXPECT_EQ(UserStateDirectory(Lookup({{"XDG_STATE_HOME", "/s"}, {"HOME", "/h"}})), "/s/wrenfold/");
-  EXPECT_EQ(UserStateDirectory(Lookup({{"XDG_STATE_HOME", "rel"}, {"HOME", "/h"}})), "/h/.local/state/wrenfold/")
+  EXPECT_EQ(UserStateDirectory(LookupOf({{"XDG_STATE_HOME", "/s"}, {"HOME", "/h"}})), "/s/wrenfold/");
+  EXPECT_EQ(UserStateDirectory(LookupOf({{"XDG_STATE_HOME", "rel"}, {"HOME", "/h"}})), "/h/.local/state/wrenfold/")
       << "a relative XDG_STATE_HOME is ignored";
-  EXPECT_EQ(UserStateDirectory(Lookup({{"HOME", "/h"}})), "/h/.local/state/wrenfold/");
-  EXPECT_EQ(UserStateDirectory(Lookup({})), "");
+  EXPECT_EQ(UserStateDirectory(LookupOf({{"HOME", "/h"}})), "/h/.local/state/wrenfold/");
+  EXPECT_EQ(UserStateDirectory(LookupOf({})), "");
 }
 
 TEST(StateFilePath, BesideTheConfigurationWhileItIsThereElseTheStatePlace) {

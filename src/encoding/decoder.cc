@@ -8,6 +8,8 @@
 
 #include "base/path_ops.h"
 #include "base/short_string.h"
+#include "encoding/block_line_reader.h"
+#include "encoding/data_line.h"
 #include "encoding/encoded_block.h"
 #include "platform/crash.h"
 #include "platform/exit.h"
@@ -17,7 +19,6 @@ namespace wrf {
 namespace {
 
 constexpr std::string_view kNotEncoded = "Not a Wrenfold encoded file.";
-constexpr std::string_view kProgram = "wrfdec: ";
 constexpr std::size_t kWriteBytes = 65536;
 
 bool HoldsControlByte(std::string_view text) {
@@ -31,19 +32,9 @@ void CheckIo(files::ErrorCode error) {
   if (error != files::kOk) RaiseRuntimeError(error);
 }
 
-void SayError(Console& errors, std::string_view text) { errors.WriteLine(std::string(kProgram) + std::string(text)); }
-
-// The next line without its CR LF or LF end (the reader ends lines at line feeds only).
-bool ReadBlockLine(files::TextReader& in, std::string& line, std::uint64_t& lineNumber) {
-  if (!in.ReadLine(line)) return false;
-  ++lineNumber;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
 // Reads up to and including the first header line; false when there is none.
-bool FindHeader(files::TextReader& in, std::string& header, std::uint64_t& lineNumber) {
-  while (ReadBlockLine(in, header, lineNumber)) {
+bool FindHeader(BlockLineReader& in, std::string_view& header) {
+  while (in.Next(header)) {
     if (IsBlockMarkLine(header)) return true;
   }
   CheckIo(in.error());
@@ -75,27 +66,29 @@ std::string KeptBecause(std::string_view input, const std::string& outputName, E
 // they come; the bytes go out in 64 KB writes.
 class BlockReader {
  public:
-  BlockReader(files::TextReader& in, std::uint64_t lineNumber, files::TextWriter& out)
-      : in_(in), lineNumber_(lineNumber), out_(out) {}
+  BlockReader(BlockLineReader& in, files::TextWriter& out)
+      : in_(in), out_(out), bytes_(kWriteBytes + kShortStringMax + kDecodeSlack) {}
 
   // The bytes written when the block was whole; otherwise none, and `damage` says why.
   std::optional<std::uint64_t> Read(std::string& damage) {
-    std::string line, decoded;
-    while (ReadBlockLine(in_, line, lineNumber_)) {
+    std::string_view line;
+    while (in_.Next(line)) {
       if (IsBlockMarkLine(line)) return Trailer(line, damage);
       // Only the last data line may hold fewer than 35 bytes.
       if (shortLine_)
         return Damaged(damage, shortLine_, std::to_string(shortSize_) + " bytes where a data line holds 35");
-      decoded.clear();
-      DecodeDataLine(line, decoded);
-      if (decoded.empty() || !IsEncodingOf(line, decoded)) return Damaged(damage, lineNumber_, "no encoded data");
-      if (decoded.size() > kBytesPerDataLine)
-        return Damaged(damage, lineNumber_, std::to_string(decoded.size()) + " bytes where a data line holds 35");
-      if (decoded.size() < kBytesPerDataLine) {
-        shortLine_ = lineNumber_;
-        shortSize_ = decoded.size();
+      bool ownForm;
+      char* const end = DecodeDataLine(line, bytes_.data() + held_, ownForm);
+      const auto decoded = static_cast<std::size_t>(end - (bytes_.data() + held_));
+      if (decoded == 0 || !ownForm) return Damaged(damage, in_.lineNumber(), "no encoded data");
+      if (decoded > kBytesPerDataLine)
+        return Damaged(damage, in_.lineNumber(), std::to_string(decoded) + " bytes where a data line holds 35");
+      if (decoded < kBytesPerDataLine) {
+        shortLine_ = in_.lineNumber();
+        shortSize_ = decoded;
       }
-      Add(decoded);
+      held_ += decoded;
+      if (held_ >= kWriteBytes) Flush();
     }
     CheckIo(in_.error());
     damage = "the block is cut short: it has no trailer line.";
@@ -103,14 +96,10 @@ class BlockReader {
   }
 
  private:
-  void Add(std::string_view decoded) {
-    bytes_ += decoded;
-    if (bytes_.size() >= kWriteBytes) Flush();
-  }
   void Flush() {
-    out_.Write(bytes_);
-    written_ += bytes_.size();
-    bytes_.clear();
+    out_.Write({bytes_.data(), held_});
+    written_ += held_;
+    held_ = 0;
   }
   static std::optional<std::uint64_t> Damaged(std::string& damage, std::uint64_t line, const std::string& what) {
     damage = "the block is damaged at line " + std::to_string(line) + ": " + what + ".";
@@ -119,7 +108,7 @@ class BlockReader {
   std::optional<std::uint64_t> Trailer(std::string_view line, std::string& damage) {
     Flush();
     std::optional<std::uint64_t> size = TrailerSize(line);
-    if (!size) return Damaged(damage, lineNumber_, "its trailer gives no size");
+    if (!size) return Damaged(damage, in_.lineNumber(), "its trailer gives no size");
     if (*size != written_) {
       damage =
           "the trailer says " + std::to_string(*size) + " bytes, the block holds " + std::to_string(written_) + ".";
@@ -128,10 +117,10 @@ class BlockReader {
     return written_;
   }
 
-  files::TextReader& in_;
-  std::uint64_t lineNumber_;
+  BlockLineReader& in_;
   files::TextWriter& out_;
-  std::string bytes_;
+  std::vector<char> bytes_;  // room for 64 KB and one line more
+  std::size_t held_ = 0;     // of them decoded, not yet written
   std::uint64_t written_ = 0;
   std::uint64_t shortLine_ = 0;  // the line of fewer than 35 bytes, which must be the last
   std::size_t shortSize_ = 0;
@@ -152,25 +141,22 @@ std::string SafeOutputName(std::string_view headerName) {
 }
 
 DecodeResult DecodeFile(std::string_view name, Existing existing, Console& console, Console& errors) {
-  files::TextReader in;
+  BlockLineReader in;
   CheckIo(in.Open(name));
-  // Only a line feed ends a line: a CR inside a header is a byte of its name, never a line of data.
-  in.SetEnds(files::TextReader::Ends::kLineFeed);
-  std::string line;
-  std::uint64_t lineNumber = 0;
-  if (!FindHeader(in, line, lineNumber)) {
-    SayError(errors, kNotEncoded);
+  std::string_view header;
+  if (!FindHeader(in, header)) {
+    errors.Diagnostic(kNotEncoded);
     return DecodeResult::kNotEncoded;
   }
-  const std::string_view headerName = std::string_view(line).substr(kBlockMark.size());
+  const std::string headerName(header.substr(kBlockMark.size()));  // the reader's next line takes its place
   const std::string outputName = SafeOutputName(headerName);
   if (outputName.empty()) {
-    SayError(errors, "the block's name \"" + std::string(headerName) +
-                         "\" is refused: " + RefusedNameReason(PathNameExt(headerName)) + ".");
+    errors.Diagnostic("the block's name \"" + headerName +
+                      "\" is refused: " + RefusedNameReason(PathNameExt(headerName)) + ".");
     return DecodeResult::kRefused;
   }
   if (std::string kept = KeptBecause(name, outputName, existing); !kept.empty()) {
-    SayError(errors, kept);
+    errors.Diagnostic(kept);
     return DecodeResult::kRefused;
   }
 
@@ -181,17 +167,17 @@ DecodeResult DecodeFile(std::string_view name, Existing existing, Console& conso
   // The name of the file as it is written (an existing case-blind twin is the one replaced).
   console.WriteLine("Output: " + files::ResolvePath(outputName));
   std::string damage;
-  std::optional<std::uint64_t> written = BlockReader(in, lineNumber, out.out()).Read(damage);
+  std::optional<std::uint64_t> written = BlockReader(in, out.out()).Read(damage);
   in.Close();
   if (!written) {
     out.Abandon();
-    SayError(errors, damage);
-    SayError(errors, files::ResolvePath(outputName) + " was not written.");
+    errors.Diagnostic(damage);
+    errors.Diagnostic(files::ResolvePath(outputName) + " was not written.");
     return DecodeResult::kDamaged;
   }
   files::ErrorCode committed = existing == Existing::kReplace ? out.Commit() : out.CommitNew();
   if (committed == files::kFileExists) {
-    SayError(errors, files::ResolvePath(outputName) + " already exists; -f (--force) replaces it.");
+    errors.Diagnostic(files::ResolvePath(outputName) + " already exists; -f (--force) replaces it.");
     return DecodeResult::kRefused;
   }
   CheckIo(committed);

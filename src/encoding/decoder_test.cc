@@ -86,12 +86,12 @@ TEST_F(DecodeDir, InputsAndWhatTheyLeave) {
     std::string files;     // in the current directory, in.txt included
     std::string produced;  // the content of the first produced file, if any
   };
-  const std::string notEncoded = "wrfdec: Not a Wrenfold encoded file.\n";
+  const std::string notEncoded = "Not a Wrenfold encoded file.\n";
   auto damaged = [](const std::string& output, const std::string& why) {
-    return "wrfdec: " + why + "\nwrfdec: " + output + " was not written.\n";
+    return why + "\n" + output + " was not written.\n";
   };
   auto refused = [](const std::string& name, const std::string& why) {
-    return "wrfdec: the block's name \"" + name + "\" is refused: " + why + ".\n";
+    return "the block's name \"" + name + "\" is refused: " + why + ".\n";
   };
   const std::string g35(35, 'G');
   const std::vector<Case> cases = {
@@ -134,6 +134,13 @@ TEST_F(DecodeDir, InputsAndWhatTheyLeave) {
        damaged("d.bin", "the block is damaged at line 2: 36 bytes where a data line holds 35."), "in.txt", ""},
       {"empty data line", "WRENFLDBIN d.bin\n\nWRENFLDBIN 0\n", "Output: d.bin\n",
        damaged("d.bin", "the block is damaged at line 2: no encoded data."), "in.txt", ""},
+      {"a data line past 255 characters, counted as cut",
+       "WRENFLDBIN d.bin\n" + std::string(300, 'G') + "\nWRENFLDBIN 300\n", "Output: d.bin\n",
+       damaged("d.bin", "the block is damaged at line 2: 255 bytes where a data line holds 35."), "in.txt", ""},
+      {"Ctrl-Z before the trailer ends the text", "WRENFLDBIN d.bin\nG\n\x1aWRENFLDBIN 1\n", "Output: d.bin\n",
+       damaged("d.bin", "the block is cut short: it has no trailer line."), "in.txt", ""},
+      {"CR CR LF line ends", "WRENFLDBIN d.bin\r\r\n" + g35 + "\r\r\nG\r\r\nWRENFLDBIN 36\r\r\n",
+       "Output: d.bin\n36 bytes were written.\n", "", "d.bin in.txt", std::string(36, 'G')},
       // A valid block whose name is refused says so.
       {"empty name", "WRENFLDBIN \nG\nWRENFLDBIN 1\n", "", refused("", "it names no file"), "in.txt", ""},
       {"name ..", "WRENFLDBIN ..\nG\nWRENFLDBIN 1\n", "", refused("..", "it names no file"), "in.txt", ""},
@@ -174,7 +181,7 @@ TEST_F(DecodeDir, ExistingFilesAreReplacedOnlyWhenAsked) {
   };
   const std::string block = "WRENFLDBIN DOC.TXT\nG\nWRENFLDBIN 1\n";
   const Case cases[] = {
-      {"kept", block, Existing::kKeep, "wrfdec: Doc.Txt already exists; -f (--force) replaces it.\n", "older"},
+      {"kept", block, Existing::kKeep, "Doc.Txt already exists; -f (--force) replaces it.\n", "older"},
       {"replaced when asked", block, Existing::kReplace, "", "G"},
   };
   for (const Case& c : cases) {
@@ -189,13 +196,13 @@ TEST_F(DecodeDir, ExistingFilesAreReplacedOnlyWhenAsked) {
 TEST_F(DecodeDir, TheInputAndHardLinkedFilesAreNeverReplaced) {
   for (Existing existing : {Existing::kKeep, Existing::kReplace}) {
     const std::string own = "WRENFLDBIN in.txt\nG\nWRENFLDBIN 1\n";
-    EXPECT_EQ(Decode(own, existing).errors, "wrfdec: in.txt is the input file; it is never replaced.\n");
+    EXPECT_EQ(Decode(own, existing).errors, "in.txt is the input file; it is never replaced.\n");
     EXPECT_EQ(ReadFile(work("in.txt")), own);
 
     WriteFile(dir_ / "shared.bin", "two names");
     fs::create_hard_link(dir_ / "shared.bin", work("linked.bin"));
     EXPECT_EQ(Decode("WRENFLDBIN linked.bin\nG\nWRENFLDBIN 1\n", existing).errors,
-              "wrfdec: linked.bin has other hard links; it is never replaced.\n");
+              "linked.bin has other hard links; it is never replaced.\n");
     EXPECT_EQ(ReadFile(work("linked.bin")), "two names");
     EXPECT_EQ(fs::hard_link_count(dir_ / "shared.bin"), 2u);
     fs::remove(work("linked.bin"));
@@ -206,7 +213,7 @@ TEST_F(DecodeDir, TheInputAndHardLinkedFilesAreNeverReplaced) {
 TEST_F(DecodeDir, SymbolicLinkIsReplacedNotFollowed) {
   WriteFile(dir_ / "target.txt", "keep me");
   fs::create_symlink("../target.txt", work("x"));
-  EXPECT_EQ(Decode("WRENFLDBIN x\nG\nWRENFLDBIN 1\n").errors, "wrfdec: x already exists; -f (--force) replaces it.\n");
+  EXPECT_EQ(Decode("WRENFLDBIN x\nG\nWRENFLDBIN 1\n").errors, "x already exists; -f (--force) replaces it.\n");
   EXPECT_TRUE(fs::is_symlink(work("x")));
   EXPECT_EQ(Decode("WRENFLDBIN x\nG\nWRENFLDBIN 1\n", Existing::kReplace).console,
             "Output: x\n1 bytes were written.\n");

@@ -22,16 +22,6 @@ bool IsBlockMarkLine(std::string_view line);
 // hexadecimal digits for every other byte.
 std::string_view EncodeByte(unsigned char byte);
 
-// Appends the bytes of one data line to `out`: a digit or a capital A-F starts
-// a pair of hexadecimal digits; every other character stands for itself. A pair
-// whose second character is no hexadecimal digit gives 0; a pair cut off by the
-// end of the line gives nothing.
-void DecodeDataLine(std::string_view line, std::string& out);
-
-// Whether `line` is exactly what the encoder writes for `bytes`: every
-// literal and pair in its one form, nothing else (no blank, no lone digit).
-bool IsEncodingOf(std::string_view line, std::string_view bytes);
-
 // The size a trailer line gives: decimal digits after the mark, without a
 // leading zero or anything else; none when it gives no such number (or one
 // past 64 bits).

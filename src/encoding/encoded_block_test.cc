@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "encoding/data_line.h"
 #include "testing/temp_dir.h"
 
 namespace wrf {
@@ -40,65 +41,6 @@ TEST(EncodeByte, NoFormHoldsABlankAndEveryByteDecodesBack) {
   for (int b = 0; b < 256; ++b) EXPECT_EQ(static_cast<unsigned char>(decoded[b]), b) << "byte " << b;
 }
 
-TEST(DecodeDataLine, PairsLiteralsAndMalformedTails) {
-  struct Case {
-    const char* name;
-    std::string line;
-    std::string bytes;
-  };
-  const std::vector<Case> cases = {
-      {"pairs and literals", "41a200D", std::string("Aa \r")},
-      {"lower-case second digit", "4a", "J"},
-      {"second character not hex", "4z!", std::string("\0!", 2)},
-      {"lone digit at the end", "G4", "G"},
-      {"lone capital at the end", "xyzF", "xyz"},
-      {"trailing blanks are bytes", "G  ", "G  "},
-      {"empty line", "", ""},
-  };
-  for (const Case& c : cases) {
-    std::string out;
-    DecodeDataLine(c.line, out);
-    EXPECT_EQ(out, c.bytes) << c.name;
-  }
-}
-
-// Data lines decoded one character at a time, as the rules read: the reference
-// the block-wise decoder must match.
-std::string DecodeCharByChar(std::string_view line) {
-  auto hexValue = [](unsigned char c) {
-    return c >= '0' && c <= '9'   ? c - '0'
-           : c >= 'A' && c <= 'F' ? c - 'A' + 10
-           : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                  : -1;
-  };
-  std::string out;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    auto c = static_cast<unsigned char>(line[i]);
-    bool startsPair = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-    if (!startsPair) {
-      out.push_back(static_cast<char>(c));
-    } else if (i + 1 < line.size()) {
-      int low = hexValue(static_cast<unsigned char>(line[++i]));
-      out.push_back(static_cast<char>(low < 0 ? 0 : hexValue(c) << 4 | low));
-    }
-  }
-  return out;
-}
-
-TEST(DecodeDataLine, MatchesTheCharacterByCharacterRulesOnRandomLines) {
-  // Mostly characters that start or end pairs, so every alignment of pairs
-  // across the 8-character blocks and every malformed tail comes up.
-  const std::string alphabet = std::string("0123456789ABCDEFabcdef Gz!\x7F\x80\xFF") + '\0';
-  std::mt19937 random(16);
-  for (int round = 0; round < 20000; ++round) {
-    std::string line(random() % 80, ' ');
-    for (char& c : line) c = alphabet[random() % alphabet.size()];
-    std::string out = "kept ";
-    DecodeDataLine(line, out);
-    ASSERT_EQ(out, "kept " + DecodeCharByChar(line)) << "line of " << line.size() << ": " << line;
-  }
-}
-
 // The block of `content`, read through chunks of `chunk` bytes.
 std::string BlockOf(const std::string& content, std::size_t chunk) {
   WriteFile("in.bin", content);
@@ -109,32 +51,6 @@ std::string BlockOf(const std::string& content, std::size_t chunk) {
   EXPECT_EQ(WriteEncodedBlock(in, "In.Bin", chunk, out), BlockResult::kOk);
   EXPECT_EQ(out.Close(), files::kOk);
   return ReadFile("out.txt");
-}
-
-TEST(IsEncodingOf, OnlyTheEncodersOwnFormPasses) {
-  struct Case {
-    const char* name;
-    std::string line;
-    std::string bytes;
-    bool whole;
-  };
-  const std::vector<Case> cases = {
-      {"literals and pairs", "a41G0D", "aAG\r", true},
-      {"empty", "", "", true},
-      {"a trailing blank", "a41 ", "aA ", false},
-      {"a lone digit at the end", "a4", "a", false},
-      {"a pair with no second digit", "4G", std::string(1, '\0'), false},
-      {"lower-case pair", "0d", "\r", false},
-      {"a pair for a byte with no literal form", "7E", "~", true},
-      {"a literal written as a pair", "47", "G", false},
-      {"a CR inside the line", "a\rb", "a\rb", false},
-  };
-  for (const Case& c : cases) {
-    std::string decoded;
-    DecodeDataLine(c.line, decoded);
-    EXPECT_EQ(decoded, c.bytes) << c.name << ": what the decoder makes of it";
-    EXPECT_EQ(IsEncodingOf(c.line, decoded), c.whole) << c.name;
-  }
 }
 
 TEST(TrailerSize, DecimalSizesOnly) {

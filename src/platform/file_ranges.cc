@@ -3,18 +3,22 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
 #include <ctime>
+#include <vector>
 
 #include "platform/environment.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/held_file.h"
 
 namespace wrf::files {
 namespace {
@@ -44,65 +48,49 @@ bool MakeDirectories(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool WriteAll(int fd, std::span<const std::string_view> parts) {
-  for (std::string_view bytes : parts) {
-    while (!bytes.empty()) {
-      const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return false;
-      bytes.remove_prefix(static_cast<std::size_t>(put));
+// All of `parts`, one after the other, from the file's start, in one call
+// where the system takes them all: so each block they cover whole is written
+// whole, never read first.
+bool WriteAllFromStart(int fd, std::span<const std::string_view> parts) {
+  std::vector<iovec> pieces;
+  for (std::string_view part : parts)
+    if (!part.empty()) pieces.push_back({const_cast<char*>(part.data()), part.size()});
+  off_t at = 0;
+  for (std::size_t next = 0; next < pieces.size();) {
+    const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - next, IOV_MAX));
+    const ssize_t put = ::pwritev(fd, pieces.data() + next, count, at);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    at += put;
+    // Past what was written: whole pieces, then into the one it stopped in.
+    for (auto left = static_cast<std::size_t>(put); left > 0;) {
+      iovec& piece = pieces[next];
+      const std::size_t taken = std::min(left, piece.iov_len);
+      piece.iov_base = static_cast<char*>(piece.iov_base) + taken;
+      piece.iov_len -= taken;
+      left -= taken;
+      if (piece.iov_len == 0) ++next;
     }
   }
   return true;
 }
 
-// The old file goes first: a rename over an existing file makes ext4 start
-// writing the new one's data at once, which is what a cache need not wait for.
-void RemoveOld(const std::string& path) { ::unlink(path.c_str()); }
-
-enum class UnnamedWrite { kWritten, kFailed, kUnavailable };
-
-// An unnamed file in `directory`, named `path` once it is whole, so a run
-// killed while it writes leaves nothing; kUnavailable where the system makes
-// no unnamed files or cannot link one (no /proc).
-UnnamedWrite WriteThroughUnnamedFile(const std::string& directory, const std::string& path,
-                                     std::span<const std::string_view> parts) {
-  const int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? UnnamedWrite::kUnavailable
-                                                                     : UnnamedWrite::kFailed;
-  UnnamedWrite result = UnnamedWrite::kFailed;
-  if (WriteAll(fd, parts)) {
-    char self[40];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-    RemoveOld(path);
-    if (::linkat(AT_FDCWD, self, AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      result = UnnamedWrite::kWritten;
-    else if (errno == ENOENT && ::access("/proc/self/fd", F_OK) != 0)
-      result = UnnamedWrite::kUnavailable;
-    // EEXIST: another writer's whole file took the name in between.
+// The cache file at `path` opened to be written over: the one there when it is
+// a plain file of the user's with no other name, else a new one in place of
+// whatever stood there (a link, a file also named elsewhere), which goes.
+int OpenCacheFile(const std::string& path) {
+  const int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+  int fd = ::open(path.c_str(), flags | O_CREAT, 0600);
+  if (fd >= 0) {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && info.st_uid == ::geteuid()) {
+      if ((info.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
+      return fd;
+    }
+    ::close(fd);
   }
-  ::close(fd);
-  return result;
-}
-
-// A named work file beside `path`, renamed over it once it is whole.
-bool WriteThroughNamedFile(const std::string& path, std::span<const std::string_view> parts) {
-  static std::atomic<unsigned> serial{0};
-  char suffix[48];
-  std::snprintf(suffix, sizeof suffix, ".%d.%u.new", static_cast<int>(::getpid()), serial++);
-  const std::size_t slash = path.rfind('/') + 1;  // 0 when there is none
-  const std::string work = path.substr(0, slash) + "." + path.substr(slash) + suffix;
-  const int fd = ::open(work.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, parts);
-  const bool closed = ::close(fd) == 0;
-  if (written && closed) {
-    RemoveOld(path);
-    if (::rename(work.c_str(), path.c_str()) == 0) return true;
-  }
-  ::unlink(work.c_str());
-  return false;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  return ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
 }
 
 }  // namespace
@@ -115,7 +103,8 @@ ErrorCode RangeReader::Open(std::string_view name) { return OpenPath(ResolvePath
 
 ErrorCode RangeReader::OpenPath(std::string path) {
   path_ = std::move(path);
-  fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  fd_ = DuplicateHeld(path_);
+  if (fd_ < 0) fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) return ErrorFromErrno(errno);
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -141,7 +130,9 @@ bool RangeReader::ReadAt(std::uint64_t offset, std::size_t length, std::string& 
 
 bool IdentityOf(std::string_view name, FileIdentity& identity) {
   struct stat info {};
-  if (::stat(ResolvePath(name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const HeldFile* held = FindHeldOpen(name);
+  if ((held ? !held->Status(&info) : ::stat(ResolvePath(name).c_str(), &info) != 0) || !S_ISREG(info.st_mode))
+    return false;
   identity = IdentityOfStat(info);
   return true;
 }
@@ -155,11 +146,19 @@ std::int64_t TimestampGranularity(const std::string& path) {
 }
 
 bool WriteCacheFile(const std::string& path, std::span<const std::string_view> parts) {
-  const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const UnnamedWrite unnamed = WriteThroughUnnamedFile(directory, path, parts);
-  if (unnamed != UnnamedWrite::kUnavailable) return unnamed == UnnamedWrite::kWritten;
-  return WriteThroughNamedFile(path, parts);
+  const int fd = OpenCacheFile(path);
+  if (fd < 0) return false;
+  // Two writers at once take turns, so the last one's file is whole.
+  bool written = ::flock(fd, LOCK_EX) == 0 && WriteAllFromStart(fd, parts);
+  if (written) {
+    std::uint64_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    struct stat info {};
+    written = ::fstat(fd, &info) == 0 &&
+              (static_cast<std::uint64_t>(info.st_size) <= size || ::ftruncate(fd, static_cast<off_t>(size)) == 0);
+  }
+  ::close(fd);
+  return written;
 }
 
 std::int64_t WallClockNow() {

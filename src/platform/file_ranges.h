@@ -56,11 +56,14 @@ bool IdentityOf(std::string_view name, FileIdentity& identity);
 // file systems that keep nanoseconds, two seconds where it is not known.
 std::int64_t TimestampGranularity(const std::string& path);
 
-// Puts the bytes of `parts`, one after the other, at `path` as a file only the user may read, all at once: a
-// reader sees the old file, no file, or the whole new one, never a part. Not
-// synced: after a system crash the file may be short or hold zeros, so it is
-// only for files whose reader checks them (a cache). An old file or link at
-// `path` goes. False, with nothing left behind, when it cannot be written.
+// Puts the bytes of `parts`, one after the other, at `path` as a file only the
+// user may read, written over the file that was there (which costs far less
+// than making a new one and removing the old). So a reader may meet old bytes
+// and new ones side by side while it is written, after a writer was killed or,
+// as nothing is synced, after a system crash; it is only for files whose
+// reader checks every part it uses (a cache). Two writers at once take turns.
+// A link or a file of another name at `path` is replaced, never written
+// through. False when it cannot be written.
 bool WriteCacheFile(const std::string& path, std::span<const std::string_view> parts);
 
 // The wall clock now, in nanoseconds since the epoch, as file times count.

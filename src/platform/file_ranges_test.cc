@@ -27,10 +27,20 @@ TEST(CacheFile, ReplacesWhatStandsAtTheNameAndLeavesNothingElse) {
   const Case cases[] = {
       {"nothing", [](const TempDir&) {}},
       {"an older, longer file", [](const TempDir& dir) { WriteFile(dir / "cache/A.pick", std::string(5000, 'x')); }},
+      {"an older, shorter file that others may read",
+       [](const TempDir& dir) {
+         WriteFile(dir / "cache/A.pick", "old");
+         std::filesystem::permissions(dir / "cache/A.pick", std::filesystem::perms(0644));
+       }},
       {"a link to a file elsewhere",
        [](const TempDir& dir) {
          WriteFile(dir / "elsewhere", "the user's own");
          std::filesystem::create_symlink(dir / "elsewhere", dir / "cache/A.pick");
+       }},
+      {"a second name of a file elsewhere",
+       [](const TempDir& dir) {
+         WriteFile(dir / "elsewhere", "the user's own");
+         std::filesystem::create_hard_link(dir / "elsewhere", dir / "cache/A.pick");
        }},
   };
   for (const Case& c : cases) {

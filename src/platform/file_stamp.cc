@@ -9,7 +9,8 @@ namespace wrf::files {
 
 FileStamp StampOf(std::string_view name) {
   struct stat info {};
-  if (::stat(ResolvePath(name).c_str(), &info) != 0) return {};
+  const HeldFile* held = FindHeld(name);
+  if (held ? !held->Status(&info) : ::stat(ResolvePath(name).c_str(), &info) != 0) return {};
   return {true,
           std::int64_t{info.st_mtim.tv_sec} * 1000000000 + info.st_mtim.tv_nsec,
           static_cast<std::uint64_t>(info.st_size),

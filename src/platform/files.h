@@ -5,6 +5,7 @@
 #include "platform/files/dos_names.h"
 #include "platform/files/errors.h"
 #include "platform/files/file_lock.h"
+#include "platform/files/held_file.h"
 #include "platform/files/replacement.h"
 #include "platform/files/system_calls.h"
 #include "platform/files/text_file.h"

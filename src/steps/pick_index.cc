@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -12,9 +13,7 @@
 namespace wrf {
 namespace {
 
-constexpr std::string_view kMagic = "WRFPICK2";
-// The longest range a record can give; a longer entry keeps its file out of the index.
-constexpr std::uint64_t kLongestRange = 0xFFFFFFFFu;
+constexpr std::string_view kMagic = "WRFPICK3";
 
 // Field offsets in the header; the last four bytes check the others.
 constexpr std::size_t kDeviceAt = 8, kInodeAt = 16, kSizeAt = 24, kModifiedAt = 32, kChangedAt = 40, kReadAtAt = 48,
@@ -37,12 +36,30 @@ std::uint32_t Fnv1a(std::string_view bytes, std::uint32_t hash = 2166136261u) {
   return hash;
 }
 
-// A record's own check: of its range, its place and the header's check, so a
-// record moved, cut or changed by anything but this writer is refused. A few
-// multiplies, not a byte loop: it is made for every entry of a whole load.
-std::uint32_t EntryCheck(std::uint64_t begin, std::uint32_t length, std::uint64_t slot, std::uint32_t headerCheck) {
-  std::uint64_t x = begin * 0x9E3779B97F4A7C15u ^ ((std::uint64_t{length} << 32) | headerCheck);
-  x ^= (slot + 1) * 0xC2B2AE3D27D4EB4Fu;
+// A block's check: of its records, its place and the header's check, so a
+// block moved, cut, zeroed, left from an older index of the same file or
+// changed by anything but this writer is refused. Four chains of multiplies
+// side by side: it is made over every record of a whole load.
+std::uint32_t BlockCheck(std::span<const FileRange> records, std::uint64_t block, std::uint32_t headerCheck) {
+  auto seed = [&](std::uint64_t lane) { return (headerCheck + (block << 2 | lane)) * 0xC2B2AE3D27D4EB4Fu; };
+  auto mix = [](std::uint64_t& lane, const FileRange& record) {
+    lane = (lane ^ (std::uint64_t{record.end} << 32 | record.begin)) * 0x9E3779B97F4A7C15u;
+    lane ^= lane >> 32;
+  };
+  // Record i goes into chain i % 4; kept in locals, the four run side by side.
+  std::uint64_t a = seed(0), b = seed(1), c = seed(2), d = seed(3);
+  const std::size_t n = records.size();
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    mix(a, records[i]);
+    mix(b, records[i + 1]);
+    mix(c, records[i + 2]);
+    mix(d, records[i + 3]);
+  }
+  if (i < n) mix(a, records[i]);
+  if (i + 1 < n) mix(b, records[i + 1]);
+  if (i + 2 < n) mix(c, records[i + 2]);
+  std::uint64_t x = (a ^ std::rotl(b, 16) ^ std::rotl(c, 32) ^ std::rotl(d, 48)) + n;
   x ^= x >> 31;
   x *= 0xBF58476D1CE4E5B9u;
   x ^= x >> 29;
@@ -76,26 +93,52 @@ std::string PickIndexPath(std::string_view cacheDirectory, const files::FileIden
   return std::string(cacheDirectory) + name;
 }
 
-static_assert(sizeof(FileRange) == kPickIndexEntrySize, "a record is written over its range");
+namespace {
 
-std::string_view EncodeRecordsInPlace(const PickIndexHeader& header, std::span<FileRange> ranges) {
-  const std::uint32_t headerCheck = Get<std::uint32_t>(EncodeHeader(header), kHeaderCheckAt);
-  char* records = reinterpret_cast<char*>(ranges.data());
-  for (std::uint64_t slot = 0; slot < ranges.size(); ++slot) {
-    const FileRange range = ranges[slot];
-    const auto length = static_cast<std::uint32_t>(range.end - range.begin);
-    const std::uint32_t check = EntryCheck(range.begin, length, slot, headerCheck);
-    char* record = records + slot * kPickIndexEntrySize;
-    std::memcpy(record, &range.begin, 8);
-    std::memcpy(record + 8, &length, 4);
-    std::memcpy(record + 12, &check, 4);
-  }
-  return {records, ranges.size() * kPickIndexEntrySize};
+// The header, the records and the checks, without the zeros after them.
+std::uint64_t FilledSize(std::uint64_t count) {
+  return kPickIndexHeaderSize + count * kPickIndexEntrySize +
+         (count + kRecordsPerCheck - 1) / kRecordsPerCheck * kPickIndexCheckSize;
 }
 
+constexpr std::array<char, kPickIndexAlign> kZeros{};
+
+// The zeros that follow the checks of an index of `count` ranges.
+std::string_view PaddingOf(std::uint64_t count) {
+  return std::string_view(kZeros.data(), kZeros.size()).substr(0, PickIndexSize(count) - FilledSize(count));
+}
+
+}  // namespace
+
+std::uint64_t PickIndexSize(std::uint64_t count) {
+  return (FilledSize(count) + kPickIndexAlign - 1) / kPickIndexAlign * kPickIndexAlign;
+}
+
+namespace {
+
+// The checks of the blocks of `ranges`.
+std::vector<std::uint32_t> BlockChecks(std::string_view headerBytes, std::span<const FileRange> ranges) {
+  const std::uint32_t headerCheck = Get<std::uint32_t>(headerBytes, kHeaderCheckAt);
+  std::vector<std::uint32_t> checks;
+  checks.reserve((ranges.size() + kRecordsPerCheck - 1) / kRecordsPerCheck);
+  for (std::size_t first = 0; first < ranges.size(); first += kRecordsPerCheck)
+    checks.push_back(BlockCheck(ranges.subspan(first, std::min(kRecordsPerCheck, ranges.size() - first)), checks.size(),
+                                headerCheck));
+  return checks;
+}
+
+template <typename T>
+std::string_view BytesOf(std::span<const T> items) {
+  return {reinterpret_cast<const char*>(items.data()), items.size_bytes()};
+}
+
+}  // namespace
+
 std::string EncodePickIndex(const PickIndexHeader& header, std::span<const FileRange> ranges) {
-  std::vector<FileRange> records(ranges.begin(), ranges.end());
-  return EncodeHeader(header) + std::string(EncodeRecordsInPlace(header, records));
+  const std::string headerBytes = EncodeHeader(header);
+  const std::vector<std::uint32_t> checks = BlockChecks(headerBytes, ranges);
+  return headerBytes + std::string(BytesOf(ranges)) + std::string(BytesOf(std::span<const std::uint32_t>(checks))) +
+         std::string(PaddingOf(ranges.size()));
 }
 
 std::optional<PickIndexHeader> DecodePickIndexHeader(std::string_view bytes) {
@@ -115,17 +158,26 @@ std::optional<PickIndexHeader> DecodePickIndexHeader(std::string_view bytes) {
   return header;
 }
 
-std::optional<FileRange> DecodePickIndexEntry(std::string_view record, const PickIndexHeader& header,
-                                              std::uint64_t slot) {
-  if (record.size() != kPickIndexEntrySize) return std::nullopt;
-  const std::string headerBytes = EncodeHeader(header);
-  const auto begin = Get<std::uint64_t>(record, 0);
-  const auto length = Get<std::uint32_t>(record, 8);
-  if (Get<std::uint32_t>(record, 12) !=
-      EntryCheck(begin, length, slot, Get<std::uint32_t>(headerBytes, kHeaderCheckAt)))
+RecordBlock BlockOfSlot(const PickIndexHeader& header, std::uint64_t slot) {
+  const std::uint64_t block = slot / kRecordsPerCheck, first = block * kRecordsPerCheck;
+  const std::uint64_t records = std::min<std::uint64_t>(kRecordsPerCheck, header.count - first);
+  return {first, kPickIndexHeaderSize + first * kPickIndexEntrySize,
+          static_cast<std::size_t>(records * kPickIndexEntrySize),
+          kPickIndexHeaderSize + header.count * kPickIndexEntrySize + block * kPickIndexCheckSize};
+}
+
+std::optional<FileRange> DecodePickIndexEntry(std::string_view records, std::string_view check,
+                                              const PickIndexHeader& header, std::uint64_t slot) {
+  const RecordBlock block = BlockOfSlot(header, slot);
+  if (slot >= header.count || records.size() != block.length || check.size() != kPickIndexCheckSize)
     return std::nullopt;
-  if (length == 0 || begin > header.file.size || length > header.file.size - begin) return std::nullopt;
-  return FileRange{begin, begin + length};
+  std::vector<FileRange> ranges(records.size() / kPickIndexEntrySize);
+  std::memcpy(ranges.data(), records.data(), records.size());
+  const std::uint32_t headerCheck = Get<std::uint32_t>(EncodeHeader(header), kHeaderCheckAt);
+  if (Get<std::uint32_t>(check, 0) != BlockCheck(ranges, slot / kRecordsPerCheck, headerCheck)) return std::nullopt;
+  const FileRange range = ranges[slot - block.first];
+  if (range.end <= range.begin || range.end > header.file.size) return std::nullopt;
+  return range;
 }
 
 bool ReadLateEnough(const PickIndexHeader& header, const files::FileIdentity& now, std::int64_t granularity) {
@@ -136,32 +188,26 @@ bool ReadLateEnough(const PickIndexHeader& header, const files::FileIdentity& no
 bool PickIndexTrusted(const PickIndexHeader& header, std::uint64_t indexSize, const files::FileIdentity& now,
                       std::int64_t granularity, CharsetSetting setting) {
   if (header.file != now || header.count == 0 || header.count > 0xFFFFFFFFu) return false;
-  if (indexSize != kPickIndexHeaderSize + header.count * kPickIndexEntrySize) return false;
-  if (!ReadLateEnough(header, now, granularity)) return false;
-  if (setting == CharsetSetting::kCp437 && header.charset != Charset::kCp437) return false;
-  if (setting == CharsetSetting::kUtf8 && header.charset != Charset::kUtf8) return false;
-  return true;
+  if (indexSize != PickIndexSize(header.count)) return false;
+  return ReadLateEnough(header, now, granularity) && IndexServesSetting(header.charset, setting);
 }
 
-void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<FileRange> ranges,
+bool IndexServesSetting(Charset charset, CharsetSetting setting) {
+  return setting == CharsetSetting::kAuto ||
+         charset == (setting == CharsetSetting::kUtf8 ? Charset::kUtf8 : Charset::kCp437);
+}
+
+void WritePickIndex(std::string_view cacheDirectory, const PickIndexHeader& header, std::span<const FileRange> ranges,
                     std::int64_t granularity) {
   if (cacheDirectory.empty() || ranges.empty() || !ReadLateEnough(header, header.file, granularity)) return;
-  for (const FileRange& range : ranges)
-    if (range.end <= range.begin || range.end - range.begin > kLongestRange) return;
-  const std::string path = PickIndexPath(cacheDirectory, header.file);
-  {
-    files::RangeReader existing;
-    std::string bytes;
-    if (existing.OpenPath(path) == files::kOk && existing.ReadAt(0, kPickIndexHeaderSize, bytes) &&
-        DecodePickIndexHeader(bytes) == header &&
-        existing.size() == kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize)
-      return;
-  }
-  // A cache, not the user's data: no sync. A crash may leave it short or
-  // zero-filled, which its size and checks refuse.
   const std::string headerBytes = EncodeHeader(header);
-  const std::string_view parts[] = {headerBytes, EncodeRecordsInPlace(header, ranges)};
-  files::WriteCacheFile(path, parts);
+  const std::vector<std::uint32_t> checks = BlockChecks(headerBytes, ranges);
+  // A cache, not the user's data: no sync, and written over the old index.
+  // Whatever a crash or a kill leaves half written, its size and checks refuse;
+  // a range that does not fit the file, the reading refuses.
+  const std::string_view parts[] = {headerBytes, BytesOf(ranges), BytesOf(std::span<const std::uint32_t>(checks)),
+                                    PaddingOf(ranges.size())};
+  files::WriteCacheFile(PickIndexPath(cacheDirectory, header.file), parts);
 }
 
 std::optional<IndexedRange> ReadRangeThroughIndex(std::string_view fileName, std::string_view cacheDirectory,
@@ -177,14 +223,17 @@ std::optional<IndexedRange> ReadRangeThroughIndex(std::string_view fileName, std
       !PickIndexTrusted(*header, index.size(), file.identity(), files::TimestampGranularity(file.path()), setting))
     return std::nullopt;
   const std::uint64_t slot = random.Below(static_cast<std::uint32_t>(header->count));
-  if (!index.ReadAt(kPickIndexHeaderSize + slot * kPickIndexEntrySize, kPickIndexEntrySize, bytes)) return std::nullopt;
-  const std::optional<FileRange> range = DecodePickIndexEntry(bytes, *header, slot);
+  const RecordBlock block = BlockOfSlot(*header, slot);
+  std::string check;
+  if (!index.ReadAt(block.at, block.length, bytes) || !index.ReadAt(block.checkAt, kPickIndexCheckSize, check))
+    return std::nullopt;
+  const std::optional<FileRange> range = DecodePickIndexEntry(bytes, check, *header, slot);
   if (!range) return std::nullopt;
   // The range with the byte before it and the one after it, which must show whole lines.
   const std::uint64_t firstLine = header->byteOrderMark ? kUtf8ByteOrderMark.size() : 0;
   if (range->begin < firstLine) return std::nullopt;
   const std::uint64_t from = range->begin > firstLine ? range->begin - 1 : range->begin;
-  const std::uint64_t to = std::min(range->end + 1, file.size());
+  const std::uint64_t to = std::min(std::uint64_t{range->end} + 1, file.size());
   if (!file.ReadAt(from, static_cast<std::size_t>(to - from), bytes)) return std::nullopt;
   if (range->begin > firstLine && !IsLineEnd(bytes.front())) return std::nullopt;
   const std::size_t length = static_cast<std::size_t>(range->end - range->begin);

@@ -77,6 +77,8 @@ struct Fixture {
 
 constexpr char kFirst[] = "Apples fall far.\r\nPears stay put.\r\nPlums roll away.\r\n";
 constexpr char kSameSize[] = "Apples fall far.\r\nBears stay put.\r\nPlums roll away.\r\n";
+// As many entries as kFirst, so an index of the same size, and the first two on the same lines.
+constexpr char kMergeLineAdded[] = "Apples fall far.\r\nPears stay put.\r\n[MERGE]with a tail\r\nPlums roll away.\r\n";
 
 // What was done to the file or the index after the index was written.
 struct StaleCase {
@@ -88,6 +90,19 @@ struct StaleCase {
 void SetModified(const std::string& path, const struct stat& before) {
   const timespec times[2] = {before.st_atim, before.st_mtim};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The index is written over the old one: what a writer killed part way leaves
+// when a Merge line was added to the file, the first `newBytes` of the new
+// index over the old one.
+void KilledRewrite(Fixture& f, std::size_t newBytes) {
+  const std::string oldIndex = ReadFile(f.IndexPath());
+  WriteFile(f.taglines, kMergeLineAdded);
+  LetTheStampsAge();
+  f.LoadWhole(f.cache);
+  const std::string newIndex = ReadFile(f.IndexPath());
+  ASSERT_EQ(newIndex.size(), oldIndex.size());
+  WriteFile(f.IndexPath(), newIndex.substr(0, newBytes) + oldIndex.substr(newBytes));
 }
 
 const StaleCase kStaleCases[] = {
@@ -144,6 +159,9 @@ const StaleCase kStaleCases[] = {
        WriteFile(f.IndexPath(), index);
      },
      false},
+    {"a rewrite killed after the new header", [](Fixture& f) { KilledRewrite(f, kPickIndexHeaderSize); }, false},
+    {"a rewrite killed before the last check",
+     [](Fixture& f) { KilledRewrite(f, kPickIndexHeaderSize + 3 * kPickIndexEntrySize); }, false},
     {"the index cut after its first record",
      [](Fixture& f) { std::filesystem::resize_file(f.IndexPath(), kPickIndexHeaderSize + kPickIndexEntrySize); },
      false},
@@ -235,7 +253,7 @@ TEST(PickIndex, TrustNeedsTheSameVersionReadLateEnough) {
   header.file = file;
   header.readAt = 3'050'000'001;
   header.count = 4;
-  const std::uint64_t size = kPickIndexHeaderSize + 4 * kPickIndexEntrySize;
+  const std::uint64_t size = PickIndexSize(4);
   constexpr std::int64_t kGranularity = 50'000'000;
   struct Case {
     const char* name;
@@ -272,36 +290,59 @@ TEST(PickIndex, TrustNeedsTheSameVersionReadLateEnough) {
 
 TEST(PickIndex, TheEncodingReadsBackAndRefusesWhatWasNotWritten) {
   PickIndexHeader header;
-  header.file = {1, 2, 500, 10, 20};
+  header.file = {1, 2, 20000, 10, 20};
   header.readAt = 30;
   header.charset = Charset::kUtf8;
   header.byteOrderMark = true;
-  header.count = 2;
-  const std::vector<FileRange> ranges = {{3, 40}, {60, 500}};
+  // Two whole blocks and a part of one.
+  std::vector<FileRange> ranges;
+  for (std::uint32_t i = 0; i < 2 * kRecordsPerCheck + 76; ++i) ranges.push_back({3 + 16 * i, 3 + 16 * i + 1 + i % 15});
+  ranges.back().end = 20000;
+  header.count = ranges.size();
   const std::string bytes = EncodePickIndex(header, ranges);
-  ASSERT_EQ(bytes.size(), kPickIndexHeaderSize + 2 * kPickIndexEntrySize);
+  // The header, the records, three checks, then zeros to a whole number of 4096 bytes.
+  const std::size_t filled = kPickIndexHeaderSize + ranges.size() * kPickIndexEntrySize + 3 * kPickIndexCheckSize;
+  ASSERT_EQ(bytes.size(), 3 * 4096u);
+  ASSERT_EQ(bytes.size(), PickIndexSize(header.count));
+  EXPECT_EQ(bytes.substr(filled), std::string(bytes.size() - filled, '\0'));
   EXPECT_EQ(DecodePickIndexHeader(bytes), header);
-  for (std::uint64_t slot = 0; slot < 2; ++slot) {
-    const std::string_view record =
-        std::string_view(bytes).substr(kPickIndexHeaderSize + slot * kPickIndexEntrySize, kPickIndexEntrySize);
-    std::optional<FileRange> range = DecodePickIndexEntry(record, header, slot);
+  const std::string_view index(bytes);
+  auto recordsOf = [&](std::uint64_t slot) {
+    const RecordBlock block = BlockOfSlot(header, slot);
+    return index.substr(block.at, block.length);
+  };
+  auto checkOf = [&](std::uint64_t slot) {
+    return index.substr(BlockOfSlot(header, slot).checkAt, kPickIndexCheckSize);
+  };
+  for (std::uint64_t slot : {0, 1, 511, 512, 1023, 1024, 1099}) {
+    std::optional<FileRange> range = DecodePickIndexEntry(recordsOf(slot), checkOf(slot), header, slot);
     ASSERT_TRUE(range) << slot;
-    EXPECT_EQ(range->begin, ranges[slot].begin);
-    EXPECT_EQ(range->end, ranges[slot].end);
-    // A record read at another slot, or under another file's header, is refused.
-    EXPECT_FALSE(DecodePickIndexEntry(record, header, 1 - slot)) << slot;
+    EXPECT_EQ(range->begin, ranges[slot].begin) << slot;
+    EXPECT_EQ(range->end, ranges[slot].end) << slot;
+    // Under another file's header, a block or a check that is not the slot's, or a record changed: refused.
     PickIndexHeader other = header;
     other.file.inode = 3;
-    EXPECT_FALSE(DecodePickIndexEntry(record, other, slot)) << slot;
+    EXPECT_FALSE(DecodePickIndexEntry(recordsOf(slot), checkOf(slot), other, slot)) << slot;
+    const std::uint64_t elsewhere = (slot + kRecordsPerCheck) % (2 * kRecordsPerCheck);
+    EXPECT_FALSE(DecodePickIndexEntry(recordsOf(elsewhere), checkOf(slot), header, slot)) << slot;
+    EXPECT_FALSE(DecodePickIndexEntry(recordsOf(slot), checkOf(elsewhere), header, slot)) << slot;
+    std::string changed(recordsOf(slot));
+    changed[(slot % kRecordsPerCheck) * kPickIndexEntrySize + 5] ^= 0x40;
+    EXPECT_FALSE(DecodePickIndexEntry(changed, checkOf(slot), header, slot)) << slot;
   }
   // A range past the file's end is refused even with a good check.
   PickIndexHeader smaller = header;
-  smaller.file.size = 499;
+  smaller.file.size = 19999;
   const std::string shrunk = EncodePickIndex(smaller, ranges);
-  EXPECT_FALSE(
-      DecodePickIndexEntry(std::string_view(shrunk).substr(kPickIndexHeaderSize + kPickIndexEntrySize), smaller, 1));
+  const RecordBlock last = BlockOfSlot(smaller, 1099);
+  EXPECT_FALSE(DecodePickIndexEntry(std::string_view(shrunk).substr(last.at, last.length),
+                                    std::string_view(shrunk).substr(last.checkAt, kPickIndexCheckSize), smaller, 1099));
+  EXPECT_TRUE(DecodePickIndexEntry(std::string_view(shrunk).substr(last.at, last.length),
+                                   std::string_view(shrunk).substr(last.checkAt, kPickIndexCheckSize), smaller, 1098));
   EXPECT_FALSE(DecodePickIndexHeader(bytes.substr(0, kPickIndexHeaderSize - 1)));
   EXPECT_FALSE(DecodePickIndexHeader("WRFPICK0" + bytes.substr(8)));
+  // An index of the last format, with 16-byte records, is no header of this one.
+  EXPECT_FALSE(DecodePickIndexHeader("WRFPICK2" + bytes.substr(8)));
 }
 
 // A file with what a pick must get right: duplicates (dropped, also between

@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <new>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <optional>
 
 #include "base/path_ops.h"
@@ -115,10 +113,9 @@ void TaglinesSplit::Run(std::string_view text) {
     normalTexts_.Reserve(expected);
     if (groups_ && MayTake(expected * sizeof(FileRange))) groups_->ranges().reserve(expected);
   }
-  std::size_t lineNumber = 0;
-  for (std::string_view line; lines.Next(line); ++lineNumber) {
+  for (std::string_view line; lines.Next(line);) {
     const auto start = static_cast<std::size_t>(line.data() - text.data());
-    if (groups_) groups_->EndGroupBefore(lineNumber, start);
+    if (groups_) groups_->EndGroupBefore(start);
     line = CutLine(text, line, charset_, standIns_);
     ClassifiedLine classified = Classify(line);
     bool kept = true;
@@ -133,9 +130,9 @@ void TaglinesSplit::Run(std::string_view text) {
       load_.loadError = kLoadOutOfMemory;
       return;
     }
-    if (groups_) groups_->NoteGroupLine(lineNumber, start, classified, list.count() > entriesBefore);
+    if (groups_) groups_->NoteGroupLine(start, classified, list.count() > entriesBefore);
   }
-  if (groups_) groups_->EndGroupBefore(lineNumber, text.size());
+  if (groups_) groups_->EndGroupBefore(text.size());
 }
 
 // Hands out the comment lines for the write-back: the one at a line number,
@@ -208,54 +205,31 @@ std::uint16_t ReadFileBytes(std::string_view fileName, files::FileBytes& bytes) 
   return static_cast<std::uint16_t>(error);
 }
 
-// Where each line of raw file bytes starts, for ranges of a file whose
-// inside text does not lie where its bytes do. Line ends are ASCII, which
-// decoding keeps, so line n of the inside text is line n of the bytes. The
-// line ends of 16 bytes are found at once: this runs over every byte of a
-// load that writes the index.
-std::vector<std::uint64_t> LineStarts(std::string_view bytes) {
-  std::vector<std::uint64_t> starts;
-  if (bytes.empty()) return starts;
-  starts.reserve(ExpectedLines(bytes));
-  starts.push_back(0);
-  const std::size_t size = bytes.size();
-  // After CR LF, LF or a lone CR; nothing starts at the end.
-  auto lineEndAt = [&](std::size_t at) {
-    if (bytes[at] == '\r' && at + 1 < size && bytes[at + 1] == '\n') return;
-    if (at + 1 < size) starts.push_back(at + 1);
-  };
-  std::size_t at = 0;
-#ifdef __SSE2__
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  for (; at + 16 <= size; at += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
-    auto ends =
-        static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf))));
-    for (; ends != 0; ends &= ends - 1) lineEndAt(at + static_cast<std::size_t>(__builtin_ctz(ends)));
-  }
-#endif
-  for (; at < size; ++at)
-    if (bytes[at] == '\r' || bytes[at] == '\n') lineEndAt(at);
-  return starts;
-}
-
 // What a load that writes the pick index needs besides the list.
 struct IndexRecording {
   PickIndexHeader header;
-  std::vector<FileRange> groups;             // bytes, or line numbers while the text has moved
-  std::vector<std::uint64_t> rawLineStarts;  // for a decoded file whose text moved; else empty
-  std::uint64_t rawSize = 0;                 // up to the first Ctrl-Z, mark included
-  std::uint64_t markSize = 0;
+  std::vector<FileRange> groups;  // in the inside text, then in the file's bytes
   bool usable = true;
 };
 
-// Line numbers of the groups made the ranges of their lines in the file's own bytes.
-void LinesToFileBytes(IndexRecording& recording) {
-  const std::vector<std::uint64_t>& starts = recording.rawLineStarts;
-  auto lineStart = [&](std::uint64_t line) {
-    return line < starts.size() ? recording.markSize + starts[line] : recording.rawSize;
+// The groups' places in the inside text made places in the file's bytes, by
+// the shifts the decoding noted (each place is a line start or the end).
+void ShiftToFileBytes(std::vector<FileRange>& groups, const LineShifts& shifts) {
+  if (shifts.back().shift == 0) return;  // the text lies where its bytes do
+  auto next = shifts.begin() + 1;        // the first noted shift after the place
+  std::size_t shift = shifts.front().shift;
+  std::size_t shiftEnds = next == shifts.end() ? SIZE_MAX : next->inside;
+  auto fileByte = [&](std::uint32_t inside) {
+    while (inside >= shiftEnds) {
+      shift = next->shift;
+      shiftEnds = ++next == shifts.end() ? SIZE_MAX : next->inside;
+    }
+    return static_cast<std::uint32_t>(inside + shift);
   };
-  for (FileRange& group : recording.groups) group = {lineStart(group.begin), lineStart(group.end)};
+  for (FileRange& group : groups) {
+    group.begin = fileByte(group.begin);
+    group.end = fileByte(group.end);
+  }
 }
 
 // A UTF-8 file is decoded where it was read and split as its inside text; a
@@ -265,20 +239,12 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
   TaglinesLoad load;
   // Nothing after the first Ctrl-Z counts, so it does not decide the set either.
   bytes.Truncate(std::min(bytes.view().find(kCtrlZ), bytes.view().size()));
-  if (recording) {
-    // Only a file that may be decoded from UTF-8 needs its line starts; the
-    // decoding decides whether it was (and, under AUTO, that it was valid).
-    std::string_view text = bytes.view();
-    recording->rawSize = text.size();
-    if (charset != CharsetSetting::kCp437 && ContainsHighByte(text)) {
-      if (charset == CharsetSetting::kUtf8) recording->usable = IsValidUtf8(text);
-      if (text.starts_with(kUtf8ByteOrderMark)) recording->markSize = kUtf8ByteOrderMark.size();
-      if (recording->usable) recording->rawLineStarts = LineStarts(text.substr(recording->markSize));
-    }
-  }
+  if (recording && bytes.view().size() > kMostIndexedBytes) recording->usable = false;
+  IndexRecording* const notingRanges = recording && recording->usable ? recording : nullptr;
+  LineShifts shifts;
   FileDecode decode;
   try {
-    decode = DecodeFileInPlace(bytes.writable(), charset, standIns);
+    decode = DecodeFileInPlace(bytes.writable(), charset, standIns, notingRanges ? &shifts : nullptr);
   } catch (const std::bad_alloc&) {
     load.loadError = kLoadOutOfMemory;
     return load;
@@ -287,27 +253,22 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
     bytes.Truncate(decode.size);
   else if ((load.loadError = ReadFileBytes(fileName, bytes)) != 0)  // its own bytes once more
     return load;
-  // Text of the same length as its bytes lies where they do: no character changed its width.
-  const bool moved =
-      recording && decode.charset != Charset::kCp437 && (decode.size != recording->rawSize || decode.byteOrderMark);
   std::optional<EntryGroups> groups;
-  if (recording) groups.emplace(EntryGroups{recording->groups, moved ? GroupUnit::kLines : GroupUnit::kBytes});
+  if (notingRanges) groups.emplace(EntryGroups{notingRanges->groups});
   load = SplitTaglines(std::move(bytes), memory, decode.charset, standIns, groups ? &*groups : nullptr);
   load.list.charset = decode.charset;
   load.list.byteOrderMark = decode.byteOrderMark;
   if (recording) {
     recording->header.charset = decode.charset;
     recording->header.byteOrderMark = decode.byteOrderMark;
-    if (moved && recording->rawLineStarts.empty()) recording->usable = false;
-    if (moved && recording->usable) LinesToFileBytes(*recording);
   }
+  if (notingRanges && decode.charset == Charset::kUtf8) ShiftToFileBytes(notingRanges->groups, shifts);
   return load;
 }
 
-// The recording's ranges are used up by the writing.
-void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, std::uint16_t loadError,
-                    IndexRecording& recording) {
-  if (loadError != 0 || !recording.usable) return;
+void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, CharsetSetting charset,
+                    std::uint16_t loadError, const IndexRecording& recording) {
+  if (loadError != 0 || !recording.usable || !IndexServesSetting(recording.header.charset, charset)) return;
   PickIndexHeader header = recording.header;
   header.count = recording.groups.size();
   WritePickIndex(cacheDirectory, header, recording.groups, files::TimestampGranularity(files::ResolvePath(fileName)));
@@ -336,12 +297,12 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Sta
       load = SplitInCharset(fileName, std::move(bytes), charset, memory, standIns, recording ? &*recording : nullptr);
     load.stamp = stamp;
     if (recording && indexLater)
-      *indexLater = [file = std::string(fileName), cache = std::string(cacheDirectory), error = load.loadError,
+      *indexLater = [file = std::string(fileName), cache = std::string(cacheDirectory), charset, error = load.loadError,
                      kept = std::make_shared<IndexRecording>(std::move(*recording))] {
-        LeavePickIndex(file, cache, error, *kept);
+        LeavePickIndex(file, cache, charset, error, *kept);
       };
     else if (recording)
-      LeavePickIndex(fileName, cacheDirectory, load.loadError, *recording);
+      LeavePickIndex(fileName, cacheDirectory, charset, load.loadError, *recording);
   }
   if (load.loadError == kLoadOutOfMemory)
     load.errorText = "No memory to load all taglines. Some might be lost.";

@@ -59,11 +59,9 @@ std::optional<TaglinesLoad> ReadIndexedPick(std::string_view fileName, Ui& ui, M
 
 // Where a split notes each kept Normal entry, with the lines up to its last
 // Merge line, in the text it was given: as bytes [begin, end), line ends
-// included, or as 0-based line numbers [begin, end).
-enum class GroupUnit { kBytes, kLines };
+// included (so the text is at most kMostIndexedBytes long).
 struct EntryGroups {
   std::vector<FileRange>& ranges;
-  GroupUnit unit = GroupUnit::kBytes;
 };
 
 // The entries and comment lines of a taglines file's bytes, each a view into

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,24 +37,23 @@ std::string_view CutLine(std::string_view text, std::string_view line, Charset c
 
 // Notes where each kept Normal entry's group lies, fed the lines of a text in
 // order: a group is the entry's line up to its last Merge line, with the
-// comment lines and dropped duplicates among them.
+// comment lines and dropped duplicates among them, in bytes of the text.
 class GroupRecorder {
  public:
   explicit GroupRecorder(const EntryGroups& groups) : groups_(groups) {}
-  // Before line `lineNumber`, which starts at byte `start`; and once more after
-  // the last line, with the line count and the text's size.
-  void EndGroupBefore(std::size_t lineNumber, std::size_t start) {
+  // Before the line that starts at byte `start`; and once more after the last line, with the text's size.
+  void EndGroupBefore(std::size_t start) {
     if (!groupLine_) return;
-    groups_.ranges.back().end = groups_.unit == GroupUnit::kLines ? lineNumber : start;
+    groups_.ranges.back().end = static_cast<std::uint32_t>(start);
     groupLine_ = false;
   }
-  // Line `lineNumber` once it was classified; `added` when it became an entry of the list.
-  void NoteGroupLine(std::size_t lineNumber, std::size_t start, const ClassifiedLine& line, bool added) {
-    if (line.sort == ClassifiedLine::Sort::kEntry && added) NoteEntry(lineNumber, start, line.entry.kind);
+  // The line at `start` once it was classified; `added` when it became an entry of the list.
+  void NoteGroupLine(std::size_t start, const ClassifiedLine& line, bool added) {
+    if (line.sort == ClassifiedLine::Sort::kEntry && added) NoteEntry(start, line.entry.kind);
   }
-  void NoteEntry(std::size_t lineNumber, std::size_t start, TaglineKind kind) {
+  void NoteEntry(std::size_t start, TaglineKind kind) {
     if (kind == TaglineKind::kNormal) {
-      const std::size_t at = groups_.unit == GroupUnit::kLines ? lineNumber : start;
+      const auto at = static_cast<std::uint32_t>(start);
       groups_.ranges.push_back({at, at});
       inGroup_ = groupLine_ = true;
     } else if (kind == TaglineKind::kMerge) {

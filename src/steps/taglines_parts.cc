@@ -67,7 +67,6 @@ class PartsSplit {
     // The table's own slots are chosen by the hash's low bits; this takes its high ones.
     return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * tableCount()) >> 32);
   }
-  bool recordsStarts() const { return groups_ && groups_->unit == GroupUnit::kBytes; }
 
   std::string_view text_;
   Charset charset_;
@@ -78,7 +77,7 @@ class PartsSplit {
   std::size_t lines_ = 0;
   // By line number: left unset until the line's part sets them.
   std::unique_ptr<std::uint8_t[]> states_;
-  std::unique_ptr<std::uint64_t[]> starts_;  // where each line starts, when the groups are in bytes
+  std::unique_ptr<std::uint32_t[]> starts_;  // where each line starts, for the groups
   std::unique_ptr<std::uint8_t[]> dropped_;  // set by the duplicate test, for the Normal entries
 };
 
@@ -126,7 +125,7 @@ bool PartsSplit::TakeLineMemory(Memory& memory) {
     comments += part.comments;
   }
   if (lines_ > kMostLines) return false;
-  const std::size_t perLine = sizeof(Tagline) + sizeof(NormalAt) + 2 + (recordsStarts() ? sizeof(std::uint64_t) : 0);
+  const std::size_t perLine = sizeof(Tagline) + sizeof(NormalAt) + 2 + (groups_ ? sizeof(std::uint32_t) : 0);
   if (!LoadMayTake(memory, lines_ * perLine + comments * sizeof(CommentLine))) return false;
   std::vector<Tagline>& entries = load_.list.entries;
   entries.reserve(lines_);
@@ -135,7 +134,7 @@ bool PartsSplit::TakeLineMemory(Memory& memory) {
   load_.list.comments.resize(comments);
   states_.reset(new std::uint8_t[lines_]);
   dropped_.reset(new std::uint8_t[lines_]);
-  if (recordsStarts()) starts_.reset(new std::uint64_t[lines_]);
+  if (groups_) starts_.reset(new std::uint32_t[lines_]);
   return true;
 }
 
@@ -146,7 +145,7 @@ void PartsSplit::ClassifyLines(Part& part) {
   std::size_t lineNumber = part.firstLine;
   CommentLine* comment = load_.list.comments.data() + part.firstComment;
   for (std::string_view line; lines.Next(line); ++lineNumber) {
-    if (starts_) starts_[lineNumber] = static_cast<std::uint64_t>(line.data() - text_.data());
+    if (starts_) starts_[lineNumber] = static_cast<std::uint32_t>(line.data() - text_.data());
     line = CutLine(text_, line, charset_, standIns_);
     const ClassifiedLine classified = Classify(line);
     std::uint8_t state = kIgnoredLine;
@@ -198,7 +197,7 @@ void PartsSplit::PutTogether() {
   for (std::size_t i = 0; i < lines_; ++i) {
     const std::uint8_t state = states_[i];
     const std::size_t start = starts_ ? starts_[i] : 0;
-    if (groups) groups->EndGroupBefore(i, start);
+    if (groups) groups->EndGroupBefore(start);
     if (state & kCommentLine) {
       comments[commentsSeen].position = commentsSeen + kept + 1;
       ++commentsSeen;
@@ -206,10 +205,10 @@ void PartsSplit::PutTogether() {
       load_.duplicatesFound = true;
     } else if (state & kEntryLine) {
       entries[kept++] = entries[i];
-      if (groups) groups->NoteEntry(i, start, entries[kept - 1].kind);
+      if (groups) groups->NoteEntry(start, entries[kept - 1].kind);
     }
   }
-  if (groups) groups->EndGroupBefore(lines_, text_.size());
+  if (groups) groups->EndGroupBefore(text_.size());
   entries.resize(kept);
 }
 

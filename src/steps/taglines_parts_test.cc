@@ -34,22 +34,24 @@ struct Split {
   bool splitInParts = false;
 };
 
-// The text split line by line (it is too small for parts) and in parts beginning at `starts`.
-Split SplitBothWays(const std::string& text, const std::vector<std::size_t>& starts, GroupUnit unit,
+// The text split line by line (it is too small for parts) and in parts beginning at `starts`, with or without the
+// groups.
+Split SplitBothWays(const std::string& text, const std::vector<std::size_t>& starts, bool withGroups,
                     Charset charset = Charset::kCp437, const StandIns& standIns = StandIns{}) {
   Split split;
   {
     FakeMemory memory(kPlentyOfHeap);
     std::vector<FileRange> ranges;
-    const EntryGroups groups{ranges, unit};
-    split.lineByLine = Describe(SplitTaglines(files::FileBytes(text), memory, charset, standIns, &groups), ranges);
+    const EntryGroups groups{ranges};
+    split.lineByLine = Describe(
+        SplitTaglines(files::FileBytes(text), memory, charset, standIns, withGroups ? &groups : nullptr), ranges);
   }
   FakeMemory memory(kPlentyOfHeap);
   std::vector<FileRange> ranges;
-  const EntryGroups groups{ranges, unit};
+  const EntryGroups groups{ranges};
   TaglinesLoad load;
   const std::string_view held = load.list.HoldFileBytes(files::FileBytes(text));
-  split.splitInParts = SplitInParts(held, starts, memory, charset, standIns, &groups, load);
+  split.splitInParts = SplitInParts(held, starts, memory, charset, standIns, withGroups ? &groups : nullptr, load);
   split.inParts = Describe(load, ranges);
   return split;
 }
@@ -106,10 +108,10 @@ TEST(SplitInParts, GivesWhatTheSplitLineByLineGives) {
       {"more parts than the tables are made for", oneText, {0, 30, 60, 90, 120, 150, 180, 210}},
   };
   for (const Case& c : cases) {
-    for (GroupUnit unit : {GroupUnit::kBytes, GroupUnit::kLines}) {
-      const Split split = SplitBothWays(c.text, c.starts, unit);
+    for (bool withGroups : {true, false}) {
+      const Split split = SplitBothWays(c.text, c.starts, withGroups);
       EXPECT_TRUE(split.splitInParts) << c.name;
-      EXPECT_EQ(split.inParts, split.lineByLine) << c.name << (unit == GroupUnit::kBytes ? ", bytes" : ", lines");
+      EXPECT_EQ(split.inParts, split.lineByLine) << c.name << (withGroups ? ", with the groups" : "");
     }
   }
 }
@@ -120,8 +122,7 @@ TEST(SplitInParts, LongUtf8LinesAreCutBetweenCharactersInEveryPart) {
   const std::string across = std::string(254, 'a') + pair + "tail";             // the pair would be cut
   const std::string ending = std::string(253, 'b') + pair + "tail";             // the pair ends at the cut
   const std::string text = Lines({across, ending, "x" + pair, across});
-  const Split split =
-      SplitBothWays(text, {0, At(text, "bbb"), At(text, "x")}, GroupUnit::kBytes, Charset::kUtf8, standIns);
+  const Split split = SplitBothWays(text, {0, At(text, "bbb"), At(text, "x")}, true, Charset::kUtf8, standIns);
   EXPECT_EQ(split.inParts, split.lineByLine);
   ASSERT_GE(split.inParts.size(), 3u);
   EXPECT_EQ(split.inParts[0], "N:" + std::string(254, 'a'));

@@ -170,7 +170,7 @@ std::string FromInside(std::string_view text, Charset charset, const StandIns& s
   return out;
 }
 
-FileDecode DecodeFileInPlace(std::span<char> bytes, CharsetSetting setting, StandIns& standIns) {
+FileDecode DecodeFileInPlace(std::span<char> bytes, CharsetSetting setting, StandIns& standIns, LineShifts* shifts) {
   const FileDecode cp437{Charset::kCp437, false, bytes.size(), false};
   if (setting == CharsetSetting::kCp437) return cp437;
   std::string_view all(bytes.data(), bytes.size());
@@ -179,7 +179,7 @@ FileDecode DecodeFileInPlace(std::span<char> bytes, CharsetSetting setting, Stan
   // AUTO takes ASCII as code page 437; a byte-order mark or the UTF-8 setting makes it UTF-8.
   const bool ascii = !ContainsHighByte(text);
   if (ascii ? !marked && setting != CharsetSetting::kUtf8 : !BeginsAsUtf8(text)) return cp437;
-  std::optional<std::size_t> size = DecodeUtf8InPlace(bytes, all.size() - text.size(), standIns);
+  std::optional<std::size_t> size = DecodeUtf8InPlace(bytes, all.size() - text.size(), standIns, shifts);
   if (!size) return {Charset::kCp437, false, bytes.size(), true};
   return {Charset::kUtf8, marked, *size, false};
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/inside_decoder.h"
 #include "text/stand_ins.h"
 
 namespace wrf {
@@ -71,7 +72,10 @@ struct FileDecode {
   // they were overwritten, and whoever needs them must read them again.
   bool overwritten = false;
 };
-FileDecode DecodeFileInPlace(std::span<char> bytes, CharsetSetting setting, StandIns& standIns);
+// With `shifts`, the line starts of a file decoded from UTF-8 are noted there
+// (see LineShifts); for a file taken as code page 437 they mean nothing.
+FileDecode DecodeFileInPlace(std::span<char> bytes, CharsetSetting setting, StandIns& standIns,
+                             LineShifts* shifts = nullptr);
 
 // Cells a character takes on a terminal: 2 for East Asian wide and emoji, else 1.
 int CellWidth(char32_t c);

@@ -36,14 +36,42 @@ struct Cursor {
   std::size_t out;
 };
 
+// Notes the shifts of line starts into a LineShifts (see there).
+// Small enough to copy into a loop's locals, where the last shift stays in a register.
+class ShiftNotes {
+ public:
+  ShiftNotes(LineShifts* shifts, std::size_t firstShift) : shifts_(shifts), last_(firstShift) {
+    if (shifts_) shifts_->assign(1, {0, firstShift});
+  }
+  std::size_t last() const { return last_; }
+  void At(std::size_t inside, std::size_t shift) {
+    if (shift == last_) return;
+    shifts_->push_back({inside, shift});
+    last_ = shift;
+  }
+
+ private:
+  LineShifts* shifts_;
+  std::size_t last_;
+};
+
+// Whether a line starts at text[next], after the byte `end` before it: after
+// LF, or after a CR that no LF follows. None starts at the end.
+bool LineStartsAt(std::span<const char> text, std::size_t next, char32_t end) {
+  return next < text.size() && (end == '\n' || (end == '\r' && text[next] != '\n'));
+}
+
 // One character at `at.in`, an ASCII byte or a whole sequence; false when it is malformed.
-bool DecodeOne(std::span<char> text, Cursor& at, StandIns& standIns) {
+template <bool kNoting>
+bool DecodeOne(std::span<char> text, Cursor& at, StandIns& standIns, ShiftNotes& notes) {
   std::size_t length = 0;
   std::optional<char32_t> c = DecodeUtf8At(std::string_view(text.data(), text.size()), at.in, &length);
   if (!c) return false;
   at.in += length;
   if (*c < 0x80) {
     text[at.out++] = static_cast<char>(*c);
+    if constexpr (kNoting)
+      if (LineStartsAt(text, at.in, *c)) notes.At(at.out, at.in - at.out);
   } else if (unsigned char byte = kUpperHalf.Find(*c)) {
     text[at.out++] = static_cast<char>(byte);
   } else {
@@ -114,6 +142,15 @@ bool HasBlockInstructions() {
   return has;
 }
 
+// A bit for each byte of a block after which a line starts (see
+// LineStartsAt); `next` is the byte after the block.
+[[gnu::target("avx2")]] inline std::uint32_t LineEndsIn(__m256i bytes, char next) {
+  const auto lf = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'))));
+  const auto cr = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'))));
+  const std::uint32_t lfNext = lf >> 1 | std::uint32_t{next == '\n'} << 31;
+  return lf | (cr & ~lfNext);
+}
+
 // Decodes blocks of 32 bytes that hold only ASCII and letters of U+00A0-U+00FF
 // that the code page has (two bytes each, C2h or C3h and one more), which is most
 // of the text of European taglines. Stops at a block that holds anything else,
@@ -124,7 +161,13 @@ bool HasBlockInstructions() {
 // never runs ahead of `at.in`. A letter whose second byte is the next block's
 // first is decoded with its block, and the next block leaves that byte out, so
 // every block begins 32 bytes after the last.
-[[gnu::target("avx2,popcnt")]] bool DecodeBlocks(std::span<char> text, Cursor& at) {
+//
+// Noting shifts, a block of ASCII only looks for a line start when the shift
+// has changed since the last one noted, which is rare; a block with letters
+// notes each of its line starts' shift: the block's at its start and one more
+// for each continuation byte before the line start.
+template <bool kNoting>
+[[gnu::target("avx2,popcnt")]] bool DecodeBlocks(std::span<char> text, Cursor& at, ShiftNotes& shiftNotes) {
   const __m256i kLowNibble = _mm256_set1_epi8(0x0F);
   // What the second byte less gives the place after U+00A0, by the lead's low four bits.
   const __m256i kLeadOffsets =
@@ -139,11 +182,19 @@ bool HasBlockInstructions() {
   char* to = text.data() + at.out;
   const LatinRows& latin = Latin();
   const char* const last = text.data() + text.size() - 33;
+  ShiftNotes notes = shiftNotes;
   std::uint32_t carried = 0;  // 1 when the block's first byte ends the last block's letter
   for (; from <= last; from += 32) {
     const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
     const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
-    if (high == 0) {
+    // (After a letter whose second byte should open this block, ASCII is an error found below.)
+    if (high == 0 && carried == 0) {
+      if constexpr (kNoting) {
+        const auto shift = static_cast<std::size_t>(from - to);
+        if (shift != notes.last())
+          if (const std::uint32_t ends = LineEndsIn(bytes, from[32]))
+            notes.At(static_cast<std::size_t>(to - text.data()) + std::countr_zero(ends) + 1, shift);
+      }
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), bytes);
       to += 32;
       continue;
@@ -190,9 +241,19 @@ bool HasBlockInstructions() {
     _mm_storeh_pi(reinterpret_cast<__m64*>(to + keptBefore(8, 0xFF)), _mm_castsi128_ps(low));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + keptBefore(16, 0xFFFF)), high16);
     _mm_storeh_pi(reinterpret_cast<__m64*>(to + keptBefore(24, 0xFFFFFF)), _mm_castsi128_ps(high16));
+    if constexpr (kNoting) {
+      for (std::uint32_t ends = LineEndsIn(bytes, from[32]); ends != 0; ends &= ends - 1) {
+        const auto next = static_cast<unsigned>(std::countr_zero(ends)) + 1;  // 32: the next block's first byte
+        const std::uint32_t before = next == 32 ? 0xFFFFFFFFu : (1u << next) - 1;
+        const auto dropped = static_cast<std::size_t>(std::popcount(drop & before));
+        notes.At(static_cast<std::size_t>(to - text.data()) + next - dropped,
+                 static_cast<std::size_t>(from - to) + dropped);
+      }
+    }
     to += keptBefore(32, 0xFFFFFFFF);
     carried = leads >> 31;
   }
+  shiftNotes = notes;
   if (carried && (static_cast<unsigned char>(*from) & 0xC0) != 0x80) return false;  // the letter's end is missing
   at.in = static_cast<std::size_t>(from - text.data()) + carried;
   at.out = static_cast<std::size_t>(to - text.data());
@@ -200,20 +261,33 @@ bool HasBlockInstructions() {
 }
 #endif
 
-}  // namespace
-
-std::optional<std::size_t> DecodeUtf8InPlace(std::span<char> text, std::size_t from, StandIns& standIns) {
+template <bool kNoting>
+std::optional<std::size_t> Decode(std::span<char> text, std::size_t from, StandIns& standIns, ShiftNotes& notes,
+                                  BlockDecoding blocks) {
   Cursor at{from, 0};
+#if defined(__x86_64__)
+  const bool useBlocks = blocks == BlockDecoding::kWhereSupported && HasBlockInstructions();
+#endif
   while (at.in < text.size()) {
 #if defined(__x86_64__)
-    if (HasBlockInstructions() && !DecodeBlocks(text, at)) return std::nullopt;
+    if (useBlocks && !DecodeBlocks<kNoting>(text, at, notes)) return std::nullopt;
 #endif
     // What the blocks could not take, and the last bytes: a character at a time.
     const std::size_t until = std::min(at.in + 32, text.size());
     while (at.in < until)
-      if (!DecodeOne(text, at, standIns)) return std::nullopt;
+      if (!DecodeOne<kNoting>(text, at, standIns, notes)) return std::nullopt;
   }
+  if constexpr (kNoting) notes.At(at.out, at.in - at.out);
   return at.out;
+}
+
+}  // namespace
+
+std::optional<std::size_t> DecodeUtf8InPlace(std::span<char> text, std::size_t from, StandIns& standIns,
+                                             LineShifts* shifts, BlockDecoding blocks) {
+  ShiftNotes notes(shifts, from);
+  return shifts ? Decode<true>(text, from, standIns, notes, blocks)
+                : Decode<false>(text, from, standIns, notes, blocks);
 }
 
 }  // namespace wrf

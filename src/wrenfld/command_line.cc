@@ -14,6 +14,9 @@
 namespace wrf {
 namespace {
 
+// An empty line, the banner and an empty line, as every console text starts.
+constexpr std::string_view kBannerBlock[] = {"", kBanner, ""};
+
 constexpr std::string_view kUsageLines[] = {
     "Usage:",
     "WRENFLD filename.ext [/R] [/Q] [/C] [/I] [/G] [/S] [/N] [/O] [/D] [/P] [/EEchoID+|-]",
@@ -69,18 +72,35 @@ constexpr FlagSwitch kFlagSwitches[] = {
   EndProgram(kExitRefused);
 }
 
-[[noreturn]] void EndAfterText(Console& console, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) console.WriteLine(line);
+template <typename Lines>
+void AppendLines(std::string& text, const Lines& lines) {
+  for (const auto& line : lines) {
+    text.append(line);
+    text.push_back('\n');
+  }
+}
+
+// The whole text in one write: a terminal shows it at once, not line by line.
+[[noreturn]] void EndAfterText(Console& console, std::string_view text) {
+  console.Write(text);
   SwitchOffCrashReport();
   EndProgram(kExitDone);
 }
 
+template <typename Lines>
+[[noreturn]] void EndAfterLines(Console& console, const Lines& lines) {
+  std::string text;
+  AppendLines(text, lines);
+  EndAfterText(console, text);
+}
+
 [[noreturn]] void Usage(Console& console) {
-  WriteBannerBlock(console);
-  std::vector<std::string> lines(std::begin(kUsageLines), std::end(kUsageLines));
-  const std::vector<std::string> gnu = GnuUsageLines();
-  lines.insert(lines.end(), gnu.begin(), gnu.end());
-  EndAfterText(console, lines);
+  std::string text;
+  text.reserve(4096);
+  AppendLines(text, kBannerBlock);
+  AppendLines(text, kUsageLines);
+  AppendLines(text, GnuUsageLines());
+  EndAfterText(console, text);
 }
 
 // The argument of the last parameter that begins with `text` (its third
@@ -123,9 +143,7 @@ std::string FirstUnknown(const std::vector<std::string>& parameters) {
 }  // namespace
 
 void WriteBannerBlock(Console& console) {
-  console.WriteLine();
-  console.WriteLine(kBanner);
-  console.WriteLine();
+  for (std::string_view line : kBannerBlock) console.WriteLine(line);
 }
 
 std::span<const std::string_view> DosSwitchTexts() { return kSwitchTexts; }
@@ -145,9 +163,9 @@ void ParseCommandLine(const std::vector<std::string>& given, RunOptions& options
   const TranslatedCommandLine translated = TranslateGnuSwitches(given);
   switch (translated.action) {
     case CommandAction::kHelp:
-      EndAfterText(console, HelpLines(kWrenfldSwitches));
+      EndAfterLines(console, HelpLines(kWrenfldSwitches));
     case CommandAction::kVersion:
-      EndAfterText(console, {VersionLine(kWrenfldSwitches)});
+      EndAfterLines(console, std::array{VersionLine(kWrenfldSwitches)});
     case CommandAction::kRefused:
       Refuse(console, translated.refusal);
     case CommandAction::kSetup:  // the caller sets up or checks before any run

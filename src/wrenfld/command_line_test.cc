@@ -85,6 +85,21 @@ TEST(CommandLine, NoParametersPrintTheUsageTextWithTheGnuForms) {
   EXPECT_NE(p.console.find("\n  -q, --quiet               /Q  choose at random"), std::string::npos) << p.console;
 }
 
+// A text written whole shows at once on a terminal, and costs one system call.
+TEST(CommandLine, TheUsageHelpAndVersionTextsGoOutInOneWrite) {
+  struct WriteCounter : Console {
+    void Write(std::string_view) override { ++writes; }
+    int writes = 0;
+  };
+  for (const Params& parameters : {Params{}, Params{"--help"}, Params{"--version"}}) {
+    WriteCounter console;
+    RunOptions options;
+    Settings settings;
+    EXPECT_THROW(ParseCommandLine(parameters, options, settings, console), ProgramExit);
+    EXPECT_EQ(console.writes, 1) << (parameters.empty() ? "usage" : parameters[0]);
+  }
+}
+
 // --help is the GNU text made from the switch table, wherever it stands; it
 // reads nothing and writes nothing else.
 TEST(CommandLine, HelpPrintsTheGnuText) {

@@ -34,11 +34,6 @@ void TraceStep(const std::string& what) {
   if (trace::On()) trace::Line("step " + what);
 }
 
-// Before each step of the message's preparation: a signal that has come skips
-// this step and every later one, and the run ends with the reply as the last
-// finished step left it.
-void NextStep() { CheckEndSignal(); }
-
 // An ASCII-only reply takes the character set of the user's locale.
 Charset LocaleCharsetOfEnvironment() {
   return LocaleCharset(EnvironmentVariable("LC_ALL"), EnvironmentVariable("LC_CTYPE"), EnvironmentVariable("LANG"));
@@ -68,7 +63,9 @@ class WrenfoldRun {
   void LockMessage();
   void StartDryRun();
   void ShowStartup();
+  void NextStep();
   void PrepareMessage();
+  void RecheckReply();
   void ChooseAltList();
   void RunStep();
   bool LoadTaglines();
@@ -93,6 +90,7 @@ class WrenfoldRun {
   MacroSources macros_;  // the built-in macros' values, read from run_ at each expansion
   std::unique_ptr<RunScreen> screen_;
   std::optional<files::ScratchCopy> dryRunCopy_;  // the reply a dry run works on
+  files::HeldFile reply_;                         // opened once: every step reaches the reply through it
   files::FileLock messageLock_;                   // held for the whole run
   bool indexedPick_ = false;                      // the list holds only the pick (entry 1) and its Merge entries
   std::optional<std::string> cacheDirectory_;
@@ -148,6 +146,8 @@ void WrenfoldRun::PutReplyBackWhole() {
 void WrenfoldRun::ReadSettings() {
   TraceStep("configuration");
   ConfigurationServices config{ui(), services_.random, services_.memory, services_.places, run_.state.standIns};
+  files::HeldFile configuration;  // looked up and opened once, however often the reading names it
+  configuration.Hold(LocateConfiguration(kConfigurationFileName, services_.places));
   const std::vector<std::string> problems =
       ReadConfiguration(kConfigurationFileName, run_.options, run_.settings, config, true);
   // Said once, not line by line: the run goes on as the lines let it.
@@ -187,6 +187,7 @@ void WrenfoldRun::StartDryRun() {
 void WrenfoldRun::LockMessage() {
   const std::string& message = run_.options.messageFile;
   if (files::IsNullDevice(message)) return;
+  reply_.Hold(message);
   messageLock_.Acquire(message,
                        [&] { services_.console.WriteLine("Waiting for another run on " + message + " to finish..."); });
 }
@@ -212,6 +213,7 @@ void WrenfoldRun::ShowStartup() {
 void WrenfoldRun::PrepareMessage() {
   const RunOptions& options = run_.options;
   const std::string& message = options.messageFile;
+  RecheckReply();
   // A FIFO, a device or a directory is no message: refused before anything reads it.
   const bool usable = files::IsNullDevice(message) || files::IsRegularFile(message);
   if (options.importMode ? files::Exists(message) && !usable : !usable) {
@@ -253,6 +255,21 @@ void WrenfoldRun::PrepareMessage() {
     NextStep();
     if (run_.settings.encodingEnabled) EncodeMarkedFiles(message, ui());
   }
+}
+
+// While the screen is up the user may change the reply with other programs
+// (the shell of Alt-D, another window): the next steps must read the file that
+// stands at its name then. A quiet run waits for nobody, and looks only once.
+void WrenfoldRun::RecheckReply() {
+  if (screen_) reply_.Recheck();
+}
+
+// Before each step of the message's preparation: a signal that has come skips
+// this step and every later one, and the run ends with the reply as the last
+// finished step left it.
+void WrenfoldRun::NextStep() {
+  CheckEndSignal();
+  RecheckReply();
 }
 
 MacroExpander WrenfoldRun::Expander() {
@@ -303,6 +320,8 @@ bool WrenfoldRun::LoadTaglines() {
   RunState& state = run_.state;
   TraceStep("load taglines " + settings.taglinesFile);
   FreeMemoryLine();
+  files::HeldFile taglines;  // looked up and opened once, by the index and the load alike
+  taglines.Hold(settings.taglinesFile);
   QuietLoad quiet;
   if (PicksThroughIndex())
     quiet = LoadForQuietPick(settings.taglinesFile, settings, ui(), services_.memory, run_.state.standIns,

@@ -62,6 +62,39 @@ TEST(WrenfldPickIndex, ASecondQuietRunPicksThroughTheIndexAsTheFirstWouldHave) {
   EXPECT_EQ(blocks, (std::set<std::string>{"... Alpha\n... and its tail", "... Bravo", "... Charlie"}));
 }
 
+// A UTF-8 file with a byte-order mark and letters of two, three and four
+// bytes: its inside text is shorter than its bytes, so every range is placed
+// by the shifts noted while it was decoded.
+TEST(WrenfldPickIndex, AUtf8FileWhoseTextMovesPicksTheSameThroughTheIndex) {
+  WrenfldScene scene;
+  scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\nDISABLECOUNTERS\r\nREPLYCHARSET UTF-8\r\n");
+  scene.Put("T.TAG",
+            "\xEF\xBB\xBF"
+            "Caf\xC3\xA9 cr\xC3\xA8me\r\n"
+            "[MERGE]\xE2\x80\x94 and a dash\n"
+            "Plain words\r"
+            "; \xF0\x9F\x98\x80 a comment\r\n"
+            "Stra\xC3\x9F"
+            "e \xE6\x9D\xB1\r\n"
+            "Plain words\r\n"
+            "[MERGE]after a dropped duplicate\r\n"
+            "Last na\xC3\xAFve one");
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  ASSERT_EQ(QuietRun(scene, "1").exitCode, 0);
+  EXPECT_FALSE(PickedThroughIndex(scene));
+  std::set<std::string> blocks;
+  for (int run = 0; run < 40; ++run) {
+    ASSERT_EQ(QuietRun(scene, std::to_string(run)).exitCode, 0) << run;
+    EXPECT_TRUE(PickedThroughIndex(scene)) << run;
+    blocks.insert(WrittenBlock(scene));
+  }
+  EXPECT_EQ(blocks,
+            (std::set<std::string>{"... Caf\xC3\xA9 cr\xC3\xA8me\n... \xE2\x80\x94 and a dash", "... Plain words",
+                                   "... Stra\xC3\x9F"
+                                   "e \xE6\x9D\xB1\n... after a dropped duplicate",
+                                   "... Last na\xC3\xAFve one"}));
+}
+
 TEST(WrenfldPickIndex, AFileEditedSinceTheIndexIsLoadedWhole) {
   WrenfldScene scene;
   scene.Put("WRENFLD.CFG", "DEFAULTTAGFILE T.TAG\r\nDISABLECOUNTERS\r\n");

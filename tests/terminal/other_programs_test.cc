@@ -236,6 +236,23 @@ TEST_F(WrenfldOtherPrograms, ClosingTheTerminalDuringAnotherProgramEndsTheRun) {
   }
 }
 
+// A reply that the user rewrites from the shell (an editor that writes a new file and renames it
+// over the old one) is the reply the tagline goes under: nothing of the edit is lost.
+TEST_F(WrenfldOtherPrograms, AReplyReplacedFromTheShellKeepsTheEdit) {
+  Script("shell.sh", "printf 'Edited in the shell.\\r\\n' > edited.tmp && mv edited.tmp REPLY.MSG\n");
+  auto terminal = StartWith("", {"COMSPEC=" + scene.Path("shell.sh")});
+  terminal->Send(
+      "\x1b"
+      "d");
+  ASSERT_TRUE(terminal->WaitFor([&] { return scene.Get("REPLY.MSG").starts_with("Edited"); })) << terminal->Screen();
+  ASSERT_TRUE(terminal->WaitFor([&] { return terminal->altScreen() && terminal->Shows("Number of lines: 30 "); }))
+      << terminal->Screen();
+  terminal->Settle();
+  terminal->Send(kEnter);
+  ExpectDone(*terminal, "the chosen tagline", kShellLine);
+  EXPECT_EQ(scene.Get("REPLY.MSG"), "Edited in the shell.\r\n\r\n... " + Saying(1) + "\r\n___ Wrenfold v1.58\r\n");
+}
+
 // A COMSPEC that names no program gives no interpreter: Alt-D comes back to
 // the selector, and no other shell (SHELL, the system's) is started instead.
 TEST_F(WrenfldOtherPrograms, AComspecNotFoundStartsNoShell) {

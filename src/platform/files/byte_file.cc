@@ -9,6 +9,7 @@
 
 #include "platform/crash.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/held_file.h"
 #include "platform/files/system_calls.h"
 
 namespace wrf::files {
@@ -19,7 +20,11 @@ ErrorCode ByteFile::Open(std::string_view name, Mode mode) {
   Close();
   constexpr int kFlags[] = {O_RDONLY, O_RDWR, O_RDWR | O_CREAT | O_TRUNC, O_RDWR | O_CREAT};
   const int flags = kFlags[static_cast<int>(mode)];
-  fd_ = sys::Open(ResolvePath(name), flags, 0666, AcceptedFor(name));
+  const std::string path = ResolvePath(name);
+  if (mode == Mode::kRead && HeldButAbsent(path)) return kFileNotFound;
+  shared_ = mode == Mode::kRead && (fd_ = DuplicateHeld(path)) >= 0;
+  position_ = 0;
+  if (!shared_) fd_ = sys::Open(path, flags, 0666, AcceptedFor(name));
   return fd_ < 0 ? ErrorFromErrno(errno) : kOk;
 }
 
@@ -29,10 +34,11 @@ ErrorCode ByteFile::Read(void* data, std::size_t size, std::size_t* got) {
   CheckEndSignal();  // a long read of a file ends at once on a signal
   ssize_t n;
   do {
-    n = ::read(fd_, data, size);
+    n = shared_ ? ::pread(fd_, data, size, static_cast<off_t>(position_)) : ::read(fd_, data, size);
   } while (n < 0 && errno == EINTR);
   if (n < 0) return kDiskReadError;
   *got = static_cast<std::size_t>(n);
+  position_ += *got;
   return kOk;
 }
 
@@ -55,6 +61,10 @@ ErrorCode ByteFile::Write(const void* data, std::size_t size) {
 
 ErrorCode ByteFile::Seek(std::uint64_t offset) {
   if (fd_ < 0) return kFileNotOpen;
+  if (shared_) {
+    position_ = offset;
+    return kOk;
+  }
   return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? ErrorFromErrno(errno) : kOk;
 }
 

@@ -20,6 +20,7 @@ class ByteFile {
 
   ErrorCode Open(std::string_view name, Mode mode);
   bool IsOpen() const { return fd_ >= 0; }
+  // Reading a held file (see HeldFile) goes through its descriptor.
   // Reads up to `size` bytes; `*got` is 0 at the end of the file.
   ErrorCode Read(void* data, std::size_t size, std::size_t* got);
   // The same at `offset`, leaving the file's position where it was; several threads may read at
@@ -33,6 +34,9 @@ class ByteFile {
 
  private:
   int fd_ = -1;
+  // A held file's descriptor is shared: reads go at a position of this file's own.
+  bool shared_ = false;
+  std::uint64_t position_ = 0;
 };
 
 }  // namespace wrf::files

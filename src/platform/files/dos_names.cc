@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "base/short_string.h"
+#include "platform/files/held_file.h"
 
 namespace wrf::files {
 namespace {
@@ -56,44 +57,85 @@ Accept AcceptedFor(std::string_view dosName) {
 }
 
 std::string ResolvePath(std::string_view dosName) {
+  struct stat seen;
+  bool there = false;
+  return ResolvePath(dosName, &seen, &there);
+}
+
+std::string ResolvePath(std::string_view dosName, struct stat* seen, bool* there) {
+  if (const HeldFile* held = FindHeld(dosName)) {
+    *there = held->Status(seen);
+    if (!*there) errno = ENOENT;
+    return held->path();
+  }
+  *there = false;
   if (IsNullDevice(dosName)) return "/dev/null";
   std::string path = Slashed(dosName);
-  if (path.empty() || PathExists(path)) return path;
+  if (path.empty()) {
+    errno = ENOENT;
+    return path;
+  }
+  if (::lstat(path.c_str(), seen) == 0) {
+    *there = true;
+    return path;
+  }
 
   // Walk the components, replacing each missing one by its case-blind twin.
   std::string resolved = path.starts_with('/') ? "/" : "";
   std::size_t pos = resolved.size();
+  bool lastSeen = false;  // `seen` is of the last component, found as written
   while (pos <= path.size()) {
     std::size_t slash = path.find('/', pos);
     std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
     pos = slash == std::string::npos ? path.size() + 1 : slash + 1;
+    lastSeen = false;
     if (part.empty()) continue;
     std::string candidate = resolved + part;
-    if (part != "." && part != ".." && !PathExists(candidate)) {
+    lastSeen = part != "." && part != ".." && ::lstat(candidate.c_str(), seen) == 0;
+    if (part != "." && part != ".." && !lastSeen) {
       std::string twin = FindCaseInsensitive(resolved.empty() ? "." : resolved, part);
       if (!twin.empty()) candidate = resolved + twin;
     }
     resolved = candidate;
     if (pos <= path.size()) resolved += '/';
   }
+  *there = lastSeen || ::lstat(resolved.c_str(), seen) == 0;
   return resolved;
 }
 
-bool Exists(std::string_view name) {
-  struct stat st;
-  return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0;
+namespace {
+
+// stat of what `name` leads to, from the held file's descriptor when it is
+// held; what the look-up saw answers unless it saw a symbolic link.
+bool StatOf(std::string_view name, struct stat* st) {
+  if (name.empty()) return false;
+  if (const HeldFile* held = FindHeld(name)) return held->Status(st);
+  bool there = false;
+  const std::string path = ResolvePath(name, st, &there);
+  if (there && !S_ISLNK(st->st_mode)) return true;
+  return ::stat(path.c_str(), st) == 0;
 }
 
-bool EntryExists(const std::string& path) { return PathExists(path); }
+}  // namespace
+
+bool Exists(std::string_view name) {
+  struct stat st;
+  return StatOf(name, &st);
+}
+
+bool EntryExists(const std::string& path) {
+  if (const HeldFile* held = FindHeld(path)) return held->open();
+  return PathExists(path);
+}
 
 bool IsDirectory(std::string_view name) {
   struct stat st;
-  return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return StatOf(name, &st) && S_ISDIR(st.st_mode);
 }
 
 bool IsRegularFile(std::string_view name) {
   struct stat st;
-  return !name.empty() && ::stat(ResolvePath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return StatOf(name, &st) && S_ISREG(st.st_mode);
 }
 
 ErrorCode Remove(std::string_view name) {
@@ -116,7 +158,8 @@ ErrorCode MakeDirectories(std::string_view path) {
 }
 
 std::string CommandLineName(std::string_view given, std::string_view extension) {
-  if (Exists(given) && !IsDirectory(given)) return std::string(given);
+  struct stat st;
+  if (StatOf(given, &st) && !S_ISDIR(st.st_mode)) return std::string(given);
   std::string completed = UpperCase(given);
   std::size_t lastPart = completed.find_last_of("/\\:");
   lastPart = lastPart == std::string::npos ? 0 : lastPart + 1;

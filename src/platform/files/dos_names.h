@@ -8,12 +8,17 @@
 #include "platform/files/errors.h"
 #include "platform/files/system_calls.h"
 
+struct stat;
+
 namespace wrf::files {
 
 // A DOS name as a path on this system: "\" and "/" both separate; "NUL" is the
 // null device; a name with no exact match resolves, one step at a time, to the
 // entry that matches it case-insensitively.
 std::string ResolvePath(std::string_view dosName);
+// The same, with what lstat said of the path found in `*seen` when `*there`
+// (else errno tells why it is not there).
+std::string ResolvePath(std::string_view dosName, struct stat* seen, bool* there);
 
 // "NUL" (or "NUL.ext"), in any case, when no file of that name is in the
 // current directory: the null device. What is written to it is discarded.

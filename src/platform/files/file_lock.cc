@@ -15,6 +15,7 @@
 
 #include "platform/crash.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/held_file.h"
 
 namespace wrf::files {
 namespace {
@@ -44,13 +45,16 @@ ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& 
   bool told = false;
   const auto noticeAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(noticeAfterMs);
   for (;;) {
+    // A held file is locked through its own open, and looked at through it.
+    HeldFile* heldFile = FindHeld(path);
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return ErrorFromErrno(errno);
+    if (heldFile ? !heldFile->Status(&st) : ::stat(path.c_str(), &st) != 0) return ErrorFromErrno(errno);
     if (!S_ISREG(st.st_mode)) return kAccessDenied;
     // This process holds it already (the taglines file is the reply): waiting would never end.
     for (const FileLock* held : HeldLocks())
       if (held->device_ == st.st_dev && held->inode_ == st.st_ino) return kOk;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int fd = heldFile ? ::fcntl(heldFile->fd(), F_DUPFD_CLOEXEC, 0)
+                      : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return ErrorFromErrno(errno);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       if (errno != EWOULDBLOCK && errno != EINTR) {
@@ -70,9 +74,13 @@ ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& 
     }
     // The holder may have replaced the file meanwhile: then the lock got is on
     // a file no longer at that name, and the new one is what must be locked.
+    // A held file, never hard-linked when it is replaced, has lost its name then.
     struct stat locked, now;
-    if (::fstat(fd, &locked) == 0 && ::stat(path.c_str(), &now) == 0 && locked.st_dev == now.st_dev &&
-        locked.st_ino == now.st_ino) {
+    const bool current =
+        ::fstat(fd, &locked) == 0 &&
+        (heldFile ? locked.st_nlink > 0
+                  : ::stat(path.c_str(), &now) == 0 && locked.st_dev == now.st_dev && locked.st_ino == now.st_ino);
+    if (current) {
       fd_ = fd;
       device_ = locked.st_dev;
       inode_ = locked.st_ino;
@@ -80,6 +88,7 @@ ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& 
       return kOk;
     }
     ::close(fd);
+    if (heldFile && heldFile->Reopen() != kOk) return ErrorFromErrno(errno);
   }
 }
 
@@ -93,7 +102,8 @@ void FileLock::Release() {
 
 bool HoldsLockOn(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return false;
+  const HeldFile* heldFile = FindHeldOpen(path);
+  if (heldFile ? !heldFile->Status(&st) : ::stat(path.c_str(), &st) != 0) return false;
   for (const FileLock* held : HeldLocks())
     if (held->device_ == st.st_dev && held->inode_ == st.st_ino && held->held()) return true;
   return false;

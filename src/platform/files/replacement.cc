@@ -13,6 +13,7 @@
 
 #include "platform/files/dos_names.h"
 #include "platform/files/file_lock.h"
+#include "platform/files/held_file.h"
 #include "platform/files/system_calls.h"
 #include "platform/files/work_files.h"
 #include "platform/trace.h"
@@ -55,7 +56,9 @@ bool DirectoryRefusesNewFiles(int err) { return err == EACCES || err == EPERM ||
 
 bool HasOtherLinks(std::string_view target) {
   struct stat st;
-  return ::stat(ResolvePath(target).c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink > 1;
+  const HeldFile* held = FindHeldOpen(target);
+  const bool there = held ? held->Status(&st) : ::stat(ResolvePath(target).c_str(), &st) == 0;
+  return there && S_ISREG(st.st_mode) && st.st_nlink > 1;
 }
 
 ErrorCode CutInPlace(std::string_view target, std::uint64_t keep) {
@@ -80,6 +83,14 @@ ErrorCode Replacement::Begin(std::string_view target, Links links) {
 ErrorCode Replacement::CheckTarget(std::string_view target, Links links, bool* hardLinked) {
   *hardLinked = false;
   target_ = ResolvePath(target);
+  // A held file was looked at when it was opened: its descriptor answers.
+  if (HeldFile* held = FindHeldOpen(target_)) {
+    struct stat st;
+    if (!held->Status(&st)) return ErrorFromErrno(errno);
+    if (!held->MayWrite()) return kAccessDenied;
+    *hardLinked = st.st_nlink > 1;
+    return kOk;
+  }
   if (links == Links::kFollow) {
     char real[PATH_MAX];
     struct stat st;
@@ -128,17 +139,19 @@ ErrorCode Replacement::FailedToBegin() {
 }
 
 ErrorCode Replacement::CopyHead(std::uint64_t keep) {
-  int fd = sys::Open(target_, O_RDONLY);
+  int fd = DuplicateHeld(target_);
+  if (fd < 0) fd = sys::Open(target_, O_RDONLY);
   if (fd < 0) return ErrorFromErrno(errno);
   std::vector<char> chunk(kCopyChunk);
   ErrorCode error = kOk;
-  while (keep > 0 && error == kOk) {
-    ssize_t got = ::read(fd, chunk.data(), static_cast<std::size_t>(std::min<std::uint64_t>(keep, chunk.size())));
+  for (std::uint64_t at = 0; at < keep && error == kOk;) {
+    ssize_t got = ::pread(fd, chunk.data(), static_cast<std::size_t>(std::min<std::uint64_t>(keep - at, chunk.size())),
+                          static_cast<off_t>(at));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) error = kDiskReadError;
     if (got <= 0) break;  // a file that became shorter keeps what it has
     writer_.Write(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
-    keep -= static_cast<std::uint64_t>(got);
+    at += static_cast<std::uint64_t>(got);
   }
   ::close(fd);
   return error;
@@ -228,7 +241,9 @@ ErrorCode Replacement::CommitTemporary(bool replace) {
   // link being replaced, gets the mode a newly created file would (never the
   // bits of a link's target).
   struct stat st;
-  const bool regular = ::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  HeldFile* held = FindHeld(target_);
+  const bool regular =
+      (held && held->open() ? held->Status(&st) : ::lstat(target_.c_str(), &st) == 0) && S_ISREG(st.st_mode);
   if (error == kOk && regular) KeepOwner(writer_.fd(), st);
   // After the owner: a change of owner clears the set-id bits.
   if (error == kOk && ::fchmod(writer_.fd(), regular ? (st.st_mode & 07777) : NewFileMode()) != 0)
@@ -246,6 +261,8 @@ ErrorCode Replacement::CommitTemporary(bool replace) {
     else
       error = ErrorFromErrno(errno);
   }
+  // A held target goes on being read through the new file, which needs no opening then.
+  const int heldNext = error == kOk && held ? ::fcntl(writer_.fd(), F_DUPFD_CLOEXEC, 0) : -1;
   ErrorCode closed = writer_.Close();
   if (error == kOk) error = closed;
   if (error == kOk && replace && !sys::Rename(temporary_, target_)) error = ErrorFromErrno(errno);
@@ -256,10 +273,12 @@ ErrorCode Replacement::CommitTemporary(bool replace) {
       ::unlink(temporary_.c_str());
   }
   if (error != kOk) {
+    if (heldNext >= 0) ::close(heldNext);
     TraceReplace("abandon", target_, ErrorDetail(error));
     Drop();
     return error;
   }
+  if (heldNext >= 0) held->TakeOver(heldNext);
   if (regular) lock.Renamed();
   temporary_.clear();
   kind_ = Kind::kNone;

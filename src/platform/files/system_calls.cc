@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/files/errors.h"
+#include "platform/files/held_file.h"
 
 namespace wrf::files {
 namespace {
@@ -95,7 +96,8 @@ ErrorCode ErrorFromErrno(int err) {
 namespace sys {
 
 int Open(const std::string& path, int flags, mode_t mode, Accept accept) {
-  const bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT);
+  // A file made at a held name other than by its replacement: the name is looked up again from now on.
+  if (HeldFile* held = FindHeld(path); held && !held->open() && (flags & O_CREAT)) held->Release();
   // Looked at before the open, so that no FIFO blocks and no device is opened;
   // and again after it, for an entry swapped in between.
   struct stat st;
@@ -103,6 +105,12 @@ int Open(const std::string& path, int flags, mode_t mode, Accept accept) {
     errno = EACCES;
     return -1;
   }
+  return OpenAccepted(path, flags, mode, accept);
+}
+
+int OpenAccepted(const std::string& path, int flags, mode_t mode, Accept accept) {
+  const bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT);
+  struct stat st;
   int fd = Retried(Operation::kOpen, path, writing, -1,
                    [&] { return ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode); });
   if (fd < 0) return fd;
@@ -120,7 +128,7 @@ int OpenUnnamed(const std::string& directory, const std::string& name, mode_t mo
     int injected = Injected(Operation::kOpen, name, true, -1, true);
     if (injected == EINTR) continue;
     if (injected > 0) return -1;
-    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd < 0 && errno == EINTR) continue;
     return fd;
   }

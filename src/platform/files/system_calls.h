@@ -42,6 +42,9 @@ namespace sys {
 // Each returns what its POSIX call does (-1 or false with errno set); EINTR is retried.
 // Open refuses with EACCES an entry that `accept` does not take, before opening it.
 int Open(const std::string& path, int flags, mode_t mode = 0, Accept accept = Accept::kRegular);
+// Open for an entry that the caller has just seen is one `accept` takes: only
+// the check after the open is made.
+int OpenAccepted(const std::string& path, int flags, mode_t mode = 0, Accept accept = Accept::kRegular);
 bool WriteAll(int fd, const char* data, std::size_t size);
 bool WriteAllAt(int fd, const char* data, std::size_t size, std::uint64_t offset);
 bool Close(int fd);
@@ -50,7 +53,8 @@ bool Rename(const std::string& from, const std::string& to);
 // A second name `to` for `from` (link); fails with EEXIST when `to` is there.
 // Asks the hook first, and is made again after EINTR, as the other calls are.
 bool LinkNew(const std::string& from, const std::string& to);
-// An unnamed regular file in `directory` (O_TMPFILE), open for writing, that
+// An unnamed regular file in `directory` (O_TMPFILE), open for writing and
+// reading (a replacement's new file is read on as the file it replaced), that
 // LinkUnnamed names `name` later; -1 with errno set, EOPNOTSUPP among others
 // where the file system has no unnamed files.
 int OpenUnnamed(const std::string& directory, const std::string& name, mode_t mode);

@@ -12,6 +12,7 @@
 #include "platform/crash.h"
 #include "platform/files/byte_file.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/held_file.h"
 #include "platform/files/system_calls.h"
 
 namespace wrf::files {
@@ -64,7 +65,10 @@ TextReader::~TextReader() { Close(); }
 
 ErrorCode TextReader::Open(std::string_view name) {
   Close();
-  fd_ = sys::Open(ResolvePath(name), O_RDONLY, 0, AcceptedFor(name));
+  const std::string path = ResolvePath(name);
+  if (HeldButAbsent(path)) return error_ = kFileNotFound;
+  fd_ = DuplicateHeld(path);
+  if (fd_ < 0) fd_ = sys::Open(path, O_RDONLY, 0, AcceptedFor(name));
   if (fd_ < 0) return error_ = ErrorFromErrno(errno);
   buffer_.resize(kBufferSize);
   bufferPos_ = bufferLen_ = 0;
@@ -80,7 +84,8 @@ int TextReader::PeekByte() {
     CheckEndSignal();  // a long read of a file ends at once on a signal
     ssize_t n;
     do {
-      n = ::read(fd_, buffer_.data(), buffer_.size());
+      // At its own offset: the descriptor may share one with others reading the same held file.
+      n = ::pread(fd_, buffer_.data(), buffer_.size(), static_cast<off_t>(offset_));
     } while (n < 0 && errno == EINTR);
     if (n < 0) error_ = kDiskReadError;
     if (n <= 0) {

@@ -20,6 +20,7 @@
 #include "base/visible_text.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/file_lock.h"
+#include "platform/files/held_file.h"
 #include "platform/files/system_calls.h"
 
 namespace wrf::files {
@@ -200,7 +201,7 @@ FileNode NodeOfStat(const struct stat& st) {
 int CreateUniqueBeside(const std::string& path, std::string_view tag, std::string* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = CandidateName(path, tag);
-    int fd = sys::Open(candidate, O_WRONLY | O_CREAT | O_EXCL, kOwnMode);
+    int fd = sys::Open(candidate, O_RDWR | O_CREAT | O_EXCL, kOwnMode);
     if (fd >= 0) {
       *name = candidate;
       return fd;
@@ -268,7 +269,8 @@ std::vector<StaleWorkFile> FindStaleWorkFiles(const std::string& path, std::stri
 
 std::optional<FileNode> NodeOf(const std::string& path) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  const HeldFile* held = FindHeld(path);
+  if (held ? !held->Status(&st) : ::stat(path.c_str(), &st) != 0) return std::nullopt;
   return NodeOfStat(st);
 }
 

@@ -24,7 +24,7 @@ namespace wrf::files {
 // directory, is left alone.
 
 // Creates a work file beside `path` (a path on this system), opened for
-// writing, exclusively and under a name no other run uses; -1 with errno set
+// writing and reading, exclusively and under a name no other run uses; -1 with errno set
 // on failure.
 int CreateUniqueBeside(const std::string& path, std::string_view tag, std::string* name);
 

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   return wrf::RunProgramMain([&] {
     wrf::StdoutConsole terminal("wrfdec");
     wrf::VisibleConsole console(terminal);
-    wrf::StderrConsole diagnostics;
+    wrf::StderrConsole diagnostics("wrfdec");
     wrf::VisibleConsole errors(diagnostics);
     const std::vector<std::string> parameters =
         wrf::CompanionParameters(wrf::kWrfdecSwitches, {argv + 1, argv + argc}, console);
