@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -40,6 +41,17 @@ inline std::vector<std::string> MadeUpLines(std::size_t count) {
     if (seen.insert(line).second) lines.push_back(line);
   }
   return lines;
+}
+
+// The same lines as a taglines file (CR LF) for wrenfld and as a plain file (LF) for the program beside it.
+inline void WriteLines(const std::vector<std::string>& lines, const std::string& taglinesFile,
+                       const std::string& plainFile) {
+  std::ofstream taglines(taglinesFile, std::ios::binary);
+  std::ofstream plain(plainFile, std::ios::binary);
+  for (const std::string& line : lines) {
+    taglines << line << "\r\n";
+    plain << line << "\n";
+  }
 }
 
 }  // namespace wrf::bench

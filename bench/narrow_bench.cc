@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -66,7 +67,7 @@ struct Figures {
 
 double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
-  std::size_t at = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  const auto at = static_cast<std::size_t>(std::lround(p * static_cast<double>(values.size() - 1)));
   return values[at];
 }
 
@@ -128,16 +129,9 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
   const std::vector<std::string> lines = wrf::bench::MadeUpLines(count);
   wrf::testing::TempDir dir;
-  {
-    std::ofstream taglines(dir / "TAGS.TAG", std::ios::binary);
-    std::ofstream plain(dir / "lines.txt", std::ios::binary);
-    for (const std::string& line : lines) {
-      taglines << line << "\r\n";
-      plain << line << "\n";
-    }
-    std::ofstream(dir / "WRENFLD.CFG", std::ios::binary) << "DEFAULTTAGFILE TAGS.TAG\r\n";
-    std::ofstream(dir / "REPLY.MSG", std::ios::binary) << "Hello\r\n";
-  }
+  wrf::bench::WriteLines(lines, dir / "TAGS.TAG", dir / "lines.txt");
+  std::ofstream(dir / "WRENFLD.CFG", std::ios::binary) << "DEFAULTTAGFILE TAGS.TAG\r\n";
+  std::ofstream(dir / "REPLY.MSG", std::ios::binary) << "Hello\r\n";
   const std::string directory = dir / "";
   const Program wrenfld{
       "wrenfld",

@@ -28,6 +28,12 @@ TEST(ReadWholeFile, GivesEveryByte) {
       {"larger than any one read buffer", std::string(3 << 20, 'q') + "end"},
       {"exactly a page", std::string(4096, 'p')},
       {"a page and one byte", std::string(4097, 'p')},
+      {"big enough to be read in parts, its size no whole page",
+       [] {
+         std::string big((9 << 20) + 123, '\0');
+         for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 11);
+         return big;
+       }()},
   };
   TempDir dir;
   for (const Case& c : cases) {

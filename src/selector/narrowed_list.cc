@@ -2,9 +2,9 @@
 #include "selector/narrowed_list.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
+#include "platform/processor_parts.h"
 #include "selector/narrow_match.h"
 
 namespace wrf {
@@ -34,12 +34,6 @@ std::size_t GroupsHoldingIn(const TaglineList& list, const Entries& from, std::s
 constexpr std::size_t kEntriesPerThread = 20000;
 constexpr unsigned kThreadsMax = 8;
 
-// Asked once: the count is read from the system's files each time.
-unsigned ProcessorCount() {
-  static const unsigned count = std::max(std::thread::hardware_concurrency(), 1u);
-  return count;
-}
-
 // The entries of `from` whose group holds `words`, in order; `scratch` is
 // room for them all, kept from key to key. A long list is cut into parts at
 // group starts, each looked at by a thread of its own.
@@ -61,10 +55,7 @@ std::vector<std::uint32_t> GroupsHolding(const TaglineList& list, const Entries&
   auto lookAt = [&](std::size_t part) {
     keptCounts[part] = GroupsHoldingIn(list, from, cuts[part], cuts[part + 1], words, scratch.data() + cuts[part]);
   };
-  std::vector<std::thread> helpers;
-  for (std::size_t part = 1; part < parts; ++part) helpers.emplace_back(lookAt, part);
-  lookAt(0);
-  for (std::thread& helper : helpers) helper.join();
+  RunInParts(parts, lookAt);
   std::size_t total = 0;
   for (std::size_t count : keptCounts) total += count;
   std::vector<std::uint32_t> kept;

@@ -265,7 +265,8 @@ SelectorOutcome Selector::Run() {
   Redraw();
   KeepText();
   // A random run reads no key, so nothing else would show the window.
-  if (c_.options.autoRandom) c_.dialogs.Present();
+  if (c_.options.autoRandom || c_.listShown) c_.dialogs.Present();
+  if (c_.listShown) c_.listShown();
 
   for (;;) {
     c_.dialogs.IdleTick();

@@ -45,6 +45,9 @@ struct SelectorContext {
   const LineEditor& editor;  // how the last typed answer ended
   SelectorMemory& memory;
   SelectorHooks hooks;
+  // Once the list is first on the screen: work that the user need not wait
+  // for before seeing it (a load's pick index).
+  std::function<void()> listShown;
 };
 
 // How one call of the selector ended.

@@ -170,6 +170,28 @@ TEST(Selector, Layout) {
   EXPECT_EQ(rig.windows.count(), 0);
 }
 
+TEST(Selector, WorkForWhenTheListIsShownRunsOnceItIsOnTheScreenBeforeAnyKey) {
+  SelectorRig rig;
+  rig.Numbered(30);
+  int calls = 0;
+  std::string firstLine, firstLineColours;
+  rig.program.WhenListShown([&] {
+    ++calls;
+    ASSERT_FALSE(rig.display.frames().empty()) << "nothing was on the screen yet";
+    const Video::Page& shown = rig.display.frames().back().page;
+    firstLine = ScreenText(shown, {3, 4, 76, 4})[0];
+    firstLineColours = ScreenAttributes(shown, kLegend, {3, 4, 76, 4})[0];
+  });
+  rig.Keys(keys::kDown, 2).Type("\x1b");
+  rig.Run();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(firstLine, Shown("Tagline 1"));
+  EXPECT_EQ(firstLineColours, Colours('h', 74, 'h')) << "the highlight where it starts: no key was handled yet";
+  rig.Type("\x1b");
+  rig.Run();
+  EXPECT_EQ(calls, 1) << "the work was for one selector only";
+}
+
 TEST(Selector, TheHighlightShowsTheMoreMessageToo) {
   SelectorRig rig;
   rig.list.entries = {{"Short", N}};

@@ -10,14 +10,23 @@ std::uint32_t NormalTexts::HashOf(std::string_view text) {
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
-bool NormalTexts::Contains(std::string_view text, std::uint32_t hash, const std::vector<Tagline>& entries) const {
+template <typename SameText>
+bool NormalTexts::Find(std::uint32_t hash, SameText sameText) const {
   if (slots_.empty()) return false;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.entry == 0) return false;
-    if (slot.hash == hash && entries[slot.entry - 1].text == text) return true;
+    if (slot.hash == hash && sameText(slot.entry - 1)) return true;
   }
+}
+
+bool NormalTexts::Contains(std::string_view text, std::uint32_t hash, const std::vector<Tagline>& entries) const {
+  return Find(hash, [&](std::size_t entry) { return entries[entry].text == text; });
+}
+
+bool NormalTexts::ContainsTextOf(std::size_t index, std::uint32_t hash, const std::vector<Tagline>& entries) const {
+  return Find(hash, [&](std::size_t entry) { return entries[entry].text == entries[index].text; });
 }
 
 void NormalTexts::Insert(std::uint32_t hash, std::size_t index) {

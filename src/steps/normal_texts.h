@@ -19,6 +19,8 @@ class NormalTexts {
 
   // True when an entry recorded here has exactly `text` (whose hash is `hash`).
   bool Contains(std::string_view text, std::uint32_t hash, const std::vector<Tagline>& entries) const;
+  // The same for the text of entries[index], which is read only when a hash agrees.
+  bool ContainsTextOf(std::size_t index, std::uint32_t hash, const std::vector<Tagline>& entries) const;
   // Records entry `index` (0-based) of the entries, whose text has `hash`.
   // The caller grows the table first when Full().
   void Insert(std::uint32_t hash, std::size_t index);
@@ -41,6 +43,9 @@ class NormalTexts {
 
   std::size_t NextSlotCount() const { return slots_.empty() ? kFirstSlotCount : slots_.size() * 2; }
   static std::size_t SlotsFor(std::size_t texts);
+  // Whether a slot of `hash` names an entry whose text `sameText(entry)` says is the one looked for.
+  template <typename SameText>
+  bool Find(std::uint32_t hash, SameText sameText) const;
   void Rehash(std::size_t slotCount);
   static void Place(std::vector<Slot>& slots, Slot slot);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -17,60 +18,15 @@
 #include "steps/normal_texts.h"
 #include "steps/pick_index.h"
 #include "steps/reply_charset.h"
+#include "steps/taglines_line.h"
+#include "steps/taglines_parts.h"
 #include "text/charset.h"
 
 namespace wrf {
 namespace {
 
-constexpr std::size_t kTagWidth = 20;
-constexpr std::string_view kCookiePrefix = "<COOKIE>";
-
-struct KnownTag {
-  std::string_view tag;
-  TaglineKind kind;
-};
-constexpr std::array<KnownTag, 3> kKnownTags = {{
-    {"[COMMENT]", TaglineKind::kComment},
-    {"[ALTLIST]", TaglineKind::kAltList},
-    {"[MERGE]", TaglineKind::kMerge},
-}};
-
-// An unknown tag is dropped and its entry becomes an ordinary tagline.
-TaglineKind KindOfTag(std::string_view tag) {
-  std::string upper = UpperCase(tag);
-  for (const KnownTag& known : kKnownTags)
-    if (upper == known.tag) return known.kind;
-  return TaglineKind::kNormal;
-}
-
-std::string_view TagOfKind(TaglineKind kind) {
-  for (const KnownTag& known : kKnownTags)
-    if (kind == known.kind) return known.tag;
-  return {};
-}
-
 constexpr NoticeSpec kReadingNotice{DialogId::kTaglinesReading, "          Reading...", "Reading.."};
 constexpr NoticeSpec kUpdatingNotice{DialogId::kTaglinesUpdating, "          Updating...", "Updating.."};
-
-// What one line of a taglines file is.
-struct ClassifiedLine {
-  enum class Sort { kComment, kEntry, kIgnored } sort;
-  Tagline entry;         // for kEntry
-  bool isPlain = false;  // an untagged tagline, which takes the duplicate test
-};
-
-ClassifiedLine Classify(std::string_view line) {
-  if (line.empty() || line.front() == ';') return {ClassifiedLine::Sort::kComment, {}};
-  if (line.front() == '[') {
-    std::size_t close = line.find(']');
-    if (close == std::string_view::npos) return {ClassifiedLine::Sort::kIgnored, {}};
-    std::string_view tag = line.substr(0, std::min(close + 1, kTagWidth));
-    return {ClassifiedLine::Sort::kEntry, {line.substr(tag.size()), KindOfTag(tag)}};
-  }
-  if (StartsWithUpper(line, kCookiePrefix))
-    return {ClassifiedLine::Sort::kEntry, {line.substr(kCookiePrefix.size()), TaglineKind::kNormal}};
-  return {ClassifiedLine::Sort::kEntry, {line, TaglineKind::kNormal}, true};
-}
 
 // Splits one file's bytes into a list; memory is asked for before each growth
 // of the list or of the duplicate table.
@@ -78,27 +34,25 @@ class TaglinesSplit {
  public:
   TaglinesSplit(TaglinesLoad& load, Memory& memory, Charset charset, const StandIns& standIns,
                 const EntryGroups* groups)
-      : load_(load), memory_(memory), charset_(charset), standIns_(standIns), groups_(groups) {}
-  void Run(files::FileBytes bytes);
+      : load_(load), memory_(memory), charset_(charset), standIns_(standIns) {
+    if (groups) groups_.emplace(*groups);
+  }
+  // `text` is the bytes the list holds.
+  void Run(std::string_view text);
 
  private:
   // False when the memory for `bytes` more would leave less than the reserve.
-  bool MayTake(std::size_t bytes) { return memory_.FreeHeap() >= kLoadHeapReserve + bytes; }
+  bool MayTake(std::size_t bytes) { return LoadMayTake(memory_, bytes); }
   template <typename T>
   bool RoomForOneMore(std::vector<T>& items);
   bool AddEntry(const ClassifiedLine& line);
-  // Notes where the line starting at `start` stands in the groups, once it was classified.
-  void NoteGroupLine(std::size_t start, const ClassifiedLine& line, bool added);
-  void EndGroupBefore(std::size_t start);
 
   TaglinesLoad& load_;
   Memory& memory_;
   Charset charset_;  // of the file the inside text came from
   const StandIns& standIns_;
   NormalTexts normalTexts_;
-  const EntryGroups* groups_;
-  bool inGroup_ = false;    // Merge entries now belong to the last group
-  bool groupLine_ = false;  // the line before was one of the last group's
+  std::optional<GroupRecorder> groups_;
 };
 
 // The entry numbers of the duplicate table are 32-bit.
@@ -147,29 +101,8 @@ bool TaglinesSplit::AddEntry(const ClassifiedLine& line) {
   return true;
 }
 
-void TaglinesSplit::EndGroupBefore(std::size_t start) {
-  if (!groupLine_) return;
-  groups_->ranges.back().end = static_cast<std::uint32_t>(start);
-  groupLine_ = false;
-}
-
-void TaglinesSplit::NoteGroupLine(std::size_t start, const ClassifiedLine& line, bool added) {
-  if (line.sort != ClassifiedLine::Sort::kEntry || !added) return;  // a comment or a dropped duplicate: no change
-  const TaglineKind kind = line.entry.kind;
-  if (kind == TaglineKind::kNormal) {
-    const auto at = static_cast<std::uint32_t>(start);
-    groups_->ranges.push_back({at, at});
-    inGroup_ = groupLine_ = true;
-  } else if (kind == TaglineKind::kMerge) {
-    groupLine_ = inGroup_;
-  } else {
-    inGroup_ = false;
-  }
-}
-
-void TaglinesSplit::Run(files::FileBytes bytes) {
+void TaglinesSplit::Run(std::string_view text) {
   TaglineList& list = load_.list;
-  std::string_view text = list.HoldFileBytes(std::move(bytes));
   TextLines lines(text);
   // Room for every line at once, when memory allows, so most loads never grow
   // the list or the duplicate table; sized by the lines of the file's start,
@@ -178,17 +111,12 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
   if (MayTake(expected * sizeof(Tagline) + NormalTexts::ReserveBytes(expected))) {
     list.entries.reserve(expected);
     normalTexts_.Reserve(expected);
-    if (groups_ && MayTake(expected * sizeof(FileRange))) groups_->ranges.reserve(expected);
+    if (groups_ && MayTake(expected * sizeof(FileRange))) groups_->ranges().reserve(expected);
   }
-  std::size_t lineNumber = 0;
-  for (std::string_view line; lines.Next(line); ++lineNumber) {
+  for (std::string_view line; lines.Next(line);) {
     const auto start = static_cast<std::size_t>(line.data() - text.data());
-    if (groups_) EndGroupBefore(start);
-    // A line of a UTF-8 file cut to its limit keeps no half of a stand-in pair at its end.
-    if (charset_ == Charset::kUtf8 && line.size() == kShortStringMax) {
-      const std::string_view fromLine = text.substr(static_cast<std::size_t>(line.data() - text.data()));
-      line = line.substr(0, InsideCutWidth(fromLine, line.size(), standIns_));
-    }
+    if (groups_) groups_->EndGroupBefore(start);
+    line = CutLine(text, line, charset_, standIns_);
     ClassifiedLine classified = Classify(line);
     bool kept = true;
     const std::size_t entriesBefore = list.count();
@@ -202,9 +130,9 @@ void TaglinesSplit::Run(files::FileBytes bytes) {
       load_.loadError = kLoadOutOfMemory;
       return;
     }
-    if (groups_) NoteGroupLine(start, classified, list.count() > entriesBefore);
+    if (groups_) groups_->NoteGroupLine(start, classified, list.count() > entriesBefore);
   }
-  if (groups_) EndGroupBefore(text.size());
+  if (groups_) groups_->EndGroupBefore(text.size());
 }
 
 // Hands out the comment lines for the write-back: the one at a line number,
@@ -250,8 +178,10 @@ class CommentPlacer {
 TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns,
                            const EntryGroups* groups) {
   TaglinesLoad load;
+  const std::string_view text = load.list.HoldFileBytes(std::move(bytes));
   try {
-    TaglinesSplit(load, memory, charset, standIns, groups).Run(std::move(bytes));
+    if (!SplitInParts(text, PartStarts(text), memory, charset, standIns, groups, load))
+      TaglinesSplit(load, memory, charset, standIns, groups).Run(text);
   } catch (const std::bad_alloc&) {
     // The system refused what the free-heap figure promised: keep what was loaded.
     load.loadError = kLoadOutOfMemory;
@@ -337,8 +267,8 @@ TaglinesLoad SplitInCharset(std::string_view fileName, files::FileBytes bytes, C
 }
 
 void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, CharsetSetting charset,
-                    const TaglinesLoad& load, const IndexRecording& recording) {
-  if (load.loadError != 0 || !recording.usable || !IndexServesSetting(recording.header.charset, charset)) return;
+                    std::uint16_t loadError, const IndexRecording& recording) {
+  if (loadError != 0 || !recording.usable || !IndexServesSetting(recording.header.charset, charset)) return;
   PickIndexHeader header = recording.header;
   header.count = recording.groups.size();
   WritePickIndex(cacheDirectory, header, recording.groups, files::TimestampGranularity(files::ResolvePath(fileName)));
@@ -347,7 +277,7 @@ void LeavePickIndex(std::string_view fileName, std::string_view cacheDirectory, 
 }  // namespace
 
 TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns, CharsetSetting charset,
-                          std::string_view cacheDirectory) {
+                          std::string_view cacheDirectory, std::function<void()>* indexLater) {
   TaglinesLoad load;
   if (fileName.empty()) {
     load.loadError = kLoadNoFileName;
@@ -366,7 +296,13 @@ TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, Sta
     if (load.loadError == 0)
       load = SplitInCharset(fileName, std::move(bytes), charset, memory, standIns, recording ? &*recording : nullptr);
     load.stamp = stamp;
-    if (recording) LeavePickIndex(fileName, cacheDirectory, charset, load, *recording);
+    if (recording && indexLater)
+      *indexLater = [file = std::string(fileName), cache = std::string(cacheDirectory), charset, error = load.loadError,
+                     kept = std::make_shared<IndexRecording>(std::move(*recording))] {
+        LeavePickIndex(file, cache, charset, error, *kept);
+      };
+    else if (recording)
+      LeavePickIndex(fileName, cacheDirectory, charset, load.loadError, *recording);
   }
   if (load.loadError == kLoadOutOfMemory)
     load.errorText = "No memory to load all taglines. Some might be lost.";

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,9 +43,12 @@ struct TaglinesLoad {
 // character set that `charset` gives or its bytes show, and splits it
 // (SplitTaglines), with the reading notice and sound. An empty name reads
 // nothing and gives kLoadNoFileName. With a `cacheDirectory`, a whole load
-// also leaves the file's pick index there (see steps/pick_index.h).
+// also leaves the file's pick index there (see steps/pick_index.h); with
+// `indexLater` too, not at once: *indexLater then writes it, for the caller
+// to call once what the user waits for is done (the list on the screen).
 TaglinesLoad ReadTaglines(std::string_view fileName, Ui& ui, Memory& memory, StandIns& standIns,
-                          CharsetSetting charset = CharsetSetting::kAuto, std::string_view cacheDirectory = {});
+                          CharsetSetting charset = CharsetSetting::kAuto, std::string_view cacheDirectory = {},
+                          std::function<void()>* indexLater = nullptr);
 
 // A uniform pick of a Normal entry without loading the whole file, through
 // its pick index in `cacheDirectory`, with the reading notice and sound: a
@@ -65,7 +69,9 @@ struct EntryGroups {
 // kept Normal entry lies (their room is reserved with the list's). Lines are cut to 255 bytes (never inside a
 // stand-in pair, when the inside text comes from UTF-8); CR LF, LF and CR end
 // a line and a Ctrl-Z ends the file. A repeated untagged tagline is dropped.
-// Memory is asked for only as the list grows.
+// A big text is split in parts on several processors when memory allows the
+// whole split at once (steps/taglines_parts.h); otherwise line by line, memory
+// asked for only as the list grows, and the load stops where it runs out.
 TaglinesLoad SplitTaglines(files::FileBytes bytes, Memory& memory, Charset charset, const StandIns& standIns,
                            const EntryGroups* groups = nullptr);
 

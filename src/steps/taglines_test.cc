@@ -168,6 +168,18 @@ TEST(ReadTaglines, LoadsWhatTheLineByLineLoaderLoaded) {
   for (int i = 0; i < 5000; ++i) manyDuplicates += "line " + std::to_string(i % 700) + "\n";
   std::string cookies;
   for (int i = 0; i < 3000; ++i) cookies += "<cookie>quote " + std::to_string(i % 50) + "<>second line\r\n";
+  // Over a megabyte, which is split in parts at once: every 50th line a comment,
+  // every 7th a Merge line, every 11th a repeat of one far before it, both line ends.
+  std::string big;
+  for (int i = 0; i < 60000; ++i) {
+    if (i % 50 == 49)
+      big += "; section " + std::to_string(i);
+    else if (i % 7 == 6)
+      big += "[MERGE] and more about " + std::to_string(i);
+    else
+      big += "Tagline number " + std::to_string(i % 11 == 10 ? i / 3 : i);
+    big += i % 3 == 0 ? "\n" : "\r\n";
+  }
   const std::vector<std::pair<const char*, std::string>> files = {
       {"cr only", Numbered("cr ", 3000, "\r") + ";c\r\r" + Numbered("more ", 10, "\r")},
       {"lf", Numbered("lf ", 3000, "\n")},
@@ -180,6 +192,9 @@ TEST(ReadTaglines, LoadsWhatTheLineByLineLoaderLoaded) {
       {"tags", Lines({"[COMMENT]c", "[altlist]B.TAG", "[Merge] m", "[joke]j", "j", "[none", "[]x",
                       "[ABCDEFGHIJKLMNOPQRSTU]y"})},
       {"the six lines", kSixLines},
+      {"big", big},
+      {"big, with a Ctrl-Z in its middle", big.substr(0, big.size() / 2) + "\x1A" + big.substr(big.size() / 2)},
+      {"big, every line a Merge line", Numbered("[MERGE]m", 60000)},
       {"bytes of every value",
        [] {
          std::string all;

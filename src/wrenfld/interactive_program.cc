@@ -74,8 +74,17 @@ void InteractiveProgram::PasswordPrompt(const std::string& password) {
 }
 
 SelectorOutcome InteractiveProgram::RunSelector(RunRecords& run) {
-  SelectorContext context{run.list,         run.settings, run.options,     run.state,       run.info,
-                          toolkit_.dialogs, toolkit_.ui,  toolkit_.editor, selectorMemory_, hooks_};
+  SelectorContext context{run.list,
+                          run.settings,
+                          run.options,
+                          run.state,
+                          run.info,
+                          toolkit_.dialogs,
+                          toolkit_.ui,
+                          toolkit_.editor,
+                          selectorMemory_,
+                          hooks_,
+                          std::exchange(listShown_, {})};
   return wrf::RunSelector(context);
 }
 

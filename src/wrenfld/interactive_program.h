@@ -51,6 +51,7 @@ class InteractiveProgram : public RunScreen {
   bool shown() const override { return toolkit_.dialogs.devices().display.active(); }
   void PasswordPrompt(const std::string& password) override;
   SelectorOutcome RunSelector(RunRecords& run) override;
+  void WhenListShown(std::function<void()> work) override { listShown_ = std::move(work); }
   void RestoreScreen() override;
   Console& console() override { return toolkit_.crt; }
 
@@ -70,6 +71,7 @@ class InteractiveProgram : public RunScreen {
   Toolkit toolkit_;
   SelectorHooks hooks_;
   SelectorMemory selectorMemory_;
+  std::function<void()> listShown_;  // for the next selector only
   SoundDevices sound_;
   VoicePlayer voice_;
   ProgramRunner programs_;  // the command interpreter, found once a run

@@ -73,6 +73,7 @@ class WrenfoldRun {
   const std::string& CacheDirectory();
   void StoreLoad(TaglinesLoad& load);
   void RunSelector();
+  void WriteIndexLeftByLoad();
   void WriteChosenTagline();
   void PrintChosenTagline();
   void FreeMemoryLine();
@@ -93,6 +94,7 @@ class WrenfoldRun {
   files::FileLock messageLock_;                   // held for the whole run
   bool indexedPick_ = false;                      // the list holds only the pick (entry 1) and its Merge entries
   std::optional<std::string> cacheDirectory_;
+  std::function<void()> indexLater_;  // the last load's pick index, written once its list is on the screen
 };
 
 // Macro expansion and usage counting as the tagline writer needs them.
@@ -326,7 +328,7 @@ bool WrenfoldRun::LoadTaglines() {
                              services_.random, CacheDirectory());
   else
     quiet.load = ReadTaglines(settings.taglinesFile, ui(), services_.memory, run_.state.standIns, settings.charset,
-                              CacheDirectory());
+                              CacheDirectory(), screen_ ? &indexLater_ : nullptr);
   indexedPick_ = quiet.picked;
   if (indexedPick_) TraceStep("picked through the index");
   TaglinesLoad& load = quiet.load;
@@ -367,9 +369,10 @@ void WrenfoldRun::RunSelector() {
   SelectorOutcome outcome;
   if (run_.settings.taglinesFile == kQuitTaglinesFile)
     outcome = SelectorOutcome::Left();
-  else if (screen_)
+  else if (screen_) {
+    screen_->WhenListShown([this] { WriteIndexLeftByLoad(); });
     outcome = screen_->RunSelector(run_);  // with /R the selector shows itself briefly and picks
-  else if (indexedPick_)
+  } else if (indexedPick_)
     outcome = SelectorOutcome::Chosen(1);
   else
     outcome = SelectorOutcome::Chosen(ChooseAtRandom(run_.list, run_.settings, ui(), services_.random));
@@ -377,6 +380,10 @@ void WrenfoldRun::RunSelector() {
   run_.state.runAgain = outcome.kind == SelectorOutcome::Kind::kLoadAgain;
   TraceStep("selector chose " + std::to_string(outcome.chosenIndex) +
             (run_.state.runAgain ? ", load another file" : ""));
+}
+
+void WrenfoldRun::WriteIndexLeftByLoad() {
+  if (indexLater_) std::exchange(indexLater_, {})();
 }
 
 void WrenfoldRun::RunStep() {
@@ -394,6 +401,7 @@ void WrenfoldRun::RunStep() {
   } else {
     RunSelector();
   }
+  WriteIndexLeftByLoad();  // when no list was shown
   NextStep();
   if (!state.runAgain && !options.importMode && (settings.hebrewFilter || state.messageStatus != 0)) {
     TraceStep("filter message");

@@ -41,6 +41,8 @@ class RunScreen {
   virtual void PasswordPrompt(const std::string& password) = 0;
   // Lets the user choose; may change taglinesFile and the list as the selector does.
   virtual SelectorOutcome RunSelector(RunRecords& run) = 0;
+  // Work for the next RunSelector to do once its list is on the screen.
+  virtual void WhenListShown(std::function<void()> work) = 0;
   // Gives the user's terminal back as it was before the run.
   virtual void RestoreScreen() = 0;
   // The screen's console unit: its bell rings the terminal's while the screen is taken.

@@ -43,6 +43,7 @@ class TerminalScreen : public RunScreen {
   bool shown() const override { return program_.shown(); }
   void PasswordPrompt(const std::string& password) override { program_.PasswordPrompt(password); }
   SelectorOutcome RunSelector(RunRecords& run) override { return program_.RunSelector(run); }
+  void WhenListShown(std::function<void()> work) override { program_.WhenListShown(std::move(work)); }
   void RestoreScreen() override { program_.RestoreScreen(); }
   Console& console() override { return program_.console(); }
 

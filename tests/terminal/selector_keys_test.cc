@@ -158,6 +158,36 @@ TEST_F(WrenfldTerminal, EscLeavesTheReplyAsItWas) {
   EXPECT_EQ(scene.Changes(), TextLines{});
 }
 
+// Big enough to be read and split on several processors: its every line shows as in a small file,
+// and the index for quiet picks is left in the cache while the list is up.
+TEST_F(WrenfldTerminal, ABigFileShowsWholeAndItsPickIndexIsLeftWhileTheListIsUp) {
+  std::string taglines;
+  const int count = 150000;
+  for (int n = 1; n <= count; ++n) {
+    taglines += n % 40 == 0 ? "; part " + std::to_string(n / 40) + " of the list\r\n" : "";
+    taglines += (n % 9 == 0 ? "[MERGE]" : "") + std::string("Line ") + std::to_string(n) +
+                " of a long list of our own sayings, padded out\r\n";
+  }
+  ASSERT_GT(taglines.size(), std::size_t{8} << 20);
+  scene.Put("TAGS.TAG", taglines);
+  auto terminal = StartSelector(count);
+  EXPECT_EQ(CellsText(*terminal, 3, 4, 40), "Line 1 of a long list of our own sayings");
+  auto indexFiles = [&] {
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scene.CacheDirectory()))
+      files += entry.is_regular_file() ? 1 : 0;
+    return files;
+  };
+  // Written without a change on the screen: looked for while the terminal is read.
+  for (int tries = 0; tries < 200 && indexFiles() == 0; ++tries) terminal->Settle(20);
+  EXPECT_EQ(indexFiles(), 1u) << "no pick index in the cache";
+  terminal->Send(kEnd);
+  ASSERT_TRUE(terminal->WaitFor([&] { return terminal->Shows("Line 150000 of a long list"); })) << terminal->Screen();
+  terminal->Send(kEsc);
+  ExpectDone(*terminal, "Esc");
+  EXPECT_EQ(scene.Get("REPLY.MSG"), kReply);
+}
+
 TEST_F(WrenfldTerminal, F10AddsATagline) {
   const std::string taglines = "Cats nap.\r\nDogs dig.\r\n";
   // Typed on a UTF-8 terminal, kept in code page 437.

@@ -42,6 +42,18 @@ ErrorCode ByteFile::Read(void* data, std::size_t size, std::size_t* got) {
   return kOk;
 }
 
+ErrorCode ByteFile::ReadAt(std::uint64_t offset, void* data, std::size_t size, std::size_t* got) {
+  *got = 0;
+  if (fd_ < 0) return kFileNotOpen;
+  ssize_t n;
+  do {
+    n = ::pread(fd_, data, size, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return kDiskReadError;
+  *got = static_cast<std::size_t>(n);
+  return kOk;
+}
+
 ErrorCode ByteFile::Write(const void* data, std::size_t size) {
   if (fd_ < 0) return kFileNotOpen;
   return sys::WriteAll(fd_, static_cast<const char*>(data), size) ? kOk : kDiskWriteError;

@@ -23,6 +23,9 @@ class ByteFile {
   // Reading a held file (see HeldFile) goes through its descriptor.
   // Reads up to `size` bytes; `*got` is 0 at the end of the file.
   ErrorCode Read(void* data, std::size_t size, std::size_t* got);
+  // The same at `offset`, leaving the file's position where it was; several threads may read at
+  // once. An end signal is not looked for here, as its flag is the calling thread's: Read does.
+  ErrorCode ReadAt(std::uint64_t offset, void* data, std::size_t size, std::size_t* got);
   ErrorCode Write(const void* data, std::size_t size);
   ErrorCode Seek(std::uint64_t offset);
   ErrorCode Size(std::uint64_t* size);
