@@ -7,8 +7,10 @@
 # directory), written by a first run: "warm index". Then, in rounds of their own (RUNS_FULL, default 20),
 # the first run after the file changed (the file touched before each run: a whole load that writes the
 # index anew) against a plain whole load (the cache not writable, so no index is read or written).
-# Each round runs every command once, in turn, so a change of the machine's load touches all alike;
-# the figures are medians over the rounds. Needs python3 and the fortune-mod and fortunes packages.
+# Each round runs every command once, so a change of the machine's load touches all alike, in an order
+# shuffled anew each round (fixed seed): a run costs less right after a run of the same program (its
+# pages still warm), so a fixed order would favour whichever wrenfld run follows another wrenfld run.
+# The figures are medians over the rounds. Needs python3 and the fortune-mod and fortunes packages.
 # RUNS (default 300) sets the rounds; RUNS=0 times only the whole loads (and skips the trace count).
 # For the whole loads, both the ratio of the medians and the median of the rounds' own ratios.
 # The trace: the 4000-line run also with WRFTRACE set, and, when WRENFLD_BEFORE names a wrenfld built
@@ -84,7 +86,7 @@ done
 "$fortune" | grep -q . || { echo "fortune printed nothing from the whole collection" >&2; exit 1; }
 
 python3 - "$runs" "$wrenfld" "$fortune" "$work" "$before" "$runs_full" <<'PY'
-import os, shutil, statistics, sys, time
+import os, random, shutil, statistics, sys, time
 runs, wrenfld, fortune, work, before = int(sys.argv[1]), sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 runs_full = int(sys.argv[6])
 commands = [
@@ -123,8 +125,9 @@ def alternate(commands, rounds, warmups):
         for name, argv, fresh in commands:
             once(argv, fresh, name)
     times = {name: [] for name, _, _ in commands}
+    order = random.Random(31)
     for _ in range(rounds):
-        for name, argv, fresh in commands:
+        for name, argv, fresh in order.sample(commands, len(commands)):
             times[name].append(once(argv, fresh, name))
     print('\n| Command (%d alternating rounds) | median [ms] | min [ms] | quartiles [ms] |' % rounds)
     print('|:---|---:|---:|---:|')
