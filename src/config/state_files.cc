@@ -25,7 +25,8 @@ namespace {
 std::string FoundBeside(std::string_view fileName, const Settings& settings) {
   for (const std::string& spelling : {std::string(fileName), LowerCase(fileName)}) {
     const std::string path = settings.configDirectory + spelling;
-    if (files::EntryExists(path)) return path;
+    // Exists alone would read the directory for a name that is not there.
+    if (files::EntryExists(path) && files::Exists(path)) return path;
   }
   return {};
 }

@@ -36,6 +36,9 @@ TEST(StateFilePath, BesideTheConfigurationWhileItIsThereElseTheStatePlace) {
   EXPECT_EQ(StateFilePath("WRFCOUNT.DAT", settings, StateUse::kWrite), state);
   EXPECT_TRUE(std::filesystem::is_directory(dir / "state/wrenfold")) << "a write makes it";
 
+  std::filesystem::create_symlink(dir / "cfg/gone", dir / "cfg/WRFPICKS.DAT");
+  EXPECT_EQ(StateFilePath("WRFPICKS.DAT", settings, StateUse::kRead), dir / "state/wrenfold/WRFPICKS.DAT")
+      << "a link that leads nowhere is no file there";
   testing::WriteFile(dir / "cfg/WrfCount.Dat", "");
   EXPECT_EQ(StateFilePath("WRFCOUNT.DAT", settings, StateUse::kRead), state)
       << "a spelling of neither kind is not looked for";
