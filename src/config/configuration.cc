@@ -67,6 +67,15 @@ struct Reading {
   bool MatchesEcho(std::string_view id) const { return UpperCase(options.echoId) == UpperCase(id); }
   // A file name of the file, as the run opens it: relative names live beside the configuration.
   std::string Name(std::string_view written) const { return File(written).path; }
+  // A name the run takes in capitals, as DOS did: the file that the name as
+  // written finds (with one look when it is spelt as the file is), else the
+  // capitals' look-up, which also spells a file still to be made. The line's
+  // check asks for the name as written, so both share one look-up.
+  std::string CapitalName(std::string_view written) const {
+    const bool special = IsReservedName(written) || files::IsNullDevice(written);
+    if (const ConfigFile& asWritten = File(written); !special && asWritten.there) return asWritten.path;
+    return Name(UpperCase(written));
+  }
   // The file of a name and whether it is there, looked up once however many lines name it.
   const ConfigFile& File(std::string_view written) const {
     auto known = knownFiles.find(written);
@@ -123,7 +132,7 @@ void ClearSwapMethod(const ConfigLine&, Reading& r) {
 void AltList(const ConfigLine& l, Reading& r) {
   auto slot = static_cast<std::uint16_t>(l.number2);
   if (slot > 9 || l.word3.empty()) return;
-  r.settings.altLists[slot == 0 ? 9 : slot - 1] = r.Name(UpperCase(l.word3));
+  r.settings.altLists[slot == 0 ? 9 : slot - 1] = r.CapitalName(l.word3);
 }
 
 // The same reader as wrfxlat's Load, so a pasted block means here what it meant there.
@@ -145,12 +154,12 @@ void HebFilter(const ConfigLine& l, Reading& r) {
 
 void SuggestKeyword(const ConfigLine& l, Reading& r) {
   if (!r.HasRoom(r.settings.keywordRules.size(), kKeywordRulesMax)) return;
-  r.settings.keywordRules.push_back({BlanksForUnderscores(UpperCase(l.word2)), r.Name(UpperCase(l.word3))});
+  r.settings.keywordRules.push_back({BlanksForUnderscores(UpperCase(l.word2)), r.CapitalName(l.word3)});
 }
 
 void EchoIdFile(const ConfigLine& l, Reading& r) {
   if (!r.HasRoom(r.settings.echoIdRules.size(), kEchoIdRulesMax)) return;
-  r.settings.echoIdRules.push_back({UpperCase(l.word2), r.Name(UpperCase(l.word3))});
+  r.settings.echoIdRules.push_back({UpperCase(l.word2), r.CapitalName(l.word3)});
 }
 
 void FileSpecFile(const ConfigLine& l, Reading& r) {
@@ -178,7 +187,7 @@ void FileSpecSign(const ConfigLine& l, Reading& r) {
 }
 
 void QuoteFile(const ConfigLine& l, Reading& r) {
-  if (r.settings.quoteFile.empty()) r.settings.quoteFile = r.Name(UpperCase(l.word2));
+  if (r.settings.quoteFile.empty()) r.settings.quoteFile = r.CapitalName(l.word2);
 }
 
 void EchoIdQuote(const ConfigLine& l, Reading& r) {
@@ -240,7 +249,7 @@ void TextsToInside(Settings& settings, Charset charset, StandIns& standIns) {
 
 constexpr Keyword kKeywords[] = {
     {"ALTLIST", AltList},
-    {"DEFAULTTAGFILE", [](const ConfigLine& l, Reading& r) { r.settings.taglinesFile = r.Name(UpperCase(l.word2)); }},
+    {"DEFAULTTAGFILE", [](const ConfigLine& l, Reading& r) { r.settings.taglinesFile = r.CapitalName(l.word2); }},
     {"EXPLODEWIN", SetFlag<&Settings::explodeWindows, true>},
     {"SHADEWIN", SetFlag<&Settings::shadowWindows, true>},
     {kXlatCharKeyword, XlatChar},

@@ -291,6 +291,24 @@ TEST_F(ConfigurationTest, KeywordEffects) {
   ExpectEffects(cases);
 }
 
+// Names the run takes in capitals still find a file by the name as written
+// first; a name that finds nothing keeps its capitals, for the file to come.
+TEST_F(ConfigurationTest, CapitalNamesFindTheFileAsWrittenFirst) {
+  std::filesystem::create_directory(dir / "tags");
+  WriteFile(dir / "tags/mine.tag", "");
+  WriteFile(dir / "tags/MINE.TAG", "");
+  WriteFile(dir / "quotes.qt", "");
+  ExpectEffects({
+      {"a file spelt as written", "DEFAULTTAGFILE tags/mine.tag",
+       [](Settings& s) { s.taglinesFile = "tags/mine.tag"; }},
+      {"its capital twin when written so", "DEFAULTTAGFILE tags/MINE.TAG",
+       [](Settings& s) { s.taglinesFile = "tags/MINE.TAG"; }},
+      {"a case-blind match", "QUOTEFILE Quotes.Qt", [](Settings& s) { s.quoteFile = "quotes.qt"; }},
+      {"no file: capitals", "DEFAULTTAGFILE tags/new.tag", [](Settings& s) { s.taglinesFile = "tags/NEW.TAG"; }},
+      {"the reserved name", "DEFAULTTAGFILE @quit@", [](Settings& s) { s.taglinesFile = "@QUIT@"; }},
+  });
+}
+
 TEST_F(ConfigurationTest, BadLines) {
   const std::vector<EffectCase> cases = {
       {"lower-case keyword", "explodewin", [](Settings& s) { s.explodeWindows = true; }},
