@@ -94,6 +94,8 @@ ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& 
 
 void FileLock::Release() {
   if (fd_ < 0) return;
+  // A held file's lock shares that file's open, which stays: closing ours alone would keep the lock.
+  ::flock(fd_, LOCK_UN);
   ::close(fd_);
   fd_ = -1;
   auto& locks = HeldLocks();

@@ -2,6 +2,7 @@
 #include "platform/files/held_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,23 @@ TEST(HeldFile, ALockAfterAnotherRunReplacedTheFileTakesTheNewOne) {
   ASSERT_EQ(lock.Acquire("REPLY.MSG", nullptr), kOk);
   EXPECT_TRUE(HoldsLockOn("REPLY.MSG"));
   EXPECT_EQ(FirstLine("REPLY.MSG"), "theirs");
+}
+
+// The lock shares the held file's open, which outlives it: a released lock
+// must let go of the file, not wait for the hold to end.
+TEST(HeldFile, AReleasedLockLetsAnotherOpenLockTheHeldFile) {
+  TempDir dir;
+  WriteFile(dir / "TAGS.TAG", "one\r\n");
+  HeldFile held;
+  ASSERT_EQ(held.Hold("TAGS.TAG"), kOk);
+  FileLock lock;
+  ASSERT_EQ(lock.Acquire("TAGS.TAG", nullptr), kOk);
+  const int other = ::open((dir / "TAGS.TAG").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "locked while the lock lives";
+  lock.Release();
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "free once it is released";
+  ::close(other);
 }
 
 TEST(HeldFile, ARecheckTakesUpAFileAnotherProgramPutAtTheName) {
