@@ -18,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/short_string.h"
@@ -170,6 +171,9 @@ TEST_F(WrenfldTerminal, ABigFileShowsWholeAndItsPickIndexIsLeftWhileTheListIsUp)
   }
   ASSERT_GT(taglines.size(), std::size_t{8} << 20);
   scene.Put("TAGS.TAG", taglines);
+  // An index is left only for a file last changed more than a clock tick (20 ms here) before it was
+  // read: a file changed later could have changed again unseen.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   auto terminal = StartSelector(count);
   EXPECT_EQ(CellsText(*terminal, 3, 4, 40), "Line 1 of a long list of our own sayings");
   auto indexFiles = [&] {
