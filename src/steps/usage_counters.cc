@@ -121,8 +121,7 @@ void CountUsage(std::string_view text, const Settings& settings, const StandIns&
   // A file that exists but cannot be opened keeps its counts.
   if (file.Open(path, files::ByteFile::Mode::kOpenOrCreate) != files::kOk) return;
   // Read, counted and written under the file's lock, so that parallel runs each count.
-  files::FileLock lock;
-  if (lock.Acquire(path, nullptr, 0) != files::kOk) return;
+  if (file.Lock() != files::kOk) return;
   Scan scan = FindRecord(file, key);
   if (scan.readFailed) return;
   if (scan.found) {

@@ -9,6 +9,7 @@
 
 #include "platform/crash.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/file_lock.h"
 #include "platform/files/held_file.h"
 #include "platform/files/system_calls.h"
 
@@ -79,6 +80,11 @@ ErrorCode ByteFile::Size(std::uint64_t* size) {
 ErrorCode ByteFile::Truncate(std::uint64_t size) {
   if (fd_ < 0) return kFileNotOpen;
   return sys::Truncate(fd_, size) ? kOk : ErrorFromErrno(errno);
+}
+
+ErrorCode ByteFile::Lock() {
+  if (fd_ < 0) return kFileNotOpen;
+  return LockWait(nullptr, 0).Lock(fd_);
 }
 
 ErrorCode ByteFile::Close() {

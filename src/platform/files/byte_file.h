@@ -30,6 +30,9 @@ class ByteFile {
   ErrorCode Seek(std::uint64_t offset);
   ErrorCode Size(std::uint64_t* size);
   ErrorCode Truncate(std::uint64_t size);
+  // Waits for an exclusive lock on the file through this open (see LockWait),
+  // for a file changed in place and never replaced; Close lets it go.
+  ErrorCode Lock();
   ErrorCode Close();
 
  private:

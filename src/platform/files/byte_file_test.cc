@@ -1,9 +1,16 @@
-// Byte files: seek, read, truncate.
+// Byte files: seek, read, truncate, lock.
 #include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "testing/temp_dir.h"
 
@@ -31,6 +38,36 @@ TEST(ByteFile, SeekReadTruncate) {
   EXPECT_EQ(file.Close(), kOk);
   EXPECT_EQ(ReadFile(dir / "b"), "01234");
   EXPECT_EQ(file.Open("nothing", ByteFile::Mode::kRead), kFileNotFound);
+}
+
+// A file changed in place is locked through the open that changes it, and
+// the lock waits for another run's open (another open of this process counts
+// as another run: locks belong to opens).
+TEST(ByteFile, ALockIsTheOpensAndWaitsForAnothersToEnd) {
+  TempDir dir;
+  WriteFile(dir / "COUNTS.DAT", "");
+  ByteFile first;
+  ASSERT_EQ(first.Open("COUNTS.DAT", ByteFile::Mode::kOpenOrCreate), kOk);
+  ASSERT_EQ(first.Lock(), kOk);
+  const int other = ::open((dir / "COUNTS.DAT").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "taken while the first open lives";
+
+  std::atomic<bool> secondLocked = false;
+  std::thread second([&] {
+    ByteFile file;
+    if (file.Open("COUNTS.DAT", ByteFile::Mode::kOpenOrCreate) == kOk && file.Lock() == kOk) secondLocked = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(secondLocked) << "the second waits";
+  EXPECT_EQ(first.Close(), kOk);
+  second.join();
+  EXPECT_TRUE(secondLocked) << "and gets it once the first is closed";
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0) << "free once both are closed";
+  ::close(other);
+
+  ByteFile closed;
+  EXPECT_EQ(closed.Lock(), kFileNotOpen);
 }
 
 }  // namespace

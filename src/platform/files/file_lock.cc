@@ -37,13 +37,24 @@ void PauseUnlessEnding() {
 
 }  // namespace
 
+ErrorCode LockWait::Lock(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR) return ErrorFromErrno(errno);
+    if (!told_ && onWait_ && std::chrono::steady_clock::now() >= noticeAt_) {
+      onWait_();
+      told_ = true;
+    }
+    PauseUnlessEnding();
+  }
+  return kOk;
+}
+
 FileLock::~FileLock() { Release(); }
 
 ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& onWait, int noticeAfterMs) {
   Release();
   const std::string path = ResolvePath(name);
-  bool told = false;
-  const auto noticeAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(noticeAfterMs);
+  LockWait wait(onWait, noticeAfterMs);
   for (;;) {
     // A held file is locked through its own open, and looked at through it.
     HeldFile* heldFile = FindHeld(path);
@@ -56,21 +67,16 @@ ErrorCode FileLock::Acquire(std::string_view name, const std::function<void()>& 
     int fd = heldFile ? ::fcntl(heldFile->fd(), F_DUPFD_CLOEXEC, 0)
                       : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return ErrorFromErrno(errno);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) {
-        ::close(fd);
-        return ErrorFromErrno(errno);
-      }
-      if (!told && onWait && std::chrono::steady_clock::now() >= noticeAt) {
-        onWait();
-        told = true;
-      }
-      try {
-        PauseUnlessEnding();
-      } catch (...) {
-        ::close(fd);
-        throw;
-      }
+    ErrorCode waited;
+    try {
+      waited = wait.Lock(fd);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    if (waited != kOk) {
+      ::close(fd);
+      return waited;
     }
     // The holder may have replaced the file meanwhile: then the lock got is on
     // a file no longer at that name, and the new one is what must be locked.

@@ -3,9 +3,11 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/files/errors.h"
 
@@ -38,6 +40,23 @@ class FileLock {
   int fd_ = -1;
   dev_t device_ = 0;
   ino_t inode_ = 0;
+};
+
+// The wait for an exclusive flock on an open file: an end signal ends it at
+// once, and `onWait` is called once when the lock is still taken after
+// `noticeAfterMs`, however many files it waits for.
+class LockWait {
+ public:
+  LockWait(std::function<void()> onWait, int noticeAfterMs)
+      : onWait_(std::move(onWait)),
+        noticeAt_(std::chrono::steady_clock::now() + std::chrono::milliseconds(noticeAfterMs)) {}
+  // Returns once `fd` (which stays the caller's) is locked; closing its last open unlocks it.
+  ErrorCode Lock(int fd);
+
+ private:
+  std::function<void()> onWait_;
+  std::chrono::steady_clock::time_point noticeAt_;
+  bool told_ = false;
 };
 
 // True when a FileLock of this process holds the file at `path` (a path on this system).
