@@ -1,6 +1,7 @@
 // Work cut into parts that run at once, a thread a part, on the processors the system has.
 #include "platform/processor_parts.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,7 +12,14 @@
 namespace wrf {
 
 unsigned ProcessorCount() {
-  static const unsigned count = std::max(std::thread::hardware_concurrency(), 1u);
+  // The processors of this process's affinity (taskset, a container's cpuset),
+  // not all the machine has: more threads than those only take turns.
+  static const unsigned count = [] {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    if (::sched_getaffinity(0, sizeof mine, &mine) == 0) return static_cast<unsigned>(std::max(CPU_COUNT(&mine), 1));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+  }();
   return count;
 }
 
